@@ -1,0 +1,654 @@
+// JSON values, the reader and the writers.
+//
+// The reader is a single pass over the text. Numbers are validated against
+// the JSON grammar and kept as their literal text; strings are decoded into
+// UTF-8. Recursion follows the nesting of arrays and objects and stops at
+// kMaxDepth, so hostile input cannot exhaust the stack. Error positions are
+// worked out only when an error happens, by rescanning the text up to the
+// offending byte.
+#include "jx/json.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+#include "jx/num.h"
+
+namespace jx::json {
+
+// ---------------------------------------------------------------------------
+// Value
+
+Value Value::boolean(bool b) {
+  Value v;
+  v.type_ = Type::Bool;
+  v.bool_ = b;
+  return v;
+}
+
+Value Value::number_text(std::string text) {
+  Value v;
+  v.type_ = Type::Number;
+  v.text_ = std::move(text);
+  return v;
+}
+
+Value Value::from_double(double x) {
+  if (!std::isfinite(x)) return Value();
+  return number_text(json_float_text(x));
+}
+
+Value Value::from_int(int64_t n) { return number_text(std::to_string(n)); }
+
+Value Value::string(std::string s) {
+  Value v;
+  v.type_ = Type::String;
+  v.text_ = std::move(s);
+  return v;
+}
+
+Value Value::array(Array items) {
+  Value v;
+  v.type_ = Type::Array;
+  v.items_ = std::move(items);
+  return v;
+}
+
+Value Value::object(Object members) {
+  Value v;
+  v.type_ = Type::Object;
+  v.members_ = std::move(members);
+  return v;
+}
+
+const Value* Value::find(std::string_view key) const {
+  if (type_ != Type::Object) return nullptr;
+  for (const Member& m : members_) {
+    if (m.key == key) return &m.value;
+  }
+  return nullptr;
+}
+
+const Value* Value::find_last(std::string_view key) const {
+  if (type_ != Type::Object) return nullptr;
+  for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
+    if (it->key == key) return &it->value;
+  }
+  return nullptr;
+}
+
+void Value::push(Value v) { items_.push_back(std::move(v)); }
+
+void Value::add(std::string key, Value v) {
+  members_.push_back(Member{std::move(key), std::move(v)});
+}
+
+bool operator==(const Value& a, const Value& b) {
+  if (a.type_ != b.type_) return false;
+  switch (a.type_) {
+    case Type::Null:
+      return true;
+    case Type::Bool:
+      return a.bool_ == b.bool_;
+    case Type::Number:
+    case Type::String:
+      return a.text_ == b.text_;
+    case Type::Array:
+      return a.items_ == b.items_;
+    case Type::Object:
+      return a.members_ == b.members_;
+  }
+  return false;
+}
+
+std::string ParseError::text() const {
+  if (line == 0) return message;
+  return message + " at line " + std::to_string(line) + " column " + std::to_string(column);
+}
+
+// ---------------------------------------------------------------------------
+// Reader
+
+namespace {
+
+constexpr const char* kEofValue = "EOF while parsing a value";
+constexpr const char* kEofList = "EOF while parsing a list";
+constexpr const char* kEofObject = "EOF while parsing an object";
+constexpr const char* kEofString = "EOF while parsing a string";
+constexpr const char* kExpectedValue = "expected value";
+constexpr const char* kExpectedListCommaOrEnd = "expected `,` or `]`";
+constexpr const char* kExpectedObjectCommaOrEnd = "expected `,` or `}`";
+constexpr const char* kExpectedColon = "expected `:`";
+constexpr const char* kKeyMustBeString = "key must be a string";
+constexpr const char* kInvalidNumber = "invalid number";
+constexpr const char* kInvalidEscape = "invalid escape";
+constexpr const char* kInvalidCodePoint = "invalid unicode code point";
+constexpr const char* kLoneLeadingSurrogate = "lone leading surrogate in hex escape";
+constexpr const char* kControlInString =
+    "control character (\\u0000-\\u001F) found while parsing a string";
+constexpr const char* kInvalidUtf8 = "invalid UTF-8";
+constexpr const char* kTrailingCharacters = "trailing characters";
+constexpr const char* kRecursionLimit = "recursion limit exceeded";
+constexpr const char* kTrailingComma = "trailing comma";
+
+inline bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool is_cont(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The first byte that does not begin a well-formed UTF-8 sequence (overlong
+// forms, encoded surrogates and code points past U+10FFFF are ill-formed),
+// or end when the whole text is well formed.
+const char* find_invalid_utf8(const char* p, const char* end) {
+  while (p < end) {
+    // ASCII runs are the common case: test eight bytes at a time.
+    while (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (w & 0x8080808080808080ull) break;
+      p += 8;
+    }
+    if (p == end) break;
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int n;
+    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return p;
+    }
+    if (end - p < n) return p;
+    const auto c1 = static_cast<unsigned char>(p[1]);
+    if (c1 < lo || c1 > hi) return p;
+    for (int i = 2; i < n; ++i) {
+      if (!is_cont(static_cast<unsigned char>(p[i]))) return p;
+    }
+    p += n;
+  }
+  return end;
+}
+
+void append_utf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// The character a one-letter escape stands for, or 0 for no such escape.
+char unescape(char c) {
+  switch (c) {
+    case '"':
+    case '\\':
+    case '/':
+      return c;
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    default:
+      return 0;
+  }
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text)
+      : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+
+  Result<Value, ParseError> run() {
+    if (const char* bad = find_invalid_utf8(begin_, end_); bad != end_)
+      return error(kInvalidUtf8, bad);
+    Value v;
+    skip_ws();
+    if (p_ == end_) return error(kEofValue, end_);
+    if (!read_value(v)) return error(err_msg_, err_at_);
+    skip_ws();
+    if (p_ != end_) return error(kTrailingCharacters, p_);
+    return v;
+  }
+
+ private:
+  // Line and column (1-based, counting code points) of the byte at `at`.
+  ParseError error(const char* msg, const char* at) const {
+    size_t line = 1, column = 1;
+    for (const char* q = begin_; q < at; ++q) {
+      if (*q == '\n') {
+        ++line;
+        column = 1;
+      } else if (!is_cont(static_cast<unsigned char>(*q))) {
+        ++column;
+      }
+    }
+    return ParseError{msg, line, column};
+  }
+
+  bool fail(const char* msg, const char* at) {
+    err_msg_ = msg;
+    err_at_ = at;
+    return false;
+  }
+
+  void skip_ws() {
+    while (p_ < end_ && is_ws(*p_)) ++p_;
+  }
+
+  // Reads the value starting at p_ (not white space, not the end) into out.
+  bool read_value(Value& out) {
+    switch (*p_) {
+      case 'n':
+        return read_word("null", out, Value());
+      case 't':
+        return read_word("true", out, Value::boolean(true));
+      case 'f':
+        return read_word("false", out, Value::boolean(false));
+      case '"': {
+        std::string s;
+        if (!read_string(s)) return false;
+        out = Value::string(std::move(s));
+        return true;
+      }
+      case '[':
+        return read_array(out);
+      case '{':
+        return read_object(out);
+      default:
+        if (*p_ == '-' || is_digit(*p_)) return read_number(out);
+        return fail(kExpectedValue, p_);
+    }
+  }
+
+  bool read_word(std::string_view w, Value& out, Value v) {
+    const char* start = p_;
+    for (char c : w) {
+      if (p_ == end_) return fail(kEofValue, end_);
+      if (*p_ != c) return fail(kExpectedValue, start);
+      ++p_;
+    }
+    out = std::move(v);
+    return true;
+  }
+
+  // -?(0|[1-9]\d*)(\.\d+)?([eE][+-]?\d+)?
+  bool read_number(Value& out) {
+    const char* start = p_;
+    if (*p_ == '-') {
+      ++p_;
+      if (p_ == end_) return fail(kEofValue, end_);
+    }
+    if (*p_ == '0') {
+      ++p_;
+      if (p_ < end_ && is_digit(*p_)) return fail(kInvalidNumber, p_);
+    } else if (is_digit(*p_)) {
+      while (p_ < end_ && is_digit(*p_)) ++p_;
+    } else {
+      return fail(kInvalidNumber, p_);
+    }
+    if (p_ < end_ && *p_ == '.') {
+      ++p_;
+      if (!digits()) return false;
+    }
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (!digits()) return false;
+    }
+    out = Value::number_text(std::string(start, p_));
+    return true;
+  }
+
+  // One or more digits, required after '.' and after the exponent mark.
+  bool digits() {
+    if (p_ == end_) return fail(kEofValue, end_);
+    if (!is_digit(*p_)) return fail(kInvalidNumber, p_);
+    while (p_ < end_ && is_digit(*p_)) ++p_;
+    return true;
+  }
+
+  // Reads the string literal at p_ (at its opening quote), decoded, into out.
+  // The text is known to be valid UTF-8, so bytes >= 0x80 are copied as is.
+  bool read_string(std::string& out) {
+    ++p_;
+    const char* run = p_;
+    for (;;) {
+      while (p_ < end_) {
+        const auto c = static_cast<unsigned char>(*p_);
+        if (c == '"' || c == '\\' || c < 0x20) break;
+        ++p_;
+      }
+      if (p_ == end_) return fail(kEofString, end_);
+      if (*p_ == '"') {
+        out.append(run, p_);
+        ++p_;
+        return true;
+      }
+      if (*p_ != '\\') return fail(kControlInString, p_);
+      out.append(run, p_);
+      if (!read_escape(out)) return false;
+      run = p_;
+    }
+  }
+
+  // Decodes the escape at p_ (at its backslash) and appends it.
+  bool read_escape(std::string& out) {
+    const char* start = p_;
+    ++p_;
+    if (p_ == end_) return fail(kEofString, end_);
+    const char c = *p_++;
+    if (c != 'u') {
+      const char decoded = unescape(c);
+      if (decoded == 0) return fail(kInvalidEscape, p_ - 1);
+      out += decoded;
+      return true;
+    }
+    uint32_t cp;
+    if (!hex4(cp)) return false;
+    if (cp >= 0xDC00 && cp <= 0xDFFF) return fail(kInvalidCodePoint, start);
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      // A leading surrogate must be followed at once by a trailing one.
+      if (p_ == end_) return fail(kEofString, end_);
+      if (*p_ != '\\') return fail(kLoneLeadingSurrogate, start);
+      if (p_ + 1 == end_) return fail(kEofString, end_);
+      if (p_[1] != 'u') return fail(kLoneLeadingSurrogate, start);
+      p_ += 2;
+      uint32_t lo;
+      if (!hex4(lo)) return false;
+      if (lo < 0xDC00 || lo > 0xDFFF) return fail(kLoneLeadingSurrogate, start);
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+    }
+    append_utf8(out, cp);
+    return true;
+  }
+
+  bool hex4(uint32_t& v) {
+    v = 0;
+    for (int i = 0; i < 4; ++i, ++p_) {
+      if (p_ == end_) return fail(kEofString, end_);
+      const char c = *p_;
+      uint32_t d;
+      if (c >= '0' && c <= '9') {
+        d = static_cast<uint32_t>(c - '0');
+      } else if (c >= 'a' && c <= 'f') {
+        d = static_cast<uint32_t>(c - 'a' + 10);
+      } else if (c >= 'A' && c <= 'F') {
+        d = static_cast<uint32_t>(c - 'A' + 10);
+      } else {
+        return fail(kInvalidEscape, p_);
+      }
+      v = v << 4 | d;
+    }
+    return true;
+  }
+
+  bool enter() {
+    if (depth_ == kMaxDepth) return fail(kRecursionLimit, p_);
+    ++depth_;
+    ++p_;
+    skip_ws();
+    return true;
+  }
+
+  // The gathered items of a finished container, in a vector of their own.
+  // The outermost container takes the scratch vector itself: nothing reuses
+  // it afterwards, and a large document's top-level list is not copied.
+  template <class Vec>
+  Vec take(Vec& scratch) {
+    if (depth_ == 0) return std::move(scratch);
+    Vec v(std::make_move_iterator(scratch.begin()), std::make_move_iterator(scratch.end()));
+    scratch.clear();
+    return v;
+  }
+
+  // Items and members are gathered in a scratch vector kept per depth and
+  // reused across siblings, then moved into a vector of exactly the right
+  // size: far fewer allocations and no slack in the finished tree.
+  bool read_array(Value& out) {
+    if (!enter()) return false;
+    if (p_ == end_) return fail(kEofList, end_);
+    Array& items = item_scratch_[depth_];
+    items.clear();
+    if (*p_ != ']') {
+      for (;;) {
+        items.emplace_back();
+        if (!read_value(items.back())) return false;
+        skip_ws();
+        if (p_ == end_) return fail(kEofList, end_);
+        if (*p_ == ']') break;
+        if (*p_ != ',') return fail(kExpectedListCommaOrEnd, p_);
+        ++p_;
+        skip_ws();
+        if (p_ == end_) return fail(kEofValue, end_);
+        if (*p_ == ']') return fail(kTrailingComma, p_);
+      }
+    }
+    ++p_;
+    --depth_;
+    out = Value::array(take(items));
+    return true;
+  }
+
+  bool read_object(Value& out) {
+    if (!enter()) return false;
+    if (p_ == end_) return fail(kEofObject, end_);
+    Object& members = member_scratch_[depth_];
+    members.clear();
+    if (*p_ != '}') {
+      for (;;) {
+        if (*p_ != '"') return fail(kKeyMustBeString, p_);
+        members.emplace_back();
+        Member& m = members.back();
+        if (!read_string(m.key)) return false;
+        skip_ws();
+        if (p_ == end_) return fail(kEofObject, end_);
+        if (*p_ != ':') return fail(kExpectedColon, p_);
+        ++p_;
+        skip_ws();
+        if (p_ == end_) return fail(kEofValue, end_);
+        if (!read_value(m.value)) return false;
+        skip_ws();
+        if (p_ == end_) return fail(kEofObject, end_);
+        if (*p_ == '}') break;
+        if (*p_ != ',') return fail(kExpectedObjectCommaOrEnd, p_);
+        ++p_;
+        skip_ws();
+        if (p_ == end_) return fail(kEofValue, end_);
+        if (*p_ == '}') return fail(kTrailingComma, p_);
+      }
+    }
+    ++p_;
+    --depth_;
+    out = Value::object(take(members));
+    return true;
+  }
+
+  const char* begin_;
+  const char* p_;
+  const char* end_;
+  int depth_ = 0;
+  // Indexed by depth (1..kMaxDepth).
+  std::array<Array, kMaxDepth + 1> item_scratch_;
+  std::array<Object, kMaxDepth + 1> member_scratch_;
+  const char* err_msg_ = nullptr;
+  const char* err_at_ = nullptr;
+};
+
+}  // namespace
+
+Result<Value, ParseError> parse(std::string_view text) { return Reader(text).run(); }
+
+// ---------------------------------------------------------------------------
+// Writers
+
+namespace {
+
+// Bytes that need an escape in a string literal: controls, '"' and '\\'.
+constexpr bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
+void write_pretty_to(std::string& out, const Value& v, size_t indent) {
+  switch (v.type()) {
+    case Type::Array: {
+      const Array& items = v.items();
+      if (items.empty()) {
+        out += "[]";
+        return;
+      }
+      out += "[\n";
+      for (size_t i = 0; i < items.size(); ++i) {
+        out.append(2 * (indent + 1), ' ');
+        write_pretty_to(out, items[i], indent + 1);
+        out += i + 1 < items.size() ? ",\n" : "\n";
+      }
+      out.append(2 * indent, ' ');
+      out += ']';
+      return;
+    }
+    case Type::Object: {
+      const Object& members = v.members();
+      if (members.empty()) {
+        out += "{}";
+        return;
+      }
+      out += "{\n";
+      for (size_t i = 0; i < members.size(); ++i) {
+        out.append(2 * (indent + 1), ' ');
+        write_string(out, members[i].key);
+        out += ": ";
+        write_pretty_to(out, members[i].value, indent + 1);
+        out += i + 1 < members.size() ? ",\n" : "\n";
+      }
+      out.append(2 * indent, ' ');
+      out += '}';
+      return;
+    }
+    default:
+      write_to(out, v);
+  }
+}
+
+}  // namespace
+
+void write_string(std::string& out, std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  const char* run = s.data();
+  const char* end = s.data() + s.size();
+  for (const char* p = run; p < end; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (!needs_escape(c)) continue;
+    out.append(run, p);
+    run = p + 1;
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default: {
+        const char u[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        out.append(u, 6);
+      }
+    }
+  }
+  out.append(run, end);
+  out += '"';
+}
+
+void write_to(std::string& out, const Value& v) {
+  switch (v.type()) {
+    case Type::Null:
+      out += "null";
+      return;
+    case Type::Bool:
+      out += v.as_bool() ? "true" : "false";
+      return;
+    case Type::Number:
+      out += v.text();
+      return;
+    case Type::String:
+      write_string(out, v.text());
+      return;
+    case Type::Array: {
+      out += '[';
+      bool first = true;
+      for (const Value& item : v.items()) {
+        if (!first) out += ',';
+        first = false;
+        write_to(out, item);
+      }
+      out += ']';
+      return;
+    }
+    case Type::Object: {
+      out += '{';
+      bool first = true;
+      for (const Member& m : v.members()) {
+        if (!first) out += ',';
+        first = false;
+        write_string(out, m.key);
+        out += ':';
+        write_to(out, m.value);
+      }
+      out += '}';
+      return;
+    }
+  }
+}
+
+std::string write(const Value& v) {
+  std::string out;
+  write_to(out, v);
+  return out;
+}
+
+std::string write_pretty(const Value& v) {
+  std::string out;
+  write_pretty_to(out, v, 0);
+  return out;
+}
+
+}  // namespace jx::json

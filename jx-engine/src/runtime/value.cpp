@@ -1,0 +1,119 @@
+// Script values: making them, truth, type names, calling, error texts.
+#include <cstdio>
+#include <cstdlib>
+
+#include "jx/mpf.h"
+#include "jx/sym.h"
+#include "jx/text.h"
+#include "jx/value.h"
+
+namespace jx {
+
+namespace {
+
+// ORDER ErrorKind
+constexpr std::string_view kErrorKindNames[] = {"Value", "ZeroDivision", "Overflow", "Type",
+                                                "Key",   "Index",        "Unsupported", "Other"};
+
+// ORDER Tag
+constexpr std::string_view kTypeNames[] = {
+    "NoneType", "bool", "int", "int", "float", "complex", "Fraction", "str", "list",
+    "tuple", "dict", "set", "function", "re.Pattern", "re.Match", "Expr", "Poly", "mpf"};
+
+}  // namespace
+
+std::string_view error_kind_name(ErrorKind k) { return kErrorKindNames[static_cast<int>(k)]; }
+
+bool error_kind_has_message(ErrorKind k) {
+  return k != ErrorKind::ZeroDivision && k != ErrorKind::Overflow && k != ErrorKind::Index;
+}
+
+std::string ScriptError::debug_text() const {
+  std::string s(error_kind_name(kind));
+  if (!error_kind_has_message(kind)) return s;
+  // Quoted and escaped as a string literal: double quotes, backslash escapes.
+  s += "(\"";
+  for (unsigned char c : message) {
+    switch (c) {
+      case '"': s += "\\\""; break;
+      case '\\': s += "\\\\"; break;
+      case '\n': s += "\\n"; break;
+      case '\r': s += "\\r"; break;
+      case '\t': s += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u{%x}", c);
+          s += buf;
+        } else {
+          s += static_cast<char>(c);
+        }
+    }
+  }
+  s += "\")";
+  return s;
+}
+
+void refcount_overflow() {
+  std::fputs("internal error: reference count overflow\n", stderr);
+  std::abort();
+}
+
+ScriptValue new_str(std::string text) { return ScriptValue::adopt(Tag::Str, new StrObj(std::move(text))); }
+ScriptValue new_list(ValueVec items) { return ScriptValue::adopt(Tag::List, new SeqObj(std::move(items))); }
+ScriptValue new_tuple(ValueVec items) { return ScriptValue::adopt(Tag::Tuple, new SeqObj(std::move(items))); }
+ScriptValue new_dict(std::vector<ValuePair> pairs) {
+  return ScriptValue::adopt(Tag::Dict, new DictObj(std::move(pairs)));
+}
+ScriptValue new_set(ValueVec items) { return ScriptValue::adopt(Tag::Set, new SetObj(std::move(items))); }
+ScriptValue new_float_list(std::span<const double> xs) {
+  ValueVec v;
+  v.reserve(xs.size());
+  for (double x : xs) v.push_back(ScriptValue::from_float(x));
+  return new_list(std::move(v));
+}
+ScriptValue new_fraction(Rational r) { return ScriptValue::adopt(Tag::Fraction, new FractionObj(std::move(r))); }
+ScriptValue new_function(ScriptFunction f) {
+  return ScriptValue::adopt(Tag::Function, new FunctionObj(std::move(f)));
+}
+ScriptValue new_bigint_raw(mpz_class n) { return ScriptValue::adopt(Tag::BigInt, new BigIntObj(std::move(n))); }
+
+bool truth_value(const ScriptValue& v) {
+  switch (v.tag()) {
+    case Tag::None: return false;
+    case Tag::Bool: return v.as_bool();
+    case Tag::Int: return v.as_int() != 0;
+    case Tag::BigInt: return true;
+    case Tag::Float: return v.as_float() != 0;
+    case Tag::Complex: return v.complex_re() != 0 || v.complex_im() != 0;
+    case Tag::Fraction: return !fraction_of(v).is_zero();
+    case Tag::Str: return !str_of(v).empty();
+    case Tag::List:
+    case Tag::Tuple: return !seq_of(v).empty();
+    case Tag::Dict: return !dict_of(v).empty();
+    case Tag::Set: return !set_of(v).empty();
+    case Tag::Poly: return !poly_of(v).coeffs.empty();
+    case Tag::Expr: {
+      const SymExpr& e = expr_of(v);
+      return !(e.is_number() && e.number_value().is_zero());
+    }
+    case Tag::Mpf: return !mpf_of(v).is_zero();
+    case Tag::Function:
+    case Tag::Pattern:
+    case Tag::Match: return true;
+  }
+  return true;
+}
+
+std::string_view type_name(Tag t) { return kTypeNames[static_cast<int>(t)]; }
+std::string_view type_name(const ScriptValue& v) { return type_name(v.tag()); }
+
+ScriptResult call_function(const ScriptValue& callee, ArgSpan args) {
+  if (!callee.is_function()) return type_error("object is not callable");
+  // Hold a reference so a callee that drops the last other holder of itself
+  // stays alive while it runs.
+  ScriptValue keep = callee;
+  return keep.payload<FunctionObj>().fn(args);
+}
+
+}  // namespace jx

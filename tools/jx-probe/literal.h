@@ -1,0 +1,17 @@
+// Literals of the script language for jx-probe's argument columns:
+//   None True False  42  -7  2**70  1.5  1e-5  float('inf')  float('nan')
+//   3j  (1+2j)  (-0+1j)  complex(1, 2)  'text'  "text"  [1, 2]  (1,)  ()
+//   {'a': 1}  {1, 2}  set()  Fraction(1, 3)  Fraction(5)  mpf('0.1')
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "jx/value.h"
+
+namespace probe {
+
+// Parses one literal; the error text says what did not read.
+jx::Result<jx::ScriptValue, std::string> parse_literal(std::string_view text);
+
+}  // namespace probe

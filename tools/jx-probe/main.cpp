@@ -1,0 +1,20 @@
+// jx-probe: a developer's command-line driver of the engine.
+//
+//   jx-probe runtime   each line: fn<TAB>arg<TAB>arg...  (args are literals)
+//                      prints ok<TAB>repr | ok<TAB>text | err<TAB>Kind<TAB>message
+//
+// One request per input line, one output line per request.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+int run_runtime_mode(std::istream& in, std::ostream& out);
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (mode == "runtime") return run_runtime_mode(std::cin, std::cout);
+  std::fprintf(stderr, "usage: jx-probe runtime < requests\n");
+  return 2;
+}
