@@ -1,0 +1,342 @@
+// coerce_input: raw input values to the declared types, with every message.
+//
+// [SECTION] Shared steps
+// [SECTION] One function per type
+// [SECTION] coerce_input
+#include "jx/coerce.h"
+
+#include <fmt/format.h>
+#include <cmath>
+
+#include "jx/input_text.h"
+#include "jx/num.h"
+#include "jx/number_display.h"  // format_sig
+#include "jx/text.h"            // str_repr
+#include "jx/utf8.h"
+
+namespace jx {
+
+namespace {
+
+using Coerced = Result<CoercedValue, CoercionFailure>;
+
+CoercionFailure message(std::string text) { return CoercionFailure::worded(std::move(text)); }
+
+// A Json raw value holding a string or a number never comes from a request
+// reader; such a value is read the way the request reader would have.
+bool needs_normalizing(const InputValue& raw) {
+  return raw.is_json() && (raw.as_json().is_string() || raw.as_json().is_number());
+}
+
+bool is_json_bool(const InputValue& v) { return v.is_json() && v.as_json().is_bool(); }
+
+// [SECTION] Shared steps
+
+// The count check of texts, vectors and edges: "entries" for all three.
+std::optional<CoercionFailure> count_check(const InputSpec& spec, uint64_t count) {
+  if (spec.min_length && count < *spec.min_length) {
+    return message(
+        fmt::format("{}: needs at least {} entries, got {}", spec.symbol, *spec.min_length, count));
+  }
+  if (spec.max_length && count > *spec.max_length) {
+    return message(
+        fmt::format("{}: allows at most {} entries, got {}", spec.symbol, *spec.max_length, count));
+  }
+  return std::nullopt;
+}
+
+Result<double, CoercionFailure> number_item(const InputValue& raw, std::string_view symbol) {
+  auto r = coerce_number_item(raw, symbol);
+  if (!r) return message(std::move(r.error()));
+  return *r;
+}
+
+// [SECTION] One function per type
+
+Coerced coerce_text(const InputSpec& spec, const InputValue& raw) {
+  if (!raw.is_text())
+    return message(fmt::format("{}: expected text, got {}", spec.symbol, input_value_repr(raw)));
+  if (auto f = count_check(spec, utf8_length(raw.as_text()))) return *f;
+  return CoercedValue(std::in_place_index<2>, raw.as_text());
+}
+
+Coerced coerce_choice(const InputSpec& spec, const InputValue& raw) {
+  const std::string t = lower_case_text(trim_white(input_plain_text(raw)));
+  for (const std::string& choice : spec.choices) {
+    if (lower_case_text(choice) == t) return CoercedValue(std::in_place_index<2>, choice);
+  }
+  std::string joined;
+  for (size_t i = 0; i < spec.choices.size(); ++i) {
+    if (i) joined += ", ";
+    joined += spec.choices[i];
+  }
+  return message(fmt::format("{}: one of {}; got {}", spec.symbol, joined, input_value_repr(raw)));
+}
+
+Coerced coerce_boolean(const InputSpec& spec, const InputValue& raw) {
+  if (is_json_bool(raw)) return CoercedValue(std::in_place_index<3>, raw.as_json().as_bool());
+  const std::string t = lower_case_text(trim_white(input_plain_text(raw)));
+  if (t == "true" || t == "yes" || t == "1") return CoercedValue(std::in_place_index<3>, true);
+  if (t == "false" || t == "no" || t == "0") return CoercedValue(std::in_place_index<3>, false);
+  return message(
+      fmt::format("{}: expected true or false, got {}", spec.symbol, input_value_repr(raw)));
+}
+
+Coerced coerce_integer(const InputSpec& spec, const InputValue& raw) {
+  if (is_json_bool(raw)) {
+    return message(fmt::format("{}: expected a whole number, got {}", spec.symbol,
+                               json_value_repr(raw.as_json())));
+  }
+  auto not_exact = [&] {
+    return message(fmt::format("{}: expected a whole number written exactly, got {}", spec.symbol,
+                               input_value_repr(raw)));
+  };
+  int64_t n = 0;
+  if (raw.is_int()) {
+    n = raw.as_int();
+  } else if (raw.is_text() && looks_like_integer(raw.as_text())) {
+    // Digits are read exactly over the whole 64-bit range.
+    const std::string digits =
+        strip_digit_separators(replace_minus_sign(trim_white(raw.as_text())));
+    auto v = parse_i64(digits);
+    if (!v) return not_exact();
+    n = *v;
+  } else {
+    const double x = JX_TRY(number_item(raw, spec.symbol));
+    // |x| <= 2^53 also makes the cast below exact and defined.
+    if (x != std::trunc(x) || std::fabs(x) > 9007199254740992.0) return not_exact();
+    n = static_cast<int64_t>(x);
+  }
+  const double nd = static_cast<double>(n);
+  if (spec.min && spec.min->value > nd) {
+    return message(fmt::format("{}: must be at least {}, got {}", spec.symbol, spec.min->text,
+                               format_sig(nd, 6)));
+  }
+  if (spec.max && nd > spec.max->value) {
+    return message(fmt::format("{}: must be at most {}, got {}", spec.symbol, spec.max->text,
+                               format_sig(nd, 6)));
+  }
+  return CoercedValue(std::in_place_index<1>, n);
+}
+
+// The items of a vector, or of the rows and edges of matrices and edges given
+// as JSON lists; nothing for a number, a boolean or null.
+std::optional<std::vector<InputValue>> list_items(const InputValue& raw) {
+  if (raw.is_text()) {
+    std::vector<InputValue> items;
+    for (std::string& s : split_vector_text(raw.as_text()))
+      items.push_back(InputValue::text(std::move(s)));
+    return items;
+  }
+  return json_list_items(raw);
+}
+
+Coerced coerce_vector(const InputSpec& spec, const InputValue& raw) {
+  auto items = list_items(raw);
+  if (!items) return CoercionFailure::unreadable();
+  std::vector<double> out;
+  out.reserve(items->size());
+  for (const InputValue& item : *items) out.push_back(JX_TRY(number_item(item, spec.symbol)));
+  if (auto f = count_check(spec, out.size())) return *f;
+  return CoercedValue(std::in_place_index<4>, std::move(out));
+}
+
+// Each element of a JSON list as its own items (element_items); nothing when
+// some element has none.
+std::optional<std::vector<std::vector<InputValue>>> nested_items(const InputValue& raw) {
+  auto outer = json_list_items(raw);
+  if (!outer) return std::nullopt;
+  std::vector<std::vector<InputValue>> rows;
+  rows.reserve(outer->size());
+  for (const InputValue& e : *outer) {
+    auto items = element_items(e);
+    if (!items) return std::nullopt;
+    rows.push_back(std::move(*items));
+  }
+  return rows;
+}
+
+Coerced coerce_matrix(const InputSpec& spec, const InputValue& raw) {
+  std::vector<std::vector<InputValue>> rows;
+  if (raw.is_text()) {
+    const std::string_view t = trim_white(raw.as_text());
+    const std::vector<std::string> row_texts = t.size() >= 2 && t.substr(0, 2) == "[["
+                                                   ? split_bracket_rows(trim_brackets(t))
+                                                   : split_matrix_rows(t);
+    for (const std::string& r : row_texts) {
+      std::vector<InputValue> row;
+      for (std::string& s : split_vector_text(r)) row.push_back(InputValue::text(std::move(s)));
+      rows.push_back(std::move(row));
+    }
+  } else {
+    auto nested = nested_items(raw);
+    if (!nested) return CoercionFailure::unreadable();
+    rows = std::move(*nested);
+  }
+  Matrix m;
+  m.reserve(rows.size());
+  for (const auto& row : rows) {
+    std::vector<double> r;
+    r.reserve(row.size());
+    for (const InputValue& item : row) r.push_back(JX_TRY(number_item(item, spec.symbol)));
+    m.push_back(std::move(r));
+  }
+  bool ragged = m.empty() || m[0].empty();
+  for (size_t i = 1; !ragged && i < m.size(); ++i) ragged = m[i].size() != m[0].size();
+  if (ragged)
+    return message(
+        fmt::format("{}: expected a rectangular matrix (rows of equal length)", spec.symbol));
+  return CoercedValue(std::in_place_index<5>, std::move(m));
+}
+
+Coerced coerce_edges(const InputSpec& spec, const InputValue& raw) {
+  std::vector<std::vector<InputValue>> edges;
+  if (raw.is_text()) {
+    EdgeTextReading r = read_edge_text(raw.as_text());
+    if (r.bad_piece) {
+      return message(fmt::format("{}: cannot read the edge {}; write 'A-B 4' or 'A B 4'",
+                                 spec.symbol, str_repr(*r.bad_piece)));
+    }
+    for (auto& e : r.edges) {
+      std::vector<InputValue> items;
+      for (std::string& s : e) items.push_back(InputValue::text(std::move(s)));
+      edges.push_back(std::move(items));
+    }
+  } else {
+    auto nested = nested_items(raw);
+    if (!nested) return CoercionFailure::unreadable();
+    edges = std::move(*nested);
+  }
+  EdgeList out;
+  out.reserve(edges.size());
+  size_t weighted = 0;
+  for (const auto& items : edges) {
+    if (items.size() != 2 && items.size() != 3) {
+      return message(fmt::format("{}: each edge is (u, v) or (u, v, weight); got {}", spec.symbol,
+                                 input_list_repr(items)));
+    }
+    Edge e{std::string(trim_white(input_plain_text(items[0]))),
+           std::string(trim_white(input_plain_text(items[1]))), std::nullopt};
+    if (e.u.empty() || e.v.empty()) {
+      return message(fmt::format("{}: an edge needs two node names; got {}", spec.symbol,
+                                 input_list_repr(items)));
+    }
+    if (items.size() == 3) {
+      e.weight = JX_TRY(number_item(items[2], spec.symbol));
+      ++weighted;
+    }
+    out.push_back(std::move(e));
+  }
+  if (weighted != 0 && weighted != out.size()) {
+    return message(fmt::format("{}: give a weight for every edge or for none", spec.symbol));
+  }
+  if (auto f = count_check(spec, out.size())) return *f;
+  return CoercedValue(std::in_place_index<6>, std::move(out));
+}
+
+}  // namespace
+
+// [SECTION] coerce_input
+
+Result<double, std::string> coerce_number_item(const InputValue& raw, std::string_view symbol) {
+  if (needs_normalizing(raw))
+    return coerce_number_item(input_value_from_json(raw.as_json()), symbol);
+  double x = 0.0;
+  switch (raw.kind()) {
+    case InputValue::Kind::Int:
+      x = static_cast<double>(raw.as_int());
+      break;
+    case InputValue::Kind::Float:
+      x = raw.as_float();
+      break;
+    case InputValue::Kind::Text: {
+      // In a single number "," groups digits; it is never a decimal comma.
+      std::string_view t = raw.as_text();
+      std::string rewritten;
+      if (t.find_first_of(",\xE2") != std::string_view::npos) {  // \xE2 leads U+2212
+        rewritten = replace_minus_sign(t);
+        std::erase(rewritten, ',');
+        t = rewritten;
+      }
+      auto d = parse_float_text(t);
+      if (!d) return fmt::format("{}: {} is not a number", symbol, input_value_repr(raw));
+      x = *d;
+      break;
+    }
+    case InputValue::Kind::Json:
+      if (raw.as_json().is_bool()) {
+        return fmt::format("{}: expected a number, got {}", symbol, json_value_repr(raw.as_json()));
+      }
+      return fmt::format("{}: {} is not a number", symbol, input_value_repr(raw));
+  }
+  if (!std::isfinite(x))
+    return fmt::format("{}: {} is not a finite number", symbol, input_value_repr(raw));
+  return x;
+}
+
+Result<CoercedValue, CoercionFailure> coerce_input(const InputSpec& spec, const InputValue& raw) {
+  if (needs_normalizing(raw)) return coerce_input(spec, input_value_from_json(raw.as_json()));
+  const std::string& type = spec.type;
+  if (type == "text") return coerce_text(spec, raw);
+  if (type == "choice") return coerce_choice(spec, raw);
+  if (type == "boolean") return coerce_boolean(spec, raw);
+  if (type == "integer") return coerce_integer(spec, raw);
+  if (type == "vector") return coerce_vector(spec, raw);
+  if (type == "matrix") return coerce_matrix(spec, raw);
+  if (type == "edges") return coerce_edges(spec, raw);
+  return message(fmt::format("{}: unknown input type {}", spec.symbol, str_repr(type)));
+}
+
+std::optional<CoercedValue> coerced_inputs_insert(CoercedInputs& map, std::string symbol,
+                                                  CoercedValue value) {
+  auto [it, inserted] = map.try_emplace(std::move(symbol), std::move(value));
+  if (inserted) return std::nullopt;
+  std::optional<CoercedValue> old(std::move(it->second));
+  it->second = std::move(value);
+  return old;
+}
+
+std::string coerced_value_text(const CoercedValue& v) {
+  auto numbers = [](const std::vector<double>& xs) {
+    std::string s = "[";
+    for (size_t i = 0; i < xs.size(); ++i) {
+      if (i) s += ", ";
+      s += float_repr(xs[i]);
+    }
+    return s + "]";
+  };
+  switch (coerced_kind(v)) {
+    case CoercedKind::Number:
+      return "Number " + float_repr(std::get<0>(v));
+    case CoercedKind::Integer:
+      return "Integer " + std::to_string(std::get<1>(v));
+    case CoercedKind::Text:
+      return "Text " + str_repr(std::get<2>(v));
+    case CoercedKind::Boolean:
+      return std::get<3>(v) ? "Boolean True" : "Boolean False";
+    case CoercedKind::Vector:
+      return "Vector " + numbers(std::get<4>(v));
+    case CoercedKind::Matrix: {
+      std::string s = "Matrix [";
+      const Matrix& m = std::get<5>(v);
+      for (size_t i = 0; i < m.size(); ++i) {
+        if (i) s += ", ";
+        s += numbers(m[i]);
+      }
+      return s + "]";
+    }
+    case CoercedKind::Edges: {
+      std::string s = "Edges [";
+      const EdgeList& es = std::get<6>(v);
+      for (size_t i = 0; i < es.size(); ++i) {
+        if (i) s += ", ";
+        s += es[i].u + "-" + es[i].v;
+        if (es[i].weight) s += " " + float_repr(*es[i].weight);
+      }
+      return s + "]";
+    }
+  }
+  return {};
+}
+
+}  // namespace jx

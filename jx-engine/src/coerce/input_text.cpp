@@ -1,0 +1,437 @@
+// Structured input texts: number syntax, vector/matrix splitting, JSON list
+// items and the edge text reader.
+//
+// The edge forms are matched by hand rather than through the pattern module:
+// both forms are unambiguous (every group is a maximal run), so a scan gives
+// exactly the matches a backtracking full match would, cannot fail, and keeps
+// the per-keystroke path free of pattern caches.
+#include "jx/input_text.h"
+
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <limits>
+
+#include "jx/num.h"
+#include "jx/utf8.h"
+
+namespace jx {
+
+namespace {
+
+constexpr std::string_view kMinusSign = "\u2212";
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+// [SECTION] White space and case
+
+bool is_white_space(char32_t c) noexcept {
+  if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+  return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
+
+std::string_view trim_white(std::string_view t) noexcept {
+  // ASCII ends need no decoding.
+  while (!t.empty() && static_cast<unsigned char>(t.front()) < 0x80 &&
+         is_white_space(static_cast<unsigned char>(t.front()))) {
+    t.remove_prefix(1);
+  }
+  while (!t.empty() && static_cast<unsigned char>(t.back()) < 0x80 &&
+         is_white_space(static_cast<unsigned char>(t.back()))) {
+    t.remove_suffix(1);
+  }
+  if (t.empty() ||
+      (static_cast<unsigned char>(t.front()) < 0x80 && static_cast<unsigned char>(t.back()) < 0x80))
+    return t;
+  size_t first = t.size(), last_end = 0, i = 0;
+  while (i < t.size()) {
+    const size_t at = i;
+    if (!is_white_space(utf8_next(t, i))) {
+      if (first == t.size()) first = at;
+      last_end = i;
+    }
+  }
+  if (first == t.size()) return t.substr(0, 0);
+  return t.substr(first, last_end - first);
+}
+
+std::string lower_case_text(std::string_view text) {
+  bool ascii = true;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  std::string out;
+  if (ascii) {
+    out.assign(text);
+    for (char& c : out) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+  }
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  u.toLower(icu::Locale::getRoot());
+  u.toUTF8String(out);
+  return out;
+}
+
+// [SECTION] Numbers
+
+std::optional<double> parse_float_text(std::string_view text) {
+  std::string_view t = trim_white(text);
+  double sign = 1.0;
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+    if (t[0] == '-') sign = -1.0;
+    t.remove_prefix(1);
+  }
+  if (t.empty()) return std::nullopt;
+  if (t.size() <= 8) {
+    char low[8];
+    for (size_t i = 0; i < t.size(); ++i) {
+      const char c = t[i];
+      low[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const std::string_view l(low, t.size());
+    if (l == "inf" || l == "infinity") return sign * std::numeric_limits<double>::infinity();
+    if (l == "nan") return std::numeric_limits<double>::quiet_NaN();
+  }
+  // Underscores stand only between two digits, and are then dropped.
+  std::string plain;
+  if (t.find('_') != std::string_view::npos) {
+    plain.reserve(t.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i] != '_') {
+        plain += t[i];
+        continue;
+      }
+      if (i == 0 || i + 1 >= t.size() || !is_ascii_digit(t[i - 1]) || !is_ascii_digit(t[i + 1])) {
+        return std::nullopt;
+      }
+    }
+    t = plain;
+  }
+  bool digit = false;
+  for (char c : t) {
+    if (is_ascii_digit(c)) {
+      digit = true;
+    } else if (c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E') {
+      return std::nullopt;
+    }
+  }
+  if (!digit || t[0] == 'e' || t[0] == 'E' || t[0] == '+' || t[0] == '-') return std::nullopt;
+  // The literal form: digits[.digits?] or .digits, then [eE][+-]?digits.
+  size_t i = 0;
+  const size_t int_start = i;
+  while (i < t.size() && is_ascii_digit(t[i])) ++i;
+  size_t mantissa_digits = i - int_start;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    const size_t f = i;
+    while (i < t.size() && is_ascii_digit(t[i])) ++i;
+    mantissa_digits += i - f;
+  }
+  if (mantissa_digits == 0) return std::nullopt;
+  if (i < t.size()) {
+    if (t[i] != 'e' && t[i] != 'E') return std::nullopt;
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    const size_t e = i;
+    while (i < t.size() && is_ascii_digit(t[i])) ++i;
+    if (i == e || i != t.size()) return std::nullopt;
+  }
+  auto v = parse_decimal_double(t);
+  if (!v) return std::nullopt;
+  return sign * *v;
+}
+
+bool looks_like_integer(std::string_view text) {
+  std::string_view t = trim_white(text);
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+    t.remove_prefix(1);
+  } else if (t.substr(0, kMinusSign.size()) == kMinusSign) {
+    t.remove_prefix(kMinusSign.size());
+  }
+  if (t.empty() || !is_ascii_digit(t[0])) return false;
+  for (char c : t) {
+    if (!is_ascii_digit(c) && c != ',' && c != '_') return false;
+  }
+  return true;
+}
+
+std::string strip_digit_separators(std::string_view text) {
+  std::string s;
+  s.reserve(text.size());
+  for (char c : text) {
+    if (c != ',' && c != '_') s += c;
+  }
+  return s;
+}
+
+std::string replace_minus_sign(std::string_view text) {
+  std::string s;
+  s.reserve(text.size());
+  size_t from = 0;
+  for (size_t at = text.find(kMinusSign); at != std::string_view::npos;
+       at = text.find(kMinusSign, from)) {
+    s.append(text.substr(from, at - from)).push_back('-');
+    from = at + kMinusSign.size();
+  }
+  s.append(text.substr(from));
+  return s;
+}
+
+// [SECTION] Vectors and matrices
+
+std::vector<std::string> split_vector_text(std::string_view text) {
+  std::string_view t = trim_white(text);
+  if (t.size() >= 2 && t.front() == '[' && t.back() == ']') t = t.substr(1, t.size() - 2);
+  std::vector<std::string> out;
+  size_t i = 0, piece = 0;
+  while (i < t.size()) {
+    const size_t at = i;
+    const unsigned char b = static_cast<unsigned char>(t[i]);
+    const char32_t c = b < 0x80 ? (++i, b) : utf8_next(t, i);
+    if (c == ',' || c == ';' || is_white_space(c)) {
+      if (at > piece) out.emplace_back(t.substr(piece, at - piece));
+      piece = i;
+    }
+  }
+  if (t.size() > piece) out.emplace_back(t.substr(piece));
+  return out;
+}
+
+std::vector<std::string> split_matrix_rows(std::string_view text) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (;;) {
+    const size_t at = text.find(';', from);
+    const std::string_view piece =
+        text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+    if (!trim_white(piece).empty()) out.emplace_back(piece);
+    if (at == std::string_view::npos) break;
+    from = at + 1;
+  }
+  return out;
+}
+
+std::string_view trim_brackets(std::string_view text) {
+  while (!text.empty() && (text.front() == '[' || text.front() == ']')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == '[' || text.back() == ']')) text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::string> split_bracket_rows(std::string_view text) {
+  std::vector<std::string> rows;
+  std::string row;
+  auto skip_white = [&](size_t j) {
+    while (j < text.size()) {
+      size_t k = j;
+      if (!is_white_space(utf8_next(text, k))) break;
+      j = k;
+    }
+    return j;
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ']') {
+      size_t j = skip_white(i + 1);
+      if (j < text.size() && text[j] == ',') j = skip_white(j + 1);
+      if (j < text.size() && text[j] == '[') {
+        if (!trim_white(row).empty()) rows.push_back(std::move(row));
+        row.clear();
+        i = j + 1;
+        continue;
+      }
+    }
+    row += text[i];  // bytes of a multi-byte character are copied in turn
+    ++i;
+  }
+  if (!trim_white(row).empty()) rows.push_back(std::move(row));
+  return rows;
+}
+
+// [SECTION] JSON lists
+
+std::optional<std::vector<InputValue>> json_list_items(const InputValue& v) {
+  if (!v.is_json()) return std::nullopt;
+  const json::Value& j = v.as_json();
+  std::vector<InputValue> out;
+  if (j.is_array()) {
+    out.reserve(j.items().size());
+    for (const json::Value& e : j.items()) out.push_back(input_value_from_json(e));
+    return out;
+  }
+  if (j.is_object()) {
+    out.reserve(j.members().size());
+    for (const json::Member& m : j.members()) out.push_back(InputValue::text(m.key));
+    return out;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<InputValue>> element_items(const InputValue& v) {
+  if (v.is_text()) return text_char_items(v.as_text());
+  return json_list_items(v);
+}
+
+std::vector<InputValue> text_char_items(std::string_view text) {
+  std::vector<InputValue> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t at = i;
+    utf8_next(text, i);
+    out.push_back(InputValue::text(std::string(text.substr(at, i - at))));
+  }
+  return out;
+}
+
+// [SECTION] Edges
+
+namespace {
+
+// One decoded character of a piece and where it starts.
+struct PieceChar {
+  char32_t c;
+  size_t at;
+};
+
+bool is_dash(char32_t c) { return c == '-' || c == U'\u2013'; }  // hyphen-minus, en dash
+
+bool is_decimal_digit(char32_t c) {
+  if (c < 0x80) return c >= '0' && c <= '9';
+  return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+// The weight: an optional "-", "+" or U+2212, one or more digits or points,
+// then optionally "e"/"E", an optional "-" or "+" and one or more digits.
+bool is_weight(const std::vector<PieceChar>& s, size_t b, size_t e) {
+  size_t i = b;
+  if (i < e && (s[i].c == '-' || s[i].c == '+' || s[i].c == U'\u2212')) ++i;
+  const size_t m = i;
+  while (i < e && (is_decimal_digit(s[i].c) || s[i].c == '.')) ++i;
+  if (i == m) return false;
+  if (i == e) return true;
+  if (s[i].c != 'e' && s[i].c != 'E') return false;
+  ++i;
+  if (i < e && (s[i].c == '-' || s[i].c == '+')) ++i;
+  const size_t d = i;
+  while (i < e && is_decimal_digit(s[i].c)) ++i;
+  return i > d && i == e;
+}
+
+class PieceMatcher {
+ public:
+  explicit PieceMatcher(std::string_view piece) : piece_(piece) {
+    size_t i = 0;
+    while (i < piece.size()) {
+      const size_t at = i;
+      chars_.push_back({utf8_next(piece, i), at});
+    }
+  }
+
+  // "u - v [w]": node names are maximal runs of neither white space nor dash.
+  bool dash_form(std::vector<std::string>& items) const {
+    const size_t n = chars_.size();
+    size_t i = skip_white(0);
+    const size_t u0 = i;
+    while (i < n && !white(i) && !is_dash(chars_[i].c)) ++i;
+    if (i == u0) return false;
+    const size_t u1 = i;
+    i = skip_white(i);
+    if (i >= n || !is_dash(chars_[i].c)) return false;
+    i = skip_white(i + 1);
+    const size_t v0 = i;
+    while (i < n && !white(i) && !is_dash(chars_[i].c)) ++i;
+    if (i == v0) return false;
+    const size_t v1 = i;
+    std::optional<std::pair<size_t, size_t>> w;
+    if (!rest_weight(v1, w)) return false;
+    items = {text(u0, u1), text(v0, v1)};
+    if (w) items.push_back(text(w->first, w->second));
+    return true;
+  }
+
+  // "u v [w]": node names are maximal runs of non-white characters.
+  bool space_form(std::vector<std::string>& items) const {
+    const size_t n = chars_.size();
+    size_t i = skip_white(0);
+    const size_t u0 = i;
+    while (i < n && !white(i)) ++i;
+    if (i == u0) return false;
+    const size_t u1 = i;
+    i = skip_white(i);
+    if (i == u1) return false;  // at least one white space between
+    const size_t v0 = i;
+    while (i < n && !white(i)) ++i;
+    if (i == v0) return false;
+    const size_t v1 = i;
+    std::optional<std::pair<size_t, size_t>> w;
+    if (!rest_weight(v1, w)) return false;
+    items = {text(u0, u1), text(v0, v1)};
+    if (w) items.push_back(text(w->first, w->second));
+    return true;
+  }
+
+ private:
+  bool white(size_t i) const { return is_white_space(chars_[i].c); }
+  size_t skip_white(size_t i) const {
+    while (i < chars_.size() && white(i)) ++i;
+    return i;
+  }
+  std::string text(size_t b, size_t e) const {
+    const size_t from = chars_[b].at;
+    const size_t to = e < chars_.size() ? chars_[e].at : piece_.size();
+    return std::string(piece_.substr(from, to - from));
+  }
+  // What follows the second node: white space only (no weight), or white
+  // space, a weight and white space.
+  bool rest_weight(size_t i, std::optional<std::pair<size_t, size_t>>& w) const {
+    const size_t n = chars_.size();
+    const size_t k = skip_white(i);
+    if (k == n) return true;
+    if (k == i) return false;
+    size_t m = k;
+    while (m < n && !white(m)) ++m;
+    if (skip_white(m) != n || !is_weight(chars_, k, m)) return false;
+    w = std::make_pair(k, m);
+    return true;
+  }
+
+  std::string_view piece_;
+  std::vector<PieceChar> chars_;
+};
+
+}  // namespace
+
+EdgeTextReading read_edge_text(std::string_view text) {
+  EdgeTextReading r;
+  const std::string_view t = trim_white(text);
+  size_t from = 0;
+  for (;;) {
+    const size_t at = t.find_first_of(";,", from);
+    const std::string_view piece =
+        t.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+    const std::string_view trimmed = trim_white(piece);
+    if (!trimmed.empty()) {
+      PieceMatcher m(piece);
+      std::vector<std::string> items;
+      if (!m.dash_form(items) && !m.space_form(items)) {
+        r.bad_piece = std::string(trimmed);
+        return r;
+      }
+      r.edges.push_back(std::move(items));
+    }
+    if (at == std::string_view::npos) break;
+    from = at + 1;
+  }
+  return r;
+}
+
+}  // namespace jx

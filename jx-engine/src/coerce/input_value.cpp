@@ -1,0 +1,124 @@
+// InputValue from JSON, and the display texts of raw and JSON values.
+#include "jx/input_value.h"
+
+#include <cmath>
+#include <limits>
+
+#include "jx/num.h"   // parse_i64, parse_decimal_double, float_repr
+#include "jx/text.h"  // str_repr
+
+namespace jx {
+
+namespace {
+
+// The double of a JSON number's text, NaN when it does not read as a finite
+// double.
+double finite_or_nan(std::string_view text) {
+  auto d = parse_decimal_double(text);
+  if (!d || !std::isfinite(*d)) return std::numeric_limits<double>::quiet_NaN();
+  return *d;
+}
+
+}  // namespace
+
+InputValue input_value_from_json(const json::Value& j) {
+  switch (j.type()) {
+    case json::Type::Number:
+      if (auto n = parse_i64(j.text())) return InputValue::integer(*n);
+      return InputValue::real(finite_or_nan(j.text()));
+    case json::Type::String:
+      return InputValue::text(j.text());
+    default:
+      return InputValue::json(j);
+  }
+}
+
+void append_json_value_repr(std::string& out, const json::Value& j) {
+  switch (j.type()) {
+    case json::Type::Null:
+      out += "None";
+      return;
+    case json::Type::Bool:
+      out += j.as_bool() ? "True" : "False";
+      return;
+    case json::Type::Number: {
+      if (auto n = parse_i64(j.text())) {
+        out += std::to_string(*n);
+        return;
+      }
+      const double x = finite_or_nan(j.text());
+      out += std::isnan(x) ? std::string("nan") : float_repr(x);
+      return;
+    }
+    case json::Type::String:
+      out += str_repr(j.text());
+      return;
+    case json::Type::Array: {
+      out += '[';
+      bool first = true;
+      for (const json::Value& e : j.items()) {
+        if (!first) out += ", ";
+        first = false;
+        append_json_value_repr(out, e);
+      }
+      out += ']';
+      return;
+    }
+    case json::Type::Object: {
+      out += '{';
+      bool first = true;
+      for (const json::Member& m : j.members()) {
+        if (!first) out += ", ";
+        first = false;
+        out += str_repr(m.key);
+        out += ": ";
+        append_json_value_repr(out, m.value);
+      }
+      out += '}';
+      return;
+    }
+  }
+}
+
+std::string json_value_repr(const json::Value& j) {
+  std::string s;
+  append_json_value_repr(s, j);
+  return s;
+}
+
+std::string json_entry_repr(std::string_view key, const json::Value& value) {
+  std::string s = str_repr(key);
+  s += ": ";
+  append_json_value_repr(s, value);
+  return s;
+}
+
+std::string input_value_repr(const InputValue& v) {
+  switch (v.kind()) {
+    case InputValue::Kind::Json:
+      return json_value_repr(v.as_json());
+    case InputValue::Kind::Text:
+      return str_repr(v.as_text());
+    case InputValue::Kind::Int:
+      return std::to_string(v.as_int());
+    case InputValue::Kind::Float:
+      return float_repr(v.as_float());
+  }
+  return {};
+}
+
+std::string input_plain_text(const InputValue& v) {
+  if (v.is_text()) return v.as_text();
+  return input_value_repr(v);
+}
+
+std::string input_list_repr(const std::vector<InputValue>& items) {
+  std::string s = "[";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) s += ", ";
+    s += input_value_repr(items[i]);
+  }
+  return s + "]";
+}
+
+}  // namespace jx
