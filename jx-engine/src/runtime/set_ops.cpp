@@ -1,0 +1,102 @@
+// Set operators on lists, sets and dicts, and the operand pairings that the
+// arithmetic ladders share. A pairing that does not apply gives nothing.
+#include "jx/compare.h"
+#include "jx/container.h"
+#include "jx/ops.h"
+
+namespace jx {
+
+namespace {
+
+bool is_list_or_set(const ScriptValue& v) { return v.is_list() || v.is_set(); }
+
+const ValueVec& items_of(const ScriptValue& v) { return v.is_set() ? set_of(v) : seq_of(v); }
+
+bool contains_eq(const ValueVec& items, const ScriptValue& x) {
+  for (const auto& y : items) {
+    if (value_eq(x, y)) return true;
+  }
+  return false;
+}
+
+// bool, int or big int as a big integer.
+bool integer_operand(const ScriptValue& v, mpz_class& out) {
+  switch (v.tag()) {
+    case Tag::Bool: out = v.as_bool() ? 1 : 0; return true;
+    case Tag::Int: out = bigint_from_i64(v.as_int()); return true;
+    case Tag::BigInt: out = bigint_of(v); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+std::optional<ScriptResult> set_binary_op(const ScriptValue& a, const ScriptValue& b, char op) {
+  if (a.is_dict() && b.is_dict()) {
+    if (op != '|') return std::nullopt;
+    ScriptValue merged = new_dict({});
+    // Updating from a dict cannot fail.
+    (void)dict_update(merged, a);
+    (void)dict_update(merged, b);
+    return ScriptResult(std::move(merged));
+  }
+  if (!is_list_or_set(a) || !is_list_or_set(b)) return std::nullopt;
+  ValueVec left = items_of(a);
+  const ValueVec right = items_of(b);
+  ValueVec out;
+  if (op == '|') {
+    // b's items are checked against a's only; set building then drops any
+    // later duplicates among them.
+    out = left;
+    for (const auto& x : right) {
+      if (!contains_eq(left, x)) out.push_back(x);
+    }
+  } else {
+    for (auto& x : left) {
+      if (!contains_eq(right, x)) out.push_back(std::move(x));
+    }
+  }
+  return ScriptResult(new_set(dedupe_values(std::move(out))));
+}
+
+std::optional<std::pair<mpz_class, mpz_class>> bigint_pair(const ScriptValue& a, const ScriptValue& b) {
+  if (!a.is_bigint() && !b.is_bigint()) return std::nullopt;
+  std::pair<mpz_class, mpz_class> p;
+  if (!integer_operand(a, p.first) || !integer_operand(b, p.second)) return std::nullopt;
+  return p;
+}
+
+ScriptValue int_sub_exact(int64_t a, int64_t b) {
+  return int_from_i128(static_cast<__int128>(a) - b);
+}
+
+std::optional<std::pair<Complex, Complex>> complex_pair(const ScriptValue& a, const ScriptValue& b) {
+  if (!a.is_complex() && !b.is_complex()) return std::nullopt;
+  auto x = to_complex(a);
+  if (!x) return std::nullopt;
+  auto y = to_complex(b);
+  if (!y) return std::nullopt;
+  return std::make_pair(*x, *y);
+}
+
+std::optional<std::pair<Rational, Rational>> rational_pair(const ScriptValue& a, const ScriptValue& b) {
+  if (!a.is_fraction() && !b.is_fraction()) return std::nullopt;
+  auto x = to_rational(a);
+  if (!x) return std::nullopt;
+  auto y = to_rational(b);
+  if (!y) return std::nullopt;
+  return std::make_pair(std::move(*x), std::move(*y));
+}
+
+ScriptValue fraction_value(Rational r) { return new_fraction(std::move(r)); }
+
+std::optional<std::pair<ScriptValue, ScriptValue>> fraction_float_pair(const ScriptValue& a, const ScriptValue& b) {
+  if (!((a.is_fraction() && b.is_float()) || (a.is_float() && b.is_fraction()))) return std::nullopt;
+  auto x = to_float(a);
+  if (!x) return std::nullopt;
+  auto y = to_float(b);
+  if (!y) return std::nullopt;
+  return std::make_pair(ScriptValue::from_float(*x), ScriptValue::from_float(*y));
+}
+
+}  // namespace jx

@@ -1,0 +1,131 @@
+// The symbolic rung of the arithmetic operators: + - * / ** with an Expr or
+// Poly operand, and negation of expressions and polynomials.
+//
+// FIXME: canonical constructors come with the symbolic module. Until then
+// results are plain nodes (only number-with-number folds), and only Polys
+// with exact coefficients combine into Polys.
+#include "jx/convert.h"
+#include "jx/sym.h"
+
+namespace jx {
+
+namespace {
+
+SymExpr num(int64_t n) { return SymExpr::number(Rational::from_int(n)); }
+
+bool same_generator(const std::shared_ptr<const std::string>& a, const std::shared_ptr<const std::string>& b) {
+  return a == b || (a && b && *a == *b);
+}
+
+// v's coefficients as a polynomial in `gen`: a Poly in that generator with
+// exact coefficients, or an exact number; nothing otherwise.
+// FIXME: an Expr in the generator converts too, with the symbolic module.
+std::optional<std::vector<Rational>> coeffs_in(const ScriptValue& v, const std::shared_ptr<const std::string>& gen) {
+  if (v.is_poly()) {
+    const Poly& p = poly_of(v);
+    if (p.exprs || !same_generator(p.gen, gen)) return std::nullopt;
+    return p.coeffs;
+  }
+  auto r = to_rational(v);
+  if (!r) return std::nullopt;
+  if (r->is_zero()) return std::vector<Rational>{};
+  return std::vector<Rational>{std::move(*r)};
+}
+
+void trim(std::vector<Rational>& c) {
+  while (!c.empty() && c.back().is_zero()) c.pop_back();
+}
+
+std::optional<Poly> poly_arith(const ScriptValue& a, const ScriptValue& b, char op) {
+  const auto& gen = a.is_poly() ? poly_of(a).gen : poly_of(b).gen;
+  auto x = coeffs_in(a, gen);
+  if (!x) return std::nullopt;
+  auto y = coeffs_in(b, gen);
+  if (!y) return std::nullopt;
+  std::vector<Rational> out;
+  if (op == '*') {
+    if (!x->empty() && !y->empty()) {
+      out.resize(x->size() + y->size() - 1);
+      for (size_t i = 0; i < x->size(); ++i) {
+        for (size_t j = 0; j < y->size(); ++j) out[i + j] += (*x)[i] * (*y)[j];
+      }
+    }
+  } else {
+    out.resize(std::max(x->size(), y->size()));
+    for (size_t i = 0; i < out.size(); ++i) {
+      const Rational xi = i < x->size() ? (*x)[i] : Rational();
+      const Rational yi = i < y->size() ? (*y)[i] : Rational();
+      out[i] = op == '+' ? xi + yi : xi - yi;
+    }
+  }
+  trim(out);
+  return Poly{std::move(out), gen, nullptr};
+}
+
+// Division by an exact zero: nan for 0/0, complex infinity otherwise.
+SymExpr divide_by_zero(const SymExpr& x) {
+  if (x.is_number()) return x.number_value().is_zero() ? SymExpr::nan() : SymExpr::complex_infinity();
+  return SymExpr::mul_node({SymExpr::complex_infinity(), x});
+}
+
+ScriptResult expr_arith(const ScriptValue& a, const ScriptValue& b, char op) {
+  SymExpr x = JX_TRY(to_sym_expr(a));
+  SymExpr y = JX_TRY(to_sym_expr(b));
+  const bool y_zero = y.is_number() && y.number_value().is_zero();
+  if (x.is_number() && y.is_number() && op != '^') {
+    const Rational &p = x.number_value(), &q = y.number_value();
+    switch (op) {
+      case '+': return sym_value(SymExpr::number(p + q));
+      case '-': return sym_value(SymExpr::number(p - q));
+      case '*': return sym_value(SymExpr::number(p * q));
+      default: return sym_value(y_zero ? divide_by_zero(x) : SymExpr::number(p / q));
+    }
+  }
+  switch (op) {
+    case '+': return sym_value(SymExpr::add_node({std::move(x), std::move(y)}));
+    case '-': return sym_value(SymExpr::add_node({std::move(x), sym_neg(y)}));
+    case '*': return sym_value(SymExpr::mul_node({std::move(x), std::move(y)}));
+    case '/':
+      if (y_zero) return sym_value(divide_by_zero(x));
+      return sym_value(SymExpr::mul_node({std::move(x), SymExpr::pow_node(std::move(y), num(-1))}));
+    default: return sym_value(SymExpr::pow_node(std::move(x), std::move(y)));
+  }
+}
+
+}  // namespace
+
+Result<SymExpr> to_sym_expr(const ScriptValue& v) {
+  if (v.is_poly()) return poly_to_expr(poly_of(v));
+  if (auto e = value_to_sym(v)) return std::move(*e);
+  return type_error("cannot use " + std::string(type_name(v)) + " as an expression");
+}
+
+std::optional<ScriptResult> sym_binary_op(const ScriptValue& a, const ScriptValue& b, std::string_view op) {
+  if (!a.is_expr() && !a.is_poly() && !b.is_expr() && !b.is_poly()) return std::nullopt;
+  const char c = op == "**" ? '^' : op.size() == 1 ? op[0] : '\0';
+  if ((c == '+' || c == '-' || c == '*') && (a.is_poly() || b.is_poly())) {
+    if (auto p = poly_arith(a, b, c)) return ScriptResult(poly_value(std::move(*p)));
+  }
+  return expr_arith(a, b, c);
+}
+
+SymExpr sym_neg(const SymExpr& x) {
+  if (x.is_number()) return SymExpr::number(-x.number_value());
+  return SymExpr::mul_node({num(-1), x});
+}
+
+Poly poly_neg(const Poly& p) {
+  Poly r;
+  r.gen = p.gen;
+  r.coeffs.reserve(p.coeffs.size());
+  for (const auto& c : p.coeffs) r.coeffs.push_back(-c);
+  if (p.exprs) {
+    std::vector<SymExpr> e;
+    e.reserve(p.exprs->size());
+    for (const auto& x : *p.exprs) e.push_back(sym_neg(x));
+    r.exprs = std::make_shared<const std::vector<SymExpr>>(std::move(e));
+  }
+  return r;
+}
+
+}  // namespace jx
