@@ -2,12 +2,10 @@
 // (cached) pattern on a short text, the cache hit of re_compile, and split
 // and sub over a short text. The CPython figures to compare with:
 //
-//   python3 -m timeit -s "import re; p=re.compile(r'(\d+)\.(\d+)')" \
-//       "p.search('the rate is 12.5 per hour')"
+//   python3 -m timeit -s "import re; p=re.compile(r'(\d+)\.(\d+)')" "p.search('the rate is 12.5 per hour')"
 //   python3 -m timeit -s "import re" "re.compile(r'(\d+)\.(\d+)')"
 //   python3 -m timeit -s "import re; p=re.compile(r'[;,]\s*')" "p.split('a, b;c ,d')"
-//   python3 -m timeit -s "import re; p=re.compile(r'(\d)\s*([a-z(])')" \
-//       "p.sub(r'\1*\2', '2x + 3 (y+1) - 4z')"
+//   python3 -m timeit -s "import re; p=re.compile(r'(\d)\s*([a-z(])')" "p.sub(r'\1*\2', '2x + 3 (y+1) - 4z')"
 //
 // Run: build/bench/jx_bench --benchmark_filter=Re
 #include <benchmark/benchmark.h>
