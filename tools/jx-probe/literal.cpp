@@ -6,8 +6,11 @@
 #include <limits>
 
 #include "jx/convert.h"
+#include "jx/math_module.h"
 #include "jx/mpf.h"
+#include "jx/mpmath.h"
 #include "jx/num.h"
+#include "jx/pow.h"
 #include "jx/utf8.h"
 
 namespace probe {
@@ -73,6 +76,7 @@ struct Reader {
     if (eat_word("complex")) return call_complex(out);
     if (eat_word("Fraction")) return call_fraction(out);
     if (eat_word("mpf")) return call_mpf(out);
+    if (eat_word("fn")) return call_fn(out);
     return number(out);
   }
 
@@ -310,6 +314,43 @@ struct Reader {
     jx::BigFloat x = a.is_str() ? jx::parse_decimal_bigfloat(jx::str_of(a), p)
                                 : jx::value_to_bigfloat(a).value_or(jx::BigFloat(p));
     out = jx::new_mpf(jx::round_bigfloat(std::move(x), p));
+    return true;
+  }
+
+  // fn('name', prefix...): a function value of one argument (see literal.h).
+  bool call_fn(ScriptValue& out) {
+    ScriptValue name;
+    if (!eat('(') || !value(name) || !name.is_str()) return fail("fn('name', ...) expected");
+    jx::ValueVec prefix;
+    while (eat(',')) {
+      ScriptValue v;
+      if (!value(v)) return false;
+      prefix.push_back(std::move(v));
+    }
+    if (!eat(')')) return fail("')' expected");
+    std::string n = jx::str_of(name);
+    auto strip = [&n](std::string_view module) {
+      if (n.rfind(module, 0) != 0) return false;
+      n.erase(0, module.size());
+      return true;
+    };
+    jx::ScriptFunction f;
+    if (strip("cmath.")) {
+      f = [n](jx::ArgSpan a) -> jx::ScriptResult { return jx::call_cmath_function(n, a.empty() ? ScriptValue() : a[0]); };
+    } else if (strip("mpmath.")) {
+      f = [n, prefix](jx::ArgSpan a) -> jx::ScriptResult {
+        jx::ValueVec args = prefix;
+        args.insert(args.end(), a.begin(), a.end());
+        return jx::call_mpmath_function(n, args);
+      };
+    } else if (n == "pow") {
+      if (prefix.size() != 1) return fail("fn('pow', n) expected");
+      f = [e = prefix[0]](jx::ArgSpan a) -> jx::ScriptResult { return jx::op_pow(a.empty() ? ScriptValue() : a[0], e); };
+    } else {
+      strip("math.");
+      f = [n](jx::ArgSpan a) -> jx::ScriptResult { return jx::call_math_function(n, a.empty() ? ScriptValue() : a[0]); };
+    }
+    out = jx::new_function(std::move(f));
     return true;
   }
 

@@ -2,6 +2,8 @@
 //
 //   jx-probe runtime   each line: fn<TAB>arg<TAB>arg...  (args are literals)
 //                      prints ok<TAB>repr | ok<TAB>text | err<TAB>Kind<TAB>message
+//   jx-probe solve     each line: a solve request in JSON
+//                      prints the answer's JSON
 //
 // One request per input line, one output line per request.
 #include <cstdio>
@@ -10,11 +12,13 @@
 #include <string_view>
 
 int run_runtime_mode(std::istream& in, std::ostream& out);
+int run_solve_mode(std::istream& in, std::ostream& out);
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (mode == "runtime") return run_runtime_mode(std::cin, std::cout);
-  std::fprintf(stderr, "usage: jx-probe runtime < requests\n");
+  if (mode == "solve") return run_solve_mode(std::cin, std::cout);
+  std::fprintf(stderr, "usage: jx-probe runtime|solve < requests\n");
   return 2;
 }

@@ -135,4 +135,13 @@ SymExpr sym_neg(const SymExpr& x);
 // Every coefficient's sign flipped, the generator kept; never fails.
 Poly poly_neg(const Poly& p);
 
+// [SECTION] Methods of expressions and polynomials (sym_methods.cpp)
+
+// receiver.name(*args) for an Expr or Poly receiver; call_method (methods.h)
+// routes both kinds here. Unknown names: Unsupported "expression method .{}"
+// / "polynomial method .{}"; on a Poly with irrational coefficients every
+// name but "degree" fails with "method .{} of a polynomial with irrational
+// coefficients".
+ScriptResult call_sym_method(const ScriptValue& receiver, std::string_view name, ArgSpan args);
+
 }  // namespace jx

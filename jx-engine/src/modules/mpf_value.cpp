@@ -22,6 +22,9 @@ struct PrecisionSlot {
     mpfr_set_emax(std::min<mpfr_exp_t>(mpfr_get_emax_max(), std::numeric_limits<int32_t>::max()));
     mpfr_set_emin(std::max<mpfr_exp_t>(mpfr_get_emin_min(), std::numeric_limits<int32_t>::min() + 1));
   }
+  // MPFR keeps per-thread caches of its constants (pi, ln 2, ...) that it
+  // never frees by itself: drop them with the thread, as our own slots are.
+  ~PrecisionSlot() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
 };
 
 PrecisionSlot& precision_slot() {

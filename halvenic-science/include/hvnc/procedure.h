@@ -1,0 +1,137 @@
+// The procedure framework: how a capability's body is called (its arm of the
+// dispatch table), the generic finishing step that runs every body a second
+// time as its self-check, and the relative difference that the check
+// measures.
+//
+// A body takes one script value per input, in the pack's input order, owns
+// them, and returns a dict of outputs (through make_result), a Value error
+// whose message is its refusal in words, or any other error when it cannot
+// compute.
+//
+// Example (an arm of the dispatch table):
+//   constexpr hvnc::ProcedureParam kBmiParams[] = {{"m"}, {"h"}};
+//   constexpr auto kBmi = hvnc::procedure_arm<procedure_hvnc_bmi>("hvnc_bmi", kBmiParams);
+//
+// [SECTION] Arms of the dispatch table
+// [SECTION] The finishing step
+// [SECTION] Runtime services of procedure code
+// [SECTION] Relative difference
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "jx/coerced.h"
+#include "jx/model.h"
+#include "jx/mpf.h"  // set_precision_bits
+#include "jx/value.h"
+
+namespace hvnc {
+
+// [SECTION] Arms of the dispatch table
+
+// What a parameter gets when the coerced inputs lack it: nothing (the input
+// is required and the body does not run), None, or a fixed float.
+enum class Fallback : uint8_t { Required, None, Float };
+
+struct ProcedureParam {
+  std::string_view symbol;
+  Fallback fallback = Fallback::Required;
+  double value = 0.0;  // the float default, for Fallback::Float
+};
+
+// The most parameters a body takes (the pack's longest input list has 10).
+constexpr size_t kMaxParams = 16;
+
+// Calls a body with its arguments, moved out of the span.
+using ProcedureBody = jx::ScriptResult (*)(std::span<jx::ScriptValue> args);
+
+struct ProcedureArm {
+  std::string_view key;
+  ProcedureBody body = nullptr;
+  std::span<const ProcedureParam> params;  // the pack's inputs, same order
+};
+
+namespace detail {
+template <class F>
+struct BodyArity;
+template <class... A>
+struct BodyArity<jx::ScriptResult (*)(A...)> {
+  static constexpr size_t value = sizeof...(A);
+};
+template <auto F, size_t... I>
+jx::ScriptResult call_body(std::span<jx::ScriptValue> args, std::index_sequence<I...>) {
+  return F(std::move(args[I])...);
+}
+template <auto F>
+jx::ScriptResult call_body(std::span<jx::ScriptValue> args) {
+  return call_body<F>(args, std::make_index_sequence<BodyArity<decltype(F)>::value>{});
+}
+}  // namespace detail
+
+// The arm of a body taking one ScriptValue per parameter; the parameter list
+// and the body's arity must agree.
+template <auto F, size_t N>
+constexpr ProcedureArm procedure_arm(std::string_view key, const ProcedureParam (&params)[N]) {
+  static_assert(detail::BodyArity<decltype(F)>::value == N, "the body takes one argument per parameter");
+  static_assert(N <= kMaxParams, "raise kMaxParams");
+  return ProcedureArm{key, &detail::call_body<F>, std::span<const ProcedureParam>(params, N)};
+}
+
+// Every arm of the model's dispatch table, in the pack's procedure order.
+std::span<const ProcedureArm> procedure_arms();
+
+// Fresh script values of the arm's parameters from the coerced inputs (each
+// made anew with input_to_value; a missing optional one gets its fallback),
+// written to args[0 .. params.size()). False when a required one is missing.
+bool arm_arguments(const ProcedureArm& arm, const jx::CoercedInputs& inputs, std::span<jx::ScriptValue> args);
+
+// [SECTION] The finishing step
+
+// Turns the body's first result into the NativeResult:
+//   a Value error            Refused with its message; nothing printed
+//   any other error          NotHandled; "internal error: {debug}" when
+//                            JX_DEBUG is set
+//   a value that is no dict  NotHandled
+//   a dict                   Solved with (str of key, JSON of value) per
+//                            entry and the residual of the self-check: the
+//                            body runs again on fresh inputs and the largest
+//                            relative difference of its outputs is the
+//                            residual (+inf when the second run fails other
+//                            than Unsupported or adds a name; NaN when the
+//                            check itself fails, "check error: {debug}").
+// With JX_DEBUG set (any value, looked up each time), a residual not at most
+// 1e-9 prints "check failed: residual {plain decimal}". Lines go to standard
+// error whole, one at a time. Never fails.
+void finish_procedure(jx::NativeResult& result, jx::ScriptResult body_result, const jx::CoercedInputs& inputs,
+                      const ProcedureArm& arm);
+
+// The diagnostic form of an error: Kind or Kind("message"), the message's
+// quotes, backslashes and every control character escaped (\n, \r, \t,
+// \u{7f}, \u{85}; a byte that is not UTF-8 as \x{ff}).
+std::string error_debug_text(const jx::ScriptError& e);
+
+// [SECTION] Runtime services of procedure code
+//
+// Loops over script values use jx::iter_value and ValueIter::next (a list is
+// walked in place, so items appended meanwhile are visited).
+
+// Puts the calling thread's working precision back to `bits` at the end of a
+// scope that raised it (jx::PrecisionRestore does it on every way out).
+inline void restore_working_precision(uint64_t bits) { jx::set_precision_bits(bits); }
+
+// [SECTION] Relative difference
+
+// How far two values that should agree lie apart, as a float: 0.0, +inf, or a
+// number in (0, 2]. Sequences pairwise (the largest term); bool, str and None
+// by equality; numbers through float(), with +inf for values without one;
+// non-finite by IEEE equality; then |a - b| / max(|a|, |b|), 0.0 when equal
+// or both below 1e-15. Charges the work budget; errors other than a missing
+// float form pass up (Overflow of a huge int, "work limit").
+jx::ScriptResult relative_difference(const jx::ScriptValue& a, const jx::ScriptValue& b);
+
+}  // namespace hvnc

@@ -1,0 +1,44 @@
+// The Model: built once per process from the embedded data pack, never freed
+// (detached workers may still read it while the process exits), and the
+// model's registration.
+#include <stdexcept>
+
+#include "hvnc/data.h"
+#include "hvnc/model.h"
+#include "hvnc/model_info.h"
+
+namespace hvnc {
+
+namespace {
+
+// A function-local static: the first caller builds it while concurrent
+// callers wait; an exception leaves it unbuilt, so the next caller tries
+// again. Allocated and never deleted on purpose.
+const jx::Model& the_model() {
+  static const jx::Model* const model = new jx::Model(build_model());
+  return *model;
+}
+
+}  // namespace
+
+jx::Model build_model() {
+  auto pack = jx::read_pack(pack_json());
+  if (!pack) throw std::runtime_error("the bundled model data is valid: " + pack.error());
+  jx::Model m;
+  m.pack = std::move(pack).value();
+  m.native = &dispatch_procedure;
+  return m;
+}
+
+void load_model_once() { (void)the_model(); }
+
+const jx::Model& get_model() { return the_model(); }
+
+const ModelRegistration& model_registration() {
+  // FIXME: the model index entry (index.json) comes with its own change;
+  // until then the registration carries an empty index text.
+  static constexpr ModelRegistration kRegistration{kModelId, &get_model, std::string_view()};
+  return kRegistration;
+}
+
+}  // namespace hvnc

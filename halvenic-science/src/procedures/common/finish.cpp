@@ -1,0 +1,158 @@
+// The generic finishing step: the body's first result into a NativeResult,
+// the self-check that runs the body a second time, and the "JX_DEBUG" lines.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+
+#include "hvnc/procedure.h"
+#include "jx/builtins.h"  // builtin_float, builtin_min_max
+#include "jx/compare.h"
+#include "jx/methods.h"   // call_method
+#include "jx/convert.h"
+#include "jx/quantity.h"  // plain_decimal_text
+#include "jx/text.h"
+#include "jx/utf8.h"
+
+namespace hvnc {
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Looked up afresh each time: the step caches nothing.
+bool debug_enabled() { return std::getenv("JX_DEBUG") != nullptr; }
+
+// One whole line to standard error; concurrent computations never interleave
+// their lines.
+void debug_line(std::string_view prefix, std::string_view text) {
+  static std::mutex* const lock = new std::mutex;  // never destroyed: workers may print at exit
+  std::string line;
+  line.reserve(prefix.size() + text.size() + 1);
+  line += prefix;
+  line += text;
+  line += '\n';
+  std::lock_guard<std::mutex> guard(*lock);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+// The value stored under a key equal to `name` in a dict, or nullptr.
+const jx::ScriptValue* dict_value(const jx::ScriptValue& dict, const jx::ScriptValue& name) {
+  for (const auto& [k, v] : jx::dict_of(dict))
+    if (jx::value_eq(k, name)) return &v;
+  return nullptr;
+}
+
+// The body run a second time on fresh values of the same inputs.
+jx::ScriptResult run_again(const ProcedureArm& arm, const jx::CoercedInputs& inputs) {
+  jx::ScriptValue args[kMaxParams];
+  const std::span<jx::ScriptValue> a(args, arm.params.size());
+  // The dispatcher ran the first run only with every required input present,
+  // so this cannot fail; if it did, the missing key is the second run's error.
+  if (!arm_arguments(arm, inputs, a)) return jx::key_error("a required input");
+  return arm.body(a);
+}
+
+// The residual: the largest relative difference of the second run's outputs
+// from the first run's; an error when the check itself fails.
+jx::Result<double> self_check(const jx::ScriptValue& first, const jx::CoercedInputs& inputs,
+                              const ProcedureArm& arm) {
+  jx::ScriptResult second = run_again(arm, inputs);
+  if (!second) {
+    if (second.error().kind == jx::ErrorKind::Unsupported) return second.take_error();
+    return kInf;
+  }
+  if (!second->is_dict()) {
+    // Only a dict lists its items: the method's error fails the check.
+    JX_CHECK(jx::call_method(second.value(), "items", {}));
+    return jx::unsupported_error("method .items");  // not reached
+  }
+  // A dict's pairs are walked in place, as its "items" would list them.
+  jx::ScriptValue worst = jx::ScriptValue::from_float(0.0);
+  for (const auto& [name, value] : jx::dict_of(second.value())) {
+    const jx::ScriptValue* before = dict_value(first, name);
+    if (!before) {
+      worst = jx::ScriptValue::from_float(kInf);
+      break;
+    }
+    const jx::ScriptValue terms[2] = {worst, JX_TRY(relative_difference(*before, value))};
+    worst = JX_TRY(jx::builtin_min_max(terms, true));  // max(worst, d)
+  }
+  const jx::ScriptValue residual = JX_TRY(jx::builtin_float(worst));
+  return residual.as_float();
+}
+
+void escape_code(std::string& out, const char* format, unsigned value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, format, value);
+  out += buf;
+}
+
+}  // namespace
+
+std::string error_debug_text(const jx::ScriptError& e) {
+  std::string s(jx::error_kind_name(e.kind));
+  if (!jx::error_kind_has_message(e.kind)) return s;
+  s += "(\"";
+  const std::string_view m = e.message;
+  size_t i = 0;
+  while (i < m.size()) {
+    const size_t start = i;
+    const char32_t c = jx::utf8_next(m, i);
+    const bool stray = c == 0xFFFD && !(i - start == 3 && m.substr(start, 3) == "\xEF\xBF\xBD");
+    if (stray) {
+      escape_code(s, "\\x{%02x}", static_cast<unsigned char>(m[start]));
+    } else if (c == '"') {
+      s += "\\\"";
+    } else if (c == '\\') {
+      s += "\\\\";
+    } else if (c == '\n') {
+      s += "\\n";
+    } else if (c == '\r') {
+      s += "\\r";
+    } else if (c == '\t') {
+      s += "\\t";
+    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+      escape_code(s, "\\u{%x}", static_cast<unsigned>(c));
+    } else {
+      s.append(m.data() + start, i - start);
+    }
+  }
+  s += "\")";
+  return s;
+}
+
+void finish_procedure(jx::NativeResult& result, jx::ScriptResult body_result, const jx::CoercedInputs& inputs,
+                      const ProcedureArm& arm) {
+  if (!body_result) {
+    jx::ScriptError& e = body_result.error();
+    if (e.kind == jx::ErrorKind::Value) {
+      result.set_refused(std::move(e.message));
+      return;
+    }
+    if (debug_enabled()) debug_line("internal error: ", error_debug_text(e));
+    result.set_not_handled();
+    return;
+  }
+  const jx::ScriptValue& first = body_result.value();
+  if (!first.is_dict()) {
+    result.set_not_handled();
+    return;
+  }
+  std::vector<std::pair<std::string, jx::json::Value>> outputs;
+  outputs.reserve(jx::dict_of(first).size());
+  for (const auto& [k, v] : jx::dict_of(first)) outputs.emplace_back(jx::value_str(k), jx::value_to_json(v));
+
+  double residual = std::numeric_limits<double>::quiet_NaN();
+  auto check = self_check(first, inputs, arm);
+  if (check)
+    residual = *check;
+  else if (debug_enabled())
+    debug_line("check error: ", error_debug_text(check.error()));
+  if (!(residual <= 1e-9) && debug_enabled()) debug_line("check failed: residual ", jx::plain_decimal_text(residual));
+  result.set_solved(std::move(outputs), residual);
+}
+
+}  // namespace hvnc

@@ -1,0 +1,77 @@
+// The engine's view of a loaded model: its data pack and its native entry,
+// and what that entry gives back.
+//
+// A model library (halvenic-science) builds one Model per process, once, and
+// never frees it; the engine only reads it, from any thread, without locks.
+// The engine knows nothing of the model's procedures: it hands a capability
+// key and the coerced inputs to `native` and reads the NativeResult.
+//
+// Example:
+//   jx::NativeResult r;
+//   model.native(r, "hvnc_bmi", inputs);
+//   if (r.is_refused()) show(r.message);   // "the height must lie between ..."
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "jx/coerced.h"
+#include "jx/json.h"
+#include "jx/pack.h"
+
+namespace jx {
+
+// What a native computation gives the engine: exactly one of
+//   Solved     the outputs (name, JSON value) in the order of the body's
+//              dictionary, and the self-check residual (0 when the two runs
+//              agree, +inf or NaN when the check could not agree or failed);
+//   Refused    the body's refusal in words, unchanged;
+//   NotHandled nothing the engine can use (unknown key, missing required
+//              input, a defect of the body).
+struct NativeResult {
+  enum class Kind : uint8_t { NotHandled, Solved, Refused };
+  Kind kind = Kind::NotHandled;
+  std::vector<std::pair<std::string, json::Value>> outputs;  // Solved only
+  double residual = 0.0;                                      // Solved only
+  std::string message;                                        // Refused only
+
+  bool is_solved() const noexcept { return kind == Kind::Solved; }
+  bool is_refused() const noexcept { return kind == Kind::Refused; }
+  bool is_not_handled() const noexcept { return kind == Kind::NotHandled; }
+
+  void set_not_handled() {
+    kind = Kind::NotHandled;
+    outputs.clear();
+    residual = 0.0;
+    message.clear();
+  }
+  void set_refused(std::string m) {
+    set_not_handled();
+    kind = Kind::Refused;
+    message = std::move(m);
+  }
+  void set_solved(std::vector<std::pair<std::string, json::Value>> o, double r) {
+    set_not_handled();
+    kind = Kind::Solved;
+    outputs = std::move(o);
+    residual = r;
+  }
+};
+
+// The native entry of a model: fills `result` for the capability `key` from
+// the coerced inputs. Runs on the caller's thread; must not throw.
+using NativeDispatcher = void (*)(NativeResult& result, std::string_view key, const CoercedInputs& inputs);
+
+// The one loaded model: read-only once built.
+struct Model {
+  Pack pack;
+  // Absent (nullptr) only in a model built without procedures; the solve
+  // pipeline answers a native procedure of such a model with an internal
+  // error.
+  NativeDispatcher native = nullptr;
+};
+
+}  // namespace jx
