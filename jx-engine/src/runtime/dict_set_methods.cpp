@@ -6,6 +6,7 @@
 // the live body where the set methods' snapshot would hold the same items,
 // and only copy what they hand out.
 #include <algorithm>
+#include <cstring>
 
 #include "jx/compare.h"
 #include "jx/container.h"
@@ -19,7 +20,22 @@ namespace {
 
 constexpr size_t kNotFound = ~size_t{0};
 
+// Whether the str value a equals the str k: the last byte rules out most
+// keys that share a prefix ("mean_x", "mean_y") before the full comparison.
+bool str_equal(const ScriptValue& a, const std::string& k) {
+  const std::string& s = str_of(a);
+  return s.size() == k.size() && (k.empty() || (s.back() == k.back() && std::memcmp(s.data(), k.data(), k.size()) == 0));
+}
+
 size_t find_key(const std::vector<ValuePair>& pairs, const ScriptValue& k) {
+  if (k.is_str()) {
+    // A str equals only a str: matched by bytes, without the general rules.
+    const std::string& text = str_of(k);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      if (pairs[i].first.is_str() && str_equal(pairs[i].first, text)) return i;
+    }
+    return kNotFound;
+  }
   for (size_t i = 0; i < pairs.size(); ++i) {
     if (value_eq(pairs[i].first, k)) return i;
   }

@@ -94,6 +94,9 @@ TEST(pow_test, edge_cases) {
       {"(1+1j) ** 2 exactly", C(1, 1), I(2), Tag::Complex, "2j"},
       {"(1+1j) ** 0", C(1, 1), I(0), Tag::Complex, "(1+0j)"},
       {"1j ** -1", C(0, 1), I(-1), Tag::Complex, "-1j"},
+      // 1 / p as CPython's general quotient forms it: the real part is
+      // (1 * t + 0) / den, so a -0.0 ratio gives a zero of den's sign.
+      {"(-0-1j) ** -1", C(-0.0, -1), I(-1), Tag::Complex, "(-0+1j)"},
       {"0j ** -1", C(0, 0), I(-1), Tag::None, "ZeroDivision"},
       {"0j ** 1j", C(0, 0), C(0, 1), Tag::None, "ZeroDivision"},
       {"0j ** -0.5", C(0, 0), F(-0.5), Tag::None, "ZeroDivision"},
