@@ -122,7 +122,7 @@ TEST(builtins_num_test, int_from_float) {
     SCOPED_TRACE(c.x);
     const ScriptResult r = int_from_float(c.x);
     EXPECT_EQ(outcome(r), c.want);
-    if (r.ok()) EXPECT_EQ(r->tag(), c.tag);
+    if (r.ok()) { EXPECT_EQ(r->tag(), c.tag); }
   }
 }
 
@@ -182,7 +182,7 @@ TEST(builtins_num_test, comb) {
     SCOPED_TRACE(value_repr(c.n) + ", " + value_repr(c.k));
     const ScriptResult r = math_comb(c.n, c.k);
     EXPECT_EQ(outcome(r), c.want);
-    if (r.ok()) EXPECT_EQ(r->tag(), c.tag);
+    if (r.ok()) { EXPECT_EQ(r->tag(), c.tag); }
   }
   // Near the bit cap: 2^22 bits of numerator estimate is the limit.
   EXPECT_TRUE(math_comb(I(300000), I(150000)).ok());

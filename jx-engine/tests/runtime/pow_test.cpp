@@ -123,7 +123,7 @@ TEST(pow_test, edge_cases) {
     SCOPED_TRACE(c.what);
     const ScriptResult r = op_pow(c.a, c.b);
     EXPECT_EQ(outcome(r), c.want);
-    if (r.ok()) EXPECT_EQ(r->tag(), c.tag);
+    if (r.ok()) { EXPECT_EQ(r->tag(), c.tag); }
   }
 }
 
