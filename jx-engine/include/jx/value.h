@@ -265,6 +265,19 @@ inline ValueVec& seq_of(const ScriptValue& v) { return v.payload<SeqObj>().items
 inline std::vector<ValuePair>& dict_of(const ScriptValue& v) { return v.payload<DictObj>().pairs; }
 inline ValueVec& set_of(const ScriptValue& v) { return v.payload<SetObj>().items; }
 
+// bool, int, big int, float or mpf: the kinds the numeric ladders treat as
+// real numbers (complex and Fraction have rungs of their own).
+inline bool is_real_number(const ScriptValue& v) noexcept {
+  switch (v.tag()) {
+    case Tag::Bool:
+    case Tag::Int:
+    case Tag::BigInt:
+    case Tag::Float:
+    case Tag::Mpf: return true;
+    default: return false;
+  }
+}
+
 // [SECTION] Making values, truth, type names, calling
 
 ScriptValue new_str(std::string text);

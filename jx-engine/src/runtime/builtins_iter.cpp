@@ -30,16 +30,7 @@ ScriptError empty_sequence() { return value_error("min() arg is an empty sequenc
 bool is_exact_integer(const ScriptValue& v) { return v.is_bool() || v.is_int() || v.is_bigint(); }
 
 // The kinds the compensated double phase of sum accepts.
-bool is_float_summable(const ScriptValue& v) {
-  switch (v.tag()) {
-    case Tag::Bool:
-    case Tag::Int:
-    case Tag::BigInt:
-    case Tag::Float:
-    case Tag::Mpf: return true;
-    default: return false;
-  }
-}
+bool is_float_summable(const ScriptValue& v) { return is_real_number(v); }
 
 // Kinds whose general ordering is one plain comparison; a sort of items all
 // of one such kind skips compare_values and its error slot (same result).

@@ -29,16 +29,7 @@ namespace {
 // rather than left to end the process when the allocation fails.
 constexpr size_t kMaxRepeatBytes = size_t{1} << 31;
 
-bool is_number(const ScriptValue& v) {
-  switch (v.tag()) {
-    case Tag::Bool:
-    case Tag::Int:
-    case Tag::BigInt:
-    case Tag::Float:
-    case Tag::Mpf: return true;
-    default: return false;
-  }
-}
+bool is_number(const ScriptValue& v) { return is_real_number(v); }
 
 bool is_symbolic(const ScriptValue& v) { return v.is_expr() || v.is_poly(); }
 

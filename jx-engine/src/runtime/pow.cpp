@@ -33,16 +33,7 @@ int64_t small_int(const ScriptValue& v) { return v.is_bool() ? (v.as_bool() ? 1 
 
 // The kinds the ladder calls numbers: complex and Fraction have rungs of
 // their own and are not among them.
-bool is_number(const ScriptValue& v) {
-  switch (v.tag()) {
-    case Tag::Bool:
-    case Tag::Int:
-    case Tag::BigInt:
-    case Tag::Float:
-    case Tag::Mpf: return true;
-    default: return false;
-  }
-}
+bool is_number(const ScriptValue& v) { return is_real_number(v); }
 
 // Whether bit_length(|x|) - 1 times n passes the cap.
 bool power_too_large(mpz_srcptr x, uint64_t n) {

@@ -47,22 +47,24 @@ void append_exponent(std::string& s, int e, bool two_digits) {
 
 }  // namespace
 
-std::string float_repr(double x) {
-  if (std::isnan(x)) return "nan";
-  if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
-  if (x == 0) return std::signbit(x) ? "-0.0" : "0.0";
+namespace {
+
+// Shortest digits of a finite, non-zero x, positional for exponents from
+// min_plain_exp to 15 and d.ddde[+-]XX otherwise; the exponent has at least
+// two digits when two_digit_exp.
+std::string shortest_text(double x, int min_plain_exp, bool two_digit_exp) {
   ShortestDigits d = shortest_digits(x);
   std::string s;
   if (d.negative) s += '-';
   const int n = d.count, e = d.exp10;
-  if (e < -4 || e > 15) {
+  if (e < min_plain_exp || e > 15) {
     s += d.digits[0];
     if (n > 1) {
       s += '.';
       s.append(d.digits + 1, n - 1);
     }
     s += 'e';
-    append_exponent(s, e, true);
+    append_exponent(s, e, two_digit_exp);
   } else if (e < 0) {
     s += "0.";
     s.append(static_cast<size_t>(-e - 1), '0');
@@ -79,34 +81,18 @@ std::string float_repr(double x) {
   return s;
 }
 
+}  // namespace
+
+std::string float_repr(double x) {
+  if (std::isnan(x)) return "nan";
+  if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
+  if (x == 0) return std::signbit(x) ? "-0.0" : "0.0";
+  return shortest_text(x, -4, true);
+}
+
 std::string json_float_text(double x) {
   if (x == 0) return std::signbit(x) ? "-0.0" : "0.0";
-  ShortestDigits d = shortest_digits(x);
-  std::string s;
-  if (d.negative) s += '-';
-  const int n = d.count, e = d.exp10;
-  if (e < -5 || e > 15) {
-    s += d.digits[0];
-    if (n > 1) {
-      s += '.';
-      s.append(d.digits + 1, n - 1);
-    }
-    s += 'e';
-    append_exponent(s, e, false);
-  } else if (e < 0) {
-    s += "0.";
-    s.append(static_cast<size_t>(-e - 1), '0');
-    s.append(d.digits, n);
-  } else if (e + 1 < n) {
-    s.append(d.digits, e + 1);
-    s += '.';
-    s.append(d.digits + e + 1, n - e - 1);
-  } else {
-    s.append(d.digits, n);
-    s.append(static_cast<size_t>(e + 1 - n), '0');
-    s += ".0";
-  }
-  return s;
+  return shortest_text(x, -5, false);
 }
 
 std::optional<double> parse_decimal_double(std::string_view text) {
