@@ -461,8 +461,9 @@ TEST(pack_consistency_test, forms) {
   // Every question of a procedure is documented with its outcome.
   for (const std::string& q : all_questions)
     EXPECT_TRUE(form_questions.count(q)) << "question without a form: " << q;
-  // Every procedure has a worked example, except those still awaiting their
-  // documented questions; a stale entry here fails too.
+  // Every procedure has a solved documented question, except those that are
+  // documented by their structured example alone (no questions in words);
+  // a stale entry here fails too.
   const std::set<std::string> awaiting = {
       "hvnc_pk_steady_state_oral",
       "hvnc_pk_terminal_half_life_fit",
@@ -474,6 +475,10 @@ TEST(pack_consistency_test, forms) {
     const bool has_example = solved_questions.count(proc.key) > 0;
     EXPECT_NE(has_example, awaiting.count(proc.key) > 0)
         << proc.key << (has_example ? " has documented questions now" : " has no worked example");
+    if (awaiting.count(proc.key)) {
+      EXPECT_FALSE(proc.structured_example.empty()) << proc.key << " has no worked example";
+      EXPECT_TRUE(proc.questions.empty()) << proc.key;
+    }
   }
 }
 

@@ -4,21 +4,23 @@
 //                      prints ok<TAB>repr | ok<TAB>text | err<TAB>Kind<TAB>message
 //   jx-probe solve     each line: a solve request in JSON
 //                      prints the answer's JSON
+//   jx-probe solve --pack FILE   the same over the pack read from FILE
 //
 // One request per input line, one output line per request.
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 int run_runtime_mode(std::istream& in, std::ostream& out);
-int run_solve_mode(std::istream& in, std::ostream& out);
+int run_solve_mode(std::istream& in, std::ostream& out, const std::vector<std::string>& args);
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (mode == "runtime") return run_runtime_mode(std::cin, std::cout);
-  if (mode == "solve") return run_solve_mode(std::cin, std::cout);
-  std::fprintf(stderr, "usage: jx-probe runtime|solve < requests\n");
+  if (mode == "solve") return run_solve_mode(std::cin, std::cout, std::vector<std::string>(argv + 2, argv + argc));
+  std::fprintf(stderr, "usage: jx-probe runtime|solve [--pack FILE] < requests\n");
   return 2;
 }

@@ -3,16 +3,29 @@
 // (inputs as an object or as [symbol, value] pairs); each output line is the
 // answer's JSON exactly as the engine writes it. A line that is not a JSON
 // request object gets the engine's failure answer UNRECOGNIZED_FORMAT.
+//
+//   jx-probe solve --pack FILE
+// solves over the pack read from FILE instead of the model's own (with the
+// model's native entry for its native procedures), so that capabilities the
+// embedded pack lacks, such as relations, can be tried from the command line:
+//   echo '{"key": "fix_cube", "inputs": {"V": "8 m^3"}}' |
+//     jx-probe solve --pack jx-engine/tests/data/relations_pack.json
+// A FILE that cannot be read or is not a valid pack is reported on standard
+// error with exit status 2, before any request is read.
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "hvnc/model.h"
 #include "jx/answer.h"
 #include "jx/solve.h"
 
-int run_solve_mode(std::istream& in, std::ostream& out) {
-  const jx::Model& model = hvnc::get_model();
+namespace {
+
+int solve_lines(const jx::Model& model, std::istream& in, std::ostream& out) {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -27,4 +40,31 @@ int run_solve_mode(std::istream& in, std::ostream& out) {
   }
   out.flush();
   return 0;
+}
+
+}  // namespace
+
+int run_solve_mode(std::istream& in, std::ostream& out, const std::vector<std::string>& args) {
+  if (args.empty()) return solve_lines(hvnc::get_model(), in, out);
+  if (args.size() != 2 || args[0] != "--pack") {
+    std::cerr << "usage: jx-probe solve [--pack FILE] < requests\n";
+    return 2;
+  }
+  std::ifstream file(args[1], std::ios::binary);
+  if (!file) {
+    std::cerr << "jx-probe: cannot read " << args[1] << "\n";
+    return 2;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  auto pack = jx::read_pack(text.str());
+  if (!pack) {
+    std::cerr << "jx-probe: " << args[1] << ": " << pack.error() << "\n";
+    return 2;
+  }
+  // Built once and never freed, like the model it stands in for.
+  auto* model = new jx::Model;
+  model->pack = std::move(pack).value();
+  model->native = hvnc::get_model().native;
+  return solve_lines(*model, in, out);
 }

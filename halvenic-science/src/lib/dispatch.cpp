@@ -12,9 +12,23 @@ namespace {
 // ORDER arms: the pack's procedure order. One parameter list per capability,
 // exactly the pack's inputs; a test holds the two together.
 constexpr ProcedureParam kBmiParams[] = {{"m"}, {"h"}};
+constexpr ProcedureParam kPkSteadyStateOralParams[] = {{"F"}, {"D"}, {"V"}, {"ka"}, {"k"}, {"tau"}};
+constexpr ProcedureParam kPkTerminalHalfLifeFitParams[] = {{"t"}, {"C"}};
+constexpr ProcedureParam kPkTimeToSteadyStateFractionParams[] = {{"CL"}, {"V"}, {"f"}};
+constexpr ProcedureParam kPkTwoCompartmentBolusParams[] = {{"D"}, {"V1"}, {"k10"}, {"k12"}, {"k21"}, {"t"}};
+constexpr ProcedureParam kPkTwoCompartmentMicroConstantsParams[] = {{"D"}, {"A"}, {"alpha"}, {"B"}, {"beta"}};
 
 constexpr ProcedureArm kArms[] = {
     procedure_arm<procedure_hvnc_bmi>("hvnc_bmi", kBmiParams),
+    procedure_arm<procedure_hvnc_pk_steady_state_oral>("hvnc_pk_steady_state_oral", kPkSteadyStateOralParams),
+    procedure_arm<procedure_hvnc_pk_terminal_half_life_fit>("hvnc_pk_terminal_half_life_fit",
+                                                            kPkTerminalHalfLifeFitParams),
+    procedure_arm<procedure_hvnc_pk_time_to_steady_state_fraction>("hvnc_pk_time_to_steady_state_fraction",
+                                                                   kPkTimeToSteadyStateFractionParams),
+    procedure_arm<procedure_hvnc_pk_two_compartment_bolus>("hvnc_pk_two_compartment_bolus",
+                                                           kPkTwoCompartmentBolusParams),
+    procedure_arm<procedure_hvnc_pk_two_compartment_micro_constants>("hvnc_pk_two_compartment_micro_constants",
+                                                                     kPkTwoCompartmentMicroConstantsParams),
 };
 
 // Keys are matched by length first, then byte for byte.

@@ -13,9 +13,9 @@
 #include <cmath>
 #include <limits>
 
-#include "expr_eval_bridge.h"
 #include "jx/coerce.h"
 #include "jx/explain.h"
+#include "jx/expr_eval.h"
 #include "jx/quantity.h"
 #include "jx/units.h"
 

@@ -184,10 +184,10 @@ TEST_F(SolveTest, lookup) {
             R"({"outcome":"INVALID_INPUT","message":"unknown capability 't_nothing'","value":null,"unit":null})");
   EXPECT_EQ(run("T_ALL", {}).message, "unknown capability 'T_ALL'");  // exact bytes
   EXPECT_EQ(run("t_all ", {}).message, "unknown capability 't_all '");
-  // FIXME: the relation path comes with its own change; until then a relation
-  // key reaches its stand-in, never "unknown capability".
+  // A relation key takes the relation path (its only symbol has no forms).
   a = run("t_relation", {});
-  EXPECT_EQ(a.outcome, "INTERNAL_ERROR");
+  EXPECT_EQ(a.outcome, "INVALID_INPUT");
+  EXPECT_EQ(a.message.rfind("A relation: with these inputs, no real value of ", 0), 0u) << a.message;
 }
 
 TEST_F(SolveTest, unknown_input_wins_over_a_missing_one) {

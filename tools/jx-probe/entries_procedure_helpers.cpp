@@ -1,0 +1,87 @@
+// jx-probe entries: the shared procedure helpers (bisection, log-linear fit,
+// trapezoids, Poisson probability), the function values procedures build,
+// and the pharmacokinetic bodies of two compartments, steady state and the
+// half-life fit. Arguments are script literals.
+//   bisect                 fn('sin')  3.0  4.0  [n]          -> ok  3.141592653589793
+//   fit_log_linear         [1, 2]  [4, 2]  'C'               -> ok  (-0.6931471805599453, 2.0794415416798357)
+//   concentration_trapezoids [0, 1, 2]  [0, 2, 0]  'IV'      -> ok  2.0
+//   poisson_cdf            3  2                              -> ok  0.857123460498547
+//   module_ln2                                               -> ok  0.6931471805599453
+// A function value's entry takes its captures and then the arguments of one
+// call (none: the call without arguments):
+//   final_size_target      1  2  0  1.0                      -> ok  0.0
+//   polynomial_value       [1, 2, 3]  2                      -> ok  17
+//   sir_time_integrand / fitzhugh_nagumo_target / steady_state_oral_curve /
+//   exponential_difference_curve / pivot_magnitude_key / poisson_upper_target /
+//   poisson_lower_target / float_function: likewise
+//   procedure_hvnc_pk_time_to_steady_state_fraction 5.0 40.0 0.9 -> ok {'t': 18.420680744}
+#include <functional>
+
+#include "hvnc/helpers.h"
+#include "hvnc/procedures.h"
+#include "registry.h"
+
+namespace probe {
+
+namespace {
+
+using jx::ScriptValue;
+
+// The entry of a builder of N captures: builds the value, then calls it with
+// the remaining arguments.
+template <size_t N, class Builder>
+Entry function_value(Builder build) {
+  return [build](Args& a) {
+    Out out;
+    if (!need_args(a, N, out)) return out;
+    const ScriptValue fn = [&]<size_t... I>(std::index_sequence<I...>) {
+      return build(a[I]...);
+    }(std::make_index_sequence<N>{});
+    return result_out(jx::call_function(fn, jx::ArgSpan(a.data() + N, a.size() - N)));
+  };
+}
+
+template <size_t N, class Body>
+Entry body_entry(Body body) {
+  return [body](Args& a) {
+    Out out;
+    if (!need_args(a, N, out)) return out;
+    return [&]<size_t... I>(std::index_sequence<I...>) {
+      return result_out(body(a[I]...));
+    }(std::make_index_sequence<N>{});
+  };
+}
+
+const Registrar reg{
+    {"bisect",
+     [](Args& a) {
+       Out out;
+       if (!need_args(a, 3, out)) return out;
+       return result_out(a.size() > 3 ? hvnc::bisect(a[0], a[1], a[2], a[3]) : hvnc::bisect(a[0], a[1], a[2]));
+     }},
+    {"fit_log_linear", body_entry<3>(hvnc::fit_log_linear)},
+    {"concentration_trapezoids", body_entry<3>(hvnc::concentration_trapezoids)},
+    {"poisson_cdf", body_entry<2>(hvnc::poisson_cdf)},
+    {"module_ln2", [](Args&) { return result_out(hvnc::module_ln2()); }},
+    {"final_size_target", function_value<3>(hvnc::final_size_target)},
+    {"polynomial_value", function_value<0>(hvnc::polynomial_value)},
+    {"sir_time_integrand", function_value<4>(hvnc::sir_time_integrand)},
+    {"fitzhugh_nagumo_target", function_value<3>(hvnc::fitzhugh_nagumo_target)},
+    {"steady_state_oral_curve", function_value<5>(hvnc::steady_state_oral_curve)},
+    {"exponential_difference_curve", function_value<3>(hvnc::exponential_difference_curve)},
+    {"float_function", function_value<0>(hvnc::float_function)},
+    {"pivot_magnitude_key", function_value<2>(hvnc::pivot_magnitude_key)},
+    {"poisson_upper_target", function_value<2>(hvnc::poisson_upper_target)},
+    {"poisson_lower_target", function_value<2>(hvnc::poisson_lower_target)},
+    {"procedure_hvnc_pk_two_compartment_micro_constants",
+     body_entry<5>(hvnc::procedure_hvnc_pk_two_compartment_micro_constants)},
+    {"procedure_hvnc_pk_two_compartment_bolus", body_entry<6>(hvnc::procedure_hvnc_pk_two_compartment_bolus)},
+    {"procedure_hvnc_pk_time_to_steady_state_fraction",
+     body_entry<3>(hvnc::procedure_hvnc_pk_time_to_steady_state_fraction)},
+    {"procedure_hvnc_pk_terminal_half_life_fit", body_entry<2>(hvnc::procedure_hvnc_pk_terminal_half_life_fit)},
+    {"procedure_hvnc_pk_steady_state_oral", body_entry<6>(hvnc::procedure_hvnc_pk_steady_state_oral)},
+};
+
+}  // namespace
+
+}  // namespace probe
