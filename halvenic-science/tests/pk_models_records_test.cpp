@@ -7,6 +7,7 @@
 #include <set>
 
 #include "hvnc/pk_model_arms.h"
+#include "jx/input_text.h"  // parse_float_text
 #include "pk_test_model.h"
 
 namespace {
@@ -184,6 +185,53 @@ TEST(pk_models_records_test, structured_examples_solve) {
     ASSERT_NE(p, nullptr);
     const std::string request = example_request(p->structured_example);
     EXPECT_EQ(pk_test::summary(r.key, pk_test::solve_text(request)), r.answer) << request;
+  }
+}
+
+// The coerced inputs of a structured example, as the engine hands them to
+// the dispatcher: numbers in SI (the answer's "si"), lists of floats, ints,
+// texts.
+jx::CoercedInputs example_inputs(const jx::Procedure& p) {
+  const std::string request = example_request(p.structured_example);
+  const auto req = jx::json::parse(request);
+  const auto answer = jx::json::parse(pk_test::solve_text(request));
+  jx::CoercedInputs in;
+  for (const jx::InputSpec& spec : p.inputs) {
+    const Value& given = *req->find("inputs")->find(spec.symbol);
+    if (spec.type == "number") {
+      for (const Value& pair : answer->find("si")->items())
+        if (pair.items()[0].text() == spec.symbol) in[spec.symbol] = *jx::parse_float_text(pair.items()[1].text());
+    } else if (spec.type == "vector") {
+      std::vector<double> xs;
+      for (const Value& x : given.items()) xs.push_back(*jx::parse_float_text(x.text()));
+      in[spec.symbol] = std::move(xs);
+    } else if (spec.type == "integer") {
+      in[spec.symbol] = int64_t{std::stoll(given.text())};
+    } else {
+      in[spec.symbol] = given.text();
+    }
+  }
+  return in;
+}
+
+// The dispatcher runs each body twice: the runs agree exactly (residual 0).
+// Without its last input a capability is not handled, and nothing runs.
+TEST(pk_models_records_test, dispatch_and_self_check) {
+  for (const char* key : kKeys) {
+    SCOPED_TRACE(key);
+    const jx::Procedure& p = *jx::find_procedure(pk_test::model().pack.procedures, key);
+    jx::CoercedInputs in = example_inputs(p);
+    ASSERT_EQ(in.size(), p.inputs.size());
+    jx::NativeResult r;
+    pk_test::dispatch(r, key, in);
+    ASSERT_TRUE(r.is_solved()) << r.message;
+    EXPECT_EQ(r.residual, 0.0);
+    EXPECT_EQ(r.outputs.size(), p.outputs.size());
+    for (size_t i = 0; i < r.outputs.size() && i < p.outputs.size(); ++i)
+      EXPECT_EQ(r.outputs[i].first, p.outputs[i].symbol);
+    in.erase(p.inputs.back().symbol);
+    pk_test::dispatch(r, key, in);
+    EXPECT_TRUE(r.is_not_handled());
   }
 }
 

@@ -5,10 +5,11 @@
 // own table plus the arms of hvnc/pk_model_arms.h that it lacks; once both
 // are merged, the model itself (and the staging file is no longer read).
 //
-// Also: the answer text of a request, and one output value of a solved call.
+// Also: requests from JSON input objects, and answers in one line.
 #pragma once
 
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -152,6 +153,8 @@ inline std::string summary(std::string_view key, const std::string& answer_text)
 }
 
 // summary() of solving key with the inputs (a JSON object text).
-inline std::string ask(std::string_view key, std::string_view inputs) { return summary(key, solve_text(request(key, inputs))); }
+inline std::string ask(std::string_view key, std::string_view inputs) {
+  return summary(key, solve_text(request(key, inputs)));
+}
 
 }  // namespace pk_test

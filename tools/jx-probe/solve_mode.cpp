@@ -34,7 +34,8 @@ int solve_lines(const jx::Model& model, std::istream& in, std::ostream& out) {
       answer = jx::solve_request_text(model, line);
     } catch (const std::exception& e) {
       // An internal defect: reported like a worker reports one, never a crash.
-      answer = jx::answer_json_text(jx::answer_failure(jx::kInternalError, std::string("internal defect: ") + e.what()));
+      answer = jx::answer_json_text(
+          jx::answer_failure(jx::kInternalError, std::string("internal defect: ") + e.what()));
     }
     out << answer << '\n';
   }
@@ -62,8 +63,9 @@ int run_solve_mode(std::istream& in, std::ostream& out, const std::vector<std::s
     std::cerr << "jx-probe: " << args[1] << ": " << pack.error() << "\n";
     return 2;
   }
-  // Built once and never freed, like the model it stands in for.
-  auto* model = new jx::Model;
+  // Built once and never freed, like the model it stands in for (held by a
+  // static, so that leak checkers see it reachable).
+  static jx::Model* const model = new jx::Model;
   model->pack = std::move(pack).value();
   model->native = hvnc::get_model().native;
   return solve_lines(*model, in, out);

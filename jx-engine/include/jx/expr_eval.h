@@ -11,8 +11,8 @@
 //
 // Example:
 //   jx::ExprBindings b = {{"x", 8.0}};
-//   auto cube_root = *jx::read_expr_node(*jx::json::parse(R"({"^": [{"s": "x"}, {"q": [1, 3]}]})"));
-//   jx::eval_complex(cube_root, b);          // (2, 0) exactly
+//   auto cube_root = *jx::read_expr_node(*jx::json::parse(R"({"^": [{"s": "x"}, {"q": [1,
+//   3]}]})")); jx::eval_complex(cube_root, b);          // (2, 0) exactly
 //   jx::eval_bounded(cube_root, b)->bound;   // a few units of 2^-52 of 2
 //   auto big = *jx::read_expr_node(*jx::json::parse(R"({"f": "exp", "a": [{"n": 1000}]})"));
 //   jx::log10_magnitude(big, b);             // 434.29..., though exp(1000) overflows
@@ -134,7 +134,8 @@ struct TermSum {
   double value = 0.0;
   double bound = 0.0;
 };
-std::optional<TermSum> sum_terms_at(const std::vector<ExprNode>& terms, const ExprBindings& bindings,
-                                    std::string_view name, double value);
+std::optional<TermSum> sum_terms_at(const std::vector<ExprNode>& terms,
+                                    const ExprBindings& bindings, std::string_view name,
+                                    double value);
 
 }  // namespace jx

@@ -1,6 +1,6 @@
 // The relation road of solve: a pack's Relation is one equation among its
 // symbols, given in solved forms for each symbol that can be asked for. This
-// header holds the pieces solve_relation (jx/solve.h) is made of: finding a
+// header holds what solve_relation (jx/solve.h) is made of: finding a
 // symbol by a loose name, computing the target from its forms with the
 // result checks, and the worded failures.
 //
@@ -41,10 +41,11 @@ namespace jx {
 // (kind and role, else the kind alone); the description (lower-cased both
 // sides). A stage that finds several symbols decides nothing, except the
 // label stage, which then gives none. Nothing when no symbol is designated.
-std::optional<std::string> resolve_symbol_name(const std::vector<RelationSymbol>& symbols, const Pack& pack,
-                                               std::string_view name);
+std::optional<std::string> resolve_symbol_name(const std::vector<RelationSymbol>& symbols,
+                                               const Pack& pack, std::string_view name);
 // The first symbol whose name equals `symbol` exactly, or nullptr.
-const RelationSymbol* find_relation_symbol(const std::vector<RelationSymbol>& symbols, std::string_view symbol);
+const RelationSymbol* find_relation_symbol(const std::vector<RelationSymbol>& symbols,
+                                           std::string_view symbol);
 // Each text with every "_" replaced by a space.
 std::vector<std::string> spaced_texts(const std::vector<std::string>& texts);
 
@@ -88,7 +89,8 @@ struct RelativeResidual {
 // and the sum of the moduli of the bounded terms, with the summed bounds over
 // the same. (0, 0) when that divisor is 0; nothing when any term fails to
 // evaluate or is not finite.
-std::optional<RelativeResidual> relation_residual(const Relation& relation, const ExprBindings& values);
+std::optional<RelativeResidual> relation_residual(const Relation& relation,
+                                                  const ExprBindings& values);
 
 // Computes `target` from the relation's forms for it over `values` (every
 // given symbol, SI). Input signs are checked first; each form's value is
@@ -98,7 +100,8 @@ std::optional<RelativeResidual> relation_residual(const Relation& relation, cons
 // 1e-9), of the target's sign and satisfying the residual (relative 1e-9, or
 // 4 times its bound). Values within 1e-6 relative of each other are one.
 // Never fails other than by a RelationFailure.
-Result<RelationSolution, RelationFailure> solve_relation_target(const Relation& relation, std::string_view target,
+Result<RelationSolution, RelationFailure> solve_relation_target(const Relation& relation,
+                                                                std::string_view target,
                                                                 const ExprBindings& values);
 
 // [SECTION] Failure texts
@@ -109,14 +112,15 @@ Result<RelationSolution, RelationFailure> solve_relation_target(const Relation& 
 // cannot all hold at once: check each value and its unit." `given_texts`
 // holds what was given per symbol ("-3 J"). Empty when the failure's symbol
 // is not among `symbols`, or when ResultSign or SeveralValues have no values.
-std::string explain_relation_failure(const std::vector<RelationSymbol>& symbols, const Pack& pack,
-                                     const RelationFailure& failure,
-                                     const std::unordered_map<std::string, std::string>& given_texts);
+std::string explain_relation_failure(
+    const std::vector<RelationSymbol>& symbols, const Pack& pack, const RelationFailure& failure,
+    const std::unordered_map<std::string, std::string>& given_texts);
 // "{symbol} ({description or kind}, {unit})" per listed symbol, in order.
 std::vector<std::string> needed_input_list(const std::vector<std::string>& needed,
-                                           const std::vector<RelationSymbol>& symbols, const Pack& pack);
+                                           const std::vector<RelationSymbol>& symbols,
+                                           const Pack& pack);
 // "{symbol}='... {unit}'" per symbol other than `target`, in symbol order.
-std::vector<std::string> input_hints(const std::vector<RelationSymbol>& symbols, std::string_view target,
-                                     const Pack& pack);
+std::vector<std::string> input_hints(const std::vector<RelationSymbol>& symbols,
+                                     std::string_view target, const Pack& pack);
 
 }  // namespace jx

@@ -11,7 +11,8 @@ namespace {
 // one. `found` tells a decision from "several" (both give no symbol
 // otherwise).
 template <class Test>
-const RelationSymbol* only_one(const std::vector<RelationSymbol>& symbols, size_t& found, Test test) {
+const RelationSymbol* only_one(const std::vector<RelationSymbol>& symbols, size_t& found,
+                               Test test) {
   const RelationSymbol* one = nullptr;
   found = 0;
   for (const RelationSymbol& s : symbols) {
@@ -30,7 +31,8 @@ std::string replaced(std::string text, char from, char to) {
 
 }  // namespace
 
-const RelationSymbol* find_relation_symbol(const std::vector<RelationSymbol>& symbols, std::string_view symbol) {
+const RelationSymbol* find_relation_symbol(const std::vector<RelationSymbol>& symbols,
+                                           std::string_view symbol) {
   for (const RelationSymbol& s : symbols)
     if (s.name == symbol) return &s;
   return nullptr;
@@ -43,8 +45,8 @@ std::vector<std::string> spaced_texts(const std::vector<std::string>& texts) {
   return out;
 }
 
-std::optional<std::string> resolve_symbol_name(const std::vector<RelationSymbol>& symbols, const Pack& pack,
-                                               std::string_view name) {
+std::optional<std::string> resolve_symbol_name(const std::vector<RelationSymbol>& symbols,
+                                               const Pack& pack, std::string_view name) {
   size_t found = 0;
   // 1. The symbol itself, exactly.
   if (find_relation_symbol(symbols, name)) return std::string(name);
@@ -53,8 +55,8 @@ std::optional<std::string> resolve_symbol_name(const std::vector<RelationSymbol>
     const std::string_view kind = name.substr(0, slash);
     std::string_view role = name.substr(slash + 1);
     if (role.empty()) role = "plain";
-    const RelationSymbol* s =
-        only_one(symbols, found, [&](const RelationSymbol& r) { return r.kind == kind && r.role == role; });
+    const RelationSymbol* s = only_one(
+        symbols, found, [&](const RelationSymbol& r) { return r.kind == kind && r.role == role; });
     if (s) return s->name;
     return std::nullopt;
   }
@@ -62,14 +64,16 @@ std::optional<std::string> resolve_symbol_name(const std::vector<RelationSymbol>
   const std::string m = replaced(lower_case_text(trim_white(name)), '_', ' ');
   // 4. The kind, with spaces as "_".
   const std::string k = replaced(m, ' ', '_');
-  if (const RelationSymbol* s = only_one(symbols, found, [&](const RelationSymbol& r) { return r.kind == k; }))
+  if (const RelationSymbol* s =
+          only_one(symbols, found, [&](const RelationSymbol& r) { return r.kind == k; }))
     return s->name;
   // 5. A question phrase of the labels decides either way.
   if (!pack.labels.empty()) {
     if (const auto label = pack.labels.find(m); label != pack.labels.end()) {
       const Label& l = label->second;
-      const RelationSymbol* s =
-          only_one(symbols, found, [&](const RelationSymbol& r) { return r.kind == l.kind && r.role == l.role; });
+      const RelationSymbol* s = only_one(symbols, found, [&](const RelationSymbol& r) {
+        return r.kind == l.kind && r.role == l.role;
+      });
       if (s) return s->name;
       if (found == 0) {
         s = only_one(symbols, found, [&](const RelationSymbol& r) { return r.kind == l.kind; });
@@ -79,8 +83,9 @@ std::optional<std::string> resolve_symbol_name(const std::vector<RelationSymbol>
     }
   }
   // 6. The description, lower case on both sides, otherwise exact.
-  const RelationSymbol* s = only_one(
-      symbols, found, [&](const RelationSymbol& r) { return !r.desc.empty() && lower_case_text(r.desc) == m; });
+  const RelationSymbol* s = only_one(symbols, found, [&](const RelationSymbol& r) {
+    return !r.desc.empty() && lower_case_text(r.desc) == m;
+  });
   if (s) return s->name;
   return std::nullopt;
 }

@@ -26,9 +26,9 @@ namespace {
 
 // What one call builds up; dropped at its end.
 struct RelationCall {
-  ExprBindings si_values;                                   // given and defaulted, SI
+  ExprBindings si_values;                                    // given and defaulted, SI
   std::unordered_map<std::string, std::string> given_texts;  // how each is shown
-  std::vector<std::string> given_symbols;                   // in the order they got a value
+  std::vector<std::string> given_symbols;                    // in the order they got a value
   std::vector<std::string> assumptions;
 };
 
@@ -55,7 +55,8 @@ std::string quantity_list(const Relation& r, const Pack& pack) {
   parts.reserve(r.symbols.size());
   for (const RelationSymbol& s : r.symbols) {
     const auto kind = pack.kinds.find(s.kind);
-    parts.push_back(fmt::format("{} ({}{}, {})", s.name, spaced(s.kind), s.role == "plain" ? "" : "/" + s.role,
+    parts.push_back(fmt::format("{} ({}{}, {})", s.name, spaced(s.kind),
+                                s.role == "plain" ? "" : "/" + s.role,
                                 kind == pack.kinds.end() ? std::string() : kind->second.unit));
   }
   return joined(parts);
@@ -72,13 +73,13 @@ void record(RelationCall& call, const std::string& symbol, double value) {
 
 // One input: resolved to its symbol and read into SI. Gives the failure
 // answer, or nothing when it was recorded.
-std::optional<Answer> read_input(const Model& model, const Relation& r, const std::string& quantities,
-                                 const NamedInput& in, RelationCall& call) {
+std::optional<Answer> read_input(const Model& model, const Relation& r, const NamedInput& in,
+                                 RelationCall& call) {
   const Pack& pack = model.pack;
   const auto symbol = resolve_symbol_name(r.symbols, pack, in.symbol);
   if (!symbol) {
-    return answer_failure(kInvalidInput,
-                          fmt::format("'{}' is not an input of {}. It takes: {}.", in.symbol, r.key, quantities));
+    return answer_failure(kInvalidInput, fmt::format("'{}' is not an input of {}. It takes: {}.",
+                                                     in.symbol, r.key, quantity_list(r, pack)));
   }
   const RelationSymbol& rs = *find_relation_symbol(r.symbols, *symbol);
   const auto kind_it = pack.kinds.find(rs.kind);
@@ -87,8 +88,8 @@ std::optional<Answer> read_input(const Model& model, const Relation& r, const st
     // procedure path reads an input of an unknown kind.
     const auto x = read_plain_number(in.value);
     if (!x) {
-      return answer_failure(kInvalidInput,
-                            fmt::format("{}={} is not a number.", in.symbol, input_value_repr(in.value)));
+      return answer_failure(kInvalidInput, fmt::format("{}={} is not a number.", in.symbol,
+                                                       input_value_repr(in.value)));
     }
     record(call, *symbol, *x);
     call.given_texts.insert_or_assign(*symbol, format_sig(*x, 6));
@@ -100,8 +101,9 @@ std::optional<Answer> read_input(const Model& model, const Relation& r, const st
   const auto unit = units::parse_unit_text(q->unit);
   if (!unit) return unreadable_quantity_failure(in.symbol, in.value, kind);
   if (unit->dim != kind.dim) {
-    return answer_failure(kInvalidInput, fmt::format("{} is a {}: its unit must be like {}, not '{}'.", in.symbol,
-                                                     spaced(kind.name), kind.unit, q->unit));
+    return answer_failure(kInvalidInput,
+                          fmt::format("{} is a {}: its unit must be like {}, not '{}'.", in.symbol,
+                                      spaced(kind.name), kind.unit, q->unit));
   }
   record(call, *symbol, q->number * unit->factor + (kind.difference ? 0.0 : unit->offset));
   const std::string shown = format_sig(q->number, 6) + " " + q->unit;
@@ -113,7 +115,8 @@ std::optional<Answer> read_input(const Model& model, const Relation& r, const st
 
 // Fills every symbol that has a default and no value (the target aside);
 // a default whose unit does not parse is passed over silently.
-void apply_defaults(const Relation& r, const std::optional<std::string>& target, RelationCall& call) {
+void apply_defaults(const Relation& r, const std::optional<std::string>& target,
+                    RelationCall& call) {
   call.assumptions = r.assumptions;
   for (const RelationSymbol& s : r.symbols) {
     if (call.si_values.count(s.name) || (target && *target == s.name) || !s.default_value) continue;
@@ -129,7 +132,8 @@ void apply_defaults(const Relation& r, const std::optional<std::string>& target,
 // [SECTION] Answers
 
 // A failure answer that carries the target and the SI values.
-Answer failure_with_context(std::string_view outcome, std::string message, const std::string& target,
+Answer failure_with_context(std::string_view outcome, std::string message,
+                            const std::string& target,
                             std::vector<std::pair<std::string, double>> si) {
   Answer a = answer_failure(outcome, std::move(message));
   a.solved_for = target;
@@ -141,7 +145,8 @@ Answer failure_with_context(std::string_view outcome, std::string message, const
 // text when there is none (unless only the explanation may be used).
 Answer relation_failure_answer(const Model& model, const Relation& r, const RelationFailure& f,
                                const RelationCall& call, const std::string& target,
-                               std::vector<std::pair<std::string, double>> si, bool explanation_only) {
+                               std::vector<std::pair<std::string, double>> si,
+                               bool explanation_only) {
   using Kind = RelationFailure::Kind;
   std::string_view outcome = kInvalidInput;
   if (f.kind == Kind::SeveralValues) outcome = kAmbiguous;
@@ -151,18 +156,23 @@ Answer relation_failure_answer(const Model& model, const Relation& r, const Rela
     switch (f.kind) {
       case Kind::InputSign: {
         const RelationSymbol* s = find_relation_symbol(r.symbols, f.symbol);
-        text = fmt::format("{} = {} violates '{}'.", f.symbol, format_sig(f.value, 6), s ? s->sign : "");
+        text = fmt::format("{} = {} violates '{}'.", f.symbol, format_sig(f.value, 6),
+                           s ? s->sign : "");
         break;
       }
       case Kind::ResultSign:
       case Kind::NoRealValue:
       case Kind::OutOfRange:
-      case Kind::OutOfRangeSign: text = fmt::format("no admissible real value for {}.", f.symbol); break;
-      case Kind::SeveralValues:
-        text = fmt::format("{} admissible values for {} ({}); the branch is not determined.", f.values.size(),
-                           f.symbol, joined(format_values(f.values)));
+      case Kind::OutOfRangeSign:
+        text = fmt::format("no admissible real value for {}.", f.symbol);
         break;
-      case Kind::Unreliable: text = fmt::format("{} cannot be computed reliably.", f.symbol); break;
+      case Kind::SeveralValues:
+        text = fmt::format("{} admissible values for {} ({}); the branch is not determined.",
+                           f.values.size(), f.symbol, joined(format_values(f.values)));
+        break;
+      case Kind::Unreliable:
+        text = fmt::format("{} cannot be computed reliably.", f.symbol);
+        break;
     }
   }
   return failure_with_context(outcome, fmt::format("{}: {}", r.name, text), target, std::move(si));
@@ -170,8 +180,9 @@ Answer relation_failure_answer(const Model& model, const Relation& r, const Rela
 
 // OUT_OF_SCOPE for a result that passed but whose relative error says only
 // d digits are certain (nearly equal inputs cancelled).
-Answer cancellation_answer(const Model& model, const Relation& r, const RelationSymbol& ts, double v,
-                           double relative_error, std::vector<std::pair<std::string, double>> si) {
+Answer cancellation_answer(const Model& model, const Relation& r, const RelationSymbol& ts,
+                           double v, double relative_error,
+                           std::vector<std::pair<std::string, double>> si) {
   const std::string label = phrase_of(ts);
   const std::string unit = kind_si_unit(model.pack, ts.kind);
   const std::string suffix = unit.empty() || unit == "1" ? std::string() : " " + unit;
@@ -181,14 +192,18 @@ Answer cancellation_answer(const Model& model, const Relation& r, const Relation
   std::string m;
   if (d >= 2) {
     m = fmt::format(
-        "{}: with these inputs only about {} significant digits of {} ({}) are certain (nearly equal quantities "
-        "cancel in the formula): {} ≈ {}{}. Give the inputs with more significant digits, or check that they are "
+        "{}: with these inputs only about {} significant digits of {} ({}) are certain (nearly "
+        "equal quantities "
+        "cancel in the formula): {} ≈ {}{}. Give the inputs with more significant digits, or check "
+        "that they are "
         "not almost equal by mistake.",
         r.name, d, label, ts.name, label, format_sig(v, d), suffix);
   } else {
     m = fmt::format(
-        "{}: with these inputs {} ({}) cannot be computed reliably: nearly equal quantities cancel in the formula. "
-        "Give the inputs with more significant digits, or check that they are not almost equal by mistake.",
+        "{}: with these inputs {} ({}) cannot be computed reliably: nearly equal quantities cancel "
+        "in the formula. "
+        "Give the inputs with more significant digits, or check that they are not almost equal by "
+        "mistake.",
         r.name, label, ts.name);
   }
   return failure_with_context(kOutOfScope, std::move(m), ts.name, std::move(si));
@@ -198,24 +213,26 @@ Answer cancellation_answer(const Model& model, const Relation& r, const Relation
 
 // [SECTION] solve_relation
 
-Answer solve_relation(const Model& model, const Relation& relation, const std::vector<NamedInput>& inputs,
+Answer solve_relation(const Model& model, const Relation& relation,
+                      const std::vector<NamedInput>& inputs,
                       const std::optional<std::string>& target_text) {
   const Pack& pack = model.pack;
   const Relation& r = relation;
-  const std::string quantities = quantity_list(r, pack);
   RelationCall call;
   for (const NamedInput& in : inputs)
-    if (auto failure = read_input(model, r, quantities, in, call)) return std::move(*failure);
+    if (auto failure = read_input(model, r, in, call)) return std::move(*failure);
 
   std::optional<std::string> target;
   if (target_text) {
     target = resolve_symbol_name(r.symbols, pack, *target_text);
     if (!target) {
-      return answer_failure(kInvalidInput, fmt::format("target '{}' is not a quantity of {}. It has: {}.",
-                                                       *target_text, r.key, quantities));
+      return answer_failure(kInvalidInput,
+                            fmt::format("target '{}' is not a quantity of {}. It has: {}.",
+                                        *target_text, r.key, quantity_list(r, pack)));
     }
     if (call.si_values.count(*target))
-      return answer_failure(kInvalidInput, *target + " is given as an input and asked for as the target.");
+      return answer_failure(kInvalidInput,
+                            *target + " is given as an input and asked for as the target.");
   }
   apply_defaults(r, target, call);
 
@@ -231,21 +248,25 @@ Answer solve_relation(const Model& model, const Relation& relation, const std::v
     }
   }
   if (unknowns.empty()) {
-    return answer_failure(kInvalidInput, fmt::format("every quantity of {} is given; leave out the one to compute "
-                                                     "(or pass target=).",
-                                                     r.key));
+    return answer_failure(kInvalidInput,
+                          fmt::format("every quantity of {} is given; leave out the one to compute "
+                                      "(or pass target=).",
+                                      r.key));
   }
   const std::vector<std::string> others =
       texts_except(unknowns, target ? std::optional<std::string_view>(*target) : std::nullopt);
   if (!target || !others.empty()) {
-    return answer_failure(kNeedsInput, fmt::format("{} needs {}. Example: solve({}, {}).", r.key,
-                                                   joined(needed_input_list(others, r.symbols, pack)), str_repr(r.key),
-                                                   joined(input_hints(r.symbols, target ? *target : r.lhs, pack))));
+    return answer_failure(
+        kNeedsInput,
+        fmt::format("{} needs {}. Example: solve({}, {}).", r.key,
+                    joined(needed_input_list(others, r.symbols, pack)), str_repr(r.key),
+                    joined(input_hints(r.symbols, target ? *target : r.lhs, pack))));
   }
   auto si = named_values(call.given_symbols, call.si_values);
 
   auto solved = solve_relation_target(r, *target, call.si_values);
-  if (!solved) return relation_failure_answer(model, r, solved.error(), call, *target, std::move(si), false);
+  if (!solved)
+    return relation_failure_answer(model, r, solved.error(), call, *target, std::move(si), false);
   const double v = solved->value, e = solved->bound;
 
   ExprBindings with_target = call.si_values;
@@ -274,10 +295,12 @@ Answer solve_relation(const Model& model, const Relation& relation, const std::v
   a.si = std::move(si);
   a.phrase = phrase_of(ts);
   a.assumptions = std::move(call.assumptions);
-  if (!r.requires_.empty()) a.assumptions.push_back("the situation is: " + joined(spaced_texts(r.requires_)));
+  if (!r.requires_.empty())
+    a.assumptions.push_back("the situation is: " + joined(spaced_texts(r.requires_)));
   a.name = r.name;
   a.equation = r.equation;
-  a.given = given_value_records(call.given_symbols, r.symbols, pack, call.si_values, call.given_texts);
+  a.given =
+      given_value_records(call.given_symbols, r.symbols, pack, call.si_values, call.given_texts);
   return a;
 }
 

@@ -36,7 +36,8 @@ std::optional<Complex> finite_value(const ExprNode& e, const ExprBindings& v) {
 }
 
 // True when g passes the residual test with the target set to it.
-bool satisfies_relation(const Relation& relation, std::string_view target, double g, const ExprBindings& values) {
+bool satisfies_relation(const Relation& relation, std::string_view target, double g,
+                        const ExprBindings& values) {
   ExprBindings with = values;
   with.insert_or_assign(std::string(target), g);
   const auto r = relation_residual(relation, with);
@@ -52,7 +53,8 @@ struct Chosen {
 };
 
 // The first expression with a finite value: form, alt, then variants.
-std::optional<Chosen> first_finite(const RelationForm& f, Complex form_value, const ExprBindings& v) {
+std::optional<Chosen> first_finite(const RelationForm& f, Complex form_value,
+                                   const ExprBindings& v) {
   if (finite_parts(form_value)) return Chosen{&f.form, form_value};
   if (f.alt)
     if (auto z = finite_value(*f.alt, v)) return Chosen{&*f.alt, *z};
@@ -93,8 +95,11 @@ struct Polished {
 // difference of relative step 1e-7, each moving at most 0.001 relative, each
 // required to shrink the residual. Stops once the residual is within twice
 // its bound. Any residual that cannot be evaluated keeps x unpolished.
-Polished polish(const Relation& relation, std::string_view target, double x, const ExprBindings& values) {
-  const auto at = [&](double t) { return sum_terms_at(relation.residual_terms, values, target, t); };
+Polished polish(const Relation& relation, std::string_view target, double x,
+                const ExprBindings& values) {
+  const auto at = [&](double t) {
+    return sum_terms_at(relation.residual_terms, values, target, t);
+  };
   const Polished unpolished{x, kInf};
   auto rx = at(x);
   if (!rx) return unpolished;
@@ -139,7 +144,8 @@ void set_range(Flags& flags, double exponent) {
 
 // A form whose expressions gave no finite value: a magnitude beyond the
 // double range, when its order and sign are settled.
-void non_finite_form(const RelationForm& f, std::string_view target_sign, const ExprBindings& v, Flags& flags) {
+void non_finite_form(const RelationForm& f, std::string_view target_sign, const ExprBindings& v,
+                     Flags& flags) {
   const ExprNode* e = first_certain(f, v);
   if (!e) {
     if (contains_log1p(f.form)) flags.unreliable = true;
@@ -152,7 +158,9 @@ void non_finite_form(const RelationForm& f, std::string_view target_sign, const 
     flags.unreliable = true;
     return;
   }
-  const bool wrong = target_sign == "nonnegative" ? *s < 0.0 : target_sign == "positive" ? *s <= 0.0 : false;
+  const bool wrong = target_sign == "nonnegative" ? *s < 0.0
+                     : target_sign == "positive"  ? *s <= 0.0
+                                                  : false;
   if (wrong) {
     flags.range_sign = true;
     flags.range_sign_sign = *s;
@@ -220,7 +228,8 @@ void try_form(const Relation& relation, std::string_view target, std::string_vie
   }
   if (!satisfies_relation(relation, target, g, v)) return;
   for (double earlier : flags.candidates)
-    if (std::fabs(g - earlier) <= std::fmax(std::fabs(earlier), 1.0) * 1e-6) return;  // the same value
+    if (std::fabs(g - earlier) <= std::fmax(std::fabs(earlier), 1.0) * 1e-6)
+      return;  // the same value
   flags.candidates.push_back(g);
   // fmin takes the bound when the polished error is NaN.
   flags.bounds.push_back(std::fmin(p.error, bounded ? bounded->bound : kInf));
@@ -235,7 +244,8 @@ RelationFailure failure_of(RelationFailure::Kind kind, std::string_view symbol) 
 
 }  // namespace
 
-std::optional<RelativeResidual> relation_residual(const Relation& relation, const ExprBindings& values) {
+std::optional<RelativeResidual> relation_residual(const Relation& relation,
+                                                  const ExprBindings& values) {
   Complex s{0.0, 0.0};
   double a = 0.0, b = 0.0, c = 0.0;
   for (const ExprNode& t : relation.residual_terms) {
@@ -257,7 +267,8 @@ std::optional<RelativeResidual> relation_residual(const Relation& relation, cons
 
 // [SECTION] solve_relation_target
 
-Result<RelationSolution, RelationFailure> solve_relation_target(const Relation& relation, std::string_view target,
+Result<RelationSolution, RelationFailure> solve_relation_target(const Relation& relation,
+                                                                std::string_view target,
                                                                 const ExprBindings& values) {
   using Kind = RelationFailure::Kind;
   for (const RelationSymbol& s : relation.symbols) {
@@ -270,10 +281,12 @@ Result<RelationSolution, RelationFailure> solve_relation_target(const Relation& 
   const RelationSymbol* ts = find_relation_symbol(relation.symbols, target);
   const std::string_view target_sign = ts ? std::string_view(ts->sign) : std::string_view("any");
   const auto forms = relation.forms.find(std::string(target));
-  if (forms == relation.forms.end() || forms->second.empty()) return failure_of(Kind::NoRealValue, target);
+  if (forms == relation.forms.end() || forms->second.empty())
+    return failure_of(Kind::NoRealValue, target);
 
   Flags flags;
-  for (const RelationForm& f : forms->second) try_form(relation, target, target_sign, f, values, flags);
+  for (const RelationForm& f : forms->second)
+    try_form(relation, target, target_sign, f, values, flags);
 
   if (flags.candidates.size() == 1) {
     const double g = flags.candidates[0], e = flags.bounds[0];

@@ -16,9 +16,9 @@ namespace jx {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kU = 2.220446049250313e-16;           // 2^-52
+constexpr double kU = 2.220446049250313e-16;                 // 2^-52
 constexpr double kFunctionRounding = 4.440892098500626e-16;  // 2^-51
-constexpr double kTiny = 2.2250738585072014e-308;      // 2^-1022
+constexpr double kTiny = 2.2250738585072014e-308;            // 2^-1022
 constexpr double kTwoE = 5.43656365691809;
 
 ExprBounded leaf(Complex v) { return BoundedValue{v, expr_abs(v) * kU}; }
@@ -77,11 +77,18 @@ ExprBounded bounded_power(const ExprNode& node, const ExprBindings& bindings) {
 
 // The smaller of the linear bound and the square-root bound of a function
 // whose derivative is infinite at a point (asin, acos at +-1, W at -1/e).
-double capped(double linear, double root) { return std::isnan(root) ? linear : std::fmin(linear, root); }
+double capped(double linear, double root) {
+  return std::isnan(root) ? linear : std::fmin(linear, root);
+}
 
 ExprBounded bounded_function(const ExprNode& node, const ExprBindings& bindings) {
-  if (node.children.empty()) return std::string(expr_function_name(node.function)) + " without an argument";
+  if (node.children.empty())
+    return std::string(expr_function_name(node.function)) + " without an argument";
   const BoundedValue x = JX_TRY(eval_bounded(node.children[0], bindings));
+  // FIXME-OPT: the argument is evaluated a second time here, so nested
+  // functions cost the square of their depth. The value must be eval_complex's
+  // (the cube-root and log-of-power rules apply to it, not to x), and pack
+  // trees are a few levels deep.
   const Complex v = JX_TRY(eval_complex(node, bindings));
   const double ex = x.bound, xr = x.value.real(), mv = expr_abs(v);
   double e = 0.0;
@@ -89,21 +96,37 @@ ExprBounded bounded_function(const ExprNode& node, const ExprBindings& bindings)
     case ExprFunction::Sin:
     case ExprFunction::Cos:
     case ExprFunction::Abs:
-    case ExprFunction::Tanh: e = ex; break;
-    case ExprFunction::Tan: e = ex * (1.0 + mv * mv); break;
+    case ExprFunction::Tanh:
+      e = ex;
+      break;
+    case ExprFunction::Tan:
+      e = ex * (1.0 + mv * mv);
+      break;
     case ExprFunction::Asin:
     case ExprFunction::Acos: {
       const double f = 1.0 / std::fmax(std::sqrt(std::fabs(1.0 - xr * xr)), kTiny);
       e = capped(ex * f, std::sqrt(2.0 * ex));
       break;
     }
-    case ExprFunction::Atan: e = ex * (1.0 / (1.0 + xr * xr)); break;
-    case ExprFunction::Exp: e = ex * mv; break;
-    case ExprFunction::Expm1: e = ex * std::fmax(mv + 1.0, exp_f64(xr)); break;  // fmax skips a NaN exp
-    case ExprFunction::Log: e = ex * (1.0 / expr_abs(x.value)); break;
-    case ExprFunction::Log1p: e = ex * (1.0 / std::fmax(std::fabs(xr + 1.0), kTiny)); break;
+    case ExprFunction::Atan:
+      e = ex * (1.0 / (1.0 + xr * xr));
+      break;
+    case ExprFunction::Exp:
+      e = ex * mv;
+      break;
+    case ExprFunction::Expm1:
+      e = ex * std::fmax(mv + 1.0, exp_f64(xr));
+      break;  // fmax skips a NaN exp
+    case ExprFunction::Log:
+      e = ex * (1.0 / expr_abs(x.value));
+      break;
+    case ExprFunction::Log1p:
+      e = ex * (1.0 / std::fmax(std::fabs(xr + 1.0), kTiny));
+      break;
     case ExprFunction::Sinh:
-    case ExprFunction::Cosh: e = ex * cosh_f64(xr); break;
+    case ExprFunction::Cosh:
+      e = ex * cosh_f64(xr);
+      break;
     case ExprFunction::LambertW:
     case ExprFunction::LambertWLower: {
       const double w = v.real();
@@ -119,21 +142,27 @@ ExprBounded bounded_function(const ExprNode& node, const ExprBindings& bindings)
 
 ExprBounded eval_bounded(const ExprNode& node, const ExprBindings& bindings) {
   switch (node.kind) {
-    case ExprKind::Number: return BoundedValue{{node.a, 0.0}, std::fabs(node.a) * kU};
+    case ExprKind::Number:
+      return BoundedValue{{node.a, 0.0}, std::fabs(node.a) * kU};
     case ExprKind::Rational: {
       const double r = node.a / node.b;
       return BoundedValue{{r, 0.0}, std::fabs(r) * kU};
     }
-    case ExprKind::Complex: return leaf({node.a, node.b});
+    case ExprKind::Complex:
+      return leaf({node.a, node.b});
     case ExprKind::Symbol: {
       const auto it = bindings.find(node.name);
       if (it == bindings.end()) return "no value for " + node.name;
       return BoundedValue{{it->second, 0.0}, std::fabs(it->second) * kU};
     }
-    case ExprKind::Sum: return bounded_sum(node, bindings);
-    case ExprKind::Product: return bounded_product(node, bindings);
-    case ExprKind::Power: return bounded_power(node, bindings);
-    case ExprKind::Function: return bounded_function(node, bindings);
+    case ExprKind::Sum:
+      return bounded_sum(node, bindings);
+    case ExprKind::Product:
+      return bounded_product(node, bindings);
+    case ExprKind::Power:
+      return bounded_power(node, bindings);
+    case ExprKind::Function:
+      return bounded_function(node, bindings);
   }
   return std::string("unknown expression node");
 }

@@ -26,7 +26,9 @@ std::optional<double> sign_of_value(const ExprNode& node, const ExprBindings& bi
   return value_sign(*z);
 }
 
-bool is_exp(const ExprNode& node) { return node.kind == ExprKind::Function && node.function == ExprFunction::Exp; }
+bool is_exp(const ExprNode& node) {
+  return node.kind == ExprKind::Function && node.function == ExprFunction::Exp;
+}
 
 }  // namespace
 
@@ -94,7 +96,8 @@ std::optional<double> log10_magnitude(const ExprNode& node, const ExprBindings& 
         return x->real() / kLn10;
       }
       return log10_modulus(node, bindings);
-    default: return log10_modulus(node, bindings);
+    default:
+      return log10_modulus(node, bindings);
   }
 }
 
@@ -114,7 +117,9 @@ bool magnitude_is_certain(const ExprNode& node, const ExprBindings& bindings) {
     case ExprKind::Power: {
       if (node.children.size() < 2) return false;
       const auto t = eval_bounded(node.children[1], bindings);
-      if (!t || t->value.imag() != 0.0 || !std::isfinite(t->value.real()) || !std::isfinite(t->bound)) return false;
+      if (!t || t->value.imag() != 0.0 || !std::isfinite(t->value.real()) ||
+          !std::isfinite(t->bound))
+        return false;
       if (!magnitude_is_certain(node.children[0], bindings)) return false;
       const double l = log10_magnitude(node.children[0], bindings).value_or(0.0);
       const double exponent = t->value.real();
@@ -124,11 +129,14 @@ bool magnitude_is_certain(const ExprNode& node, const ExprBindings& bindings) {
       if (is_exp(node)) {
         if (node.children.empty()) return false;
         const auto x = eval_bounded(node.children[0], bindings);
-        if (!x || x->value.imag() != 0.0 || !std::isfinite(x->value.real()) || !std::isfinite(x->bound)) return false;
+        if (!x || x->value.imag() != 0.0 || !std::isfinite(x->value.real()) ||
+            !std::isfinite(x->bound))
+          return false;
         return std::fmax(std::fabs(x->value.real() / kLn10) * 1e-9, 0.5) >= x->bound / kLn10;
       }
       return bound_within_half(node, bindings);
-    default: return bound_within_half(node, bindings);
+    default:
+      return bound_within_half(node, bindings);
   }
 }
 
@@ -171,7 +179,8 @@ std::optional<double> sign_of_expr(const ExprNode& node, const ExprBindings& bin
         return 1.0;
       }
       return sign_of_value(node, bindings);
-    default: return sign_of_value(node, bindings);
+    default:
+      return sign_of_value(node, bindings);
   }
 }
 
@@ -182,8 +191,9 @@ bool contains_log1p(const ExprNode& node) {
   return false;
 }
 
-std::optional<TermSum> sum_terms_at(const std::vector<ExprNode>& terms, const ExprBindings& bindings,
-                                    std::string_view name, double value) {
+std::optional<TermSum> sum_terms_at(const std::vector<ExprNode>& terms,
+                                    const ExprBindings& bindings, std::string_view name,
+                                    double value) {
   ExprBindings at = bindings;
   at.insert_or_assign(std::string(name), value);
   TermSum sum;

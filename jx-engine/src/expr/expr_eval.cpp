@@ -119,7 +119,8 @@ Result<double, std::string> lambert_w_real(double x, bool lower) {
     if (q >= -1.7763568394002505e-15) return -1.0;  // within 2^-49: the branch point
     return std::string("LambertW below -1/e has no real value");
   }
-  if (lower && x >= 0.0) return std::string("the lower branch of LambertW is real only for -1/e <= x < 0");
+  if (lower && x >= 0.0)
+    return std::string("the lower branch of LambertW is real only for -1/e <= x < 0");
   if (x == 0.0) return 0.0;
   if (std::isinf(x)) return kInf;
   const double p = std::sqrt(2.0 * q);
@@ -152,7 +153,8 @@ Result<double, std::string> lambert_w_real(double x, bool lower) {
     w -= step;
     if (std::fabs(step) <= (std::fabs(w) + 1.0) * 8.881784197001252e-16) return w;
   }
-  if (std::isfinite(w) && std::fabs(exp_f64(w) * w - x) <= std::fmax(std::fabs(x), 1e-300) * 1e-13) return w;
+  if (std::isfinite(w) && std::fabs(exp_f64(w) * w - x) <= std::fmax(std::fabs(x), 1e-300) * 1e-13)
+    return w;
   return std::string("LambertW did not converge");
 }
 
@@ -189,43 +191,55 @@ ExprValue eval_function(const ExprNode& node, const ExprBindings& bindings) {
     // log(b^t) = t ln b keeps its digits where b^t itself would overflow.
     const Complex b = JX_TRY(eval_complex(arg.children[0], bindings));
     const Complex t = JX_TRY(eval_complex(arg.children[1], bindings));
-    if (b.imag() == 0.0 && b.real() > 0.0 && t.imag() == 0.0) return Complex{t.real() * log_f64(b.real()), 0.0};
+    if (b.imag() == 0.0 && b.real() > 0.0 && t.imag() == 0.0)
+      return Complex{t.real() * log_f64(b.real()), 0.0};
     return expr_log(expr_pow(b, t));
   }
   const Complex z = JX_TRY(eval_complex(arg, bindings));
   const double a = z.real(), b = z.imag();
   switch (node.function) {
-    case ExprFunction::Sin: return expr_sin(z);
-    case ExprFunction::Cos: return expr_cos(z);
+    case ExprFunction::Sin:
+      return expr_sin(z);
+    case ExprFunction::Cos:
+      return expr_cos(z);
     case ExprFunction::Tan: {
       const Complex s = expr_sin(z), c = expr_cos(z);
       const Complex n = expr_mul(s, std::conj(c));
       const double d = c.real() * c.real() + c.imag() * c.imag();
       return Complex{n.real() / d, n.imag() / d};
     }
-    case ExprFunction::Asin: return expr_asin(z);
-    case ExprFunction::Acos: return expr_acos(z);
+    case ExprFunction::Asin:
+      return expr_asin(z);
+    case ExprFunction::Acos:
+      return expr_acos(z);
     case ExprFunction::Atan:
       if (b != 0.0) return std::string("complex atan");
       return Complex{std::atan(a), 0.0};
-    case ExprFunction::Exp: return expr_exp(z);
+    case ExprFunction::Exp:
+      return expr_exp(z);
     case ExprFunction::Expm1: {
       if (b == 0.0) return Complex{expm1_f64(a), 0.0};
       const Complex e = expr_exp(z);
       return Complex{e.real() - 1.0, e.imag()};
     }
-    case ExprFunction::Log: return expr_log(z);
+    case ExprFunction::Log:
+      return expr_log(z);
     case ExprFunction::Log1p:
       if (a > -1.0 && b == 0.0) return Complex{std::log1p(a), 0.0};
       return expr_log({a + 1.0, b});
-    case ExprFunction::Abs: return Complex{expr_abs(z), 0.0};
+    case ExprFunction::Abs:
+      return Complex{expr_abs(z), 0.0};
     // The hyperbolic functions take the real part only.
-    case ExprFunction::Sinh: return Complex{sinh_f64(a), 0.0};
-    case ExprFunction::Cosh: return Complex{cosh_f64(a), 0.0};
-    case ExprFunction::Tanh: return Complex{tanh_f64(a), 0.0};
+    case ExprFunction::Sinh:
+      return Complex{sinh_f64(a), 0.0};
+    case ExprFunction::Cosh:
+      return Complex{cosh_f64(a), 0.0};
+    case ExprFunction::Tanh:
+      return Complex{tanh_f64(a), 0.0};
     case ExprFunction::LambertW:
     case ExprFunction::LambertWLower: {
-      if (std::fabs(b) > 1e-12 * std::fmax(std::fabs(a), 1.0)) return std::string("LambertW of a complex number");
+      if (std::fabs(b) > 1e-12 * std::fmax(std::fabs(a), 1.0))
+        return std::string("LambertW of a complex number");
       const double w = JX_TRY(lambert_w_real(a, node.function == ExprFunction::LambertWLower));
       return Complex{w, 0.0};
     }
@@ -237,9 +251,12 @@ ExprValue eval_function(const ExprNode& node, const ExprBindings& bindings) {
 
 ExprValue eval_complex(const ExprNode& node, const ExprBindings& bindings) {
   switch (node.kind) {
-    case ExprKind::Number: return Complex{node.a, 0.0};
-    case ExprKind::Rational: return Complex{node.a / node.b, 0.0};
-    case ExprKind::Complex: return Complex{node.a, node.b};
+    case ExprKind::Number:
+      return Complex{node.a, 0.0};
+    case ExprKind::Rational:
+      return Complex{node.a / node.b, 0.0};
+    case ExprKind::Complex:
+      return Complex{node.a, node.b};
     case ExprKind::Symbol: {
       const auto it = bindings.find(node.name);
       if (it == bindings.end()) return "no value for " + node.name;
@@ -260,7 +277,8 @@ ExprValue eval_complex(const ExprNode& node, const ExprBindings& bindings) {
       // by hand with fewer children is refused rather than read past its end.
       if (node.children.size() < 2) return std::string("bad power");
       return eval_power(node, bindings);
-    case ExprKind::Function: return eval_function(node, bindings);
+    case ExprKind::Function:
+      return eval_function(node, bindings);
   }
   return std::string("unknown expression node");
 }

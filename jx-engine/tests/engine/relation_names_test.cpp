@@ -29,8 +29,8 @@ jx::Pack labelled_pack() {
   jx::Pack p;
   p.labels["starting speed"] = {"velocity", "initial"};
   p.labels["pull force"] = {"force", "pull"};
-  p.labels["some force"] = {"force", "shove"};   // no role matches, two kinds do
-  p.labels["some length"] = {"length", "span"};  // no role matches, one kind does
+  p.labels["some force"] = {"force", "shove"};        // no role matches, two kinds do
+  p.labels["some length"] = {"length", "span"};       // no role matches, one kind does
   p.labels["applied force"] = {"pressure", "plain"};  // the label wins over the description
   return p;
 }
@@ -42,29 +42,29 @@ struct NameCase {
 
 const NameCase kCases[] = {
     {"v", "v"},
-    {"V", ""},                      // symbols are case-sensitive; no later stage finds it
+    {"V", ""},  // symbols are case-sensitive; no later stage finds it
     {"velocity/initial", "v"},
     {"velocity/final", "u"},
-    {"velocity/", ""},              // the role "plain"
-    {"Velocity/initial", ""},       // case-sensitive, and no later stage is tried
+    {"velocity/", ""},         // the role "plain"
+    {"Velocity/initial", ""},  // case-sensitive, and no later stage is tried
     {"length/", "L"},
-    {"speed at the start/x", ""},   // a "/" decides in the kind/role stage
-    {"velocity", ""},               // two by kind, no label, no description
-    {" Kinetic_Energy ", "E"},      // trimmed, folded, "_" and " " alike
+    {"speed at the start/x", ""},  // a "/" decides in the kind/role stage
+    {"velocity", ""},              // two by kind, no label, no description
+    {" Kinetic_Energy ", "E"},     // trimmed, folded, "_" and " " alike
     {"kinetic energy", "E"},
     {"KINETIC ENERGY", "E"},
-    {"starting speed", "v"},        // a label with kind and role
+    {"starting speed", "v"},  // a label with kind and role
     {"pull force", "G"},
-    {"some length", "L"},           // the label's kind alone, one symbol
-    {"some force", ""},             // the label's kind alone, two symbols: none
-    {"applied force", ""},          // a label phrase: the description is not tried
-    {"Speed at the start", "v"},    // the description, case folded on both sides
-    {"speed at start", ""},         // otherwise exact
-    {"moving energy", ""},          // a description with "_" never matches
-    {"padded", ""},                 // nor one with white space at an end
+    {"some length", "L"},         // the label's kind alone, one symbol
+    {"some force", ""},           // the label's kind alone, two symbols: none
+    {"applied force", ""},        // a label phrase: the description is not tried
+    {"Speed at the start", "v"},  // the description, case folded on both sides
+    {"speed at start", ""},       // otherwise exact
+    {"moving energy", ""},        // a description with "_" never matches
+    {"padded", ""},               // nor one with white space at an end
     {"height", "h"},
-    {"énergie cinétique", "Ä"},     // full Unicode lower case
-    {"ÉNERGIE", "Ä"},               // kind, folded beyond ASCII
+    {"énergie cinétique", "Ä"},  // full Unicode lower case
+    {"ÉNERGIE", "Ä"},            // kind, folded beyond ASCII
     {"", ""},
 };
 
@@ -88,7 +88,8 @@ TEST(relation_names_test, empty_names_and_empty_labels) {
   EXPECT_EQ(jx::resolve_symbol_name(kSymbols, no_labels, "applied force").value_or("none"), "F");
   // An empty name finds a symbol named by the empty text, or the one symbol
   // with an empty kind.
-  std::vector<jx::RelationSymbol> s = {symbol("a", "", "plain", ""), symbol("b", "mass", "plain", "")};
+  std::vector<jx::RelationSymbol> s = {symbol("a", "", "plain", ""),
+                                       symbol("b", "mass", "plain", "")};
   EXPECT_EQ(jx::resolve_symbol_name(s, no_labels, "").value_or("none"), "a");
   EXPECT_EQ(jx::resolve_symbol_name(s, no_labels, "  ").value_or("none"), "a");
   s.push_back(symbol("", "time", "plain", ""));
@@ -98,7 +99,8 @@ TEST(relation_names_test, empty_names_and_empty_labels) {
 TEST(relation_names_test, find_and_space) {
   EXPECT_EQ(jx::find_relation_symbol(kSymbols, "u"), &kSymbols[1]);
   EXPECT_EQ(jx::find_relation_symbol(kSymbols, "U"), nullptr);
-  EXPECT_EQ(jx::spaced_texts({"v_0", "t", "a_b_c"}), (std::vector<std::string>{"v 0", "t", "a b c"}));
+  EXPECT_EQ(jx::spaced_texts({"v_0", "t", "a_b_c"}),
+            (std::vector<std::string>{"v 0", "t", "a b c"}));
 }
 
 }  // namespace

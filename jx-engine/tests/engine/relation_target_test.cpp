@@ -108,11 +108,11 @@ TEST(relation_target_test, input_signs_come_first) {
     const char* symbol;  // "" when the inputs pass
   };
   const Case cases[] = {
-      {-1, 1, "y"},     // nonnegative: -1 violates
-      {0, 1, ""},       // 0 is allowed
-      {1, 0, "p"},      // positive: 0 violates
-      {-1, 0, "y"},     // the first in symbol order
-      {NAN, NAN, ""},   // NaN violates neither
+      {-1, 1, "y"},    // nonnegative: -1 violates
+      {0, 1, ""},      // 0 is allowed
+      {1, 0, "p"},     // positive: 0 violates
+      {-1, 0, "y"},    // the first in symbol order
+      {NAN, NAN, ""},  // NaN violates neither
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.y << ", " << c.p);
@@ -129,18 +129,21 @@ TEST(relation_target_test, input_signs_come_first) {
 }
 
 TEST(relation_target_test, two_roots) {
-  const jx::Relation any = relation_for_x("any", {{kRoot}, {kMinusRoot}}, {R"({"s": "y"})", kSquareX});
+  const jx::Relation any =
+      relation_for_x("any", {{kRoot}, {kMinusRoot}}, {R"({"s": "y"})", kSquareX});
   expect_failure(jx::solve_relation_target(any, "x", kValues), Kind::SeveralValues, {2, -2});
-  const jx::Relation nonneg = relation_for_x("nonnegative", {{kRoot}, {kMinusRoot}}, {R"({"s": "y"})", kSquareX});
+  const jx::Relation nonneg =
+      relation_for_x("nonnegative", {{kRoot}, {kMinusRoot}}, {R"({"s": "y"})", kSquareX});
   expect_solved(jx::solve_relation_target(nonneg, "x", kValues), 2);
   // Only the rejected root: ResultSign with it.
-  const jx::Relation minus_only = relation_for_x("positive", {{kMinusRoot}}, {R"({"s": "y"})", kSquareX});
+  const jx::Relation minus_only =
+      relation_for_x("positive", {{kMinusRoot}}, {R"({"s": "y"})", kSquareX});
   expect_failure(jx::solve_relation_target(minus_only, "x", kValues), Kind::ResultSign, {-2});
 }
 
 TEST(relation_target_test, near_values_are_one) {
-  const jx::Relation r =
-      relation_for_x("any", {{R"({"n": 2})"}, {R"({"n": 2.0000000001})"}, {R"({"n": 2.00001})"}}, {});
+  const jx::Relation r = relation_for_x(
+      "any", {{R"({"n": 2})"}, {R"({"n": 2.0000000001})"}, {R"({"n": 2.00001})"}}, {});
   // 2.00001 differs by more than 1e-6 x 2: a second value.
   expect_failure(jx::solve_relation_target(r, "x", kValues), Kind::SeveralValues, {2, 2.00001});
   const jx::Relation one = relation_for_x("any", {{R"({"n": 2})"}, {R"({"n": 2.0000000001})"}}, {});
@@ -162,43 +165,49 @@ TEST(relation_target_test, polishing) {
   // A form off by up to 0.001 relative is polished onto the residual's root;
   // one step further off, Newton's step is refused and the residual rejects it.
   const auto solve_n = [](const char* n) {
-    return jx::solve_relation_target(relation_for_x("any", {{n}}, {R"({"s": "x"})", R"({"n": -3})"}), "x",
-                                     kValues);
+    return jx::solve_relation_target(
+        relation_for_x("any", {{n}}, {R"({"s": "x"})", R"({"n": -3})"}), "x", kValues);
   };
   expect_solved(solve_n(R"({"n": 3.0000001})"), 3);
   expect_solved(solve_n(R"({"n": 3.002})"), 3);
   expect_failure(solve_n(R"({"n": 3.01})"), Kind::NoRealValue);
   // A residual that cannot be evaluated leaves the value unpolished (and
   // then unaccepted).
-  const jx::Relation r = relation_for_x("any", {{R"({"n": 3})"}}, {R"({"s": "x"})", R"({"s": "missing"})"});
+  const jx::Relation r =
+      relation_for_x("any", {{R"({"n": 3})"}}, {R"({"s": "x"})", R"({"s": "missing"})"});
   expect_failure(jx::solve_relation_target(r, "x", kValues), Kind::NoRealValue);
 }
 
 TEST(relation_target_test, alt_and_variants) {
   // A non-finite form gives way to its alt, then to the first finite variant.
-  expect_solved(jx::solve_relation_target(relation_for_x("any", {{R"({"q": [1, 0]})", R"({"n": 2})"}}, {}), "x",
-                                          kValues),
+  expect_solved(jx::solve_relation_target(
+                    relation_for_x("any", {{R"({"q": [1, 0]})", R"({"n": 2})"}}, {}), "x", kValues),
                 2);
-  expect_solved(jx::solve_relation_target(relation_for_x("any", {{R"({"q": [1, 0]})", R"({"q": [-1, 0]})",
-                                                                    {R"({"s": "nope"})", R"({"n": 7})"}}},
-                                                         {}),
-                                          "x", kValues),
-                7);
+  expect_solved(
+      jx::solve_relation_target(
+          relation_for_x(
+              "any",
+              {{R"({"q": [1, 0]})", R"({"q": [-1, 0]})", {R"({"s": "nope"})", R"({"n": 7})"}}}, {}),
+          "x", kValues),
+      7);
   // A form whose evaluation fails is passed over whole, variants included.
-  expect_failure(jx::solve_relation_target(relation_for_x("any", {{R"({"s": "nope"})", R"({"n": 2})"}}, {}), "x",
-                                           kValues),
-                 Kind::NoRealValue);
+  expect_failure(
+      jx::solve_relation_target(relation_for_x("any", {{R"({"s": "nope"})", R"({"n": 2})"}}, {}),
+                                "x", kValues),
+      Kind::NoRealValue);
   // A noisy form: no digit certain, so the value is 0 within its bound ...
-  const auto noisy = jx::solve_relation_target(relation_for_x("any", {{kNoisyTwo}}, {}), "x", kValues);
+  const auto noisy =
+      jx::solve_relation_target(relation_for_x("any", {{kNoisyTwo}}, {}), "x", kValues);
   expect_solved(noisy, 0);
   EXPECT_GE(noisy->bound, 2.0);
   EXPECT_TRUE(std::isfinite(noisy->bound));
   // ... impossible for a positive target ...
-  expect_failure(jx::solve_relation_target(relation_for_x("positive", {{kNoisyTwo}}, {}), "x", kValues),
-                 Kind::ResultSign, {0});
+  expect_failure(
+      jx::solve_relation_target(relation_for_x("positive", {{kNoisyTwo}}, {}), "x", kValues),
+      Kind::ResultSign, {0});
   // ... unless an exact variant is the more accurate choice.
-  const auto exact = jx::solve_relation_target(relation_for_x("any", {{kNoisyTwo, nullptr, {R"({"n": 2})"}}}, {}),
-                                               "x", kValues);
+  const auto exact = jx::solve_relation_target(
+      relation_for_x("any", {{kNoisyTwo, nullptr, {R"({"n": 2})"}}}, {}), "x", kValues);
   expect_solved(exact, 2);
   EXPECT_LT(exact->bound, 1e-15);
 }
@@ -218,7 +227,8 @@ TEST(relation_target_test, out_of_range) {
   EXPECT_NEAR(r.error().exponent, 434.29448190325184, 1e-12);
   expect_failure(solve_f("any", kMinusHuge), Kind::OutOfRange);
   // i exp(1000): a certain magnitude, but no sign.
-  expect_failure(solve_f("any", R"({"*": [{"c": [0, 1]}, {"f": "exp", "a": [{"n": 1000}]}]})"), Kind::Unreliable);
+  expect_failure(solve_f("any", R"({"*": [{"c": [0, 1]}, {"f": "exp", "a": [{"n": 1000}]}]})"),
+                 Kind::Unreliable);
   // No certain magnitude: nothing recorded.
   expect_failure(solve_f("any", R"({"*": [{"n": 0}, {"q": [1, 0]}]})"), Kind::NoRealValue);
   // A subnormal value has lost digits.
@@ -232,7 +242,8 @@ TEST(relation_target_test, out_of_range) {
   // For a target without sign the zero stands (within a bound of 0).
   expect_solved(solve_f("any", R"({"f": "exp", "a": [{"n": -1000}]})"), 0);
   // A range failure wins over an unreliable one and over rejected values.
-  r = jx::solve_relation_target(relation_for_x("positive", {{R"({"n": -1})"}, {kHuge}}, {}), "x", kValues);
+  r = jx::solve_relation_target(relation_for_x("positive", {{R"({"n": -1})"}, {kHuge}}, {}), "x",
+                                kValues);
   expect_failure(r, Kind::OutOfRange);
 }
 
@@ -240,27 +251,31 @@ TEST(relation_target_test, cancelling_log1p) {
   // log1p(t) - log1p(t) is 0 with no certain magnitude.
   constexpr const char* kCancel =
       R"({"+": [{"f": "log1p", "a": [{"n": 1e-20}]}, {"*": [{"n": -1}, {"f": "log1p", "a": [{"n": 1e-20}]}]}]})";
-  expect_failure(jx::solve_relation_target(relation_for_x("any", {{kCancel}}, {}), "x", kValues), Kind::Unreliable);
+  expect_failure(jx::solve_relation_target(relation_for_x("any", {{kCancel}}, {}), "x", kValues),
+                 Kind::Unreliable);
   // A certain variant with a finite value is chosen instead: its 0 stands,
   // but not for a positive target.
-  expect_solved(jx::solve_relation_target(relation_for_x("any", {{kCancel, nullptr, {R"({"n": 0})"}}}, {}), "x",
-                                          kValues),
+  expect_solved(jx::solve_relation_target(
+                    relation_for_x("any", {{kCancel, nullptr, {R"({"n": 0})"}}}, {}), "x", kValues),
                 0);
-  expect_failure(jx::solve_relation_target(relation_for_x("positive", {{kCancel, nullptr, {R"({"n": 0})"}}}, {}),
-                                           "x", kValues),
-                 Kind::ResultSign, {0});
+  expect_failure(
+      jx::solve_relation_target(
+          relation_for_x("positive", {{kCancel, nullptr, {R"({"n": 0})"}}}, {}), "x", kValues),
+      Kind::ResultSign, {0});
   // A certain variant that overflows is not chosen; it settles the zero for a
   // target without sign, and for a positive one it is not below 1e-307.
   constexpr const char* kHuge = R"({"f": "exp", "a": [{"n": 1000}]})";
-  expect_solved(jx::solve_relation_target(relation_for_x("any", {{kCancel, nullptr, {kHuge}}}, {}), "x", kValues),
+  expect_solved(jx::solve_relation_target(relation_for_x("any", {{kCancel, nullptr, {kHuge}}}, {}),
+                                          "x", kValues),
                 0);
-  expect_failure(
-      jx::solve_relation_target(relation_for_x("positive", {{kCancel, nullptr, {kHuge}}}, {}), "x", kValues),
-      Kind::Unreliable);
+  expect_failure(jx::solve_relation_target(
+                     relation_for_x("positive", {{kCancel, nullptr, {kHuge}}}, {}), "x", kValues),
+                 Kind::Unreliable);
 }
 
 TEST(relation_target_test, residual) {
-  const auto residual = [](std::initializer_list<const char*> terms, std::initializer_list<const char*> bounded) {
+  const auto residual = [](std::initializer_list<const char*> terms,
+                           std::initializer_list<const char*> bounded) {
     return jx::relation_residual(relation_for_x("any", {}, terms, bounded), {{"x", 3.0}});
   };
   // 3 and -3: (0, B/6) with B = 3u + 3u + 3u (the product -1 * 3).
@@ -268,7 +283,8 @@ TEST(relation_target_test, residual) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->residual, 0.0);
   const double b =
-      jx::sum_terms_at(trees({R"({"s": "x"})", R"({"*": [{"n": -1}, {"s": "x"}]})"}), {}, "x", 3.0)->bound;
+      jx::sum_terms_at(trees({R"({"s": "x"})", R"({"*": [{"n": -1}, {"s": "x"}]})"}), {}, "x", 3.0)
+          ->bound;
   EXPECT_EQ(r->bound, b / 6.0);
   // Tiny terms measured against a bounded term.
   r = residual({R"({"n": 1e-20})", R"({"n": -1e-20})"}, {R"({"n": 1})"});
@@ -287,10 +303,12 @@ TEST(relation_target_test, acceptance_threshold) {
   // A residual of relative size 5e-9 that no Newton step can reduce (the
   // residual does not depend on x): rejected with a tiny bound, accepted when
   // a cancelling term makes its relative bound exceed 1.25e-9.
-  const jx::Relation tight = relation_for_x("any", {{R"({"n": 1})"}}, {R"({"n": 1})", R"({"n": -1.00000001})"});
+  const jx::Relation tight =
+      relation_for_x("any", {{R"({"n": 1})"}}, {R"({"n": 1})", R"({"n": -1.00000001})"});
   expect_failure(jx::solve_relation_target(tight, "x", kValues), Kind::NoRealValue);
   const jx::Relation loose = relation_for_x(
-      "any", {{R"({"n": 1})"}}, {R"({"n": 1})", R"({"n": -1.00000001})", R"({"+": [{"n": 1e8}, {"n": -1e8}]})"});
+      "any", {{R"({"n": 1})"}},
+      {R"({"n": 1})", R"({"n": -1.00000001})", R"({"+": [{"n": 1e8}, {"n": -1e8}]})"});
   expect_solved(jx::solve_relation_target(loose, "x", kValues), 1);
 }
 

@@ -27,11 +27,13 @@ const ExprBindings kBindings = {{"x", 3.0}, {"big", 1e10}, {"neg", -2.0}};
 constexpr const char* kXMinusX = R"({"+": [{"s": "x"}, {"*": [{"n": -1}, {"s": "x"}]}]})";
 
 TEST(expr_checks_test, bound_within_half) {
-  EXPECT_FALSE(jx::bound_within_half(tree(kXMinusX), kBindings));  // 0 with a positive bound
+  EXPECT_FALSE(jx::bound_within_half(tree(kXMinusX), kBindings));      // 0 with a positive bound
   EXPECT_TRUE(jx::bound_within_half(tree(R"({"n": 0})"), kBindings));  // 0 with bound 0
   EXPECT_TRUE(jx::bound_within_half(tree(R"({"s": "x"})"), kBindings));
-  EXPECT_FALSE(jx::bound_within_half(tree(R"({"s": "nope"})"), kBindings));  // a failure settles nothing
-  EXPECT_FALSE(jx::bound_within_half(tree(R"({"f": "exp", "a": [{"n": 1000}]})"), kBindings));  // infinite
+  EXPECT_FALSE(
+      jx::bound_within_half(tree(R"({"s": "nope"})"), kBindings));  // a failure settles nothing
+  EXPECT_FALSE(
+      jx::bound_within_half(tree(R"({"f": "exp", "a": [{"n": 1000}]})"), kBindings));  // infinite
 }
 
 // A missing value is written as NaN in these tables.
@@ -57,22 +59,26 @@ struct MagnitudeCase {
 };
 
 const MagnitudeCase kMagnitudes[] = {
-    {R"({"f": "exp", "a": [{"n": 1000}]})", 1000 / kLn10, 0},         // though exp(1000) overflows
-    {R"({"^": [{"s": "big"}, {"n": 300}]})", 3000, 0},                // 300 x 10
-    {R"({"+": [{"n": 1e30}, {"n": 1}]})", 30, 0},                      // direct
-    {R"({"+": [{"f": "exp", "a": [{"n": 1000}]}, {"n": 1}]})", 1000 / kLn10, 0},  // one term dominates
+    {R"({"f": "exp", "a": [{"n": 1000}]})", 1000 / kLn10, 0},  // though exp(1000) overflows
+    {R"({"^": [{"s": "big"}, {"n": 300}]})", 3000, 0},         // 300 x 10
+    {R"({"+": [{"n": 1e30}, {"n": 1}]})", 30, 0},              // direct
+    {R"({"+": [{"f": "exp", "a": [{"n": 1000}]}, {"n": 1}]})", 1000 / kLn10,
+     0},  // one term dominates
     {R"({"+": [{"f": "exp", "a": [{"n": 1000}]}, {"f": "exp", "a": [{"n": 1000.5}]}]})", kNone, 0},
-    {R"({"+": [{"f": "exp", "a": [{"n": 1000}]}, {"f": "exp", "a": [{"n": 1000}]}]})", kNone, 0},  // a tie
-    {R"({"+": [{"f": "exp", "a": [{"n": 1000}]}, {"f": "exp", "a": [{"n": 960}]}]})", 1000 / kLn10, 0},  // 17.4
-    {R"({"+": [{"f": "exp", "a": [{"n": 1000}]}, {"f": "exp", "a": [{"n": 961}]}]})", kNone, 0},  // 16.9
+    {R"({"+": [{"f": "exp", "a": [{"n": 1000}]}, {"f": "exp", "a": [{"n": 1000}]}]})", kNone,
+     0},  // a tie
+    {R"({"+": [{"f": "exp", "a": [{"n": 1000}]}, {"f": "exp", "a": [{"n": 960}]}]})", 1000 / kLn10,
+     0},  // 17.4
+    {R"({"+": [{"f": "exp", "a": [{"n": 1000}]}, {"f": "exp", "a": [{"n": 961}]}]})", kNone,
+     0},  // 16.9
     {R"({"+": []})", kNone, 0},
-    {R"({"*": [{"n": 1e-200}, {"n": 1e-200}]})", -400, 1e-12},          // product of orders
+    {R"({"*": [{"n": 1e-200}, {"n": 1e-200}]})", -400, 1e-12},  // product of orders
     {R"({"*": []})", 0, 0},
     {R"({"*": [{"n": 0}, {"n": 2}]})", kNone, 0},
-    {R"({"^": [{"s": "big"}, {"c": [1, 1]}]})", kNone, 0},             // complex exponent
+    {R"({"^": [{"s": "big"}, {"c": [1, 1]}]})", kNone, 0},  // complex exponent
     {R"({"f": "exp", "a": [{"c": [1, 1]}]})", kNone, 0},
     {R"({"f": "exp", "a": []})", kNone, 0},
-    {R"({"f": "sin", "a": [{"n": 0}]})", kNone, 0},                    // value 0
+    {R"({"f": "sin", "a": [{"n": 0}]})", kNone, 0},  // value 0
     {R"({"s": "big"})", 10, 0},
     {R"({"s": "nope"})", kNone, 0},
 };
@@ -100,7 +106,8 @@ const CertainCase kCertain[] = {
     {R"({"f": "exp", "a": [{"s": "x"}]})", true},
     {R"({"s": "x"})", true},
     {kXMinusX, false},
-    {R"({"+": [{"f": "exp", "a": [{"n": 1000}]}, {"n": 1}]})", true},   // overflows, one term dominates
+    {R"({"+": [{"f": "exp", "a": [{"n": 1000}]}, {"n": 1}]})",
+     true},  // overflows, one term dominates
     {R"({"+": [{"f": "exp", "a": [{"n": 1000}]}, {"f": "exp", "a": [{"n": 1000.5}]}]})", false},
     {R"({"*": [{"s": "x"}, {"f": "exp", "a": [{"n": 800}]}]})", true},
     {R"({"*": [{"s": "x"}, {"+": [{"s": "x"}, {"*": [{"n": -1}, {"s": "x"}]}]}]})", false},
@@ -109,7 +116,7 @@ const CertainCase kCertain[] = {
     // The exponent 1e20 + 1 - 1e20 has a bound near 9e4: the decimal exponent is
     // uncertain by far more than half a decade.
     {R"({"^": [{"s": "big"}, {"+": [{"n": 1e20}, {"n": 1}, {"n": -1e20}]}]})", false},
-    {R"({"^": [{"s": "big"}, {"c": [2, 0.5]}]})", false},               // complex exponent
+    {R"({"^": [{"s": "big"}, {"c": [2, 0.5]}]})", false},  // complex exponent
     {R"({"f": "exp", "a": [{"+": [{"n": 1e20}, {"n": -1e20}]}]})", false},
     {R"({"f": "exp", "a": []})", false},
 };
@@ -131,10 +138,10 @@ const SignCase kSigns[] = {
     {R"({"^": [{"n": -2}, {"n": 3}]})", -1},
     {R"({"^": [{"n": -2}, {"n": 2}]})", 1},
     {R"({"^": [{"n": -2}, {"n": 0.5}]})", kNone},
-    {R"({"^": [{"n": -2}, {"n": 1e300}]})", 1},                      // even
+    {R"({"^": [{"n": -2}, {"n": 1e300}]})", 1},                             // even
     {R"({"^": [{"s": "neg"}, {"f": "exp", "a": [{"n": 1000}]}]})", kNone},  // an infinite exponent
-    {R"({"^": [{"n": 2}, {"c": [0, 1]}]})", 1},                      // positive base: +1 at once
-    {R"({"f": "exp", "a": [{"n": -5000}]})", 1},                      // underflows to 0, still +1
+    {R"({"^": [{"n": 2}, {"c": [0, 1]}]})", 1},   // positive base: +1 at once
+    {R"({"f": "exp", "a": [{"n": -5000}]})", 1},  // underflows to 0, still +1
     {R"({"f": "exp", "a": []})", kNone},
     {R"({"n": 0})", kNone},
     {R"({"n": -0.0})", kNone},
@@ -144,7 +151,8 @@ const SignCase kSigns[] = {
     {R"({"+": [{"n": 1}, {"n": -3}]})", -1},
     // exp(1000) overflows; the sum takes the sign of its dominating term.
     {R"({"+": [{"*": [{"n": -1}, {"f": "exp", "a": [{"n": 1000}]}]}, {"n": 5}]})", -1},
-    {R"({"+": [{"f": "exp", "a": [{"n": 1000}]}, {"*": [{"n": -1}, {"f": "exp", "a": [{"n": 1000}]}]}]})", kNone},
+    {R"({"+": [{"f": "exp", "a": [{"n": 1000}]}, {"*": [{"n": -1}, {"f": "exp", "a": [{"n": 1000}]}]}]})",
+     kNone},
 };
 
 TEST(expr_checks_test, sign_of_expr) {
@@ -156,14 +164,17 @@ TEST(expr_checks_test, sign_of_expr) {
 
 TEST(expr_checks_test, contains_log1p) {
   EXPECT_TRUE(jx::contains_log1p(tree(R"({"f": "log1p", "a": [{"s": "x"}]})")));
-  EXPECT_TRUE(jx::contains_log1p(tree(R"({"^": [{"n": 2}, {"f": "sin", "a": [{"f": "log1p", "a": []}]}]})")));
-  EXPECT_TRUE(jx::contains_log1p(tree(R"({"+": [{"n": 1}, {"*": [{"f": "log1p", "a": [{"n": 0}]}]}]})")));
+  EXPECT_TRUE(jx::contains_log1p(
+      tree(R"({"^": [{"n": 2}, {"f": "sin", "a": [{"f": "log1p", "a": []}]}]})")));
+  EXPECT_TRUE(
+      jx::contains_log1p(tree(R"({"+": [{"n": 1}, {"*": [{"f": "log1p", "a": [{"n": 0}]}]}]})")));
   EXPECT_FALSE(jx::contains_log1p(tree(R"({"f": "log", "a": [{"+": [{"n": 1}, {"s": "x"}]}]})")));
   EXPECT_FALSE(jx::contains_log1p(tree(R"({"s": "log1p"})")));
 }
 
 TEST(expr_checks_test, sum_terms_at) {
-  const std::vector<jx::ExprNode> terms = {tree(R"({"s": "y"})"), tree(R"({"*": [{"n": -2}, {"s": "x"}]})")};
+  const std::vector<jx::ExprNode> terms = {tree(R"({"s": "y"})"),
+                                           tree(R"({"*": [{"n": -2}, {"s": "x"}]})")};
   const ExprBindings b = {{"x", 3.0}, {"y", 1.0}};
   const auto s = jx::sum_terms_at(terms, b, "y", 6.0);
   ASSERT_TRUE(s);

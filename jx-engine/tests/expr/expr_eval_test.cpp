@@ -24,8 +24,8 @@ jx::ExprNode tree(std::string_view json_text) {
   return std::move(n).value();
 }
 
-const ExprBindings kBindings = {{"x", 2.0}, {"y", 3.0}, {"m3", -3.0}, {"m4", -4.0}, {"p8", 8.0}, {"m8", -8.0},
-                                {"z", 0.0}, {"t", 0.1}};
+const ExprBindings kBindings = {{"x", 2.0},  {"y", 3.0},   {"m3", -3.0}, {"m4", -4.0},
+                                {"p8", 8.0}, {"m8", -8.0}, {"z", 0.0},   {"t", 0.1}};
 
 // Values that must come out exactly (re and im compared with ==).
 struct ExactCase {
@@ -38,19 +38,20 @@ const ExactCase kExact[] = {
     {R"({"q": [1, 4]})", 0.25, 0},
     {R"({"c": [0, 1]})", 0, 1},
     {R"({"s": "x"})", 2, 0},
-    {R"({"+": []})", 0, 0},                                     // the empty sum
-    {R"({"*": []})", 1, 0},                                     // the empty product
+    {R"({"+": []})", 0, 0},  // the empty sum
+    {R"({"*": []})", 1, 0},  // the empty product
     {R"({"+": [{"s": "x"}, {"c": [0, 1]}]})", 2, 1},
-    {R"({"*": [{"c": [0, 1]}, {"c": [0, 1]}]})", -1, 0},        // i * i
-    {R"({"^": [{"s": "m3"}, {"n": 2}]})", 9, 0},                 // integer exponent: real pow
-    {R"({"^": [{"s": "p8"}, {"q": [1, 3]}]})", 2, 0},           // the real cube root, exactly
+    {R"({"*": [{"c": [0, 1]}, {"c": [0, 1]}]})", -1, 0},  // i * i
+    {R"({"^": [{"s": "m3"}, {"n": 2}]})", 9, 0},          // integer exponent: real pow
+    {R"({"^": [{"s": "p8"}, {"q": [1, 3]}]})", 2, 0},     // the real cube root, exactly
     {R"({"^": [{"s": "p8"}, {"q": [-1, 3]}]})", 0.5, 0},
-    {R"({"^": [{"s": "z"}, {"n": 0.5}]})", 0, 0},               // 0 to a positive non-integer
-    {R"({"^": [{"s": "z"}, {"n": -0.5}]})", kInf, 0},           // 0 to a negative non-integer
-    {R"({"^": [{"s": "z"}, {"n": -1}]})", kInf, 0},             // integer: pow(0, -1)
-    {R"({"^": [{"s": "z"}, {"c": [1, 1]}]})", 0, 0},            // 0 to a complex power, Re > 0
+    {R"({"^": [{"s": "z"}, {"n": 0.5}]})", 0, 0},      // 0 to a positive non-integer
+    {R"({"^": [{"s": "z"}, {"n": -0.5}]})", kInf, 0},  // 0 to a negative non-integer
+    {R"({"^": [{"s": "z"}, {"n": -1}]})", kInf, 0},    // integer: pow(0, -1)
+    {R"({"^": [{"s": "z"}, {"c": [1, 1]}]})", 0, 0},   // 0 to a complex power, Re > 0
     {R"({"f": "log", "a": [{"^": [{"s": "x"}, {"s": "y"}]}]})", 2.0794415416798357, 0},  // y ln x
-    {R"({"f": "log", "a": [{"^": [{"n": 10}, {"n": 400}]}]})", 921.0340371976183, 0},     // no overflow
+    {R"({"f": "log", "a": [{"^": [{"n": 10}, {"n": 400}]}]})", 921.0340371976183,
+     0},                                                                // no overflow
     {R"({"f": "sinh", "a": [{"c": [1, 5]}]})", 1.1752011936438014, 0},  // the real part only
     {R"({"f": "Abs", "a": [{"c": [3, -4]}]})", 5, 0},
     {R"({"f": "atan", "a": [{"n": 0}]})", 0, 0},
@@ -77,15 +78,16 @@ struct NearCase {
 };
 
 const NearCase kNear[] = {
-    {R"({"^": [{"s": "m4"}, {"n": 0.5}]})", 0, 2},                    // through the logarithm
-    {R"({"^": [{"s": "m8"}, {"q": [1, 3]}]})", 1, 1.7320508075688772},  // principal complex cube root
+    {R"({"^": [{"s": "m4"}, {"n": 0.5}]})", 0, 2},  // through the logarithm
+    {R"({"^": [{"s": "m8"}, {"q": [1, 3]}]})", 1,
+     1.7320508075688772},  // principal complex cube root
     {R"({"f": "log", "a": [{"n": -1}]})", 0, 3.141592653589793},
     {R"({"f": "exp", "a": [{"c": [0, 3.141592653589793]}]})", -1, 0},
     {R"({"f": "asin", "a": [{"n": 2}]})", 1.5707963267948966, -1.3169578969248166},
     {R"({"f": "acos", "a": [{"n": 2}]})", 0, 1.3169578969248166},
     {R"({"f": "asin", "a": [{"n": 0.5}]})", 0.5235987755982989, 0},
     {R"({"f": "tan", "a": [{"s": "t"}]})", 0.10033467208545055, 0},
-    {R"({"f": "log1p", "a": [{"n": -2}]})", 0, 3.141592653589793},     // log(-1)
+    {R"({"f": "log1p", "a": [{"n": -2}]})", 0, 3.141592653589793},  // log(-1)
     {R"({"f": "expm1", "a": [{"c": [0, 3.141592653589793]}]})", -2, 0},
     {R"({"f": "LambertW", "a": [{"n": 1}]})", 0.5671432904097838, 0},
     {R"({"f": "LambertW", "a": [{"n": -0.1}, {"n": -1}]})", -3.577152063957297, 0},
@@ -109,7 +111,8 @@ struct FailureCase {
 
 const FailureCase kFailures[] = {
     {R"({"s": "w"})", "no value for w"},
-    {R"({"+": [{"n": 1}, {"*": [{"s": "nope"}, {"s": "also_not"}]}]})", "no value for nope"},  // first met
+    {R"({"+": [{"n": 1}, {"*": [{"s": "nope"}, {"s": "also_not"}]}]})",
+     "no value for nope"},  // first met
     {R"({"f": "atan", "a": [{"c": [1, 1]}]})", "complex atan"},
     {R"({"f": "atan", "a": [{"c": [1, 1e-300]}]})", "complex atan"},  // not exactly 0
     {R"({"f": "LambertW", "a": [{"c": [1, 1e-9]}]})", "LambertW of a complex number"},
@@ -185,7 +188,7 @@ TEST(expr_eval_test, pow_cases) {
       {{2, 0}, {10, 0}, {1024, 0}},
       {{-2, 0}, {3, 0}, {-8, 0}},
       {{0, 0}, {0, 1}, {std::numeric_limits<double>::quiet_NaN(), 0}},  // 0^(i): Re t not > 0
-      {{0, 0}, {0, 0}, {1, 0}},                                        // pow(0, 0)
+      {{0, 0}, {0, 0}, {1, 0}},                                         // pow(0, 0)
       {{4, 0}, {0.5, 0}, {2, 0}},
   };
   for (const auto& c : cases) {
@@ -218,7 +221,8 @@ TEST(expr_eval_test, lambert_w_branches) {
   EXPECT_EQ(*jx::lambert_w_real(kInf, false), kInf);
   // Just below -1/e within 2^-49: the branch point.
   EXPECT_EQ(*jx::lambert_w_real(-0.3678794411714424, false), -1.0);
-  EXPECT_EQ(jx::lambert_w_real(-0.36787944117145, false).error(), "LambertW below -1/e has no real value");
+  EXPECT_EQ(jx::lambert_w_real(-0.36787944117145, false).error(),
+            "LambertW below -1/e has no real value");
 }
 
 // [SECTION] Bounds
@@ -252,14 +256,16 @@ TEST(expr_eval_test, bounds) {
 
 TEST(expr_eval_test, bound_of_a_product_with_a_zero_factor) {
   // x * (y - y): the zero factor's bound times the other modulus.
-  const auto b = jx::eval_bounded(tree(R"({"*": [{"s": "x"}, {"+": [{"s": "y"}, {"*": [{"n": -1}, {"s": "y"}]}]}]})"),
-                                  kBindings);
+  const auto b = jx::eval_bounded(
+      tree(R"({"*": [{"s": "x"}, {"+": [{"s": "y"}, {"*": [{"n": -1}, {"s": "y"}]}]}]})"),
+      kBindings);
   ASSERT_TRUE(b);
   EXPECT_EQ(b->value.real(), 0.0);
   EXPECT_GT(b->bound, 0.0);
   EXPECT_TRUE(std::isfinite(b->bound));
   // The bound of y - y is 3u + 3u + u (3 + 3) (-1 * y has 2 u relative); times |x| = 2.
-  const auto inner = jx::eval_bounded(tree(R"({"+": [{"s": "y"}, {"*": [{"n": -1}, {"s": "y"}]}]})"), kBindings);
+  const auto inner =
+      jx::eval_bounded(tree(R"({"+": [{"s": "y"}, {"*": [{"n": -1}, {"s": "y"}]}]})"), kBindings);
   EXPECT_EQ(b->bound, inner->bound * 2.0);
 }
 
@@ -281,8 +287,10 @@ TEST(expr_eval_test, function_bounds_grow_near_singular_points) {
   EXPECT_LE(a->bound, std::sqrt(2 * kU) + 2 * kU * 2);
   const auto l = jx::eval_bounded(tree(R"({"f": "log", "a": [{"n": 1e-200}]})"), {});
   ASSERT_TRUE(l);
-  EXPECT_NEAR(l->bound, kU + std::fabs(l->value.real()) * 2 * kU, 1e-12 * l->bound);  // e_x / x + |v| 2^-51
-  const auto w = jx::eval_bounded(tree(R"({"f": "LambertW", "a": [{"n": -0.36787944117144233}]})"), {});
+  EXPECT_NEAR(l->bound, kU + std::fabs(l->value.real()) * 2 * kU,
+              1e-12 * l->bound);  // e_x / x + |v| 2^-51
+  const auto w =
+      jx::eval_bounded(tree(R"({"f": "LambertW", "a": [{"n": -0.36787944117144233}]})"), {});
   ASSERT_TRUE(w);
   EXPECT_TRUE(std::isfinite(w->bound));  // capped at sqrt(2e e_x)
 }

@@ -93,7 +93,8 @@ ScriptResult solve_w_plus_ln_w(const ScriptValue& L) {
 ScriptResult procedure_hvnc_pk_michaelis_menten_time(ScriptValue C0, ScriptValue C, ScriptValue Vmax, ScriptValue Km,
                                                      ScriptValue V) {
   JX_CHECK(require_positive("C0, C, Vmax, Km and V", {C0, C, Vmax, Km, V}));
-  JX_CHECK(require(JX_TRY(jx::op_lt(C, C0)), "the target concentration must be below C0 (the concentration only falls)"));
+  JX_CHECK(require(JX_TRY(jx::op_lt(C, C0)),
+                   "the target concentration must be below C0 (the concentration only falls)"));
   // t = (V ((C0 - C) + Km ln(C0 / C))) / Vmax.
   const ScriptValue drop = JX_TRY(jx::op_sub(C0, C));
   const ScriptValue ratio = JX_TRY(jx::op_truediv(C0, C));
