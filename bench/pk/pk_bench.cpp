@@ -2,11 +2,9 @@
 // thread): each worked example from the request's JSON text to the answer's
 // JSON text through the model: parse, read and convert the inputs, run the
 // body twice (result and self-check), build and write the answer.
-// Goal: every median under 50 us. A capability the model does not hold yet
-// is skipped with a message.
+// Goal: every median under 50 us.
 //
-// Run: build-<dir>/bench/jx_bench --benchmark_filter='pk_solve/' \
-//        --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+// Run: build/bench/jx_bench --benchmark_filter='pk_solve/' --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -1,11 +1,12 @@
 // The pack records of the one-compartment models and the profile analyses:
-// the staged records against the dispatch arms, their form, and their
-// structured examples (the worked examples) solved end to end.
+// the records against the dispatch arms, their form, and their structured
+// examples (the worked examples) solved end to end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
+#include "hvnc/data.h"
 #include "hvnc/pk_model_arms.h"
 #include "jx/input_text.h"  // parse_float_text
 #include "pk_test_model.h"
@@ -37,17 +38,8 @@ const char* const kKeys[] = {
     "hvnc_pk_nca_iv_bolus",
 };
 
-// The staging file (until the merge) holds the records in that order.
-TEST(pk_models_records_test, staged_in_order) {
-  if (pk_test::merged()) GTEST_SKIP() << "merged into the pack";
-  const Value& records = pk_test::staged_records();
-  ASSERT_TRUE(records.is_array());
-  ASSERT_EQ(records.items().size(), std::size(kKeys));
-  for (size_t i = 0; i < std::size(kKeys); ++i) EXPECT_EQ(records.items()[i].find("key")->text(), kKeys[i]);
-}
-
-// Every arm is a procedure of the merged pack with exactly its inputs; the
-// arms are in key order, one per staged record.
+// Every arm is a procedure of the pack with exactly its inputs; the arms are
+// in key order, one per capability.
 TEST(pk_models_records_test, arms_agree_with_the_records) {
   const jx::Pack& pack = pk_test::model().pack;
   std::set<std::string_view> keys(std::begin(kKeys), std::end(kKeys));
@@ -79,11 +71,9 @@ TEST(pk_models_records_test, record_form) {
   for (const Value& p : embedded->find("procedures")->items())
     if (p.find("key")->text() == "hvnc_bmi") bmi = &p;
   ASSERT_NE(bmi, nullptr);
-  auto merged = jx::json::parse(pk_test::merged_pack_text());
-  ASSERT_TRUE(merged);
   const jx::Pack& pack = pk_test::model().pack;
   size_t seen = 0;
-  for (const Value& r : merged->find("procedures")->items()) {
+  for (const Value& r : embedded->find("procedures")->items()) {
     const std::string key = r.find("key")->text();
     if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) continue;
     ++seen;
@@ -223,14 +213,14 @@ TEST(pk_models_records_test, dispatch_and_self_check) {
     jx::CoercedInputs in = example_inputs(p);
     ASSERT_EQ(in.size(), p.inputs.size());
     jx::NativeResult r;
-    pk_test::dispatch(r, key, in);
+    hvnc::dispatch_procedure(r, key, in);
     ASSERT_TRUE(r.is_solved()) << r.message;
     EXPECT_EQ(r.residual, 0.0);
     EXPECT_EQ(r.outputs.size(), p.outputs.size());
     for (size_t i = 0; i < r.outputs.size() && i < p.outputs.size(); ++i)
       EXPECT_EQ(r.outputs[i].first, p.outputs[i].symbol);
     in.erase(p.inputs.back().symbol);
-    pk_test::dispatch(r, key, in);
+    hvnc::dispatch_procedure(r, key, in);
     EXPECT_TRUE(r.is_not_handled());
   }
 }

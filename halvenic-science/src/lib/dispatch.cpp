@@ -1,5 +1,6 @@
 // The native dispatcher: the table of capability arms (key, body, the pack's
 // input list with the defaults of optional inputs) and dispatch_procedure.
+#include "hvnc/pk_model_arms.h"
 #include "hvnc/model.h"
 #include "hvnc/procedure.h"
 #include "hvnc/procedures.h"
@@ -20,6 +21,25 @@ constexpr ProcedureParam kPkTwoCompartmentMicroConstantsParams[] = {{"D"}, {"A"}
 
 constexpr ProcedureArm kArms[] = {
     procedure_arm<procedure_hvnc_bmi>("hvnc_bmi", kBmiParams),
+    kPkModelArms[0],
+    kPkModelArms[1],
+    kPkModelArms[2],
+    kPkModelArms[3],
+    kPkModelArms[4],
+    kPkModelArms[5],
+    kPkModelArms[6],
+    kPkModelArms[7],
+    kPkModelArms[8],
+    kPkModelArms[9],
+    kPkModelArms[10],
+    kPkModelArms[11],
+    kPkModelArms[12],
+    kPkModelArms[13],
+    kPkModelArms[14],
+    kPkModelArms[15],
+    kPkModelArms[16],
+    kPkModelArms[17],
+    kPkModelArms[18],
     procedure_arm<procedure_hvnc_pk_steady_state_oral>("hvnc_pk_steady_state_oral", kPkSteadyStateOralParams),
     procedure_arm<procedure_hvnc_pk_terminal_half_life_fit>("hvnc_pk_terminal_half_life_fit",
                                                             kPkTerminalHalfLifeFitParams),
