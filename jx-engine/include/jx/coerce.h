@@ -37,10 +37,10 @@ struct CoercionFailure {
   friend bool operator==(const CoercionFailure&, const CoercionFailure&) = default;
 };
 
-// Selects by the spec's `type`: "text", "choice", "boolean", "integer",
+// Selects by the input's `type`: "text", "choice", "boolean", "integer",
 // "vector", "matrix", "edges"; any other type (also "number" and "") gives
 // "{symbol}: unknown input type {repr of type}". Reads symbol, type, choices,
-// min, max, min_length and max_length of the spec, never kind or required.
+// min, max, min_length and max_length of the input, never kind or required.
 Result<CoercedValue, CoercionFailure> coerce_input(const InputSpec& spec, const InputValue& raw);
 
 // One number item: Int and Float as doubles; a Text with U+2212 as "-" and

@@ -83,8 +83,8 @@ std::string format_with_spec(double x, std::string_view spec);
 // Example: format_fraction_fixed(1/8, ".2f") is "0.12".
 std::optional<std::string> format_fraction_fixed(const Rational& q, std::string_view spec);
 
-// sign + prefix + body padded to the spec's width with its fill, aligned by
-// the spec's align or else by default_align ('<', '=', '>', '^'); '=' puts
+// sign + prefix + body padded to the format's width with its fill, aligned by
+// the format's align or else by default_align ('<', '=', '>', '^'); '=' puts
 // the fill between the prefix and the body, '^' gives the odd fill to the
 // right. Widths count code points.
 std::string pad_formatted(const FormatSpec& spec, std::string_view sign, std::string_view prefix,

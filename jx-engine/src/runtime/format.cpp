@@ -327,7 +327,7 @@ std::string format_with_spec(double x, std::string_view spec) {
   const auto parsed = parse_format_spec(spec);
   if (!parsed || (parsed->width == 0 && !parsed->align && parsed->sign != ' ')) return direct_form(x, spec);
 
-  // Padded form: the spec without its fill, align, width and flags is written
+  // Padded form: the format without its fill, align, width and flags is written
   // by the direct form, then its sign is split off and the rest padded.
   const FormatSpec& p = *parsed;
   std::string inner;

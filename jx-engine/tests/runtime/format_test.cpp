@@ -1,4 +1,4 @@
-// format() and the spec mini-language: the rules case by case, CPython's
+// format() and the format-spec mini-language: the rules case by case, CPython's
 // answers for typed specs (tools/gen/format_cpython_table.py), and '.12g'
 // over a large sample of doubles.
 #include <gtest/gtest.h>
