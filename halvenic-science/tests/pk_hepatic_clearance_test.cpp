@@ -16,11 +16,7 @@ namespace {
 
 using jx::ScriptValue;
 
-struct Case {
-  const char* key;
-  const char* inputs;  // a JSON object
-  const char* answer;  // pk_test::summary of the answer
-};
+using pk_test::Case;
 
 constexpr const char* kStirred = "hvnc_pk_hepatic_clearance_well_stirred";
 constexpr const char* kTube = "hvnc_pk_hepatic_clearance_parallel_tube";
@@ -61,10 +57,7 @@ const Case kCases[] = {
 };
 
 TEST(pk_hepatic_clearance_test, answers) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.key) + " " + c.inputs);
-    EXPECT_EQ(pk_test::ask(c.key, c.inputs), c.answer);
-  }
+  pk_test::expect_answers(kCases);
 }
 
 // The unrounded extraction of fu CL_int / Q = 1e-12 keeps its digits.

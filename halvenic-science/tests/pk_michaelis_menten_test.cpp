@@ -19,11 +19,7 @@ namespace {
 
 using jx::ScriptValue;
 
-struct Case {
-  const char* key;
-  const char* inputs;  // a JSON object
-  const char* answer;  // pk_test::summary of the answer
-};
+using pk_test::Case;
 
 constexpr const char* kTime = "hvnc_pk_michaelis_menten_time";
 constexpr const char* kSteady = "hvnc_pk_michaelis_menten_steady_state";
@@ -81,10 +77,7 @@ const Case kCases[] = {
 };
 
 TEST(pk_michaelis_menten_test, answers) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.key) + " " + c.inputs);
-    EXPECT_EQ(pk_test::ask(c.key, c.inputs), c.answer);
-  }
+  pk_test::expect_answers(kCases);
 }
 
 // {L, w}: w + ln w = L, from mpmath's Lambert W of e^L at 60 digits,

@@ -13,11 +13,7 @@ namespace {
 
 using jx::ScriptValue;
 
-struct Case {
-  const char* key;
-  const char* inputs;  // a JSON object
-  const char* answer;  // pk_test::summary of the answer
-};
+using pk_test::Case;
 
 constexpr const char* kPeak = "hvnc_pk_oral_peak";
 constexpr const char* kOral = "hvnc_pk_oral_concentration";
@@ -95,10 +91,7 @@ const Case kCases[] = {
 };
 
 TEST(pk_oral_effect_site_test, answers) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.key) + " " + c.inputs);
-    EXPECT_EQ(pk_test::ask(c.key, c.inputs), c.answer);
-  }
+  pk_test::expect_answers(kCases);
 }
 
 // Refused when the constants differ by at most one millionth of the larger

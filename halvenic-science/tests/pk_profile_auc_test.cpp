@@ -12,11 +12,7 @@ namespace {
 
 using jx::ScriptValue;
 
-struct Case {
-  const char* key;
-  const char* inputs;  // a JSON object
-  const char* answer;  // pk_test::summary of the answer
-};
+using pk_test::Case;
 
 constexpr const char* kAuc = "hvnc_pk_auc_trapezoid";
 constexpr const char* kBio = "hvnc_pk_bioavailability_from_profiles";
@@ -86,10 +82,7 @@ const Case kCases[] = {
 };
 
 TEST(pk_profile_auc_test, answers) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.key) + " " + c.inputs);
-    EXPECT_EQ(pk_test::ask(c.key, c.inputs), c.answer);
-  }
+  pk_test::expect_answers(kCases);
 }
 
 std::string auc(const ScriptValue& t, const ScriptValue& C, const ScriptValue& method) {

@@ -11,11 +11,7 @@ namespace {
 
 using jx::ScriptValue;
 
-struct Case {
-  const char* key;
-  const char* inputs;  // a JSON object
-  const char* answer;  // pk_test::summary of the answer
-};
+using pk_test::Case;
 
 constexpr const char* kSteady = "hvnc_pk_steady_state_iv";
 constexpr const char* kNth = "hvnc_pk_nth_dose_iv";
@@ -79,10 +75,7 @@ const Case kCases[] = {
 };
 
 TEST(pk_repeated_dosing_test, answers) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.key) + " " + c.inputs);
-    EXPECT_EQ(pk_test::ask(c.key, c.inputs), c.answer);
-  }
+  pk_test::expect_answers(kCases);
 }
 
 std::string nth_dose(const ScriptValue& n, double t) {

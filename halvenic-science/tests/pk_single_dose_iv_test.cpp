@@ -11,11 +11,7 @@ namespace {
 
 using jx::ScriptValue;
 
-struct Case {
-  const char* key;
-  const char* inputs;  // a JSON object
-  const char* answer;  // pk_test::summary of the answer
-};
+using pk_test::Case;
 
 constexpr const char* kIvBolus = "hvnc_pk_iv_bolus_concentration";
 constexpr const char* kAuc = "hvnc_pk_auc_iv_bolus";
@@ -92,10 +88,7 @@ const Case kCases[] = {
 };
 
 TEST(pk_single_dose_iv_test, answers) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(c.key) + " " + c.inputs);
-    EXPECT_EQ(pk_test::ask(c.key, c.inputs), c.answer);
-  }
+  pk_test::expect_answers(kCases);
 }
 
 TEST(pk_single_dose_iv_test, whole_answer) {

@@ -2,6 +2,9 @@
 // from JSON input objects, and answers in one line.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +15,13 @@
 namespace pk_test {
 
 inline const jx::Model& model() { return hvnc::get_model(); }
+
+// One request of a case table and the summary() its answer must have.
+struct Case {
+  const char* key;
+  const char* inputs;  // a JSON object
+  const char* answer;  // summary of the answer
+};
 
 inline std::string solve_text(std::string_view request) { return jx::solve_request_text(model(), request); }
 
@@ -54,6 +64,14 @@ inline std::string summary(std::string_view key, const std::string& answer_text)
 // summary() of solving key with the inputs (a JSON object text).
 inline std::string ask(std::string_view key, std::string_view inputs) {
   return summary(key, solve_text(request(key, inputs)));
+}
+
+// Solves every case and compares the answer's summary.
+inline void expect_answers(std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.inputs);
+    EXPECT_EQ(ask(c.key, c.inputs), c.answer);
+  }
 }
 
 }  // namespace pk_test
