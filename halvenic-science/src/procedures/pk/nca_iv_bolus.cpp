@@ -11,6 +11,7 @@
 #include "jx/container.h"
 #include "jx/convert.h"  // iterable_items, to_i64
 #include "jx/ops.h"
+#include "pk_steps.h"
 
 namespace hvnc {
 
@@ -29,13 +30,7 @@ ScriptResult procedure_hvnc_pk_nca_iv_bolus(ScriptValue D, ScriptValue t, Script
                    "the first sample must be at t = 0 (for a bolus, the measured or back-extrapolated C0)"));
   const jx::ValueVec ts = JX_TRY(jx::iterable_items(t));
   const jx::ValueVec cs = JX_TRY(jx::iterable_items(C));
-  // Each check compares every pair (or entry) before its verdict.
-  bool increasing = true;
-  for (size_t i = 1; i < ts.size(); ++i) increasing &= JX_TRY(jx::op_lt(ts[i - 1], ts[i]));
-  JX_CHECK(require(increasing, "the times must increase strictly"));
-  bool nonnegative = true;
-  for (const ScriptValue& c : cs) nonnegative &= JX_TRY(jx::op_le(ScriptValue::from_int(0), c));
-  JX_CHECK(require(nonnegative, "concentrations cannot be negative"));
+  JX_CHECK(pk::require_profile_order(ts, cs));
   // An integer value by kind (a bool counts, and fails at 3 <=), then
   // 3 <= n_terminal <= n - 1, the chain stopping at its first false part.
   bool terminal_ok = n_terminal.is_bool() || n_terminal.is_integer();

@@ -3,6 +3,8 @@
 // budget and every rounding are those of the written formula.
 #pragma once
 
+#include "hvnc/helpers.h"
+#include "jx/compare.h"
 #include "jx/math_module.h"
 #include "jx/ops.h"
 #include "jx/value.h"
@@ -31,6 +33,19 @@ inline jx::ScriptResult decay(const jx::ScriptValue& a, const jx::ScriptValue& b
 inline jx::ScriptResult rise(const jx::ScriptValue& a, const jx::ScriptValue& b) {
   const jx::ScriptValue x = JX_TRY(neg_times(a, b));
   return one_minus_exp(x);
+}
+
+// The checks of a concentration-time profile, in order: strictly increasing
+// times, then no negative concentration. Each check compares every pair (or
+// entry) before its verdict, so the work charged does not depend on where a
+// fault lies.
+inline jx::ScriptResult require_profile_order(const jx::ValueVec& ts, const jx::ValueVec& cs) {
+  bool increasing = true;
+  for (size_t i = 1; i < ts.size(); ++i) increasing &= JX_TRY(jx::op_lt(ts[i - 1], ts[i]));
+  JX_CHECK(require(increasing, "the times must increase strictly"));
+  bool nonnegative = true;
+  for (const jx::ScriptValue& c : cs) nonnegative &= JX_TRY(jx::op_le(jx::ScriptValue::from_int(0), c));
+  return require(nonnegative, "concentrations cannot be negative");
 }
 
 }  // namespace hvnc::pk

@@ -11,6 +11,7 @@
 #include "jx/convert.h"  // iterable_items
 #include "jx/math_module.h"
 #include "jx/ops.h"
+#include "pk_steps.h"
 
 namespace hvnc {
 
@@ -24,13 +25,7 @@ ScriptResult procedure_hvnc_pk_auc_trapezoid(ScriptValue t, ScriptValue C, Scrip
   JX_CHECK(require(sized, "give at least two times and as many concentrations"));
   const jx::ValueVec ts = JX_TRY(jx::iterable_items(t));
   const jx::ValueVec cs = JX_TRY(jx::iterable_items(C));
-  // Each check compares every pair (or entry) before its verdict.
-  bool increasing = true;
-  for (size_t i = 1; i < ts.size(); ++i) increasing &= JX_TRY(jx::op_lt(ts[i - 1], ts[i]));
-  JX_CHECK(require(increasing, "the times must increase strictly"));
-  bool nonnegative = true;
-  for (const ScriptValue& c : cs) nonnegative &= JX_TRY(jx::op_le(ScriptValue::from_int(0), c));
-  JX_CHECK(require(nonnegative, "concentrations cannot be negative"));
+  JX_CHECK(pk::require_profile_order(ts, cs));
   const ScriptValue linear = jx::new_str("linear");
   const ScriptValue log_down = jx::new_str("linear_up_log_down");
   const bool known = JX_TRY(jx::op_contains(jx::new_tuple({linear, log_down}), method));
