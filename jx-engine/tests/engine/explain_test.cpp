@@ -51,7 +51,7 @@ TEST(explain_test, explain_value_text) {
     SCOPED_TRACE(c.json);
     const auto t = jx::explain_value_text(parse(c.json));
     ASSERT_EQ(t.has_value(), c.text != nullptr);
-    if (c.text) EXPECT_EQ(*t, c.text);
+    if (c.text) { EXPECT_EQ(*t, c.text); }
   }
 }
 
@@ -131,7 +131,7 @@ TEST(explain_test, fill_explanation) {
     SCOPED_TRACE(c.tpl);
     const auto t = jx::fill_explanation(c.tpl, ctx);
     ASSERT_EQ(t.has_value(), c.filled != nullptr);
-    if (c.filled) EXPECT_EQ(*t, c.filled);
+    if (c.filled) { EXPECT_EQ(*t, c.filled); }
   }
 }
 

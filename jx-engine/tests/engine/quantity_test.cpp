@@ -146,7 +146,7 @@ TEST(quantity_test, read_plain_number_texts) {
     SCOPED_TRACE(c.text);
     const auto x = jx::read_plain_number(InputValue::text(c.text));
     ASSERT_EQ(x.has_value(), c.reads);
-    if (c.reads) EXPECT_EQ(*x, c.value);
+    if (c.reads) { EXPECT_EQ(*x, c.value); }
   }
 }
 
