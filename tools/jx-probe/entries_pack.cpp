@@ -44,18 +44,6 @@ Out with_text(Args& a, const std::function<Out(const std::string&)>& f) {
   return f(t);
 }
 
-// A str argument holding JSON text, parsed.
-bool arg_json(const Args& a, size_t i, jx::json::Value& v, Out& out) {
-  std::string t;
-  if (!arg_text(a, i, t, out)) return false;
-  auto r = jx::json::parse(t);
-  if (!r) {
-    out = misuse("argument " + std::to_string(i + 1) + " is not JSON: " + r.error().text());
-    return false;
-  }
-  v = std::move(r).value();
-  return true;
-}
 
 ScriptValue str_list(const std::vector<std::string>& items) {
   jx::ValueVec v;

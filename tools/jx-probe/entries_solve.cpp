@@ -35,17 +35,6 @@ bool arg_raw(const Args& a, size_t i, jx::InputValue& v, Out& out) {
   return true;
 }
 
-bool arg_json(const Args& a, size_t i, jx::json::Value& v, Out& out) {
-  std::string t;
-  if (!arg_text(a, i, t, out)) return false;
-  auto r = jx::json::parse(t);
-  if (!r) {
-    out = misuse("argument " + std::to_string(i + 1) + " is not JSON: " + r.error().text());
-    return false;
-  }
-  v = std::move(r).value();
-  return true;
-}
 
 Out optional_text(const std::optional<std::string>& t) {
   return t ? value_out(jx::new_str(*t)) : value_out(ScriptValue::none());

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "jx/json.h"
 #include "jx/value.h"
 
 namespace probe {
@@ -50,5 +51,7 @@ bool need_args(const Args& a, size_t n, Out& out);
 bool arg_u64(const Args& a, size_t i, uint64_t& v, Out& out);
 bool arg_double(const Args& a, size_t i, double& v, Out& out);
 bool arg_text(const Args& a, size_t i, std::string& v, Out& out);
+// A str argument holding JSON text, parsed.
+bool arg_json(const Args& a, size_t i, jx::json::Value& v, Out& out);
 
 }  // namespace probe

@@ -107,6 +107,18 @@ bool arg_text(const Args& a, size_t i, std::string& v, Out& out) {
   return true;
 }
 
+bool arg_json(const Args& a, size_t i, jx::json::Value& v, Out& out) {
+  std::string t;
+  if (!arg_text(a, i, t, out)) return false;
+  auto r = jx::json::parse(t);
+  if (!r) {
+    out = misuse("argument " + std::to_string(i + 1) + " is not JSON: " + r.error().text());
+    return false;
+  }
+  v = std::move(r).value();
+  return true;
+}
+
 }  // namespace probe
 
 int run_runtime_mode(std::istream& in, std::ostream& out) {

@@ -16,6 +16,7 @@
 
 #include "jx/convert.h"
 #include "jx/json.h"
+#include "jx/methods.h"
 #include "jx/text.h"
 
 namespace jx::builtins_test {
@@ -129,6 +130,25 @@ inline json::Value parse_json_line(const std::string& line) {
   auto r = json::parse(line);
   EXPECT_TRUE(r.ok()) << line;
   return r.ok() ? std::move(r).value() : json::Value();
+}
+
+// One method call on a receiver that the method may change, with the outcome
+// and the receiver's repr afterwards.
+struct MethodCase {
+  const char* what;
+  ScriptValue receiver;  // fresh per row: the methods change it
+  const char* name;
+  ValueVec args;
+  const char* want;   // repr of the result, or "<Kind> <message>"
+  const char* after;  // repr of the receiver afterwards
+};
+
+inline void run_method_cases(std::initializer_list<MethodCase> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(outcome(call_method(c.receiver, c.name, c.args)), c.want);
+    EXPECT_EQ(value_repr(c.receiver), c.after);
+  }
 }
 
 }  // namespace jx::builtins_test

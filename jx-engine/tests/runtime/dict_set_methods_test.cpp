@@ -9,27 +9,11 @@ namespace {
 
 using namespace builtins_test;
 
-struct Case {
-  const char* what;
-  ScriptValue receiver;  // fresh per row: the methods change it
-  const char* name;
-  ValueVec args;
-  const char* want;   // repr of the result, or "<Kind> <message>"
-  const char* after;  // repr of the receiver afterwards
-};
-
-void run_cases(std::initializer_list<Case> cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(outcome(call_method(c.receiver, c.name, c.args)), c.want);
-    EXPECT_EQ(value_repr(c.receiver), c.after);
-  }
-}
 
 ScriptValue d_a1() { return dict({{S("a"), I(1)}}); }
 
 TEST(dict_set_methods_test, dict_methods) {
-  run_cases({
+  run_method_cases({
       {"get absent", d_a1(), "get", {S("b")}, "None", "{'a': 1}"},
       {"get absent with d", d_a1(), "get", {S("b"), I(0)}, "0", "{'a': 1}"},
       {"get present", d_a1(), "get", {S("a"), I(0)}, "1", "{'a': 1}"},
@@ -67,7 +51,7 @@ TEST(dict_set_methods_test, dict_views_are_copies_and_self_update) {
 }
 
 TEST(dict_set_methods_test, set_methods) {
-  run_cases({
+  run_method_cases({
       {"add new", set({I(1)}), "add", {I(2)}, "None", "{1, 2}"},
       {"add present", set({I(1)}), "add", {F(1.0)}, "None", "{1}"},
       {"add a list", set({I(1)}), "add", {list({I(1)})}, "None", "{1, [1]}"},

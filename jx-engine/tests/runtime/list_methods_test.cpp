@@ -9,25 +9,9 @@ namespace {
 
 using namespace builtins_test;
 
-struct Case {
-  const char* what;
-  ScriptValue receiver;  // fresh per row: the methods change it
-  const char* name;
-  ValueVec args;
-  const char* want;   // repr of the result, or "<Kind> <message>"
-  const char* after;  // repr of the receiver afterwards
-};
-
-void run_cases(std::initializer_list<Case> cases) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(outcome(call_method(c.receiver, c.name, c.args)), c.want);
-    EXPECT_EQ(value_repr(c.receiver), c.after);
-  }
-}
 
 TEST(list_methods_test, append_extend_insert) {
-  run_cases({
+  run_method_cases({
       {"append", list({I(1)}), "append", {I(2)}, "None", "[1, 2]"},
       {"append ignores surplus", list({I(1), I(2)}), "append", {I(3), I(4)}, "None", "[1, 2, 3]"},
       {"append missing", list({}), "append", {}, "Type append() missing an argument", "[]"},
@@ -48,7 +32,7 @@ TEST(list_methods_test, append_extend_insert) {
 }
 
 TEST(list_methods_test, remove_pop_index_count) {
-  run_cases({
+  run_method_cases({
       {"remove the first", list({I(1), I(2), I(1)}), "remove", {I(1)}, "None", "[2, 1]"},
       {"remove across kinds", list({I(1), I(2)}), "remove", {F(2.0)}, "None", "[1]"},
       {"remove absent", list({I(1)}), "remove", {I(5)}, "Value list.remove(x): x not in list", "[1]"},
@@ -73,7 +57,7 @@ TEST(list_methods_test, remove_pop_index_count) {
 }
 
 TEST(list_methods_test, copy_clear_add_update) {
-  run_cases({
+  run_method_cases({
       {"copy", list({I(1), S("a")}), "copy", {}, "[1, 'a']", "[1, 'a']"},
       {"clear", list({I(1), S("a")}), "clear", {I(9)}, "None", "[]"},
       {"add a new one", list({I(1)}), "add", {I(2)}, "None", "[1, 2]"},
@@ -113,7 +97,7 @@ TEST(list_methods_test, sharing) {
 }
 
 TEST(list_methods_test, tuples) {
-  run_cases({
+  run_method_cases({
       {"index", tuple({S("a"), S("b")}), "index", {S("b")}, "1", "('a', 'b')"},
       {"index says list", tuple({S("a")}), "index", {S("b")}, "Value 'b' is not in list", "('a',)"},
       {"count", tuple({I(1), I(1)}), "count", {B(true)}, "2", "(1, 1)"},
