@@ -9,8 +9,7 @@
 //                      without the JSON reading and writing
 //   solve_bmi_refused  a request the body refuses (height out of range)
 //
-// Run: build-<dir>/bench/jx_bench --benchmark_filter='solve_' \
-//        --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+// Run: build/bench/jx_bench --benchmark_filter='solve_' --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <string>

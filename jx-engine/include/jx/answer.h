@@ -111,6 +111,9 @@ Answer answer_failure(std::string_view outcome, std::string message);
 // {kind name with spaces} (e.g. '3 {unit}')." for a quantity input that does
 // not read as a number with a unit.
 Answer unreadable_quantity_failure(std::string_view name, const InputValue& raw, const Kind& kind);
+// A kind's or symbol's name as words: every "_" shown as a space
+// ("mass_flow_rate" is "mass flow rate").
+std::string spaced_name(std::string_view name);
 
 // The answer's compact JSON object (members in field order; optional members
 // left out as the answer format says; doubles in the writer's shortest form,

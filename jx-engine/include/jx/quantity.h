@@ -49,6 +49,23 @@ std::optional<QuantityReading> read_quantity_value(const InputValue& raw, std::s
 // or false is 1 or 0; anything else gives nothing.
 std::optional<double> read_plain_number(const InputValue& raw);
 
+// An input of a pack kind read into SI: the SI value, and the number and
+// unit text as the user wrote them. The failure answers (INVALID_INPUT):
+// unreadable_quantity_failure when the number or unit does not read, and
+// "{symbol} is a {kind}: its unit must be like {SI unit}, not '{unit}'."
+// for a unit of another dimension. A difference kind ignores the unit's
+// offset (a temperature difference in degC is the same in K).
+struct SiQuantity {
+  double si = 0;
+  double number = 0;
+  std::string unit;
+};
+Result<SiQuantity, Answer> read_si_quantity(std::string_view symbol, const InputValue& raw, const Kind& kind);
+
+// An input read as a pure number; the failure answer is INVALID_INPUT
+// "{symbol}={repr of the raw value} is not a number."
+Result<double, Answer> read_pure_number_input(std::string_view symbol, const InputValue& raw);
+
 // The shortest digits that read back as x, in plain positional notation,
 // never an exponent: 0.00000025, 3, -350, 1e300 in all its 301 digits; "0"
 // and "-0" for the zeros; "inf", "-inf" and "NaN" for the rest.

@@ -74,10 +74,15 @@ Answer answer_failure(std::string_view outcome, std::string message) {
   return a;
 }
 
-Answer unreadable_quantity_failure(std::string_view name, const InputValue& raw, const Kind& kind) {
-  std::string kind_words = kind.name;
-  for (char& c : kind_words)
+std::string spaced_name(std::string_view name) {
+  std::string s(name);
+  for (char& c : s)
     if (c == '_') c = ' ';
+  return s;
+}
+
+Answer unreadable_quantity_failure(std::string_view name, const InputValue& raw, const Kind& kind) {
+  const std::string kind_words = spaced_name(kind.name);
   std::string m = "cannot read ";
   m += name;
   m += '=';

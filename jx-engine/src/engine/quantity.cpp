@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "jx/input_text.h"
+#include "jx/units.h"
 #include "jx/num.h"
 #include "jx/utf8.h"
 
@@ -223,6 +224,38 @@ std::vector<std::string> texts_except(const std::vector<std::string>& texts, std
   for (const std::string& t : texts)
     if (!except || t != *except) out.push_back(t);
   return out;
+}
+
+Result<SiQuantity, Answer> read_si_quantity(std::string_view symbol, const InputValue& raw, const Kind& kind) {
+  const auto q = read_quantity_value(raw, kind.unit);
+  if (!q) return unreadable_quantity_failure(symbol, raw, kind);
+  const auto unit = units::parse_unit_text(q->unit);
+  if (!unit) return unreadable_quantity_failure(symbol, raw, kind);
+  if (unit->dim != kind.dim) {
+    std::string m(symbol);
+    m += " is a ";
+    m += spaced_name(kind.name);
+    m += ": its unit must be like ";
+    m += kind.unit;
+    m += ", not '";
+    m += q->unit;
+    m += "'.";
+    return answer_failure(kInvalidInput, std::move(m));
+  }
+  const double offset = kind.difference ? 0.0 : unit->offset;
+  return SiQuantity{q->number * unit->factor + offset, q->number, q->unit};
+}
+
+Result<double, Answer> read_pure_number_input(std::string_view symbol, const InputValue& raw) {
+  const auto x = read_plain_number(raw);
+  if (!x) {
+    std::string m(symbol);
+    m += '=';
+    m += input_value_repr(raw);
+    m += " is not a number.";
+    return answer_failure(kInvalidInput, std::move(m));
+  }
+  return *x;
 }
 
 }  // namespace jx

@@ -32,13 +32,6 @@ struct RelationCall {
   std::vector<std::string> assumptions;
 };
 
-std::string spaced(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c == '_') c = ' ';
-  return s;
-}
-
 std::string joined(const std::vector<std::string>& texts) {
   std::string out;
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -55,7 +48,7 @@ std::string quantity_list(const Relation& r, const Pack& pack) {
   parts.reserve(r.symbols.size());
   for (const RelationSymbol& s : r.symbols) {
     const auto kind = pack.kinds.find(s.kind);
-    parts.push_back(fmt::format("{} ({}{}, {})", s.name, spaced(s.kind),
+    parts.push_back(fmt::format("{} ({}{}, {})", s.name, spaced_name(s.kind),
                                 s.role == "plain" ? "" : "/" + s.role,
                                 kind == pack.kinds.end() ? std::string() : kind->second.unit));
   }
@@ -63,7 +56,7 @@ std::string quantity_list(const Relation& r, const Pack& pack) {
 }
 
 // The description, else the kind in words.
-std::string phrase_of(const RelationSymbol& s) { return s.desc.empty() ? spaced(s.kind) : s.desc; }
+std::string phrase_of(const RelationSymbol& s) { return s.desc.empty() ? spaced_name(s.kind) : s.desc; }
 
 void record(RelationCall& call, const std::string& symbol, double value) {
   if (call.si_values.insert_or_assign(symbol, value).second) call.given_symbols.push_back(symbol);
@@ -86,26 +79,15 @@ std::optional<Answer> read_input(const Model& model, const Relation& r, const Na
   if (kind_it == pack.kinds.end()) {
     // A symbol whose kind the pack lacks is read as a pure number, as the
     // procedure path reads an input of an unknown kind.
-    const auto x = read_plain_number(in.value);
-    if (!x) {
-      return answer_failure(kInvalidInput, fmt::format("{}={} is not a number.", in.symbol,
-                                                       input_value_repr(in.value)));
-    }
+    auto x = read_pure_number_input(in.symbol, in.value);
+    if (!x) return std::move(x.error());
     record(call, *symbol, *x);
     call.given_texts.insert_or_assign(*symbol, format_sig(*x, 6));
     return std::nullopt;
   }
-  const Kind& kind = kind_it->second;
-  const auto q = read_quantity_value(in.value, kind.unit);
-  if (!q) return unreadable_quantity_failure(in.symbol, in.value, kind);
-  const auto unit = units::parse_unit_text(q->unit);
-  if (!unit) return unreadable_quantity_failure(in.symbol, in.value, kind);
-  if (unit->dim != kind.dim) {
-    return answer_failure(kInvalidInput,
-                          fmt::format("{} is a {}: its unit must be like {}, not '{}'.", in.symbol,
-                                      spaced(kind.name), kind.unit, q->unit));
-  }
-  record(call, *symbol, q->number * unit->factor + (kind.difference ? 0.0 : unit->offset));
+  auto q = read_si_quantity(in.symbol, in.value, kind_it->second);
+  if (!q) return std::move(q.error());
+  record(call, *symbol, q->si);
   const std::string shown = format_sig(q->number, 6) + " " + q->unit;
   call.given_texts.insert_or_assign(*symbol, std::string(trim_white(shown)));
   return std::nullopt;

@@ -15,13 +15,6 @@ namespace {
 constexpr std::string_view kCannotAllHold =
     "These inputs cannot all hold at once: check each value and its unit.";
 
-std::string spaced(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c == '_') c = ' ';
-  return s;
-}
-
 // The texts a failure is worded with, for one symbol.
 struct SymbolWords {
   std::string display;  // description, else the kind with spaces
@@ -34,7 +27,7 @@ struct SymbolWords {
 
 SymbolWords words_of(const RelationSymbol& s, const Pack& pack) {
   SymbolWords w;
-  w.display = s.desc.empty() ? spaced(s.kind) : s.desc;
+  w.display = s.desc.empty() ? spaced_name(s.kind) : s.desc;
   w.unit = kind_si_unit(pack, s.kind);
   if (w.unit == "1") w.unit.clear();
   w.requirement = s.sign == "nonnegative" ? "zero or more"

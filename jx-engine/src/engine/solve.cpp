@@ -39,13 +39,6 @@ const InputSpec* find_input(const Procedure& p, std::string_view symbol) {
   return nullptr;
 }
 
-std::string spaced(std::string_view name) {
-  std::string s(name);
-  for (char& c : s)
-    if (c == '_') c = ' ';
-  return s;
-}
-
 // "'{}' is not an input of {}. It takes: {} ({}), {} ({})."
 Answer unknown_input_answer(const Procedure& p, std::string_view symbol) {
   std::string m = "'";
@@ -81,35 +74,14 @@ std::optional<Answer> read_number_input(const Model& model, const InputSpec& spe
                                         ProcedureCall& call) {
   const auto kind_it = spec.kind == "number" ? model.pack.kinds.end() : model.pack.kinds.find(spec.kind);
   if (kind_it == model.pack.kinds.end()) {
-    const auto x = read_plain_number(in.value);
-    if (!x) {
-      std::string m = in.symbol;
-      m += '=';
-      m += input_value_repr(in.value);
-      m += " is not a number.";
-      return answer_failure(kInvalidInput, std::move(m));
-    }
+    auto x = read_pure_number_input(in.symbol, in.value);
+    if (!x) return std::move(x.error());
     record_number(call, in.symbol, *x);
     return std::nullopt;
   }
-  const Kind& kind = kind_it->second;
-  const auto q = read_quantity_value(in.value, kind.unit);
-  if (!q) return unreadable_quantity_failure(in.symbol, in.value, kind);
-  const auto unit = units::parse_unit_text(q->unit);
-  if (!unit) return unreadable_quantity_failure(in.symbol, in.value, kind);
-  if (unit->dim != kind.dim) {
-    std::string m = in.symbol;
-    m += " is a ";
-    m += spaced(kind.name);
-    m += ": its unit must be like ";
-    m += kind.unit;
-    m += ", not '";
-    m += q->unit;
-    m += "'.";
-    return answer_failure(kInvalidInput, std::move(m));
-  }
-  const double offset = kind.difference ? 0.0 : unit->offset;
-  record_number(call, in.symbol, q->number * unit->factor + offset);
+  auto q = read_si_quantity(in.symbol, in.value, kind_it->second);
+  if (!q) return std::move(q.error());
+  record_number(call, in.symbol, q->si);
   return std::nullopt;
 }
 
