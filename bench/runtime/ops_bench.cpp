@@ -72,7 +72,7 @@ void BM_OpTrueDivInt(benchmark::State& st) {
 BENCHMARK(BM_OpTrueDivInt);
 
 void BM_OpAddFraction(benchmark::State& st) {
-  run_binary(st, jx::new_fraction(jx::Rational::from_ints(1, 3)), jx::new_fraction(jx::Rational::from_ints(2, 7)),
+  run_binary(st, jx::fraction_value(jx::Rational::from_ints(1, 3)), jx::fraction_value(jx::Rational::from_ints(2, 7)),
              jx::op_add);
 }
 BENCHMARK(BM_OpAddFraction);

@@ -245,12 +245,4 @@ TEST(finish_test, lines_from_threads_stay_whole) {
   EXPECT_EQ(count, 200u);
 }
 
-TEST(finish_test, error_debug_text) {
-  EXPECT_EQ(hvnc::error_debug_text(jx::value_error("x")), "Value(\"x\")");
-  EXPECT_EQ(hvnc::error_debug_text(jx::zero_division_error()), "ZeroDivision");
-  // Bytes that are not UTF-8 are shown, never copied raw.
-  EXPECT_EQ(hvnc::error_debug_text(jx::other_error("a\xff" "b\xe2\x82")), "Other(\"a\\x{ff}b\\x{e2}\\x{82}\")");
-  EXPECT_EQ(hvnc::error_debug_text(jx::other_error("\xef\xbf\xbd")), "Other(\"\xef\xbf\xbd\")");
-}
-
 }  // namespace

@@ -21,7 +21,7 @@ ScriptValue f(double x) { return ScriptValue::from_float(x); }
 ScriptValue i(int64_t x) { return ScriptValue::from_int(x); }
 ScriptValue b(bool x) { return ScriptValue::from_bool(x); }
 ScriptValue s(const char* x) { return jx::new_str(x); }
-ScriptValue frac(int64_t n, uint64_t d) { return jx::new_fraction(jx::Rational::from_ints(n, d)); }
+ScriptValue frac(int64_t n, uint64_t d) { return jx::fraction_value(jx::Rational::from_ints(n, d)); }
 ScriptValue tuple(jx::ValueVec v) { return jx::new_tuple(std::move(v)); }
 ScriptValue list(jx::ValueVec v) { return jx::new_list(std::move(v)); }
 

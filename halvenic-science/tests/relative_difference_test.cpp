@@ -59,7 +59,7 @@ TEST(relative_difference_test, table) {
       {"a NaN item makes its term +inf", list({f(kNaN), f(1.0)}), list({f(kNaN), f(1.0)}), kInf},
       {"complex against itself", ScriptValue::from_complex(1, 2), ScriptValue::from_complex(1, 2), kInf},
       {"a dict", jx::new_dict({}), jx::new_dict({}), kInf},
-      {"Fraction 1/2 against 0.5", jx::new_fraction(jx::Rational::from_ints(1, 2)), f(0.5), 0.0},
+      {"Fraction 1/2 against 0.5", jx::fraction_value(jx::Rational::from_ints(1, 2)), f(0.5), 0.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -80,7 +80,7 @@ TEST(relative_difference_test, failures_pass_up) {
   const auto w = hvnc::relative_difference(f(1.0), f(2.0));
   jx::clear_work_limit();
   ASSERT_FALSE(w);
-  EXPECT_EQ(w.error().debug_text(), "Unsupported(\"work limit\")");
+  EXPECT_EQ(error_debug_text(w.error()), "Unsupported(\"work limit\")");
   // Equal values charge one subtraction and nothing more.
   jx::set_work_allowance(1);
   EXPECT_TRUE(hvnc::relative_difference(f(1.0), f(1.0)));

@@ -161,7 +161,7 @@ const Registrar reg{
        if (!a[1].is_int()) return misuse("argument 2 must be an int");
        auto p = jx::rational_pow_i64(*r, a[1].as_int());
        if (!p) return error_out(std::move(p.error()));
-       return value_out(jx::new_fraction(std::move(p).value()));
+       return value_out(jx::fraction_value(std::move(p).value()));
      }},
     {"int_exponent_of",
      [](Args& a) {

@@ -179,7 +179,7 @@ const Registrar reg{
      [](Args& a) {
        return one_arg(a, [](const ScriptValue& v) {
          auto r = jx::to_rational(v);
-         return value_out(r ? jx::new_fraction(std::move(*r)) : ScriptValue());
+         return value_out(r ? jx::fraction_value(std::move(*r)) : ScriptValue());
        });
      }},
     {"fraction_from_float",
@@ -189,7 +189,7 @@ const Registrar reg{
        if (!arg_double(a, 0, x, out)) return out;
        auto r = jx::fraction_from_float(x);
        if (!r) return error_out(std::move(r.error()));
-       return value_out(jx::new_fraction(std::move(r).value()));
+       return value_out(jx::fraction_value(std::move(r).value()));
      }},
     {"value_to_sym",
      [](Args& a) {
@@ -271,7 +271,7 @@ const Registrar reg{
        }
        auto x = jx::to_rational(a[1]);
        if (!x) return misuse("argument 2 must be an exact number");
-       return value_out(jx::new_fraction(jx::poly_eval_exact(cs, *x)));
+       return value_out(jx::fraction_value(jx::poly_eval_exact(cs, *x)));
      }},
     {"input_to_value",
      [](Args& a) {

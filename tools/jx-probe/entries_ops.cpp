@@ -137,7 +137,7 @@ const Registrar reg{
        mpz_class n, d;
        if (!arg_integer(a, 0, n, out) || !arg_integer(a, 1, d, out)) return out;
        if (d == 0) return misuse("the denominator must not be 0");
-       return value_out(jx::new_fraction(jx::rational_from_parts(n, d)));
+       return value_out(jx::fraction_value(jx::rational_from_parts(n, d)));
      }},
     {"clone_items",
      unary([](const ScriptValue& x) {
@@ -220,7 +220,7 @@ const Registrar reg{
        std::string op;
        if (!need_args(a, 3, out) || !arg_text(a, 2, op, out)) return out;
        if (op != "|" && op != "-") return misuse("the operator must be '|' or '-'");
-       return optional_out(jx::set_binary_op(a[0], a[1], op[0]));
+       return optional_out(jx::set_binary_op(a[0], a[1], *jx::arith_op_from_text(op)));
      }},
     {"bigint_pair",
      binary([](const ScriptValue& x, const ScriptValue& y) {
@@ -270,7 +270,7 @@ const Registrar reg{
        if (!arg_text(a, 0, t, out)) return out;
        auto r = jx::fraction_from_text(t);
        if (!r) return error_out(std::move(r.error()));
-       return value_out(jx::new_fraction(std::move(r).value()));
+       return value_out(jx::fraction_value(std::move(r).value()));
      }},
 
     // Multi-precision and symbolic rungs: mpf_binary_op a b '+'.
@@ -279,14 +279,18 @@ const Registrar reg{
        Out out;
        std::string op;
        if (!need_args(a, 3, out) || !arg_text(a, 2, op, out)) return out;
-       return optional_out(jx::mpf_binary_op(a[0], a[1], op));
+       const auto o = jx::arith_op_from_text(op);
+       if (!o || *o == jx::ArithOp::Or) return misuse("the operator must be '+', '-', '*', '/' or '**'");
+       return optional_out(jx::mpf_binary_op(a[0], a[1], *o));
      }},
     {"sym_binary_op",
      [](Args& a) {
        Out out;
        std::string op;
        if (!need_args(a, 3, out) || !arg_text(a, 2, op, out)) return out;
-       return optional_out(jx::sym_binary_op(a[0], a[1], op));
+       const auto o = jx::arith_op_from_text(op);
+       if (!o || *o == jx::ArithOp::Or) return misuse("the operator must be '+', '-', '*', '/' or '**'");
+       return optional_out(jx::sym_binary_op(a[0], a[1], *o));
      }},
     {"to_sym_expr",
      unary([](const ScriptValue& x) {

@@ -303,7 +303,7 @@ struct Reader {
     if (!eat(')')) return fail("')' expected");
     auto ra = jx::to_rational(a), rb = jx::to_rational(b);
     if (!ra || !rb || rb->is_zero()) return fail("Fraction parts must be integers, denominator not 0");
-    out = jx::new_fraction(*ra / *rb);
+    out = jx::fraction_value(*ra / *rb);
     return true;
   }
 

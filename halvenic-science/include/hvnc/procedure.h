@@ -110,11 +110,6 @@ bool arm_arguments(const ProcedureArm& arm, const jx::CoercedInputs& inputs, std
 void finish_procedure(jx::NativeResult& result, jx::ScriptResult body_result, const jx::CoercedInputs& inputs,
                       const ProcedureArm& arm);
 
-// The diagnostic form of an error: Kind or Kind("message"), the message's
-// quotes, backslashes and every control character escaped (\n, \r, \t,
-// \u{7f}, \u{85}; a byte that is not UTF-8 as \x{ff}).
-std::string error_debug_text(const jx::ScriptError& e);
-
 // [SECTION] Runtime services of procedure code
 //
 // Loops over script values use jx::iter_value and ValueIter::next (a list is

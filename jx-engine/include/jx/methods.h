@@ -99,9 +99,9 @@ ScriptResult tuple_method(const ScriptValue& tuple, std::string_view name, ArgSp
 // result beyond 2 GiB: Unsupported "a padded text beyond 2 GiB".
 ScriptResult str_method(const ScriptValue& str, std::string_view name, ArgSpan args);
 
-// The full case mappings of the root locale, usable on any UTF-8 text.
+// The full upper-case mapping of the root locale, usable on any UTF-8 text
+// (lower_case_text of input_text.h is its counterpart).
 std::string text_upper(std::string_view text);
-std::string text_lower(std::string_view text);
 // The "title" method's mapping.
 std::string text_title(std::string_view text);
 

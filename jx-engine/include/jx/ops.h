@@ -25,6 +25,7 @@
 #include <span>
 #include <utility>
 
+#include "jx/arith_op.h"
 #include "jx/budget.h"
 #include "jx/convert.h"  // Complex
 #include "jx/rational.h"
@@ -32,14 +33,9 @@
 
 namespace jx {
 
-// ORDER ArithOp: the four charging operators.
-enum class ArithOp : uint8_t { Add, Sub, Mul, TrueDiv };
-// "+", "-", "*", "/"
-const char* arith_op_text(ArithOp op);
-
 namespace detail {
-// The ladder of op after the work charge, for every pair the inline paths
-// do not decide.
+// The ladder of op (Add, Sub, Mul or TrueDiv) after the work charge, for
+// every pair the inline paths do not decide.
 ScriptResult arith_slow(ArithOp op, const ScriptValue& a, const ScriptValue& b);
 
 // Both operands an int or a float and at least one a float: the doubles.
@@ -154,11 +150,11 @@ ScriptResult op_or(const ScriptValue& a, const ScriptValue& b);
 // A pairing that does not apply gives nothing and the operator tries its next
 // rung; none reports an error of its own.
 
-// "|" or "-" on a list or set with a list or set (the result always a set:
-// a's items then b's new ones, or a's items not in b), and "|" on two dicts
-// (a's keys in a's order with b's values winning, then b's other keys).
-// Nothing for any other pair.
-std::optional<ScriptResult> set_binary_op(const ScriptValue& a, const ScriptValue& b, char op);
+// Or ("|") or Sub ("-") on a list or set with a list or set (the result
+// always a set: a's items then b's new ones, or a's items not in b), and Or
+// on two dicts (a's keys in a's order with b's values winning, then b's other
+// keys). Nothing for any other pair or operator.
+std::optional<ScriptResult> set_binary_op(const ScriptValue& a, const ScriptValue& b, ArithOp op);
 
 // Both as big integers when one is a big int and the other a bool, int or big int.
 std::optional<std::pair<mpz_class, mpz_class>> bigint_pair(const ScriptValue& a, const ScriptValue& b);
@@ -169,8 +165,6 @@ std::optional<std::pair<Complex, Complex>> complex_pair(const ScriptValue& a, co
 // Both as rationals when one is a Fraction and the other a bool, int, big
 // int or Fraction (a Fraction with a float gives nothing).
 std::optional<std::pair<Rational, Rational>> rational_pair(const ScriptValue& a, const ScriptValue& b);
-// A new Fraction value holding r.
-ScriptValue fraction_value(Rational r);
 // A Fraction with a float, in either order: both as float values (nothing
 // when a conversion fails).
 std::optional<std::pair<ScriptValue, ScriptValue>> fraction_float_pair(const ScriptValue& a, const ScriptValue& b);

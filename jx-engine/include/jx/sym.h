@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "jx/arith_op.h"
 #include "jx/rational.h"
 #include "jx/value.h"
 
@@ -124,12 +125,12 @@ ScriptValue poly_value(Poly p);
 // A Poly through poly_to_expr, numbers and Exprs through value_to_sym; any
 // other value fails with Type "cannot use {} as an expression" naming its type.
 Result<SymExpr> to_sym_expr(const ScriptValue& v);
-// a op b for op "+", "-", "*", "/" or "**" when a or b is an Expr or a Poly
-// (nothing otherwise): a Poly for +, - and * when both operands are
+// a op b for op Add, Sub, Mul, TrueDiv or Pow when a or b is an Expr or a
+// Poly (nothing otherwise, and for Or): a Poly for +, - and * when both operands are
 // polynomials in the Poly's generator, else an Expr; an exact division by
 // zero gives complex infinity. An operand that is neither a number nor an
 // Expr or Poly fails as to_sym_expr does.
-std::optional<ScriptResult> sym_binary_op(const ScriptValue& a, const ScriptValue& b, std::string_view op);
+std::optional<ScriptResult> sym_binary_op(const ScriptValue& a, const ScriptValue& b, ArithOp op);
 // -x as the product (-1)*x; never fails.
 SymExpr sym_neg(const SymExpr& x);
 // Every coefficient's sign flipped, the generator kept; never fails.

@@ -38,14 +38,18 @@ struct ScriptError {
   ErrorKind kind = ErrorKind::Other;
   std::string message;
 
-  // The form used in internal-defect reports: Value("min() arg is an empty sequence").
-  std::string debug_text() const;
   friend bool operator==(const ScriptError&, const ScriptError&) = default;
 };
 
 // "Value", "ZeroDivision", ... (ORDER ErrorKind)
 std::string_view error_kind_name(ErrorKind k);
 bool error_kind_has_message(ErrorKind k);
+
+// The diagnostic form of an error: Kind, or Kind("message") for the kinds
+// that carry one, the message's quotes, backslashes and every control
+// character escaped (\n, \r, \t, \u{7f}, \u{85}; a byte that is not UTF-8
+// as \x{ff}). Example: Value("min() arg is an empty sequence").
+std::string error_debug_text(const ScriptError& e);
 
 inline ScriptError value_error(std::string m) { return {ErrorKind::Value, std::move(m)}; }
 inline ScriptError type_error(std::string m) { return {ErrorKind::Type, std::move(m)}; }
@@ -290,7 +294,7 @@ ScriptValue new_dict(std::vector<ValuePair> pairs);
 // The caller guarantees distinct items.
 ScriptValue new_set(ValueVec items);
 ScriptValue new_float_list(std::span<const double> xs);
-ScriptValue new_fraction(Rational r);
+ScriptValue fraction_value(Rational r);
 ScriptValue new_function(ScriptFunction f);
 // A big int payload as it stands; use int_from_bigint to normalise.
 ScriptValue new_bigint_raw(mpz_class n);

@@ -58,22 +58,22 @@ Result<Unit> mpf_power(BigFloat& r, const BigFloat& x, const BigFloat& y, uint64
 
 }  // namespace
 
-std::optional<ScriptResult> mpf_binary_op(const ScriptValue& left, const ScriptValue& right, std::string_view op) {
+std::optional<ScriptResult> mpf_binary_op(const ScriptValue& left, const ScriptValue& right, ArithOp op) {
   if (!left.is_mpf() && !right.is_mpf()) return std::nullopt;
+  if (op == ArithOp::Or) return std::nullopt;
   if (left.is_complex() || right.is_complex()) return std::nullopt;
   std::optional<BigFloat> tl, tr;
   const BigFloat* x = operand(left, tl);
   const BigFloat* y = x ? operand(right, tr) : nullptr;
-  if (!x || !y) return ScriptResult(type_error("unsupported operand type(s) for " + std::string(op)));
+  if (!x || !y) return ScriptResult(type_error("unsupported operand type(s) for " + std::string(arith_op_text(op))));
 
   const uint64_t q = operation_precision();
   BigFloat r(q);
-  const char c = op.size() == 1 ? op[0] : '\0';
-  switch (c) {
-    case '+': mpfr_add(r.get(), x->get(), y->get(), MPFR_RNDN); break;
-    case '-': mpfr_sub(r.get(), x->get(), y->get(), MPFR_RNDN); break;
-    case '*': mpfr_mul(r.get(), x->get(), y->get(), MPFR_RNDN); break;
-    case '/':
+  switch (op) {
+    case ArithOp::Add: mpfr_add(r.get(), x->get(), y->get(), MPFR_RNDN); break;
+    case ArithOp::Sub: mpfr_sub(r.get(), x->get(), y->get(), MPFR_RNDN); break;
+    case ArithOp::Mul: mpfr_mul(r.get(), x->get(), y->get(), MPFR_RNDN); break;
+    case ArithOp::TrueDiv:
       if (y->is_zero()) return ScriptResult(zero_division_error());
       mpfr_div(r.get(), x->get(), y->get(), MPFR_RNDN);
       break;

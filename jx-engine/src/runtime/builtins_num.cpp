@@ -104,7 +104,7 @@ ScriptResult builtin_abs(const ScriptValue& x) {
       if (std::isinf(r)) return overflow_error();
       return ScriptValue::from_float(r);
     }
-    case Tag::Fraction: return new_fraction(fraction_of(x).abs());
+    case Tag::Fraction: return fraction_value(fraction_of(x).abs());
     case Tag::Mpf: {
       BigFloat m = mpf_of(x);
       mpfr_abs(m.get(), m.get(), MPFR_RNDN);

@@ -113,14 +113,14 @@ ScriptResult fraction_new(ArgSpan args) {
     auto d = to_rational(args[1]);
     if (!d) return unsupported_operand("Fraction");
     if (d->is_zero()) return zero_division_error();
-    return new_fraction(*n / *d);
+    return fraction_value(*n / *d);
   }
   const ScriptValue& x = args[0];
-  if (x.is_float()) return new_fraction(JX_TRY(fraction_from_float(x.as_float())));
-  if (x.is_str()) return new_fraction(JX_TRY(fraction_from_text(str_of(x))));
+  if (x.is_float()) return fraction_value(JX_TRY(fraction_from_float(x.as_float())));
+  if (x.is_str()) return fraction_value(JX_TRY(fraction_from_text(str_of(x))));
   auto r = to_rational(x);
   if (!r) return type_error("argument should be a string or a Rational instance");
-  return new_fraction(std::move(*r));
+  return fraction_value(std::move(*r));
 }
 
 }  // namespace jx

@@ -18,18 +18,11 @@ namespace jx {
 
 // [SECTION] Helpers
 
-const char* arith_op_text(ArithOp op) {
-  static const char* const kText[] = {"+", "-", "*", "/"};  // ORDER ArithOp
-  return kText[static_cast<int>(op)];
-}
-
 namespace {
 
 // A repetition whose result would take more memory than this is refused
 // rather than left to end the process when the allocation fails.
 constexpr size_t kMaxRepeatBytes = size_t{1} << 31;
-
-bool is_number(const ScriptValue& v) { return is_real_number(v); }
 
 bool is_symbolic(const ScriptValue& v) { return v.is_expr() || v.is_poly(); }
 
@@ -119,7 +112,7 @@ ScriptResult add_rungs(const ScriptValue& a, const ScriptValue& b) {
   if (a.is_fraction() && b.is_fraction()) return fraction_value(fraction_of(a) + fraction_of(b));  // no copies
   if (auto p = rational_pair(a, b)) return fraction_value(rational_add(std::move(p->first), p->second));
   if (auto p = fraction_float_pair(a, b)) return op_add(p->first, p->second);
-  if (is_number(a) && is_number(b)) return float_rung(ArithOp::Add, a, b);
+  if (is_real_number(a) && is_real_number(b)) return float_rung(ArithOp::Add, a, b);
   if (a.is_str() && b.is_str()) return new_str(str_of(a) + str_of(b));
   if (a.is_list() && b.is_list()) return new_list(concat(seq_of(a), seq_of(b)));
   if (a.is_tuple() && b.is_tuple()) return new_tuple(concat(seq_of(a), seq_of(b)));
@@ -127,7 +120,7 @@ ScriptResult add_rungs(const ScriptValue& a, const ScriptValue& b) {
 }
 
 ScriptResult sub_rungs(const ScriptValue& a, const ScriptValue& b) {
-  if (auto r = set_binary_op(a, b, '-')) return std::move(*r);
+  if (auto r = set_binary_op(a, b, ArithOp::Sub)) return std::move(*r);
   if (auto p = int_pair(a, b)) {
     int64_t r;
     if (!__builtin_sub_overflow(p->first, p->second, &r)) return ScriptValue::from_int(r);
@@ -138,7 +131,7 @@ ScriptResult sub_rungs(const ScriptValue& a, const ScriptValue& b) {
   if (a.is_fraction() && b.is_fraction()) return fraction_value(fraction_of(a) - fraction_of(b));
   if (auto p = rational_pair(a, b)) return fraction_value(rational_sub(p->first, p->second));
   if (auto p = fraction_float_pair(a, b)) return op_sub(p->first, p->second);
-  if (is_number(a) && is_number(b)) return float_rung(ArithOp::Sub, a, b);
+  if (is_real_number(a) && is_real_number(b)) return float_rung(ArithOp::Sub, a, b);
   return no_rung(ArithOp::Sub);
 }
 
@@ -172,7 +165,7 @@ ScriptResult mul_rungs(const ScriptValue& a, const ScriptValue& b) {
   if (a.is_int() && b.is_str()) return repeat_str(str_of(b), a.as_int());
   if (a.is_list() && b.is_int()) return repeat_list(seq_of(a), b.as_int());
   if (a.is_int() && b.is_list()) return repeat_list(seq_of(b), a.as_int());
-  if (is_number(a) && is_number(b)) return float_rung(ArithOp::Mul, a, b);
+  if (is_real_number(a) && is_real_number(b)) return float_rung(ArithOp::Mul, a, b);
   return no_rung(ArithOp::Mul);
 }
 
@@ -190,7 +183,7 @@ ScriptResult truediv_rungs(const ScriptValue& a, const ScriptValue& b) {
     if (std::isinf(q)) return overflow_error();
     return ScriptValue::from_float(q);
   }
-  if (is_number(a) && is_number(b)) return float_rung(ArithOp::TrueDiv, a, b);
+  if (is_real_number(a) && is_real_number(b)) return float_rung(ArithOp::TrueDiv, a, b);
   return no_rung(ArithOp::TrueDiv);
 }
 
@@ -219,18 +212,18 @@ ScriptResult detail::arith_slow(ArithOp op, const ScriptValue& a, const ScriptVa
     }
   }
   if (a.is_mpf() || b.is_mpf()) {
-    if (auto r = mpf_binary_op(a, b, arith_op_text(op))) return std::move(*r);
+    if (auto r = mpf_binary_op(a, b, op)) return std::move(*r);
   }
   if (is_symbolic(a) || is_symbolic(b)) {
-    if (auto r = sym_binary_op(a, b, arith_op_text(op))) return std::move(*r);
+    if (auto r = sym_binary_op(a, b, op)) return std::move(*r);
   }
   switch (op) {
     case ArithOp::Add: return add_rungs(a, b);
     case ArithOp::Sub: return sub_rungs(a, b);
     case ArithOp::Mul: return mul_rungs(a, b);
     case ArithOp::TrueDiv: return truediv_rungs(a, b);
+    default: return no_rung(op);
   }
-  return no_rung(op);
 }
 
 // [SECTION] Unary minus, in-place add, bitwise or
@@ -267,7 +260,7 @@ ScriptResult op_iadd(const ScriptValue& a, const ScriptValue& b) {
 }
 
 ScriptResult op_or(const ScriptValue& a, const ScriptValue& b) {
-  if (auto r = set_binary_op(a, b, '|')) return std::move(*r);
+  if (auto r = set_binary_op(a, b, ArithOp::Or)) return std::move(*r);
   if (a.is_bool() && b.is_bool()) return ScriptValue::from_bool(a.as_bool() || b.as_bool());
   if (auto p = bigint_pair(a, b)) {
     mpz_class r;

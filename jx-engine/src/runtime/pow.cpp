@@ -31,10 +31,6 @@ ScriptError beyond_64_bits() { return unsupported_error("an integer beyond 64 bi
 bool is_small_int(const ScriptValue& v) { return v.is_bool() || v.is_int(); }
 int64_t small_int(const ScriptValue& v) { return v.is_bool() ? (v.as_bool() ? 1 : 0) : v.as_int(); }
 
-// The kinds the ladder calls numbers: complex and Fraction have rungs of
-// their own and are not among them.
-bool is_number(const ScriptValue& v) { return is_real_number(v); }
-
 // Whether bit_length(|x|) - 1 times n passes the cap.
 bool power_too_large(mpz_srcptr x, uint64_t n) {
   const unsigned __int128 k = mpz_sizeinbase(x, 2);  // 1 for zero
@@ -227,10 +223,10 @@ ScriptResult op_pow(const ScriptValue& a, const ScriptValue& b) {
     if (a.is_float()) return float_pow(a.as_float(), b.as_float());
   }
   if (a.is_mpf() || b.is_mpf()) {
-    if (auto r = mpf_binary_op(a, b, "**")) return std::move(*r);
+    if (auto r = mpf_binary_op(a, b, ArithOp::Pow)) return std::move(*r);
   }
   if (a.is_expr() || a.is_poly() || b.is_expr() || b.is_poly()) {
-    if (auto r = sym_binary_op(a, b, "**")) return std::move(*r);
+    if (auto r = sym_binary_op(a, b, ArithOp::Pow)) return std::move(*r);
   }
   if (a.is_complex() || b.is_complex()) {
     const auto x = to_complex(a);
@@ -240,7 +236,7 @@ ScriptResult op_pow(const ScriptValue& a, const ScriptValue& b) {
   if (a.is_fraction() || b.is_fraction()) return fraction_rung(a, b);
   if (is_small_int(a) && is_small_int(b)) return int_pow(small_int(a), small_int(b));
   if (auto p = bigint_pair(a, b)) return bigint_rung(a, b, p->first, p->second);
-  if (!is_number(a) || !is_number(b)) return unsupported_operand("**");
+  if (!is_real_number(a) || !is_real_number(b)) return unsupported_operand("**");
   return float_path(a, b);
 }
 

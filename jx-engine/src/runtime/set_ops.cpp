@@ -31,9 +31,10 @@ bool integer_operand(const ScriptValue& v, mpz_class& out) {
 
 }  // namespace
 
-std::optional<ScriptResult> set_binary_op(const ScriptValue& a, const ScriptValue& b, char op) {
+std::optional<ScriptResult> set_binary_op(const ScriptValue& a, const ScriptValue& b, ArithOp op) {
+  if (op != ArithOp::Or && op != ArithOp::Sub) return std::nullopt;
   if (a.is_dict() && b.is_dict()) {
-    if (op != '|') return std::nullopt;
+    if (op != ArithOp::Or) return std::nullopt;
     ScriptValue merged = new_dict({});
     // Updating from a dict cannot fail.
     (void)dict_update(merged, a);
@@ -44,7 +45,7 @@ std::optional<ScriptResult> set_binary_op(const ScriptValue& a, const ScriptValu
   ValueVec left = items_of(a);
   const ValueVec right = items_of(b);
   ValueVec out;
-  if (op == '|') {
+  if (op == ArithOp::Or) {
     // b's items are checked against a's only; set building then drops any
     // later duplicates among them.
     out = left;
@@ -87,8 +88,6 @@ std::optional<std::pair<Rational, Rational>> rational_pair(const ScriptValue& a,
   if (!y) return std::nullopt;
   return std::make_pair(std::move(*x), std::move(*y));
 }
-
-ScriptValue fraction_value(Rational r) { return new_fraction(std::move(r)); }
 
 std::optional<std::pair<ScriptValue, ScriptValue>> fraction_float_pair(const ScriptValue& a, const ScriptValue& b) {
   if (!((a.is_fraction() && b.is_float()) || (a.is_float() && b.is_fraction()))) return std::nullopt;

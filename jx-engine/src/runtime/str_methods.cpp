@@ -99,8 +99,6 @@ std::string text_upper(std::string_view text) {
   return out;
 }
 
-std::string text_lower(std::string_view text) { return lower_case_text(text); }
-
 namespace {
 
 // One word of title(): the first character upper-cased (possibly into
@@ -384,7 +382,7 @@ ScriptResult str_method(const ScriptValue& str, std::string_view name, ArgSpan a
     case StrMethod::Lstrip:
     case StrMethod::Rstrip: return strip(m, str, args.empty() ? nullptr : JX_TRY(text_arg(args[0])));
     case StrMethod::Upper: return new_str(text_upper(s));
-    case StrMethod::Lower: return new_str(text_lower(s));
+    case StrMethod::Lower: return new_str(lower_case_text(s));
     case StrMethod::Title: return new_str(text_title(s));
     case StrMethod::Zfill: return zfill(str, args);
     case StrMethod::Ljust:

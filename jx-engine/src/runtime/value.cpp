@@ -5,6 +5,7 @@
 #include "jx/mpf.h"
 #include "jx/sym.h"
 #include "jx/text.h"
+#include "jx/utf8.h"
 #include "jx/value.h"
 
 namespace jx {
@@ -28,26 +29,43 @@ bool error_kind_has_message(ErrorKind k) {
   return k != ErrorKind::ZeroDivision && k != ErrorKind::Overflow && k != ErrorKind::Index;
 }
 
-std::string ScriptError::debug_text() const {
-  std::string s(error_kind_name(kind));
-  if (!error_kind_has_message(kind)) return s;
-  // Quoted and escaped as a string literal: double quotes, backslash escapes.
+namespace {
+
+void escape_code(std::string& out, const char* format, unsigned value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, format, value);
+  out += buf;
+}
+
+}  // namespace
+
+std::string error_debug_text(const ScriptError& e) {
+  std::string s(error_kind_name(e.kind));
+  if (!error_kind_has_message(e.kind)) return s;
   s += "(\"";
-  for (unsigned char c : message) {
-    switch (c) {
-      case '"': s += "\\\""; break;
-      case '\\': s += "\\\\"; break;
-      case '\n': s += "\\n"; break;
-      case '\r': s += "\\r"; break;
-      case '\t': s += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u{%x}", c);
-          s += buf;
-        } else {
-          s += static_cast<char>(c);
-        }
+  const std::string_view m = e.message;
+  size_t i = 0;
+  while (i < m.size()) {
+    const size_t start = i;
+    const char32_t c = utf8_next(m, i);
+    // utf8_next reads a stray byte as U+FFFD too: only a real U+FFFD is copied.
+    const bool stray = c == 0xFFFD && !(i - start == 3 && m.substr(start, 3) == "\xEF\xBF\xBD");
+    if (stray) {
+      escape_code(s, "\\x{%02x}", static_cast<unsigned char>(m[start]));
+    } else if (c == '"') {
+      s += "\\\"";
+    } else if (c == '\\') {
+      s += "\\\\";
+    } else if (c == '\n') {
+      s += "\\n";
+    } else if (c == '\r') {
+      s += "\\r";
+    } else if (c == '\t') {
+      s += "\\t";
+    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+      escape_code(s, "\\u{%x}", static_cast<unsigned>(c));
+    } else {
+      s.append(m.data() + start, i - start);
     }
   }
   s += "\")";
@@ -72,7 +90,7 @@ ScriptValue new_float_list(std::span<const double> xs) {
   for (double x : xs) v.push_back(ScriptValue::from_float(x));
   return new_list(std::move(v));
 }
-ScriptValue new_fraction(Rational r) { return ScriptValue::adopt(Tag::Fraction, new FractionObj(std::move(r))); }
+ScriptValue fraction_value(Rational r) { return ScriptValue::adopt(Tag::Fraction, new FractionObj(std::move(r))); }
 ScriptValue new_function(ScriptFunction f) {
   return ScriptValue::adopt(Tag::Function, new FunctionObj(std::move(f)));
 }

@@ -36,14 +36,14 @@ void trim(std::vector<Rational>& c) {
   while (!c.empty() && c.back().is_zero()) c.pop_back();
 }
 
-std::optional<Poly> poly_arith(const ScriptValue& a, const ScriptValue& b, char op) {
+std::optional<Poly> poly_arith(const ScriptValue& a, const ScriptValue& b, ArithOp op) {
   const auto& gen = a.is_poly() ? poly_of(a).gen : poly_of(b).gen;
   auto x = coeffs_in(a, gen);
   if (!x) return std::nullopt;
   auto y = coeffs_in(b, gen);
   if (!y) return std::nullopt;
   std::vector<Rational> out;
-  if (op == '*') {
+  if (op == ArithOp::Mul) {
     if (!x->empty() && !y->empty()) {
       out.resize(x->size() + y->size() - 1);
       for (size_t i = 0; i < x->size(); ++i) {
@@ -55,7 +55,7 @@ std::optional<Poly> poly_arith(const ScriptValue& a, const ScriptValue& b, char 
     for (size_t i = 0; i < out.size(); ++i) {
       const Rational xi = i < x->size() ? (*x)[i] : Rational();
       const Rational yi = i < y->size() ? (*y)[i] : Rational();
-      out[i] = op == '+' ? xi + yi : xi - yi;
+      out[i] = op == ArithOp::Add ? xi + yi : xi - yi;
     }
   }
   trim(out);
@@ -68,24 +68,24 @@ SymExpr divide_by_zero(const SymExpr& x) {
   return SymExpr::mul_node({SymExpr::complex_infinity(), x});
 }
 
-ScriptResult expr_arith(const ScriptValue& a, const ScriptValue& b, char op) {
+ScriptResult expr_arith(const ScriptValue& a, const ScriptValue& b, ArithOp op) {
   SymExpr x = JX_TRY(to_sym_expr(a));
   SymExpr y = JX_TRY(to_sym_expr(b));
   const bool y_zero = y.is_number() && y.number_value().is_zero();
-  if (x.is_number() && y.is_number() && op != '^') {
+  if (x.is_number() && y.is_number() && op != ArithOp::Pow) {
     const Rational &p = x.number_value(), &q = y.number_value();
     switch (op) {
-      case '+': return sym_value(SymExpr::number(p + q));
-      case '-': return sym_value(SymExpr::number(p - q));
-      case '*': return sym_value(SymExpr::number(p * q));
+      case ArithOp::Add: return sym_value(SymExpr::number(p + q));
+      case ArithOp::Sub: return sym_value(SymExpr::number(p - q));
+      case ArithOp::Mul: return sym_value(SymExpr::number(p * q));
       default: return sym_value(y_zero ? divide_by_zero(x) : SymExpr::number(p / q));
     }
   }
   switch (op) {
-    case '+': return sym_value(SymExpr::add_node({std::move(x), std::move(y)}));
-    case '-': return sym_value(SymExpr::add_node({std::move(x), sym_neg(y)}));
-    case '*': return sym_value(SymExpr::mul_node({std::move(x), std::move(y)}));
-    case '/':
+    case ArithOp::Add: return sym_value(SymExpr::add_node({std::move(x), std::move(y)}));
+    case ArithOp::Sub: return sym_value(SymExpr::add_node({std::move(x), sym_neg(y)}));
+    case ArithOp::Mul: return sym_value(SymExpr::mul_node({std::move(x), std::move(y)}));
+    case ArithOp::TrueDiv:
       if (y_zero) return sym_value(divide_by_zero(x));
       return sym_value(SymExpr::mul_node({std::move(x), SymExpr::pow_node(std::move(y), num(-1))}));
     default: return sym_value(SymExpr::pow_node(std::move(x), std::move(y)));
@@ -100,13 +100,13 @@ Result<SymExpr> to_sym_expr(const ScriptValue& v) {
   return type_error("cannot use " + std::string(type_name(v)) + " as an expression");
 }
 
-std::optional<ScriptResult> sym_binary_op(const ScriptValue& a, const ScriptValue& b, std::string_view op) {
+std::optional<ScriptResult> sym_binary_op(const ScriptValue& a, const ScriptValue& b, ArithOp op) {
   if (!a.is_expr() && !a.is_poly() && !b.is_expr() && !b.is_poly()) return std::nullopt;
-  const char c = op == "**" ? '^' : op.size() == 1 ? op[0] : '\0';
-  if ((c == '+' || c == '-' || c == '*') && (a.is_poly() || b.is_poly())) {
-    if (auto p = poly_arith(a, b, c)) return ScriptResult(poly_value(std::move(*p)));
+  if (op == ArithOp::Or) return std::nullopt;
+  if ((op == ArithOp::Add || op == ArithOp::Sub || op == ArithOp::Mul) && (a.is_poly() || b.is_poly())) {
+    if (auto p = poly_arith(a, b, op)) return ScriptResult(poly_value(std::move(*p)));
   }
-  return expr_arith(a, b, c);
+  return expr_arith(a, b, op);
 }
 
 SymExpr sym_neg(const SymExpr& x) {

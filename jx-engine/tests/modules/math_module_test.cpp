@@ -19,7 +19,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 ScriptValue F(double x) { return ScriptValue::from_float(x); }
 ScriptValue I(int64_t n) { return ScriptValue::from_int(n); }
 ScriptValue Big(const char* decimal) { return int_from_bigint(mpz_class(decimal)); }
-ScriptValue Q(int64_t n, uint64_t d) { return new_fraction(Rational::from_ints(n, d)); }
+ScriptValue Q(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
 ScriptValue Pow2(unsigned long e, int sign = 1) {
   mpz_class n;
   mpz_ui_pow_ui(n.get_mpz_t(), 2, e);

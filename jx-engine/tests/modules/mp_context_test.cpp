@@ -143,7 +143,7 @@ TEST(mp_context_test, mpf_new) {
   auto inf = mpf_new(S("inf"));
   ASSERT_TRUE(inf && inf->is_mpf());
   EXPECT_TRUE(mpf_of(*inf).is_inf());
-  auto third = mpf_new(new_fraction(Rational::from_ints(1, 3)));
+  auto third = mpf_new(fraction_value(Rational::from_ints(1, 3)));
   ASSERT_TRUE(third && third->is_mpf());
   EXPECT_EQ(bigfloat_to_f64(mpf_of(*third)), 1.0 / 3.0);
 

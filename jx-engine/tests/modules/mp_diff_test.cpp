@@ -126,7 +126,7 @@ TEST(mp_diff_test, beyond_1064_bits) {
     SCOPED_TRACE(prec);
     set_precision_bits(prec);
     auto r = mpmath_diff(ValueVec{cube(), I(2)});
-    ASSERT_TRUE(r && r->is_mpf()) << error_of(r).debug_text();
+    ASSERT_TRUE(r && r->is_mpf()) << error_debug_text(error_of(r));
     EXPECT_LE(ulps(mpf_of(*r), big("12", prec), prec), 1);
     EXPECT_EQ(working_precision(), prec);
   }

@@ -27,7 +27,7 @@ void run(const Case& c) {
   set_precision_bits(c.prec);
   auto r = call_mpmath_function(c.name, c.args);
   if (c.repr) {
-    ASSERT_TRUE(r) << r.error().debug_text();
+    ASSERT_TRUE(r) << error_debug_text(r.error());
     EXPECT_EQ(value_repr(*r), c.repr);
   } else {
     EXPECT_EQ(error_of(r), c.error);
@@ -186,7 +186,7 @@ TEST(mp_module_test, tiny_arguments_of_expm1_and_log1p) {
 TEST(mp_module_test, fsum_is_exact_at_the_working_precision) {
   PrecisionGuard g;
   set_precision_bits(113);
-  auto r = mpcall("fsum", {L({F(0.1), F(0.2), new_fraction(Rational::from_ints(1, 3))})});
+  auto r = mpcall("fsum", {L({F(0.1), F(0.2), fraction_value(Rational::from_ints(1, 3))})});
   ASSERT_TRUE(r && r->is_mpf());
   BigFloat want(400);
   mpfr_set_d(want.get(), 0.1, MPFR_RNDN);

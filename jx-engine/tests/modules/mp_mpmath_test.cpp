@@ -225,7 +225,7 @@ TEST(mp_mpmath_test, elementary_functions) {
 TEST(mp_mpmath_test, mpf_arithmetic) {
   for_rows("arith", [](const Row& r) {
     const ValueVec a = args_of(r);
-    auto v = mpf_binary_op(a[0], a[1], r.name);
+    auto v = mpf_binary_op(a[0], a[1], *arith_op_from_text(r.name));
     ASSERT_TRUE(v && *v);
     expect_item(**v, r.expected, r.prec, 1);
   });

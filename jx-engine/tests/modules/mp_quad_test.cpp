@@ -84,7 +84,7 @@ TEST(mp_quad_test, finite_intervals) {
   for (const auto& c : cases) {
     SCOPED_TRACE(value_repr(L(c.points)));
     auto r = mpmath_quad(c.f, L(c.points));
-    ASSERT_TRUE(r) << r.error().debug_text();
+    ASSERT_TRUE(r) << error_debug_text(r.error());
     ASSERT_TRUE(r->is_float());
     EXPECT_NEAR(r->as_float(), c.value, c.tolerance);
   }
@@ -147,7 +147,7 @@ TEST(mp_quad_test, errors) {
     return F(1.0);
   });
   auto r = mpmath_quad(fails_at_ends, L({I(1), I(2)}));
-  ASSERT_TRUE(r) << r.error().debug_text();
+  ASSERT_TRUE(r) << error_debug_text(r.error());
   EXPECT_NEAR(r->as_float(), 1.0, 1e-15);
 }
 

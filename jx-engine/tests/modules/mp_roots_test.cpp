@@ -92,7 +92,7 @@ void run_polyroots(const PolyCase& c) {
   set_precision_bits(c.prec);
   auto r = mpmath_polyroots(coeffs);
   if (c.repr) {
-    ASSERT_TRUE(r) << r.error().debug_text();
+    ASSERT_TRUE(r) << error_debug_text(r.error());
     EXPECT_EQ(value_repr(*r), c.repr);
   } else {
     EXPECT_EQ(error_of(r), c.error);

@@ -27,7 +27,7 @@ void run(const Case& c) {
   set_precision_bits(c.prec);
   auto r = call_mpmath_function(c.name, c.args);
   if (c.repr) {
-    ASSERT_TRUE(r) << r.error().debug_text();
+    ASSERT_TRUE(r) << error_debug_text(r.error());
     EXPECT_EQ(value_repr(*r), c.repr);
   } else {
     EXPECT_EQ(error_of(r), c.error);

@@ -16,7 +16,7 @@ namespace jx {
 
 // gtest prints a failed error comparison as Kind("message"). Static: one copy
 // per test file, whatever other helpers define.
-static inline void PrintTo(const ScriptError& e, std::ostream* os) { *os << e.debug_text(); }
+static inline void PrintTo(const ScriptError& e, std::ostream* os) { *os << error_debug_text(e); }
 
 }  // namespace jx
 

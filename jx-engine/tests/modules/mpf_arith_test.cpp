@@ -56,7 +56,7 @@ TEST(mpf_arith_test, operators_at_86_bits) {
       {"mpf(-2) ** 10**9 (the general power)", mpf("-2"), I(1000000000), "**", nullptr, complex_power},
       {"mpf(-1) ** 999999999 (the integer power)", mpf("-1"), I(999999999), "**", "-1", {}},
       {"mpf(1.5) + 1", mpf("1.5"), I(1), "+", "2.5", {}},
-      {"mpf(1.5) - Fraction(1, 2)", mpf("1.5"), new_fraction(Rational::from_ints(1, 2)), "-", "1", {}},
+      {"mpf(1.5) - Fraction(1, 2)", mpf("1.5"), fraction_value(Rational::from_ints(1, 2)), "-", "1", {}},
       {"True * mpf(3)", ScriptValue::from_bool(true), mpf("3"), "*", "3", {}},
       {"'a' + mpf(1)", new_str("a"), mpf("1"), "+", nullptr, type_error("unsupported operand type(s) for +")},
       {"mpf(1) ** None", mpf("1"), ScriptValue(), "**", nullptr, type_error("unsupported operand type(s) for **")},
@@ -65,10 +65,10 @@ TEST(mpf_arith_test, operators_at_86_bits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto r = mpf_binary_op(c.a, c.b, c.op);
+    auto r = mpf_binary_op(c.a, c.b, *arith_op_from_text(c.op));
     ASSERT_TRUE(r.has_value());
     if (c.expected) {
-      ASSERT_TRUE(r->ok()) << r->error().debug_text();
+      ASSERT_TRUE(r->ok()) << error_debug_text(r->error());
       EXPECT_TRUE(r->value().is_mpf());
       EXPECT_EQ(mpfr_cmp(as_bigfloat(r->value()).get(), parse_decimal_bigfloat(c.expected, 128).get()), 0);
     } else {
@@ -79,8 +79,8 @@ TEST(mpf_arith_test, operators_at_86_bits) {
 }
 
 TEST(mpf_arith_test, not_handled) {
-  EXPECT_FALSE(mpf_binary_op(I(1), F(2), "+").has_value());
-  EXPECT_FALSE(mpf_binary_op(mpf("1"), ScriptValue::from_complex(1, 1), "+").has_value());
+  EXPECT_FALSE(mpf_binary_op(I(1), F(2), ArithOp::Add).has_value());
+  EXPECT_FALSE(mpf_binary_op(mpf("1"), ScriptValue::from_complex(1, 1), ArithOp::Add).has_value());
   // The operator then computes a complex with an mpf in double complex arithmetic.
   PrecisionGuard prec(86);
   EXPECT_EQ(value_repr(op_add(mpf("1"), ScriptValue::from_complex(1, 1)).value()), "(2+1j)");
@@ -102,7 +102,7 @@ TEST(mpf_arith_test, results_are_rounded_to_the_working_precision) {
     // mpf(2) ** 0.5 is sqrt(2) at the working precision.
     BigFloat root(86);
     mpfr_sqrt_ui(root.get(), 2, MPFR_RNDN);
-    const ScriptValue sqrt2 = mpf_binary_op(mpf("2"), F(0.5), "**")->value();
+    const ScriptValue sqrt2 = mpf_binary_op(mpf("2"), F(0.5), ArithOp::Pow)->value();
     ASSERT_TRUE(sqrt2.is_mpf());
     EXPECT_EQ(mpfr_cmp(mpf_of(sqrt2).get(), root.get()), 0);
   }

@@ -87,7 +87,7 @@ TEST(mpf_test, value_to_bigfloat) {
   auto m = value_to_bigfloat(new_mpf(third(200)));
   EXPECT_EQ(m->precision(), 200u);
   // A Fraction is divided at the working precision.
-  auto q = value_to_bigfloat(new_fraction(Rational::from_ints(1, 3)));
+  auto q = value_to_bigfloat(fraction_value(Rational::from_ints(1, 3)));
   EXPECT_EQ(mpfr_cmp(q->get(), round_bigfloat(third(86), 86).get()), 0);
   // Below 64 bits of working precision the conversion still uses 64.
   set_precision_bits(20);

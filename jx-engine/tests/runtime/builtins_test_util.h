@@ -31,7 +31,7 @@ inline ScriptValue list(ValueVec v) { return new_list(std::move(v)); }
 inline ScriptValue tuple(ValueVec v) { return new_tuple(std::move(v)); }
 inline ScriptValue set(ValueVec v) { return new_set(std::move(v)); }
 inline ScriptValue dict(std::vector<ValuePair> p) { return new_dict(std::move(p)); }
-inline ScriptValue frac(int64_t n, uint64_t d) { return new_fraction(Rational::from_ints(n, d)); }
+inline ScriptValue frac(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
 inline ScriptValue big(const char* decimal) { return int_from_bigint(mpz_class(decimal, 10)); }
 inline ScriptValue pow2(unsigned n) { return int_from_bigint(mpz_class(1) << n); }
 
@@ -74,7 +74,7 @@ inline ScriptValue decode(std::string_view t) {
     }
     case 'q': {
       const size_t slash = body.find('/');
-      return new_fraction(Rational(mpz_class(std::string(body.substr(0, slash)), 10),
+      return fraction_value(Rational(mpz_class(std::string(body.substr(0, slash)), 10),
                                    mpz_class(std::string(body.substr(slash + 1)), 10)));
     }
   }

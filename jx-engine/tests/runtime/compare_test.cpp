@@ -19,7 +19,7 @@ ScriptValue F(double x) { return ScriptValue::from_float(x); }
 ScriptValue B(bool b) { return ScriptValue::from_bool(b); }
 ScriptValue S(const char* s) { return new_str(s); }
 ScriptValue pow2(unsigned n) { return int_from_bigint(mpz_class(1) << n); }
-ScriptValue frac(int64_t n, uint64_t d) { return new_fraction(Rational::from_ints(n, d)); }
+ScriptValue frac(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
 ScriptValue list(ValueVec v) { return new_list(std::move(v)); }
 ScriptValue tuple(ValueVec v) { return new_tuple(std::move(v)); }
 ScriptValue set(ValueVec v) { return new_set(std::move(v)); }
@@ -169,7 +169,7 @@ TEST(compare_test, compare_values) {
       ASSERT_FALSE(r.ok());
       EXPECT_EQ(r.error(), c.error);
     } else {
-      ASSERT_TRUE(r.ok()) << r.error().debug_text();
+      ASSERT_TRUE(r.ok()) << error_debug_text(r.error());
       EXPECT_EQ(*r, c.expected);
     }
   }
@@ -212,14 +212,14 @@ TEST(compare_test, op_lt_and_op_le) {
       ASSERT_FALSE(lt.ok());
       EXPECT_EQ(lt.error(), c.error);
     } else {
-      ASSERT_TRUE(lt.ok()) << lt.error().debug_text();
+      ASSERT_TRUE(lt.ok()) << error_debug_text(lt.error());
       EXPECT_EQ(*lt, c.lt == 1);
     }
     if (c.le < 0) {
       ASSERT_FALSE(le.ok());
       EXPECT_EQ(le.error(), c.error);
     } else {
-      ASSERT_TRUE(le.ok()) << le.error().debug_text();
+      ASSERT_TRUE(le.ok()) << error_debug_text(le.error());
       EXPECT_EQ(*le, c.le == 1);
     }
   }

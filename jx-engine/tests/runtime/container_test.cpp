@@ -58,7 +58,7 @@ TEST(container_test, get_item) {
     SCOPED_TRACE(c.what);
     auto r = get_item(c.container, c.key);
     if (c.repr) {
-      ASSERT_TRUE(r.ok()) << r.error().debug_text();
+      ASSERT_TRUE(r.ok()) << error_debug_text(r.error());
       EXPECT_EQ(value_repr(*r), c.repr);
     } else {
       ASSERT_FALSE(r.ok());
@@ -124,7 +124,7 @@ TEST(container_test, slice_from) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto r = slice_from(c.seq, c.start);
-    ASSERT_TRUE(r.ok()) << r.error().debug_text();
+    ASSERT_TRUE(r.ok()) << error_debug_text(r.error());
     EXPECT_EQ(value_repr(*r), c.repr);
   }
   EXPECT_EQ(slice_from(I(5), 0).error(), type_error("object is not iterable"));
@@ -163,7 +163,7 @@ TEST(container_test, op_contains) {
       ASSERT_FALSE(r.ok());
       EXPECT_EQ(r.error(), c.error);
     } else {
-      ASSERT_TRUE(r.ok()) << r.error().debug_text();
+      ASSERT_TRUE(r.ok()) << error_debug_text(r.error());
       EXPECT_EQ(*r, c.expected == 1);
     }
   }

@@ -16,7 +16,7 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 ScriptValue big(const char* digits) { return int_from_bigint(mpz_class(digits, 10)); }
 ScriptValue pow2(unsigned n) { return int_from_bigint(mpz_class(1) << n); }
-ScriptValue frac(int64_t n, uint64_t d) { return new_fraction(Rational::from_ints(n, d)); }
+ScriptValue frac(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
 
 TEST(convert_test, to_i64) {
   EXPECT_EQ(to_i64(ScriptValue::from_bool(true)).value(), 1);
@@ -46,13 +46,13 @@ TEST(convert_test, fraction_to_float_is_correctly_rounded_down_to_subnormals) {
   mpz_class den(3);
   den <<= 1070;
   const double expected = std::ldexp(1.0, -1070) / 3.0;  // subnormal division is correctly rounded
-  EXPECT_EQ(to_float(new_fraction(Rational(mpz_class(1), den))).value(), expected);
+  EXPECT_EQ(to_float(fraction_value(Rational(mpz_class(1), den))).value(), expected);
   // Exactly half the smallest subnormal ties to zero; a hair above rounds up.
   mpz_class half_min(1);
   half_min <<= 1075;
-  EXPECT_EQ(to_float(new_fraction(Rational(mpz_class(1), half_min))).value(), 0.0);
-  EXPECT_EQ(to_float(new_fraction(Rational(mpz_class(1), half_min - 1))).value(), 5e-324);
-  EXPECT_EQ(to_float(new_fraction(Rational(mpz_class(-1), half_min - 1))).value(), -5e-324);
+  EXPECT_EQ(to_float(fraction_value(Rational(mpz_class(1), half_min))).value(), 0.0);
+  EXPECT_EQ(to_float(fraction_value(Rational(mpz_class(1), half_min - 1))).value(), 5e-324);
+  EXPECT_EQ(to_float(fraction_value(Rational(mpz_class(-1), half_min - 1))).value(), -5e-324);
 }
 
 TEST(convert_test, to_complex_and_to_rational) {

@@ -23,7 +23,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 ScriptValue F(double x) { return ScriptValue::from_float(x); }
 ScriptValue I(int64_t n) { return ScriptValue::from_int(n); }
-ScriptValue Q(int64_t n, uint64_t d) { return new_fraction(Rational::from_ints(n, d)); }
+ScriptValue Q(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
 ScriptValue Big(const mpz_class& n) { return int_from_bigint(n); }
 mpz_class pow_of(unsigned long base, unsigned long e) {
   mpz_class n;

@@ -68,8 +68,8 @@ TEST(fraction_test, fraction_from_text) {
     SCOPED_TRACE(c.text);
     auto r = fraction_from_text(c.text);
     if (c.expected) {
-      ASSERT_TRUE(r.ok()) << r.error().debug_text();
-      EXPECT_EQ(value_str(new_fraction(*r)), c.expected);
+      ASSERT_TRUE(r.ok()) << error_debug_text(r.error());
+      EXPECT_EQ(value_str(fraction_value(*r)), c.expected);
     } else if (!c.error.message.empty() || c.error.kind != ErrorKind::Other) {
       ASSERT_FALSE(r.ok());
       EXPECT_EQ(r.error(), c.error);
@@ -100,7 +100,7 @@ TEST(fraction_test, fraction_new) {
       {"Fraction(4, 2)", {I(4), I(2)}, "Fraction(2, 1)", {}},
       {"Fraction(1, -2)", {I(1), I(-2)}, "Fraction(-1, 2)", {}},
       {"Fraction(Fraction(1, 2), Fraction(1, 3))",
-       {new_fraction(Rational::from_ints(1, 2)), new_fraction(Rational::from_ints(1, 3))}, "Fraction(3, 2)", {}},
+       {fraction_value(Rational::from_ints(1, 2)), fraction_value(Rational::from_ints(1, 3))}, "Fraction(3, 2)", {}},
       {"Fraction(2**70, 2**69)", {int_from_bigint(mpz_class(1) << 70), int_from_bigint(mpz_class(1) << 69)}, "Fraction(2, 1)", {}},
       {"Fraction('  -3/4 ')", {S("  -3/4 ")}, "Fraction(-3, 4)", {}},
       {"Fraction(1.5, 2)", {ScriptValue::from_float(1.5), I(2)}, nullptr, unsupported_operand("Fraction")},
@@ -117,7 +117,7 @@ TEST(fraction_test, fraction_new) {
     SCOPED_TRACE(c.what);
     auto r = fraction_new(c.args);
     if (c.repr) {
-      ASSERT_TRUE(r.ok()) << r.error().debug_text();
+      ASSERT_TRUE(r.ok()) << error_debug_text(r.error());
       EXPECT_TRUE(r->is_fraction());
       EXPECT_EQ(value_repr(*r), c.repr);
     } else if (c.error.kind != ErrorKind::Other) {
@@ -128,7 +128,7 @@ TEST(fraction_test, fraction_new) {
   EXPECT_EQ(fraction_of(fraction_new(std::vector{ScriptValue::from_float(5e-324)}).value()),
             Rational(mpz_class(1), mpz_class(1) << 1074));
   // Always a new payload, even from a Fraction.
-  const ScriptValue half = new_fraction(Rational::from_ints(1, 2));
+  const ScriptValue half = fraction_value(Rational::from_ints(1, 2));
   const ScriptValue copy = fraction_new(std::vector{half}).value();
   EXPECT_FALSE(copy.same_payload(half));
 }

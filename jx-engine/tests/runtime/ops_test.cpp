@@ -29,7 +29,7 @@ ScriptValue S(const char* s) { return new_str(s); }
 ScriptValue list(ValueVec v) { return new_list(std::move(v)); }
 ScriptValue tuple(ValueVec v) { return new_tuple(std::move(v)); }
 ScriptValue set(ValueVec v) { return new_set(std::move(v)); }
-ScriptValue frac(int64_t n, uint64_t d) { return new_fraction(Rational::from_ints(n, d)); }
+ScriptValue frac(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
 ScriptValue pow2(unsigned n) { return int_from_bigint(mpz_class(1) << n); }
 ScriptValue pow10(unsigned long n) {
   mpz_class r;
@@ -121,7 +121,7 @@ TEST(ops_test, edge_cases) {
     SCOPED_TRACE(c.what);
     auto r = c.op(c.a, c.b);
     if (c.repr) {
-      ASSERT_TRUE(r.ok()) << r.error().debug_text();
+      ASSERT_TRUE(r.ok()) << error_debug_text(r.error());
       EXPECT_EQ(r->tag(), c.tag);
       EXPECT_EQ(value_repr(*r), c.repr);
     } else {
@@ -241,8 +241,8 @@ TEST(ops_test, work_budget_is_charged_by_exactly_the_six_operators) {
       {"1 | 2", [&] { return ok(op_or(I(1), I(2))); }, 0},
       {"xs += (2,)", [&] { return ok(op_iadd(xs, tuple({I(2)}))); }, 0},
       {"2 += 3 (falls back to +)", [&] { return ok(op_iadd(I(2), I(3))); }, 1},
-      {"mpf ** (the power rung)", [&] { return ok(*mpf_binary_op(new_mpf(BigFloat::from_i64(2, 64)), I(3), "**")); }, 0},
-      {"mpf + (the rung alone)", [&] { return ok(*mpf_binary_op(new_mpf(BigFloat::from_i64(2, 64)), I(3), "+")); }, 0},
+      {"mpf ** (the power rung)", [&] { return ok(*mpf_binary_op(new_mpf(BigFloat::from_i64(2, 64)), I(3), ArithOp::Pow)); }, 0},
+      {"mpf + (the rung alone)", [&] { return ok(*mpf_binary_op(new_mpf(BigFloat::from_i64(2, 64)), I(3), ArithOp::Add)); }, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -329,7 +329,7 @@ ScriptValue decode(std::string_view t) {
     }
     case 'q': {
       const size_t slash = body.find('/');
-      return new_fraction(Rational(mpz_class(std::string(body.substr(0, slash)), 10),
+      return fraction_value(Rational(mpz_class(std::string(body.substr(0, slash)), 10),
                                    mpz_class(std::string(body.substr(slash + 1)), 10)));
     }
   }

@@ -84,7 +84,7 @@ TEST(pow_test, edge_cases) {
       {"2 ** Fraction(-1, 1)", I(2), frac(-1, 1), Tag::Fraction, "Fraction(1, 2)"},
       {"2.0 ** Fraction(3, 1)", F(2.0), frac(3, 1), Tag::Float, "8.0"},
       {"Fraction(1, 2) ** 2**64 (float path)", frac(1, 2), pow2(64), Tag::Float, "0.0"},
-      {"Fraction(1, 2) ** Fraction(2**64, 1)", frac(1, 2), new_fraction(Rational(mpz_class(mpz_class(1) << 64))), Tag::None,
+      {"Fraction(1, 2) ** Fraction(2**64, 1)", frac(1, 2), fraction_value(Rational(mpz_class(mpz_class(1) << 64))), Tag::None,
        "Unsupported an integer beyond 64 bits"},
       {"Fraction(1, 2) ** 'x'", frac(1, 2), S("x"), Tag::None, "Type a number is required"},
       {"'x' ** Fraction(1, 2)", S("x"), frac(1, 2), Tag::None, "Type unsupported operand for **"},

@@ -15,29 +15,29 @@ ScriptValue list(ValueVec v) { return new_list(std::move(v)); }
 ScriptValue set(ValueVec v) { return new_set(std::move(v)); }
 ScriptValue dict(std::vector<ValuePair> p) { return new_dict(std::move(p)); }
 ScriptValue pow2(unsigned n) { return int_from_bigint(mpz_class(1) << n); }
-ScriptValue frac(int64_t n, uint64_t d) { return new_fraction(Rational::from_ints(n, d)); }
+ScriptValue frac(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
 
 struct SetCase {
   const char* what;
   ScriptValue a, b;
-  char op;
+  ArithOp op;
   const char* repr;  // nullptr: not applicable
 };
 
 TEST(set_ops_test, set_binary_op) {
   const SetCase cases[] = {
-      {"[1, 2, 2] | [2, 3]", list({I(1), I(2), I(2)}), list({I(2), I(3)}), '|', "{1, 2, 3}"},
-      {"[1, 2, 3] - [2]", list({I(1), I(2), I(3)}), list({I(2)}), '-', "{1, 3}"},
-      {"{1, 2} - [1]", set({I(1), I(2)}), list({I(1)}), '-', "{2}"},
-      {"[1] - {1.0}", list({I(1)}), set({F(1.0)}), '-', "set()"},
-      {"[1, 1.0] | []", list({I(1), F(1.0)}), list({}), '|', "{1}"},
-      {"{'b'} | {'a', 'b'}", set({S("b")}), set({S("a"), S("b")}), '|', "{'b', 'a'}"},
-      {"dict | dict", dict({{S("a"), I(1)}, {S("b"), I(2)}}), dict({{S("b"), I(3)}, {S("c"), I(4)}}), '|',
+      {"[1, 2, 2] | [2, 3]", list({I(1), I(2), I(2)}), list({I(2), I(3)}), ArithOp::Or, "{1, 2, 3}"},
+      {"[1, 2, 3] - [2]", list({I(1), I(2), I(3)}), list({I(2)}), ArithOp::Sub, "{1, 3}"},
+      {"{1, 2} - [1]", set({I(1), I(2)}), list({I(1)}), ArithOp::Sub, "{2}"},
+      {"[1] - {1.0}", list({I(1)}), set({F(1.0)}), ArithOp::Sub, "set()"},
+      {"[1, 1.0] | []", list({I(1), F(1.0)}), list({}), ArithOp::Or, "{1}"},
+      {"{'b'} | {'a', 'b'}", set({S("b")}), set({S("a"), S("b")}), ArithOp::Or, "{'b', 'a'}"},
+      {"dict | dict", dict({{S("a"), I(1)}, {S("b"), I(2)}}), dict({{S("b"), I(3)}, {S("c"), I(4)}}), ArithOp::Or,
        "{'a': 1, 'b': 3, 'c': 4}"},
-      {"dict - dict", dict({{S("a"), I(1)}}), dict({{S("a"), I(1)}}), '-', nullptr},
-      {"list | tuple", list({I(1)}), new_tuple({I(2)}), '|', nullptr},
-      {"dict | list", dict({}), list({}), '|', nullptr},
-      {"int | int", I(1), I(2), '|', nullptr},
+      {"dict - dict", dict({{S("a"), I(1)}}), dict({{S("a"), I(1)}}), ArithOp::Sub, nullptr},
+      {"list | tuple", list({I(1)}), new_tuple({I(2)}), ArithOp::Or, nullptr},
+      {"dict | list", dict({}), list({}), ArithOp::Or, nullptr},
+      {"int | int", I(1), I(2), ArithOp::Or, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -15,7 +15,7 @@
 namespace jx {
 namespace {
 
-ScriptValue frac(int64_t n, uint64_t d) { return new_fraction(Rational::from_ints(n, d)); }
+ScriptValue frac(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
 ScriptValue f(double x) { return ScriptValue::from_float(x); }
 ScriptValue i(int64_t x) { return ScriptValue::from_int(x); }
 
@@ -162,7 +162,7 @@ TEST(text_test, bigint_digit_limit) {
   EXPECT_EQ(r.error(), value_error("Exceeds the limit (4300 digits) for integer string conversion; use "
                                    "sys.set_int_max_str_digits() to increase the limit"));
   // The Fraction repr has no digit limit.
-  EXPECT_EQ(value_repr(new_fraction(Rational(ten4300))).size(), std::string("Fraction(, 1)").size() + 4301);
+  EXPECT_EQ(value_repr(fraction_value(Rational(ten4300))).size(), std::string("Fraction(, 1)").size() + 4301);
 }
 
 TEST(text_test, repr_items_and_str_value_text) {

@@ -39,8 +39,8 @@ TEST(value_test, truth_value) {
       {"0j", ScriptValue::from_complex(0, 0), false},
       {"complex(0, nan)", ScriptValue::from_complex(0, kNaN), true},
       {"complex(nan, 0)", ScriptValue::from_complex(kNaN, 0), true},
-      {"Fraction 0", new_fraction(Rational()), false},
-      {"Fraction 1/3", new_fraction(Rational::from_ints(1, 3)), true},
+      {"Fraction 0", fraction_value(Rational()), false},
+      {"Fraction 1/3", fraction_value(Rational::from_ints(1, 3)), true},
       {"''", new_str(""), false},
       {"'a'", new_str("a"), true},
       {"[]", new_list({}), false},
@@ -65,7 +65,7 @@ TEST(value_test, type_names) {
   EXPECT_EQ(type_name(ScriptValue()), "NoneType");
   EXPECT_EQ(type_name(new_bigint_raw(mpz_class(1) << 70)), "int");
   EXPECT_EQ(type_name(ScriptValue::from_int(3)), "int");
-  EXPECT_EQ(type_name(new_fraction(Rational::from_ints(1, 2))), "Fraction");
+  EXPECT_EQ(type_name(fraction_value(Rational::from_ints(1, 2))), "Fraction");
   EXPECT_EQ(type_name(Tag::Pattern), "re.Pattern");
   EXPECT_EQ(type_name(Tag::Match), "re.Match");
   EXPECT_EQ(type_name(Tag::Mpf), "mpf");
@@ -115,9 +115,13 @@ TEST(value_test, call_function) {
 }
 
 TEST(value_test, error_debug_text) {
-  EXPECT_EQ(value_error("min() arg is an empty sequence").debug_text(), "Value(\"min() arg is an empty sequence\")");
-  EXPECT_EQ(zero_division_error().debug_text(), "ZeroDivision");
-  EXPECT_EQ(other_error("re.error: a \"b\"\n").debug_text(), "Other(\"re.error: a \\\"b\\\"\\n\")");
+  EXPECT_EQ(error_debug_text(value_error("min() arg is an empty sequence")), "Value(\"min() arg is an empty sequence\")");
+  EXPECT_EQ(error_debug_text(zero_division_error()), "ZeroDivision");
+  EXPECT_EQ(error_debug_text(other_error("re.error: a \"b\"\n")), "Other(\"re.error: a \\\"b\\\"\\n\")");
+  EXPECT_EQ(error_debug_text(value_error("x")), "Value(\"x\")");
+  // Bytes that are not UTF-8 are shown, never copied raw.
+  EXPECT_EQ(error_debug_text(other_error("a\xff" "b\xe2\x82")), "Other(\"a\\x{ff}b\\x{e2}\\x{82}\")");
+  EXPECT_EQ(error_debug_text(other_error("\xef\xbf\xbd")), "Other(\"\xef\xbf\xbd\")");
 }
 
 }  // namespace

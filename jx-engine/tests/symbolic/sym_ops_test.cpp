@@ -26,9 +26,9 @@ std::vector<Rational> coeffs(std::vector<int64_t> cs) {
 }
 
 TEST(sym_ops_test, applies_only_to_expr_and_poly) {
-  EXPECT_FALSE(sym_binary_op(I(1), I(2), "+").has_value());
-  EXPECT_FALSE(sym_binary_op(new_str("a"), ScriptValue::from_float(1), "*").has_value());
-  ASSERT_TRUE(sym_binary_op(x_value(), I(2), "+").has_value());
+  EXPECT_FALSE(sym_binary_op(I(1), I(2), ArithOp::Add).has_value());
+  EXPECT_FALSE(sym_binary_op(new_str("a"), ScriptValue::from_float(1), ArithOp::Mul).has_value());
+  ASSERT_TRUE(sym_binary_op(x_value(), I(2), ArithOp::Add).has_value());
 }
 
 TEST(sym_ops_test, operand_errors) {

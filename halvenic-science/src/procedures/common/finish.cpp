@@ -13,7 +13,6 @@
 #include "jx/convert.h"
 #include "jx/quantity.h"  // plain_decimal_text
 #include "jx/text.h"
-#include "jx/utf8.h"
 
 namespace hvnc {
 
@@ -84,45 +83,7 @@ jx::Result<double> self_check(const jx::ScriptValue& first, const jx::CoercedInp
   return residual.as_float();
 }
 
-void escape_code(std::string& out, const char* format, unsigned value) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, format, value);
-  out += buf;
-}
-
 }  // namespace
-
-std::string error_debug_text(const jx::ScriptError& e) {
-  std::string s(jx::error_kind_name(e.kind));
-  if (!jx::error_kind_has_message(e.kind)) return s;
-  s += "(\"";
-  const std::string_view m = e.message;
-  size_t i = 0;
-  while (i < m.size()) {
-    const size_t start = i;
-    const char32_t c = jx::utf8_next(m, i);
-    const bool stray = c == 0xFFFD && !(i - start == 3 && m.substr(start, 3) == "\xEF\xBF\xBD");
-    if (stray) {
-      escape_code(s, "\\x{%02x}", static_cast<unsigned char>(m[start]));
-    } else if (c == '"') {
-      s += "\\\"";
-    } else if (c == '\\') {
-      s += "\\\\";
-    } else if (c == '\n') {
-      s += "\\n";
-    } else if (c == '\r') {
-      s += "\\r";
-    } else if (c == '\t') {
-      s += "\\t";
-    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-      escape_code(s, "\\u{%x}", static_cast<unsigned>(c));
-    } else {
-      s.append(m.data() + start, i - start);
-    }
-  }
-  s += "\")";
-  return s;
-}
 
 void finish_procedure(jx::NativeResult& result, jx::ScriptResult body_result, const jx::CoercedInputs& inputs,
                       const ProcedureArm& arm) {
@@ -132,7 +93,7 @@ void finish_procedure(jx::NativeResult& result, jx::ScriptResult body_result, co
       result.set_refused(std::move(e.message));
       return;
     }
-    if (debug_enabled()) debug_line("internal error: ", error_debug_text(e));
+    if (debug_enabled()) debug_line("internal error: ", jx::error_debug_text(e));
     result.set_not_handled();
     return;
   }
@@ -150,7 +111,7 @@ void finish_procedure(jx::NativeResult& result, jx::ScriptResult body_result, co
   if (check)
     residual = *check;
   else if (debug_enabled())
-    debug_line("check error: ", error_debug_text(check.error()));
+    debug_line("check error: ", jx::error_debug_text(check.error()));
   if (!(residual <= 1e-9) && debug_enabled()) debug_line("check failed: residual ", jx::plain_decimal_text(residual));
   result.set_solved(std::move(outputs), residual);
 }
