@@ -148,7 +148,7 @@ const Registrar reg{
      binary([](const ScriptValue& x, const ScriptValue& y) {
        if (!x.is_list() || !(y.is_list() || y.is_tuple())) return misuse("arguments must be a list and a list or tuple");
        const jx::ValueVec items = jx::seq_of(y);
-       jx::extend_cloned(jx::seq_of(x), items);
+       jx::extend_cloned(jx::list_of(x), items);
        return value_out(x);
      })},
 

@@ -51,7 +51,7 @@ class BigFloat {
   mpfr_t x_;
 };
 
-struct MpfObj final : Obj {
+struct MpfObj final : PayloadOf<Tag::Mpf> {
   BigFloat v;
   explicit MpfObj(BigFloat x) : v(std::move(x)) {}
 };

@@ -51,7 +51,7 @@ using GroupNamesRef = std::shared_ptr<const GroupNames>;  // null when empty
 // The payload of a re.Pattern value; immutable after construction. The four
 // regexes are the translated text T searched, \A(?:T), \A(?:T)\z and
 // (?:T)\z (the last serves a full match that starts past position 0).
-struct CompiledPattern final : Obj {
+struct CompiledPattern final : PayloadOf<Tag::Pattern> {
   pcre2_real_code_8* search = nullptr;
   pcre2_real_code_8* match = nullptr;
   pcre2_real_code_8* fullmatch = nullptr;
@@ -142,7 +142,7 @@ struct ByteSpan {
 
 // The payload of a re.Match value; immutable. It shares the subject str with
 // the value it was matched on and does not refer to its pattern.
-struct MatchData final : Obj {
+struct MatchData final : PayloadOf<Tag::Match> {
   std::vector<ByteSpan> spans;  // groups + 1 entries: group 0 is the whole match
   GroupNamesRef group_names;    // null when the pattern names no group
   ScriptValue text;             // the subject, a str

@@ -105,11 +105,11 @@ bool operator==(const Poly& a, const Poly& b);
 // The sum of coefficient times generator power, term by term.
 SymExpr poly_to_expr(const Poly& p);
 
-struct ExprObj final : Obj {
+struct ExprObj final : PayloadOf<Tag::Expr> {
   SymExpr e;
   explicit ExprObj(SymExpr x) : e(std::move(x)) {}
 };
-struct PolyObj final : Obj {
+struct PolyObj final : PayloadOf<Tag::Poly> {
   Poly p;
   explicit PolyObj(Poly x) : p(std::move(x)) {}
 };

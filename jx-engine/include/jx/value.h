@@ -76,16 +76,28 @@ constexpr bool tag_is_shared(Tag t) noexcept {
   return t == Tag::BigInt || t >= Tag::Fraction;
 }
 
-// Base of every payload: a plain reference count.
+// Base of every payload: a plain reference count. The count changes on
+// payloads that are otherwise read only, hence mutable.
 struct Obj {
-  uint32_t refs = 1;
+  mutable uint32_t refs = 1;
   Obj() = default;
   Obj(const Obj&) = delete;
   Obj& operator=(const Obj&) = delete;
   virtual ~Obj() = default;
 };
 
+// A payload type held by values of the kinds Tags; ScriptValue::payload
+// checks the value's tag against them in debug builds.
+template <Tag... Tags>
+struct PayloadOf : Obj {
+  static constexpr uint32_t kTagMask = ((uint32_t{1} << static_cast<int>(Tags)) | ...);
+};
+
 [[noreturn]] void refcount_overflow();
+// Reports an accessor used on a value of the wrong kind (a defect of the
+// caller) and aborts: "expected list or tuple, found int". `expected` is a
+// mask of tags (bit i for Tag i).
+[[noreturn]] void tag_mismatch(uint32_t expected, Tag found);
 
 class ScriptValue {
  public:
@@ -178,10 +190,21 @@ class ScriptValue {
   double complex_im() const noexcept { return check(Tag::Complex), u_.c.im; }
 
   // The payload of a shared kind (nullptr for inline kinds).
-  Obj* obj() const noexcept { return tag_is_shared(tag_) ? u_.p : nullptr; }
-  // The payload as its concrete type; the caller has checked the tag.
+  const Obj* obj() const noexcept { return tag_is_shared(tag_) ? u_.p : nullptr; }
+  // The payload as its concrete type, read only; the caller has checked the
+  // tag (debug builds check it again).
   template <class T>
-  T& payload() const noexcept {
+  const T& payload() const noexcept {
+    check_mask(T::kTagMask);
+    return *static_cast<const T*>(u_.p);
+  }
+  // The payload of a list, dict or set (kind K), for changing it in place:
+  // the only kinds whose payloads change once made.
+  template <class T, Tag K>
+  T& mutable_payload() const noexcept {
+    static_assert(K == Tag::List || K == Tag::Dict || K == Tag::Set, "only list, dict and set payloads change");
+    static_assert((T::kTagMask >> static_cast<int>(K)) & 1, "the payload type of another kind");
+    check(K);
     return *static_cast<T*>(u_.p);
   }
   // Whether both values hold the same payload (identity of shared kinds).
@@ -192,7 +215,12 @@ class ScriptValue {
  private:
   void check([[maybe_unused]] Tag t) const noexcept {
 #ifndef NDEBUG
-    if (tag_ != t) std::abort();
+    if (tag_ != t) tag_mismatch(uint32_t{1} << static_cast<int>(t), tag_);
+#endif
+  }
+  void check_mask([[maybe_unused]] uint32_t tags) const noexcept {
+#ifndef NDEBUG
+    if (!((tags >> static_cast<int>(tag_)) & 1)) tag_mismatch(tags, tag_);
 #endif
   }
   void retain() const noexcept {
@@ -228,46 +256,49 @@ using ScriptFunction = std::function<ScriptResult(ArgSpan)>;
 
 // [SECTION] Payloads of the core kinds
 
-struct BigIntObj final : Obj {
+struct BigIntObj final : PayloadOf<Tag::BigInt> {
   mpz_class v;  // never zero, never within the signed 64-bit range
   explicit BigIntObj(mpz_class x) : v(std::move(x)) {}
 };
-struct FractionObj final : Obj {
+struct FractionObj final : PayloadOf<Tag::Fraction> {
   Rational v;
   explicit FractionObj(Rational r) : v(std::move(r)) {}
 };
-struct StrObj final : Obj {
+struct StrObj final : PayloadOf<Tag::Str> {
   std::string s;  // UTF-8
   explicit StrObj(std::string t) : s(std::move(t)) {}
 };
 // list and tuple share the layout; the tag tells them apart.
-struct SeqObj final : Obj {
+struct SeqObj final : PayloadOf<Tag::List, Tag::Tuple> {
   ValueVec items;
   explicit SeqObj(ValueVec v) : items(std::move(v)) {}
 };
 // dict: pairs in insertion order, keys distinct under value equality.
-struct DictObj final : Obj {
+struct DictObj final : PayloadOf<Tag::Dict> {
   std::vector<ValuePair> pairs;
   explicit DictObj(std::vector<ValuePair> p) : pairs(std::move(p)) {}
 };
 // set: distinct values in insertion order.
-struct SetObj final : Obj {
+struct SetObj final : PayloadOf<Tag::Set> {
   ValueVec items;
   explicit SetObj(ValueVec v) : items(std::move(v)) {}
 };
-struct FunctionObj final : Obj {
+struct FunctionObj final : PayloadOf<Tag::Function> {
   ScriptFunction fn;
   explicit FunctionObj(ScriptFunction f) : fn(std::move(f)) {}
 };
 
-// Typed access; the caller has checked the tag.
+// Typed access; the caller has checked the tag (debug builds check it again).
+// Only lists, dicts and sets hand out their contents for changing.
 inline const mpz_class& bigint_of(const ScriptValue& v) { return v.payload<BigIntObj>().v; }
 inline const Rational& fraction_of(const ScriptValue& v) { return v.payload<FractionObj>().v; }
 inline const std::string& str_of(const ScriptValue& v) { return v.payload<StrObj>().s; }
-// list or tuple items
-inline ValueVec& seq_of(const ScriptValue& v) { return v.payload<SeqObj>().items; }
-inline std::vector<ValuePair>& dict_of(const ScriptValue& v) { return v.payload<DictObj>().pairs; }
-inline ValueVec& set_of(const ScriptValue& v) { return v.payload<SetObj>().items; }
+// The items of a list or tuple, read only.
+inline const ValueVec& seq_of(const ScriptValue& v) { return v.payload<SeqObj>().items; }
+// The items of a list, for changing them in place.
+inline ValueVec& list_of(const ScriptValue& v) { return v.mutable_payload<SeqObj, Tag::List>().items; }
+inline std::vector<ValuePair>& dict_of(const ScriptValue& v) { return v.mutable_payload<DictObj, Tag::Dict>().pairs; }
+inline ValueVec& set_of(const ScriptValue& v) { return v.mutable_payload<SetObj, Tag::Set>().items; }
 
 // bool, int, big int, float or mpf: the kinds the numeric ladders treat as
 // real numbers (complex and Fraction have rungs of their own).

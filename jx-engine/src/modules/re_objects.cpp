@@ -10,7 +10,8 @@ namespace jx {
 
 PatternRef PatternRef::of_value(const ScriptValue& v) noexcept {
   PatternRef r;
-  r.p_ = &v.payload<CompiledPattern>();
+  // Counting a reference changes no pattern.
+  r.p_ = const_cast<CompiledPattern*>(&v.payload<CompiledPattern>());
   r.retain();
   return r;
 }

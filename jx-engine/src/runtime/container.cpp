@@ -96,7 +96,7 @@ ScriptResult get_item(const ScriptValue& container, const ScriptValue& key) {
 Result<Unit> set_item(const ScriptValue& container, const ScriptValue& key, ScriptValue value) {
   switch (container.tag()) {
     case Tag::List: {
-      ValueVec& items = seq_of(container);
+      ValueVec& items = list_of(container);
       const size_t i = JX_TRY(index_of(key, items.size()));
       items[i] = std::move(value);
       return Unit{};

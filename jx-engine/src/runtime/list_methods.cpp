@@ -53,7 +53,7 @@ ScriptResult count_of(const ValueVec& items, const ScriptValue& x) {
 }  // namespace
 
 ScriptResult list_method(const ScriptValue& list, std::string_view name, ArgSpan args) {
-  ValueVec& items = seq_of(list);
+  ValueVec& items = list_of(list);
   const ListMethod m = list_method_named(name);
   switch (m) {
     case ListMethod::Copy: return new_list(items);

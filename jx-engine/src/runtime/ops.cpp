@@ -253,7 +253,7 @@ ScriptResult op_neg(const ScriptValue& a) {
 ScriptResult op_iadd(const ScriptValue& a, const ScriptValue& b) {
   if (a.is_list() && (b.is_list() || b.is_tuple())) {
     const ValueVec items = seq_of(b);  // taken first: xs += xs doubles xs
-    extend_cloned(seq_of(a), items);
+    extend_cloned(list_of(a), items);
     return a;
   }
   return op_add(a, b);

@@ -77,6 +77,22 @@ void refcount_overflow() {
   std::abort();
 }
 
+void tag_mismatch(uint32_t expected, Tag found) {
+  // ORDER Tag
+  static constexpr const char* kTagNames[] = {
+      "None", "bool", "int", "big int", "float", "complex", "Fraction", "str", "list",
+      "tuple", "dict", "set", "function", "re.Pattern", "re.Match", "Expr", "Poly", "mpf"};
+  std::string wanted;
+  for (int t = 0; t <= static_cast<int>(Tag::Mpf); ++t) {
+    if (!((expected >> t) & 1)) continue;
+    if (!wanted.empty()) wanted += " or ";
+    wanted += kTagNames[t];
+  }
+  std::fprintf(stderr, "internal error: a value accessor expected %s, found %s\n", wanted.c_str(),
+               kTagNames[static_cast<int>(found)]);
+  std::abort();
+}
+
 ScriptValue new_str(std::string text) { return ScriptValue::adopt(Tag::Str, new StrObj(std::move(text))); }
 ScriptValue new_list(ValueVec items) { return ScriptValue::adopt(Tag::List, new SeqObj(std::move(items))); }
 ScriptValue new_tuple(ValueVec items) { return ScriptValue::adopt(Tag::Tuple, new SeqObj(std::move(items))); }

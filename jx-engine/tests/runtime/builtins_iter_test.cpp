@@ -133,7 +133,7 @@ TEST(builtins_iter_test, min_key_sees_a_snapshot) {
   // A key that appends to the list it ranks does not make the walk longer.
   const ScriptValue xs = list({I(3), I(1), I(2)});
   const ScriptValue grow = new_function([xs](ArgSpan a) -> ScriptResult {
-    seq_of(xs).push_back(I(-100));
+    list_of(xs).push_back(I(-100));
     return a[0];
   });
   EXPECT_EQ(outcome(builtin_min_key(xs, grow)), "1");

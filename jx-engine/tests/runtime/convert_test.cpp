@@ -176,7 +176,7 @@ TEST(convert_test, a_loop_over_a_list_sees_items_appended_by_its_body) {
   int seen = 0;
   while (auto x = it.next()) {
     ++seen;
-    if (x->as_int() < 3) seq_of(list).push_back(ScriptValue::from_int(x->as_int() + 2));
+    if (x->as_int() < 3) list_of(list).push_back(ScriptValue::from_int(x->as_int() + 2));
   }
   EXPECT_EQ(seen, 4);  // 1, 2, 3, 4
 

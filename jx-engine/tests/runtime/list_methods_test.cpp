@@ -93,7 +93,7 @@ TEST(list_methods_test, sharing) {
   ASSERT_TRUE(call_method(ys, "insert", ValueVec{I(0), ys}).ok());
   EXPECT_EQ(seq_of(ys).size(), 3u);
   EXPECT_TRUE(seq_of(ys)[0].same_payload(ys));
-  seq_of(ys).clear();  // break the cycle
+  list_of(ys).clear();  // break the cycle
 }
 
 TEST(list_methods_test, tuples) {

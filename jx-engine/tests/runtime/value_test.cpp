@@ -74,7 +74,7 @@ TEST(value_test, type_names) {
 TEST(value_test, lists_are_shared_through_every_holder) {
   ScriptValue a = new_list({ScriptValue::from_int(1)});
   ScriptValue b = clone_value(a);
-  seq_of(a).push_back(ScriptValue::from_int(2));
+  list_of(a).push_back(ScriptValue::from_int(2));
   EXPECT_EQ(seq_of(b).size(), 2u);
   EXPECT_TRUE(a.same_payload(b));
   EXPECT_EQ(a.obj()->refs, 2u);
@@ -123,6 +123,18 @@ TEST(value_test, error_debug_text) {
   EXPECT_EQ(error_debug_text(other_error("a\xff" "b\xe2\x82")), "Other(\"a\\x{ff}b\\x{e2}\\x{82}\")");
   EXPECT_EQ(error_debug_text(other_error("\xef\xbf\xbd")), "Other(\"\xef\xbf\xbd\")");
 }
+
+#ifndef NDEBUG
+// Debug builds stop at an accessor used on a value of another kind, naming
+// what it expected and what it found.
+TEST(value_test, accessors_check_the_kind) {
+  EXPECT_DEATH((void)str_of(ScriptValue::from_int(1)), "expected str, found int");
+  EXPECT_DEATH((void)seq_of(new_str("a")), "expected list or tuple, found str");
+  EXPECT_DEATH((void)list_of(new_tuple({})), "expected list, found tuple");
+  EXPECT_DEATH((void)ScriptValue::from_float(1).as_int(), "expected int, found float");
+  EXPECT_DEATH((void)mpf_of(new_set({})), "expected mpf, found set");
+}
+#endif
 
 }  // namespace
 }  // namespace jx
