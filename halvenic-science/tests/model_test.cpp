@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "hvnc/data.h"
 #include "hvnc/model.h"
 #include "hvnc/model_info.h"
 #include "hvnc/procedure.h"
@@ -28,6 +29,8 @@ TEST(model_test, registration) {
   EXPECT_EQ(r.id, "halvenic_science");
   EXPECT_EQ(r.id, hvnc::kModelId);
   EXPECT_EQ(&r.model(), &hvnc::get_model());
+  EXPECT_EQ(r.index, hvnc::index_json());
+  EXPECT_FALSE(r.index.empty());
 }
 
 // Every arm is a procedure of the pack with exactly its inputs: the same

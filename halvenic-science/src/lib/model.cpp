@@ -35,10 +35,8 @@ void load_model_once() { (void)the_model(); }
 const jx::Model& get_model() { return the_model(); }
 
 const ModelRegistration& model_registration() {
-  // FIXME: the model index entry (index.json) comes with its own change;
-  // until then the registration carries an empty index text.
-  static constexpr ModelRegistration kRegistration{kModelId, &get_model, std::string_view()};
-  return kRegistration;
+  static const ModelRegistration registration{kModelId, &get_model, index_json()};
+  return registration;
 }
 
 }  // namespace hvnc

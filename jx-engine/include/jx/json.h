@@ -106,6 +106,16 @@ constexpr int kMaxDepth = 128;
 // kMaxDepth arrays/objects is an error, never a stack overflow.
 Result<Value, ParseError> parse(std::string_view text);
 
+// Reads like parse, and records where each value starts: `starts` receives
+// the byte offset of every value in document order (a container before the
+// values inside it). Typed readers that walk the tree use it to give their
+// own errors a line and column (error_at).
+Result<Value, ParseError> parse_with_starts(std::string_view text, std::vector<size_t>& starts);
+
+// The error `message` placed at the byte `offset` of `text` (line and column
+// 1-based, columns counting code points).
+ParseError error_at(std::string_view text, size_t offset, std::string message);
+
 // Compact text: no white space between tokens; strings escaped as JSON
 // requires (\" \\ \b \f \n \r \t, other controls as \u00xx), every other
 // character written unchanged.

@@ -8,6 +8,7 @@
 // offending byte.
 #include "jx/json.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -222,8 +223,8 @@ char unescape(char c) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view text)
-      : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+  explicit Reader(std::string_view text, std::vector<size_t>* starts = nullptr)
+      : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), starts_(starts) {}
 
   Result<Value, ParseError> run() {
     if (const char* bad = find_invalid_utf8(begin_, end_); bad != end_)
@@ -238,18 +239,9 @@ class Reader {
   }
 
  private:
-  // Line and column (1-based, counting code points) of the byte at `at`.
   ParseError error(const char* msg, const char* at) const {
-    size_t line = 1, column = 1;
-    for (const char* q = begin_; q < at; ++q) {
-      if (*q == '\n') {
-        ++line;
-        column = 1;
-      } else if (!is_cont(static_cast<unsigned char>(*q))) {
-        ++column;
-      }
-    }
-    return ParseError{msg, line, column};
+    return error_at(std::string_view(begin_, static_cast<size_t>(end_ - begin_)),
+                    static_cast<size_t>(at - begin_), msg);
   }
 
   bool fail(const char* msg, const char* at) {
@@ -264,6 +256,7 @@ class Reader {
 
   // Reads the value starting at p_ (not white space, not the end) into out.
   bool read_value(Value& out) {
+    if (starts_) starts_->push_back(static_cast<size_t>(p_ - begin_));
     switch (*p_) {
       case 'n':
         return read_word("null", out, Value());
@@ -497,6 +490,7 @@ class Reader {
   // Indexed by depth (1..kMaxDepth).
   std::array<Array, kMaxDepth + 1> item_scratch_;
   std::array<Object, kMaxDepth + 1> member_scratch_;
+  std::vector<size_t>* starts_;
   const char* err_msg_ = nullptr;
   const char* err_at_ = nullptr;
 };
@@ -504,6 +498,25 @@ class Reader {
 }  // namespace
 
 Result<Value, ParseError> parse(std::string_view text) { return Reader(text).run(); }
+
+Result<Value, ParseError> parse_with_starts(std::string_view text, std::vector<size_t>& starts) {
+  starts.clear();
+  return Reader(text, &starts).run();
+}
+
+ParseError error_at(std::string_view text, size_t offset, std::string message) {
+  size_t line = 1, column = 1;
+  const char* at = text.data() + std::min(offset, text.size());
+  for (const char* q = text.data(); q < at; ++q) {
+    if (*q == '\n') {
+      ++line;
+      column = 1;
+    } else if (!is_cont(static_cast<unsigned char>(*q))) {
+      ++column;
+    }
+  }
+  return ParseError{std::move(message), line, column};
+}
 
 // ---------------------------------------------------------------------------
 // Writers

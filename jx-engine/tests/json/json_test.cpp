@@ -205,6 +205,23 @@ TEST(json_test, error_text_without_position) {
   EXPECT_EQ((ParseError{"boom", 2, 7}.text()), "boom at line 2 column 7");
 }
 
+// Every value's start, in document order, for readers that place their own
+// errors; error_at counts code points, not bytes.
+TEST(json_test, value_starts_and_error_at) {
+  std::vector<size_t> starts;
+  const std::string text = "{\"a\": [1, \"\u00e9\", null],\n \"b\": {\"c\": true}}";
+  auto r = parse_with_starts(text, starts);
+  ASSERT_TRUE(r);
+  const std::vector<size_t> want = {0, 6, 7, 10, 16, 29, 35};
+  EXPECT_EQ(starts, want);
+  EXPECT_EQ(text.substr(starts[5], 1), "{");
+  EXPECT_EQ(error_at(text, starts[6], "bad").text(), "bad at line 2 column 13");
+  EXPECT_EQ(error_at("\u00e9x", 2, "here").text(), "here at line 1 column 2");
+  EXPECT_EQ(error_at("ab", 99, "end").text(), "end at line 1 column 3");
+  // A text that does not read leaves the reader's own error.
+  EXPECT_EQ(parse_with_starts("[1,", starts).error().text(), "EOF while parsing a value at line 1 column 4");
+}
+
 TEST(json_test, nesting_limit) {
   auto nested = [](int depth, char open, char close) {
     return std::string(depth, open) + std::string(depth, close);
