@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "hvnc/model.h"
-#include "hvnc/procedures.h"
+#include "procedures/biomechanics/biomechanics.h"
 #include "jx/budget.h"
 #include "jx/solve.h"
 #include "jx/text.h"

@@ -59,10 +59,10 @@ Finished finish(std::function<ScriptResult(int, const ScriptValue&)> body, bool 
     unsetenv("JX_DEBUG");
   const jx::CoercedInputs inputs = {{"x", 2.0}, {"unused", std::string("t")}};
   ScriptValue args[2];
-  EXPECT_TRUE(hvnc::arm_arguments(arm, inputs, std::span(args, arm.params.size())));
+  EXPECT_TRUE(hvnc::arm_arguments(arm, inputs, std::span(args, arm.params().size())));
   Finished f;
   testing::internal::CaptureStderr();
-  jx::ScriptResult first = arm.body(std::span(args, arm.params.size()));
+  jx::ScriptResult first = arm.body(std::span(args, arm.params().size()));
   hvnc::finish_procedure(f.result, std::move(first), inputs, arm);
   f.stderr_text = testing::internal::GetCapturedStderr();
   f.runs = t_runs;

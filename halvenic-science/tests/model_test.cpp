@@ -1,8 +1,7 @@
-// The model: built once, shared by threads; the dispatch table against the
-// pack; the dispatcher's key matching and parameters.
+// The model: built once, shared by threads; the dispatcher's key matching
+// and parameters.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <thread>
 
 #include "hvnc/data.h"
@@ -31,26 +30,6 @@ TEST(model_test, registration) {
   EXPECT_EQ(&r.model(), &hvnc::get_model());
   EXPECT_EQ(r.index, hvnc::index_json());
   EXPECT_FALSE(r.index.empty());
-}
-
-// Every arm is a procedure of the pack with exactly its inputs: the same
-// symbols in the same order, a fallback exactly for the optional ones.
-TEST(model_test, arms_agree_with_the_pack) {
-  const jx::Pack& pack = hvnc::get_model().pack;
-  std::set<std::string_view> keys;
-  for (const hvnc::ProcedureArm& arm : hvnc::procedure_arms()) {
-    SCOPED_TRACE(arm.key);
-    EXPECT_TRUE(keys.insert(arm.key).second) << "a key twice";
-    const jx::Procedure* p = jx::find_procedure(pack.procedures, arm.key);
-    ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(p->native);
-    ASSERT_EQ(arm.params.size(), p->inputs.size());
-    for (size_t i = 0; i < arm.params.size(); ++i) {
-      EXPECT_EQ(arm.params[i].symbol, p->inputs[i].symbol);
-      EXPECT_EQ(arm.params[i].fallback == hvnc::Fallback::Required, p->inputs[i].required);
-    }
-  }
-  EXPECT_GE(keys.size(), 1u);
 }
 
 TEST(model_test, dispatch_key_matching) {

@@ -6,17 +6,17 @@
 #include <cmath>
 #include <limits>
 
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/math_module.h"
 #include "jx/num.h"
 #include "jx/text.h"
-#include "pk_test_model.h"
+#include "test_support.h"
 
 namespace {
 
 using jx::ScriptValue;
 
-using pk_test::Case;
+using hvnc_test::Case;
 
 constexpr const char* kStirred = "hvnc_pk_hepatic_clearance_well_stirred";
 constexpr const char* kTube = "hvnc_pk_hepatic_clearance_parallel_tube";
@@ -57,7 +57,7 @@ const Case kCases[] = {
 };
 
 TEST(pk_hepatic_clearance_test, answers) {
-  pk_test::expect_answers(kCases);
+  hvnc_test::expect_answers(kCases);
 }
 
 // The unrounded extraction of fu CL_int / Q = 1e-12 keeps its digits.

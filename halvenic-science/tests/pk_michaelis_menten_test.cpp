@@ -8,18 +8,18 @@
 #include <cmath>
 #include <limits>
 
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/budget.h"
 #include "jx/num.h"
 #include "jx/number_display.h"
 #include "jx/text.h"
-#include "pk_test_model.h"
+#include "test_support.h"
 
 namespace {
 
 using jx::ScriptValue;
 
-using pk_test::Case;
+using hvnc_test::Case;
 
 constexpr const char* kTime = "hvnc_pk_michaelis_menten_time";
 constexpr const char* kSteady = "hvnc_pk_michaelis_menten_steady_state";
@@ -77,7 +77,7 @@ const Case kCases[] = {
 };
 
 TEST(pk_michaelis_menten_test, answers) {
-  pk_test::expect_answers(kCases);
+  hvnc_test::expect_answers(kCases);
 }
 
 // {L, w}: w + ln w = L, from mpmath's Lambert W of e^L at 60 digits,

@@ -1,15 +1,12 @@
 // The pack records of the one-compartment models and the profile analyses:
-// the records against the dispatch arms, their form, and their structured
-// examples (the worked examples) solved end to end.
+// their form, and their structured examples (the worked examples) solved end
+// to end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 
 #include "hvnc/data.h"
-#include "hvnc/pk_model_arms.h"
-#include "jx/input_text.h"  // parse_float_text
-#include "pk_test_model.h"
+#include "test_support.h"
 
 namespace {
 
@@ -38,30 +35,6 @@ const char* const kKeys[] = {
     "hvnc_pk_nca_iv_bolus",
 };
 
-// Every arm is a procedure of the pack with exactly its inputs; the arms are
-// in key order, one per capability.
-TEST(pk_models_records_test, arms_agree_with_the_records) {
-  const jx::Pack& pack = pk_test::model().pack;
-  std::set<std::string_view> keys(std::begin(kKeys), std::end(kKeys));
-  std::string_view previous;
-  for (const hvnc::ProcedureArm& arm : hvnc::kPkModelArms) {
-    SCOPED_TRACE(arm.key);
-    EXPECT_LT(previous, arm.key) << "arms in key order";
-    previous = arm.key;
-    EXPECT_EQ(keys.erase(arm.key), 1u);
-    const jx::Procedure* p = jx::find_procedure(pack.procedures, arm.key);
-    ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(p->native);
-    ASSERT_EQ(arm.params.size(), p->inputs.size());
-    for (size_t i = 0; i < arm.params.size(); ++i) {
-      EXPECT_EQ(arm.params[i].symbol, p->inputs[i].symbol);
-      EXPECT_TRUE(p->inputs[i].required);
-      EXPECT_EQ(arm.params[i].fallback, hvnc::Fallback::Required);
-    }
-  }
-  EXPECT_TRUE(keys.empty());
-}
-
 // The same members as every record of the pack; a topic of the two; the
 // primary among the outputs; a structured example that names every input.
 TEST(pk_models_records_test, record_form) {
@@ -71,7 +44,7 @@ TEST(pk_models_records_test, record_form) {
   for (const Value& p : embedded->find("procedures")->items())
     if (p.find("key")->text() == "hvnc_bmi") bmi = &p;
   ASSERT_NE(bmi, nullptr);
-  const jx::Pack& pack = pk_test::model().pack;
+  const jx::Pack& pack = hvnc_test::model().pack;
   size_t seen = 0;
   for (const Value& r : embedded->find("procedures")->items()) {
     const std::string key = r.find("key")->text();
@@ -95,44 +68,6 @@ TEST(pk_models_records_test, record_form) {
     EXPECT_EQ(p.structured_example.rfind("solve('" + key + "'", 0), 0u);
   }
   EXPECT_EQ(seen, std::size(kKeys));
-}
-
-// The request of a structured example: solve('key', a='1 kg', b=[1, 2],
-// c=3, m='linear') gives {"key":"key","inputs":{"a":"1 kg","b":[1, 2],
-// "c":3,"m":"linear"}}: quoted texts become JSON strings, lists and numbers
-// stay as they are written.
-std::string example_request(const std::string& example) {
-  const size_t open = example.find("('");
-  const size_t key_end = example.find('\'', open + 2);
-  std::string out = R"({"key":")" + example.substr(open + 2, key_end - open - 2) + R"(","inputs":{)";
-  size_t i = key_end + 1;
-  const char* sep = "";
-  while (example.compare(i, 2, ", ") == 0) {
-    i += 2;
-    const size_t eq = example.find('=', i);
-    out += sep;
-    out += "\"" + example.substr(i, eq - i) + "\":";
-    sep = ",";
-    i = eq + 1;
-    size_t end;
-    if (example[i] == '\'') {
-      end = example.find('\'', i + 1) + 1;
-      out += "\"" + example.substr(i + 1, end - i - 2) + "\"";
-    } else if (example[i] == '[') {
-      end = example.find(']', i) + 1;
-      out += example.substr(i, end - i);
-    } else {
-      end = example.find_first_of(",)", i);
-      out += example.substr(i, end - i);
-    }
-    i = end;
-  }
-  return out + "}}";
-}
-
-TEST(pk_models_records_test, example_request) {
-  EXPECT_EQ(example_request("solve('k', a='1 kg', b=[1, 2.5], c=3, m='linear')"),
-            R"({"key":"k","inputs":{"a":"1 kg","b":[1, 2.5],"c":3,"m":"linear"}})");
 }
 
 // Each structured example solves with the values its capability states.
@@ -171,57 +106,10 @@ TEST(pk_models_records_test, structured_examples_solve) {
   ASSERT_EQ(std::size(rows), std::size(kKeys));
   for (const Row& r : rows) {
     SCOPED_TRACE(r.key);
-    const jx::Procedure* p = jx::find_procedure(pk_test::model().pack.procedures, r.key);
+    const jx::Procedure* p = jx::find_procedure(hvnc_test::model().pack.procedures, r.key);
     ASSERT_NE(p, nullptr);
-    const std::string request = example_request(p->structured_example);
-    EXPECT_EQ(pk_test::summary(r.key, pk_test::solve_text(request)), r.answer) << request;
-  }
-}
-
-// The coerced inputs of a structured example, as the engine hands them to
-// the dispatcher: numbers in SI (the answer's "si"), lists of floats, ints,
-// texts.
-jx::CoercedInputs example_inputs(const jx::Procedure& p) {
-  const std::string request = example_request(p.structured_example);
-  const auto req = jx::json::parse(request);
-  const auto answer = jx::json::parse(pk_test::solve_text(request));
-  jx::CoercedInputs in;
-  for (const jx::InputSpec& spec : p.inputs) {
-    const Value& given = *req->find("inputs")->find(spec.symbol);
-    if (spec.type == "number") {
-      for (const Value& pair : answer->find("si")->items())
-        if (pair.items()[0].text() == spec.symbol) in[spec.symbol] = *jx::parse_float_text(pair.items()[1].text());
-    } else if (spec.type == "vector") {
-      std::vector<double> xs;
-      for (const Value& x : given.items()) xs.push_back(*jx::parse_float_text(x.text()));
-      in[spec.symbol] = std::move(xs);
-    } else if (spec.type == "integer") {
-      in[spec.symbol] = int64_t{std::stoll(given.text())};
-    } else {
-      in[spec.symbol] = given.text();
-    }
-  }
-  return in;
-}
-
-// The dispatcher runs each body twice: the runs agree exactly (residual 0).
-// Without its last input a capability is not handled, and nothing runs.
-TEST(pk_models_records_test, dispatch_and_self_check) {
-  for (const char* key : kKeys) {
-    SCOPED_TRACE(key);
-    const jx::Procedure& p = *jx::find_procedure(pk_test::model().pack.procedures, key);
-    jx::CoercedInputs in = example_inputs(p);
-    ASSERT_EQ(in.size(), p.inputs.size());
-    jx::NativeResult r;
-    hvnc::dispatch_procedure(r, key, in);
-    ASSERT_TRUE(r.is_solved()) << r.message;
-    EXPECT_EQ(r.residual, 0.0);
-    EXPECT_EQ(r.outputs.size(), p.outputs.size());
-    for (size_t i = 0; i < r.outputs.size() && i < p.outputs.size(); ++i)
-      EXPECT_EQ(r.outputs[i].first, p.outputs[i].symbol);
-    in.erase(p.inputs.back().symbol);
-    hvnc::dispatch_procedure(r, key, in);
-    EXPECT_TRUE(r.is_not_handled());
+    const std::string request = hvnc_test::example_request(p->structured_example);
+    EXPECT_EQ(hvnc_test::summary(r.key, hvnc_test::solve_text(request)), r.answer) << request;
   }
 }
 

@@ -2,9 +2,9 @@
 // the terminal window at its bounds, and refusals in check order.
 #include <gtest/gtest.h>
 
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/text.h"
-#include "pk_test_model.h"
+#include "test_support.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr const char* kNca = "hvnc_pk_nca_iv_bolus";
 
 struct Case {
   const char* inputs;  // a JSON object
-  const char* answer;  // pk_test::summary of the answer
+  const char* answer;  // hvnc_test::summary of the answer
 };
 
 const Case kCases[] = {
@@ -70,7 +70,7 @@ const Case kCases[] = {
 TEST(pk_nca_iv_bolus_test, answers) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.inputs);
-    EXPECT_EQ(pk_test::ask(kNca, c.inputs), c.answer);
+    EXPECT_EQ(hvnc_test::ask(kNca, c.inputs), c.answer);
   }
 }
 

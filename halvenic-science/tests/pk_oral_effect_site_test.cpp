@@ -5,15 +5,15 @@
 
 #include <limits>
 
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/text.h"
-#include "pk_test_model.h"
+#include "test_support.h"
 
 namespace {
 
 using jx::ScriptValue;
 
-using pk_test::Case;
+using hvnc_test::Case;
 
 constexpr const char* kPeak = "hvnc_pk_oral_peak";
 constexpr const char* kOral = "hvnc_pk_oral_concentration";
@@ -91,7 +91,7 @@ const Case kCases[] = {
 };
 
 TEST(pk_oral_effect_site_test, answers) {
-  pk_test::expect_answers(kCases);
+  hvnc_test::expect_answers(kCases);
 }
 
 // Refused when the constants differ by at most one millionth of the larger

@@ -4,15 +4,15 @@
 // linear under the log-down rule.
 #include <gtest/gtest.h>
 
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/text.h"
-#include "pk_test_model.h"
+#include "test_support.h"
 
 namespace {
 
 using jx::ScriptValue;
 
-using pk_test::Case;
+using hvnc_test::Case;
 
 constexpr const char* kAuc = "hvnc_pk_auc_trapezoid";
 constexpr const char* kBio = "hvnc_pk_bioavailability_from_profiles";
@@ -82,7 +82,7 @@ const Case kCases[] = {
 };
 
 TEST(pk_profile_auc_test, answers) {
-  pk_test::expect_answers(kCases);
+  hvnc_test::expect_answers(kCases);
 }
 
 std::string auc(const ScriptValue& t, const ScriptValue& C, const ScriptValue& method) {

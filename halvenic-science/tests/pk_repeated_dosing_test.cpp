@@ -3,15 +3,15 @@
 // the body itself, and refusals in check order.
 #include <gtest/gtest.h>
 
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/text.h"
-#include "pk_test_model.h"
+#include "test_support.h"
 
 namespace {
 
 using jx::ScriptValue;
 
-using pk_test::Case;
+using hvnc_test::Case;
 
 constexpr const char* kSteady = "hvnc_pk_steady_state_iv";
 constexpr const char* kNth = "hvnc_pk_nth_dose_iv";
@@ -75,7 +75,7 @@ const Case kCases[] = {
 };
 
 TEST(pk_repeated_dosing_test, answers) {
-  pk_test::expect_answers(kCases);
+  hvnc_test::expect_answers(kCases);
 }
 
 std::string nth_dose(const ScriptValue& n, double t) {

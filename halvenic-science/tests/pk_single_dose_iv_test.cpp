@@ -3,15 +3,15 @@
 // check order, and the exponents that only expm1 keeps.
 #include <gtest/gtest.h>
 
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/text.h"
-#include "pk_test_model.h"
+#include "test_support.h"
 
 namespace {
 
 using jx::ScriptValue;
 
-using pk_test::Case;
+using hvnc_test::Case;
 
 constexpr const char* kIvBolus = "hvnc_pk_iv_bolus_concentration";
 constexpr const char* kAuc = "hvnc_pk_auc_iv_bolus";
@@ -88,11 +88,11 @@ const Case kCases[] = {
 };
 
 TEST(pk_single_dose_iv_test, answers) {
-  pk_test::expect_answers(kCases);
+  hvnc_test::expect_answers(kCases);
 }
 
 TEST(pk_single_dose_iv_test, whole_answer) {
-  const std::string answer = pk_test::solve_text(pk_test::request(
+  const std::string answer = hvnc_test::solve_text(hvnc_test::request(
       kIvBolus, R"j({"D":"0.0005 kg","V":"0.04 m^3","k":"2.77778e-05 1/s","t":"21600 s"})j"));
   EXPECT_EQ(answer,
             R"j({"outcome":"SOLVED","message":"","value":0.00686014215831,"unit":"kg/m^3","solved_for":"C",)j"
@@ -102,14 +102,14 @@ TEST(pk_single_dose_iv_test, whole_answer) {
             R"j("assumptions":["one compartment, instantaneous mixing","first-order elimination","t >= 0"],)j"
             R"j("name":"One-compartment IV bolus: concentration at a time (a model calculation, not medical advice)",)j"
             R"j("equation":"C(t) = (D/V) exp(-k t)"})j");
-  const std::string refused = pk_test::solve_text(
-      pk_test::request(kIvBolus, R"j({"D":"0.0005 kg","V":"0.04 m^3","k":"2.77778e-05 1/s","t":"-1 s"})j"));
+  const std::string refused = hvnc_test::solve_text(
+      hvnc_test::request(kIvBolus, R"j({"D":"0.0005 kg","V":"0.04 m^3","k":"2.77778e-05 1/s","t":"-1 s"})j"));
   EXPECT_EQ(refused,
             R"j({"outcome":"INVALID_INPUT","message":"One-compartment IV bolus: concentration at a time (a model )j"
             R"j(calculation, not medical advice): the time t must be zero or positive.","value":null,"unit":null,)j"
             R"j("solved_for":"C","si":[["D",0.0005],["V",0.04],["k",0.0000277778],["t",-1.0]]})j");
   const std::string missing =
-      pk_test::solve_text(pk_test::request(kIvBolus, R"j({"D":"0.0005 kg","V":"0.04 m^3","k":"2.77778e-05 1/s"})j"));
+      hvnc_test::solve_text(hvnc_test::request(kIvBolus, R"j({"D":"0.0005 kg","V":"0.04 m^3","k":"2.77778e-05 1/s"})j"));
   EXPECT_EQ(missing,
             R"j({"outcome":"NEEDS_INPUT","message":"hvnc_pk_iv_bolus_concentration needs t (time after the dose). )j"
             R"j(Example: solve('hvnc_pk_iv_bolus_concentration', D='0.0005 kg', V='0.04 m^3', k='2.77778e-05 1/s', )j"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "hvnc/model.h"
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/solve.h"
 #include "jx/text.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "hvnc/model.h"
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/solve.h"
 #include "jx/text.h"
 

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "hvnc/model.h"
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/solve.h"
 #include "jx/text.h"
 

@@ -1,5 +1,6 @@
-// jx-probe entries: the procedure helpers of the model framework and the
-// capability bodies. Arguments are script literals.
+// jx-probe entries: the procedure helpers of the model framework and every
+// capability body of the dispatch table, "procedure_" and its key, taking the
+// pack's inputs in order. Arguments are script literals.
 //   clean_output          (1.0000000000001, (2, None))   -> ok  [1.0, [2, None]]
 //   make_result           {'b': 0.30000000000000004}     -> ok  {'b': 0.3}
 //   relative_difference   2.0  1.0                       -> ok  0.5
@@ -11,9 +12,12 @@
 //   is_finite_number      nan                            -> ok  False
 //   confidence_z          0.95                           -> ok  1.9599639845400536
 //   procedure_hvnc_bmi    70.0  1.75                     -> ok  {'BMI': 22.8571428571, 'BMI_prime': 0.914285714286}
+//   procedure_hvnc_pk_auc_trapezoid  [0.0, 2.0]  [1.0, 3.0]  'linear'   -> ok  {'AUC': 4.0}
+#include <span>
+#include <string>
+
 #include "hvnc/helpers.h"
 #include "hvnc/procedure.h"
-#include "hvnc/procedures.h"
 #include "registry.h"
 
 namespace probe {
@@ -63,13 +67,20 @@ const Registrar reg{
        if (!need_args(a, 3, out)) return out;
        return result_out(hvnc::require_whole_at_least(a[0], a[1], a[2]));
      }},
-    {"procedure_hvnc_bmi",
-     [](Args& a) {
-       Out out;
-       if (!need_args(a, 2, out)) return out;
-       return result_out(hvnc::procedure_hvnc_bmi(a[0], a[1]));
-     }},
 };
+
+// The bodies, straight from the dispatch table: a new capability is an entry
+// as soon as it has its row.
+const bool kBodiesRegistered = [] {
+  for (const hvnc::ProcedureArm& arm : hvnc::procedure_arms()) {
+    register_entry("procedure_" + std::string(arm.key), [&arm](Args& a) {
+      Out out;
+      if (!need_args(a, arm.params().size(), out)) return out;
+      return result_out(arm.body(std::span(a.data(), arm.params().size())));
+    });
+  }
+  return true;
+}();
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 // jx-probe entries: the shared procedure helpers (bisection, log-linear fit,
 // trapezoids, Poisson probability), the function values procedures build,
-// and the pharmacokinetic bodies of two compartments, steady state and the
-// half-life fit. Arguments are script literals.
+// Arguments are script literals.
 //   bisect                 fn('sin')  3.0  4.0  [n]          -> ok  3.141592653589793
 //   fit_log_linear         [1, 2]  [4, 2]  'C'               -> ok  (-0.6931471805599453, 2.0794415416798357)
 //   concentration_trapezoids [0, 1, 2]  [0, 2, 0]  'IV'      -> ok  2.0
@@ -14,11 +13,9 @@
 //   sir_time_integrand / fitzhugh_nagumo_target / steady_state_oral_curve /
 //   exponential_difference_curve / pivot_magnitude_key / poisson_upper_target /
 //   poisson_lower_target / float_function: likewise
-//   procedure_hvnc_pk_time_to_steady_state_fraction 5.0 40.0 0.9 -> ok {'t': 18.420680744}
 #include <functional>
 
 #include "hvnc/helpers.h"
-#include "hvnc/procedures.h"
 #include "registry.h"
 
 namespace probe {
@@ -73,13 +70,6 @@ const Registrar reg{
     {"pivot_magnitude_key", function_value<2>(hvnc::pivot_magnitude_key)},
     {"poisson_upper_target", function_value<2>(hvnc::poisson_upper_target)},
     {"poisson_lower_target", function_value<2>(hvnc::poisson_lower_target)},
-    {"procedure_hvnc_pk_two_compartment_micro_constants",
-     body_entry<5>(hvnc::procedure_hvnc_pk_two_compartment_micro_constants)},
-    {"procedure_hvnc_pk_two_compartment_bolus", body_entry<6>(hvnc::procedure_hvnc_pk_two_compartment_bolus)},
-    {"procedure_hvnc_pk_time_to_steady_state_fraction",
-     body_entry<3>(hvnc::procedure_hvnc_pk_time_to_steady_state_fraction)},
-    {"procedure_hvnc_pk_terminal_half_life_fit", body_entry<2>(hvnc::procedure_hvnc_pk_terminal_half_life_fit)},
-    {"procedure_hvnc_pk_steady_state_oral", body_entry<6>(hvnc::procedure_hvnc_pk_steady_state_oral)},
 };
 
 }  // namespace

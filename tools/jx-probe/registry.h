@@ -43,6 +43,8 @@ using Entry = std::function<Out(Args&)>;
 struct Registrar {
   Registrar(std::initializer_list<std::pair<const char*, Entry>> entries);
 };
+// One entry whose name is made at run time.
+void register_entry(std::string name, Entry entry);
 const Entry* find_entry(std::string_view name);
 
 // Argument helpers: a probe misuse when the argument is missing or of the

@@ -65,6 +65,8 @@ Registrar::Registrar(std::initializer_list<std::pair<const char*, Entry>> entrie
   for (const auto& [name, fn] : entries) table()[name] = fn;
 }
 
+void register_entry(std::string name, Entry entry) { table()[std::move(name)] = std::move(entry); }
+
 const Entry* find_entry(std::string_view name) {
   auto it = table().find(name);
   return it == table().end() ? nullptr : &it->second;

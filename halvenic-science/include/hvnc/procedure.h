@@ -8,9 +8,10 @@
 // whose message is its refusal in words, or any other error when it cannot
 // compute.
 //
-// Example (an arm of the dispatch table):
-//   constexpr hvnc::ProcedureParam kBmiParams[] = {{"m"}, {"h"}};
-//   constexpr auto kBmi = hvnc::procedure_arm<procedure_hvnc_bmi>("hvnc_bmi", kBmiParams);
+// Example (the rows of a topic's table, src/procedures/<topic>/arms.h):
+//   inline constexpr hvnc::ProcedureArm kBiomechanicsArms[] = {
+//       HVNC_ARM(hvnc_bmi, "m", "h"),
+//   };
 //
 // [SECTION] Arms of the dispatch table
 // [SECTION] The finishing step
@@ -18,6 +19,7 @@
 // [SECTION] Relative difference
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -38,22 +40,41 @@ namespace hvnc {
 // is required and the body does not run), None, or a fixed float.
 enum class Fallback : uint8_t { Required, None, Float };
 
+// One input of a body: its symbol and what it gets when missing. A bare
+// symbol ("m") is a required input; or_none and or_default make optional ones.
 struct ProcedureParam {
   std::string_view symbol;
   Fallback fallback = Fallback::Required;
   double value = 0.0;  // the float default, for Fallback::Float
+
+  constexpr ProcedureParam() = default;
+  constexpr ProcedureParam(const char* required_symbol) : symbol(required_symbol) {}  // NOLINT
+  constexpr ProcedureParam(std::string_view s, Fallback f, double v) : symbol(s), fallback(f), value(v) {}
 };
 
+// An optional input that is None when missing.
+constexpr ProcedureParam or_none(std::string_view symbol) { return {symbol, Fallback::None, 0.0}; }
+// An optional input that is the float `value` when missing.
+constexpr ProcedureParam or_default(std::string_view symbol, double value) {
+  return {symbol, Fallback::Float, value};
+}
+
 // The most parameters a body takes (the pack's longest input list has 10).
-constexpr size_t kMaxParams = 16;
+constexpr size_t kMaxParams = 12;
 
 // Calls a body with its arguments, moved out of the span.
 using ProcedureBody = jx::ScriptResult (*)(std::span<jx::ScriptValue> args);
 
+// One row of the dispatch table: the capability key, its body, and the
+// pack's input list of the capability (same symbols, same order), held in
+// the row itself so that a row is one line of its topic's table.
 struct ProcedureArm {
   std::string_view key;
   ProcedureBody body = nullptr;
-  std::span<const ProcedureParam> params;  // the pack's inputs, same order
+  std::array<ProcedureParam, kMaxParams> param_list{};
+  size_t param_count = 0;
+
+  constexpr std::span<const ProcedureParam> params() const { return {param_list.data(), param_count}; }
 };
 
 namespace detail {
@@ -73,21 +94,34 @@ jx::ScriptResult call_body(std::span<jx::ScriptValue> args) {
 }
 }  // namespace detail
 
-// The arm of a body taking one ScriptValue per parameter; the parameter list
-// and the body's arity must agree.
+// The arm of a body taking one value per parameter; the parameter list and
+// the body's arity must agree.
 template <auto F, size_t N>
 constexpr ProcedureArm procedure_arm(std::string_view key, const ProcedureParam (&params)[N]) {
   static_assert(detail::BodyArity<decltype(F)>::value == N, "the body takes one argument per parameter");
   static_assert(N <= kMaxParams, "raise kMaxParams");
-  return ProcedureArm{key, &detail::call_body<F>, std::span<const ProcedureParam>(params, N)};
+  ProcedureArm arm{key, &detail::call_body<F>, {}, N};
+  for (size_t i = 0; i < N; ++i) arm.param_list[i] = params[i];
+  return arm;
 }
 
-// Every arm of the model's dispatch table, in the pack's procedure order.
+// A row of a topic's table: the capability key once (the body is
+// procedure_<key>), then its inputs in the pack's order.
+//   HVNC_ARM(hvnc_bmi, "m", "h")
+//   HVNC_ARM(hvnc_ultrasound_wavelength, "f", or_default("c", 1540.0))
+#define HVNC_ARM(key, ...) ::hvnc::procedure_arm<procedure_##key>(#key, {__VA_ARGS__})
+
+// Every arm of the model's dispatch table, sorted by key (the pack's
+// procedure order).
 std::span<const ProcedureArm> procedure_arms();
+
+// The arm of exactly this key (bytes compared; no case folding, no
+// trimming), or nullptr. A binary search: allocates nothing.
+const ProcedureArm* find_procedure_arm(std::string_view key);
 
 // Fresh script values of the arm's parameters from the coerced inputs (each
 // made anew with input_to_value; a missing optional one gets its fallback),
-// written to args[0 .. params.size()). False when a required one is missing.
+// written to args[0 .. params().size()). False when a required one is missing.
 bool arm_arguments(const ProcedureArm& arm, const jx::CoercedInputs& inputs, std::span<jx::ScriptValue> args);
 
 // [SECTION] The finishing step

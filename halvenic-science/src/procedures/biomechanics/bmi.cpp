@@ -1,7 +1,7 @@
 // Body mass index: BMI = m / h^2 and BMI prime = BMI / 25, a plain
 // calculation with no category and no advice.
 #include "hvnc/helpers.h"
-#include "hvnc/procedures.h"
+#include "procedures/biomechanics/biomechanics.h"
 #include "jx/compare.h"
 #include "jx/ops.h"
 

@@ -47,7 +47,7 @@ const jx::ScriptValue* dict_value(const jx::ScriptValue& dict, const jx::ScriptV
 // The body run a second time on fresh values of the same inputs.
 jx::ScriptResult run_again(const ProcedureArm& arm, const jx::CoercedInputs& inputs) {
   jx::ScriptValue args[kMaxParams];
-  const std::span<jx::ScriptValue> a(args, arm.params.size());
+  const std::span<jx::ScriptValue> a(args, arm.params().size());
   // The dispatcher ran the first run only with every required input present,
   // so this cannot fail; if it did, the missing key is the second run's error.
   if (!arm_arguments(arm, inputs, a)) return jx::key_error("a required input");

@@ -3,7 +3,7 @@
 // and the parallel-tube (sinusoidal) liver models, with their shared input
 // check require_hepatic_inputs.
 #include "hvnc/helpers.h"
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/ops.h"
 #include "pk_steps.h"
 

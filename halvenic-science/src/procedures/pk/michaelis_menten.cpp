@@ -4,7 +4,7 @@
 // needs the root of w + ln w = L (the Lambert W function of e^L) from
 // solve_w_plus_ln_w.
 #include "hvnc/helpers.h"
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/builtins.h"  // builtin_abs, builtin_min_max
 #include "jx/compare.h"
 #include "jx/math_module.h"

@@ -5,7 +5,7 @@
 // terminal volume. Fixed units: times in h, concentrations in mg/L, the SI
 // dose read in mg; outputs in mg*h/L, 1/h, h, L/h and L.
 #include "hvnc/helpers.h"
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/builtins.h"  // math_fsum
 #include "jx/compare.h"
 #include "jx/container.h"

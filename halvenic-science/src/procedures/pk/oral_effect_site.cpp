@@ -4,7 +4,7 @@
 // form; and require_distinct_rates, the check every body of that form makes
 // before it divides by the difference of its two rate constants.
 #include "hvnc/helpers.h"
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/builtins.h"  // builtin_abs, builtin_min_max
 #include "jx/compare.h"
 #include "jx/math_module.h"

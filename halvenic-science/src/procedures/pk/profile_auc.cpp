@@ -4,7 +4,7 @@
 // numbers in the user's units; the areas come out in (unit of C) x (unit of
 // t), and every sum of areas is exactly rounded (fsum).
 #include "hvnc/helpers.h"
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/builtins.h"  // math_fsum
 #include "jx/compare.h"
 #include "jx/container.h"

@@ -4,7 +4,7 @@
 // steady state. Every 1 - exp(-x) of the series is -expm1(-x), so short
 // intervals and slow elimination keep their digits.
 #include "hvnc/helpers.h"
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/compare.h"
 #include "jx/math_module.h"
 #include "jx/ops.h"

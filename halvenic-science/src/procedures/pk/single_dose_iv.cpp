@@ -4,7 +4,7 @@
 // rate. Inputs in SI; every factor 1 - exp(-x) is -expm1(-x), so that small
 // exponents keep their digits.
 #include "hvnc/helpers.h"
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/compare.h"
 #include "jx/math_module.h"
 #include "jx/ops.h"

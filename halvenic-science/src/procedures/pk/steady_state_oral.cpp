@@ -2,7 +2,7 @@
 // absorption and elimination): the peak, its time after a dose and the
 // trough, by superposition of the Bateman curves of all earlier doses.
 #include "hvnc/helpers.h"
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/compare.h"
 #include "jx/math_module.h"
 #include "jx/ops.h"

@@ -1,7 +1,7 @@
 // The elimination rate constant, half-life and back-extrapolated
 // concentration from measured concentrations, by a log-linear fit.
 #include "hvnc/helpers.h"
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/compare.h"
 #include "jx/container.h"
 #include "jx/math_module.h"

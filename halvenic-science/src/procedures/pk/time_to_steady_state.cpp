@@ -1,7 +1,7 @@
 // Constant-rate infusion into one compartment: the time at which the
 // concentration reaches a fraction f of its steady state, t = -ln(1 - f) V / CL.
 #include "hvnc/helpers.h"
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/math_module.h"
 #include "jx/ops.h"
 

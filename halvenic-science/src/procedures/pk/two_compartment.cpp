@@ -3,7 +3,7 @@
 // volume and the micro-constants, and from the micro-constants to the
 // exponents, the coefficients and the concentration at a time.
 #include "hvnc/helpers.h"
-#include "hvnc/procedures.h"
+#include "procedures/pk/pk.h"
 #include "jx/builtins.h"  // builtin_min_max
 #include "jx/compare.h"
 #include "jx/math_module.h"

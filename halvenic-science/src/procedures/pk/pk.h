@@ -1,20 +1,19 @@
-// The capability bodies, by topic. Each takes its inputs as script values in
-// the pack's input order (SI floats for "number" inputs) and returns the
-// output dict through make_result, or a Value error carrying its refusal.
+// The pharmacokinetic bodies and the checks and root finder they share.
+// Each body takes its inputs as script values in the pack's input order (SI
+// floats for "number" inputs) and returns the output dict through
+// make_result, or a Value error carrying its refusal. Their rows of the
+// dispatch table are in arms.h beside this header.
+//
+// [SECTION] Two compartments, steady state, half-life fit
+// [SECTION] Pharmacokinetic models
+// [SECTION] Pharmacokinetic data analysis (measured profiles)
 #pragma once
 
 #include "jx/value.h"
 
 namespace hvnc {
 
-// [SECTION] Biomechanics
-
-// hvnc_bmi: BMI = m / h^2 and BMI_prime = BMI / 25 for m in kg, h in m.
-// Refuses "the mass and the height must be a positive number", then "the
-// height must lie between 0.3 and 2.8 m and the mass between 1 and 700 kg".
-jx::ScriptResult procedure_hvnc_bmi(jx::ScriptValue m, jx::ScriptValue h);
-
-// [SECTION] Pharmacokinetics: two compartments, steady state, half-life fit
+// [SECTION] Two compartments, steady state, half-life fit
 //
 // Inputs are SI floats (t and C of the half-life fit: lists of plain numbers
 // in the user's units).

@@ -1,0 +1,236 @@
+// What the model's tests share: value makers, the texts of results and
+// answers, solving request texts through the model, table runners for answer
+// cases, and the worked example of a capability as a request.
+//
+// A capability's answer table is one row per case: the inputs as a JSON
+// object and the answer in one line.
+//
+// Example:
+//   constexpr const char* kBmi = "hvnc_bmi";
+//   const hvnc_test::AnswerCase kCases[] = {
+//       {R"({"m":"70 kg","h":"1.75 m"})", "SOLVED BMI=22.8571428571, BMI_prime=0.914285714286"},
+//       {R"({"m":"0 kg","h":"1.75 m"})", "INVALID_INPUT the mass and the height must be a positive number"},
+//   };
+//   TEST(bmi_test, answers) { hvnc_test::expect_answers(kBmi, kCases); }
+//
+// A body is called straight through its row of the dispatch table:
+//   EXPECT_EQ(hvnc_test::body_text("hvnc_bmi", {f(70), f(1.75)}),
+//             "{'BMI': 22.8571428571, 'BMI_prime': 0.914285714286}");
+//
+// [SECTION] Value makers
+// [SECTION] Result texts
+// [SECTION] Solving through the model
+// [SECTION] Answer tables
+// [SECTION] Bodies through the dispatch table
+// [SECTION] Worked examples
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hvnc/model.h"
+#include "hvnc/procedure.h"
+#include "jx/coerce.h"
+#include "jx/input_text.h"  // parse_float_text
+#include "jx/input_value.h"
+#include "jx/json.h"
+#include "jx/solve.h"
+#include "jx/text.h"  // value_repr
+
+namespace hvnc_test {
+
+using jx::ScriptResult;
+using jx::ScriptValue;
+
+// [SECTION] Value makers
+
+inline ScriptValue f(double x) { return ScriptValue::from_float(x); }
+inline ScriptValue i(int64_t x) { return ScriptValue::from_int(x); }
+inline ScriptValue b(bool x) { return ScriptValue::from_bool(x); }
+inline ScriptValue s(const char* x) { return jx::new_str(x); }
+inline ScriptValue frac(int64_t n, uint64_t d) { return jx::fraction_value(jx::Rational::from_ints(n, d)); }
+inline ScriptValue list(jx::ValueVec v) { return jx::new_list(std::move(v)); }
+inline ScriptValue tuple(jx::ValueVec v) { return jx::new_tuple(std::move(v)); }
+// A list of floats.
+inline ScriptValue floats(std::vector<double> xs) { return jx::new_float_list(xs); }
+
+// [SECTION] Result texts
+
+// "ok {repr}" or "err {Kind} {message}".
+inline std::string outcome(const ScriptResult& r) {
+  if (r) return "ok " + jx::value_repr(*r);
+  return "err " + std::string(jx::error_kind_name(r.error().kind)) + " " + r.error().message;
+}
+
+// "{repr}" or "{Kind}: {message}".
+inline std::string result_text(const ScriptResult& r) {
+  if (r) return jx::value_repr(*r);
+  return std::string(jx::error_kind_name(r.error().kind)) + ": " + r.error().message;
+}
+
+// [SECTION] Solving through the model
+
+inline const jx::Model& model() { return hvnc::get_model(); }
+
+// The answer's JSON text of a request's JSON text.
+inline std::string solve_text(std::string_view request) { return jx::solve_request_text(model(), request); }
+
+// The request {"key": key, "inputs": inputs} (inputs a JSON object text).
+inline std::string request(std::string_view key, std::string_view inputs) {
+  return std::string(R"({"key":")") + std::string(key) + R"(","inputs":)" + std::string(inputs) + "}";
+}
+
+// An answer in one line: "SOLVED C=0.01 kg/m^3, C_ss=0.01 kg/m^3" (each
+// value as the answer's JSON writes it, then its unit when there is one),
+// or the outcome and the message, less the name of the capability `key`
+// that a refusal starts with and its closing full stop ("INVALID_INPUT the
+// time t must be zero or positive").
+inline std::string summary(std::string_view key, const std::string& answer_text) {
+  auto parsed = jx::json::parse(answer_text);
+  if (!parsed) return "unreadable answer: " + answer_text;
+  const jx::json::Value& a = parsed.value();
+  const std::string outcome = a.find("outcome")->text();
+  if (outcome != "SOLVED") {
+    std::string message = a.find("message")->text();
+    if (const jx::Procedure* p = jx::find_procedure(model().pack.procedures, key)) {
+      const std::string prefix = p->name + ": ";
+      if (message.rfind(prefix, 0) == 0 && message.size() > prefix.size() && message.back() == '.')
+        message = message.substr(prefix.size(), message.size() - prefix.size() - 1);
+    }
+    return outcome + " " + message;
+  }
+  std::string s = outcome;
+  const char* sep = " ";
+  for (const jx::json::Value& row : a.find("values")->items()) {
+    const auto& cells = row.items();
+    s += sep;
+    s += cells[0].text() + "=" + jx::json::write(cells[1]);
+    if (!cells[2].text().empty()) s += " " + cells[2].text();
+    sep = ", ";
+  }
+  return s;
+}
+
+// summary() of solving key with the inputs (a JSON object text).
+inline std::string ask(std::string_view key, std::string_view inputs) {
+  return summary(key, solve_text(request(key, inputs)));
+}
+
+// [SECTION] Answer tables
+
+// One case of one capability's table: the inputs (a JSON object text) and
+// the summary() its answer must have.
+struct AnswerCase {
+  const char* inputs;
+  const char* answer;
+};
+
+// Solves every case of `key` and compares the answers' summaries.
+inline void expect_answers(std::string_view key, std::span<const AnswerCase> cases) {
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(std::string(key) + " " + c.inputs);
+    EXPECT_EQ(ask(key, c.inputs), c.answer);
+  }
+}
+
+// A case of a table that mixes capabilities: the key on every row.
+struct Case {
+  const char* key;
+  const char* inputs;
+  const char* answer;
+};
+
+inline void expect_answers(std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.inputs);
+    EXPECT_EQ(ask(c.key, c.inputs), c.answer);
+  }
+}
+
+// [SECTION] Bodies through the dispatch table
+
+// The body of `key` run once on the values (one per input, in the pack's
+// order), as result_text(); a key without a row or the wrong count of
+// values is a test failure.
+inline std::string body_text(std::string_view key, std::initializer_list<ScriptValue> args) {
+  const hvnc::ProcedureArm* arm = hvnc::find_procedure_arm(key);
+  if (!arm) {
+    ADD_FAILURE() << "no row for " << key;
+    return "";
+  }
+  if (args.size() != arm->params().size()) {
+    ADD_FAILURE() << key << " takes " << arm->params().size() << " values";
+    return "";
+  }
+  std::vector<ScriptValue> values(args);
+  return result_text(arm->body(values));
+}
+
+// [SECTION] Worked examples
+
+// The request of a capability's structured example: solve('key', a='1 kg',
+// b=[1, 2], c=3, m='linear') gives {"key":"key","inputs":{"a":"1 kg","b":[1,
+// 2],"c":3,"m":"linear"}}: quoted texts become JSON strings, lists and
+// numbers stay as they are written.
+inline std::string example_request(const std::string& example) {
+  const size_t open = example.find("('");
+  const size_t key_end = example.find('\'', open + 2);
+  std::string out = R"({"key":")" + example.substr(open + 2, key_end - open - 2) + R"(","inputs":{)";
+  size_t i = key_end + 1;
+  const char* sep = "";
+  while (example.compare(i, 2, ", ") == 0) {
+    i += 2;
+    const size_t eq = example.find('=', i);
+    out += sep;
+    out += "\"" + example.substr(i, eq - i) + "\":";
+    sep = ",";
+    i = eq + 1;
+    size_t end;
+    if (example[i] == '\'') {
+      end = example.find('\'', i + 1) + 1;
+      out += "\"" + example.substr(i + 1, end - i - 2) + "\"";
+    } else if (example[i] == '[') {
+      end = example.find(']', i) + 1;
+      out += example.substr(i, end - i);
+    } else {
+      end = example.find_first_of(",)", i);
+      out += example.substr(i, end - i);
+    }
+    i = end;
+  }
+  return out + "}}";
+}
+
+// The coerced inputs of a capability's structured example, as the engine
+// hands them to the dispatcher: numbers in SI (the answer's "si"), every
+// other type through the engine's coercion. Inputs the example leaves out
+// are left out.
+inline jx::CoercedInputs example_inputs(const jx::Procedure& p) {
+  const std::string request = example_request(p.structured_example);
+  const auto req = jx::json::parse(request);
+  const auto answer = jx::json::parse(solve_text(request));
+  jx::CoercedInputs in;
+  for (const jx::InputSpec& spec : p.inputs) {
+    const jx::json::Value* given = req->find("inputs")->find(spec.symbol);
+    if (!given) continue;
+    if (spec.type == "number") {
+      for (const jx::json::Value& pair : answer->find("si")->items())
+        if (pair.items()[0].text() == spec.symbol) in[spec.symbol] = *jx::parse_float_text(pair.items()[1].text());
+      continue;
+    }
+    auto coerced = jx::coerce_input(spec, jx::input_value_from_json(*given));
+    if (coerced)
+      in[spec.symbol] = std::move(coerced).value();
+    else
+      ADD_FAILURE() << p.key << ": the example's " << spec.symbol << " does not coerce";
+  }
+  return in;
+}
+
+}  // namespace hvnc_test
