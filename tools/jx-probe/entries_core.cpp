@@ -1,10 +1,13 @@
 // jx-probe entries: values, text forms, conversions, work budget, mpf values.
 #include <cmath>
 
+#include "jx/bridge.h"
 #include "jx/budget.h"
+#include "jx/coerced.h"
 #include "jx/convert.h"
 #include "jx/json.h"
 #include "jx/mpf.h"
+#include "jx/sym.h"
 #include "jx/text.h"
 #include "registry.h"
 

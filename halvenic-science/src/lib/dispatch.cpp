@@ -3,6 +3,7 @@
 // is joined in src/procedures/arms.cpp.
 #include "hvnc/model.h"
 #include "hvnc/procedure.h"
+#include "jx/bridge.h"
 #include "jx/convert.h"
 
 namespace hvnc {

@@ -12,10 +12,11 @@
 
 #include "jx/budget.h"
 #include "jx/convert.h"  // Ordering
-#include "jx/sym.h"
 #include "jx/value.h"
 
 namespace jx {
+
+class SymExpr;
 
 namespace detail {
 bool value_eq_slow(const ScriptValue& a, const ScriptValue& b);

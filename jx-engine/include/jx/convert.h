@@ -1,7 +1,10 @@
-// Conversions between the numeric kinds, the items of iterables, the exact
-// comparison behind the orderings, and the bridges to the engine: coerced
-// inputs into values, output values into JSON.
+// Conversions between the numeric kinds, the items of iterables and the
+// exact comparison behind the orderings. The bridges to the engine (coerced
+// inputs into values, output values into JSON) are in bridge.h; the
+// conversion of numbers into symbolic expressions (value_to_sym) in sym.h.
 #pragma once
+
+#include <gmpxx.h>
 
 #include <cstdint>
 #include <optional>
@@ -9,10 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "jx/coerced.h"
-#include "jx/json.h"
 #include "jx/rational.h"
-#include "jx/sym.h"
 #include "jx/value.h"
 
 namespace jx {
@@ -36,8 +36,6 @@ std::optional<Complex> to_complex(const ScriptValue& v);
 std::optional<Rational> to_rational(const ScriptValue& v);
 // The exact rational value of a double: 0.1 is 3602879701896397/2^55.
 Result<Rational> fraction_from_float(double x);
-// Numbers and Exprs as symbolic expressions; nothing for the rest.
-std::optional<SymExpr> value_to_sym(const ScriptValue& v);
 // An int when the integer fits 64 bits, else a big int.
 ScriptValue int_from_bigint(mpz_class n);
 // The two integers when both values are bool or int.
@@ -47,12 +45,6 @@ enum class Ordering : uint8_t { Less, Equal, Greater, Unordered };
 // Exact comparison when a big int or a Fraction takes part; a non-number:
 // Type "unsupported operand for <".
 Result<Ordering> exact_cmp(const ScriptValue& a, const ScriptValue& b);
-
-// [SECTION] Engine bridges
-
-ScriptValue input_to_value(const CoercedValue& c);
-// Never fails: what cannot be written as a number becomes null or text.
-json::Value value_to_json(const ScriptValue& v);
 
 // [SECTION] Protocol pieces
 

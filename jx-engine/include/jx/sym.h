@@ -122,6 +122,9 @@ ScriptValue poly_value(Poly p);
 
 // [SECTION] Symbolic operators (sym_ops.cpp)
 
+// Numbers and Exprs as symbolic expressions (a float exactly); nothing for
+// the rest. (Defined with the numeric conversions, convert.cpp.)
+std::optional<SymExpr> value_to_sym(const ScriptValue& v);
 // A Poly through poly_to_expr, numbers and Exprs through value_to_sym; any
 // other value fails with Type "cannot use {} as an expression" naming its type.
 Result<SymExpr> to_sym_expr(const ScriptValue& v);

@@ -8,6 +8,7 @@
 
 #include "jx/mpmath.h"
 #include "jx/ops.h"
+#include "jx/sym.h"
 
 namespace jx {
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "jx/mpf.h"
+#include "jx/sym.h"
 
 namespace jx {
 

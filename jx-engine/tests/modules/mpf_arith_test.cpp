@@ -6,6 +6,7 @@
 #include "jx/mpf.h"
 #include "jx/mpf_ops.h"
 #include "jx/ops.h"
+#include "jx/sym.h"
 #include "jx/text.h"
 
 namespace jx {

@@ -6,6 +6,7 @@
 
 #include "jx/compare.h"
 #include "jx/mpf.h"
+#include "jx/sym.h"
 #include "jx/text.h"
 
 namespace jx {

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "jx/bridge.h"
+#include "jx/coerced.h"
 #include "jx/convert.h"
+#include "jx/sym.h"
 #include "jx/text.h"
 
 namespace jx {

@@ -10,6 +10,7 @@
 
 #include "jx/convert.h"
 #include "jx/mpf.h"
+#include "jx/sym.h"
 #include "jx/text.h"
 
 namespace jx {

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "hvnc/procedure.h"
+#include "jx/bridge.h"    // value_to_json
 #include "jx/builtins.h"  // builtin_float, builtin_min_max
 #include "jx/compare.h"
 #include "jx/methods.h"   // call_method
