@@ -148,8 +148,6 @@ TEST(finish_test, residuals) {
     return [a, b](int run, const ScriptValue&) -> ScriptResult { return dict({{"y", run == 1 ? a : b}}); };
   };
   const Case cases[] = {
-      {"a NaN output never agrees", second_differs(ScriptValue::from_float(NAN), ScriptValue::from_float(NAN)), kInf,
-       "check failed: residual inf\n"},
       {"exactly 1e-9 passes quietly", second_differs(ScriptValue::from_float(1e9), ScriptValue::from_float(1e9 - 1)),
        1e-9, ""},
       {"2e-9", second_differs(ScriptValue::from_float(1e9), ScriptValue::from_float(1e9 - 2)), 2e-9,
@@ -189,9 +187,50 @@ TEST(finish_test, residuals) {
       EXPECT_EQ(f.stderr_text, debug ? c.lines : "");
     }
   }
-  // The NaN output still leaves as JSON null.
-  const Finished f = finish(second_differs(ScriptValue::from_float(NAN), ScriptValue::from_float(1.0)), false);
-  EXPECT_EQ(jx::json::write(f.result.outputs[0].second), "null");
+}
+
+// An output that is not a finite number has no value to show (issue 14): the
+// step names the first output with an infinity (at any depth of its lists),
+// else the first with a NaN, prints nothing and does not run the body again.
+TEST(finish_test, outputs_that_are_not_finite) {
+  const ScriptValue one = ScriptValue::from_float(1.0);
+  const ScriptValue inf = ScriptValue::from_float(kInf);
+  const ScriptValue nan = ScriptValue::from_float(NAN);
+  struct Case {
+    const char* what;
+    ScriptValue outputs;
+    const char* name;  // "" when solved
+    bool infinite;
+  };
+  const Case cases[] = {
+      {"+inf", dict({{"a", one}, {"b", inf}}), "b", true},
+      {"-inf", dict({{"a", ScriptValue::from_float(-kInf)}}), "a", true},
+      {"NaN", dict({{"a", nan}, {"b", one}}), "a", false},
+      {"an infinity outranks an earlier NaN", dict({{"a", nan}, {"b", inf}}), "b", true},
+      {"deep in a list", dict({{"a", jx::new_list({one, jx::new_list({one, inf})})}}), "a", true},
+      {"in a tuple", dict({{"a", jx::new_tuple({nan})}}), "a", false},
+      {"a complex part", dict({{"a", ScriptValue::from_complex(1.0, kInf)}}), "a", true},
+      {"an mpf beyond the double range",
+       dict({{"a", jx::new_mpf(jx::parse_decimal_bigfloat("1e400", 64))}}), "a", true},
+      {"the largest double is finite", dict({{"a", ScriptValue::from_float(1.7976931348623157e308)}}), "", false},
+      {"None, texts and huge ints are no numbers",
+       dict({{"a", ScriptValue()}, {"b", jx::new_str("inf")}, {"c", jx::int_from_bigint(mpz_class(1) << 2000)}}),
+       "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Finished f = finish([&](int, const ScriptValue&) -> ScriptResult { return c.outputs; }, true);
+    if (*c.name == '\0') {
+      EXPECT_TRUE(f.result.is_solved());
+      continue;
+    }
+    ASSERT_TRUE(f.result.is_not_finite());
+    EXPECT_EQ(f.result.output, c.name);
+    EXPECT_EQ(f.result.infinite, c.infinite);
+    EXPECT_TRUE(f.result.outputs.empty());
+    EXPECT_EQ(f.runs, 1);
+    EXPECT_EQ(f.stderr_text, "");
+  }
 }
 
 TEST(finish_test, second_run_out_of_work) {

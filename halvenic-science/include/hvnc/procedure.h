@@ -131,7 +131,11 @@ bool arm_arguments(const ProcedureArm& arm, const jx::CoercedInputs& inputs, std
 //   any other error          NotHandled; "internal error: {debug}" when
 //                            JX_DEBUG is set
 //   a value that is no dict  NotHandled
-//   a dict                   Solved with (str of key, JSON of value) per
+//   a dict holding a number that is not finite (at any depth of a list)
+//                            NotFinite naming the first output with an
+//                            infinity, else the first with a NaN; the body
+//                            is not run again
+//   any other dict           Solved with (str of key, JSON of value) per
 //                            entry and the residual of the self-check: the
 //                            body runs again on fresh inputs and the largest
 //                            relative difference of its outputs is the
@@ -157,9 +161,9 @@ inline void restore_working_precision(uint64_t bits) { jx::set_precision_bits(bi
 
 // How far two values that should agree lie apart, as a float: 0.0, +inf, or a
 // number in (0, 2]. Sequences pairwise (the largest term); bool, str and None
-// by equality; numbers through float(), with +inf for values without one;
-// non-finite by IEEE equality; then |a - b| / max(|a|, |b|), 0.0 when equal
-// or both below 1e-15. Charges the work budget; errors other than a missing
+// by equality; numbers through float(), with +inf for values without one
+// and for any value that is not finite (two infinities are no agreement);
+// then |a - b| / max(|a|, |b|), 0.0 when equal or both below 1e-15. Charges the work budget; errors other than a missing
 // float form pass up (Overflow of a huge int, "work limit").
 jx::ScriptResult relative_difference(const jx::ScriptValue& a, const jx::ScriptValue& b);
 

@@ -130,6 +130,9 @@ bool contains_log1p(const ExprNode& node);
 // The sums of values and bounds of `terms` by eval_bounded, with `name` set
 // to `value` in a copy of the bindings. Nothing when a term fails, has a
 // non-finite real part or a non-zero imaginary part. No terms: (0, 0).
+// When a term's double value lost a magnitude to underflow or overflow
+// (terms_lost_range), the sums are taken on wide numbers (jx/expr_wide.h)
+// and rounded once; they must then be finite.
 struct TermSum {
   double value = 0.0;
   double bound = 0.0;

@@ -30,23 +30,31 @@ namespace jx {
 //              agree, +inf or NaN when the check could not agree or failed);
 //   Refused    the body's refusal in words, unchanged;
 //   NotHandled nothing the engine can use (unknown key, missing required
-//              input, a defect of the body).
+//              input, a defect of the body);
+//   NotFinite  the body computed, but its output `output` holds a number
+//              that is not finite (an infinity when `infinite`, else NaN):
+//              there is no value to show, and the engine says why.
 struct NativeResult {
-  enum class Kind : uint8_t { NotHandled, Solved, Refused };
+  enum class Kind : uint8_t { NotHandled, Solved, Refused, NotFinite };
   Kind kind = Kind::NotHandled;
   std::vector<std::pair<std::string, json::Value>> outputs;  // Solved only
   double residual = 0.0;                                      // Solved only
   std::string message;                                        // Refused only
+  std::string output;                                         // NotFinite only
+  bool infinite = false;                                      // NotFinite only
 
   bool is_solved() const noexcept { return kind == Kind::Solved; }
   bool is_refused() const noexcept { return kind == Kind::Refused; }
   bool is_not_handled() const noexcept { return kind == Kind::NotHandled; }
+  bool is_not_finite() const noexcept { return kind == Kind::NotFinite; }
 
   void set_not_handled() {
     kind = Kind::NotHandled;
     outputs.clear();
     residual = 0.0;
     message.clear();
+    output.clear();
+    infinite = false;
   }
   void set_refused(std::string m) {
     set_not_handled();
@@ -58,6 +66,12 @@ struct NativeResult {
     kind = Kind::Solved;
     outputs = std::move(o);
     residual = r;
+  }
+  void set_not_finite(std::string name, bool is_infinite) {
+    set_not_handled();
+    kind = Kind::NotFinite;
+    output = std::move(name);
+    infinite = is_infinite;
   }
 };
 

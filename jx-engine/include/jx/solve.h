@@ -74,6 +74,18 @@ Answer solved_answer(const Procedure& procedure, std::vector<OutputValue> values
 Answer refusal_answer(const Procedure& procedure, std::vector<std::pair<std::string, double>> si,
                       std::string_view text);
 
+// The answer for an output that came out infinite or NaN, named by its
+// meaning (else its kind in words) and symbol, with solved_for and si only:
+//   infinite  OUT_OF_SCOPE "{procedure name}: with these inputs, {name}
+//             ({symbol}) comes out larger than the largest number this
+//             program can represent (about 1e308)."
+//   NaN       the refusal answer "with these inputs, {name} ({symbol})
+//             cannot be computed: a quantity on the way to it goes beyond
+//             the range of numbers this program can represent. Check each
+//             value and its unit"
+Answer not_finite_answer(const Procedure& procedure, std::vector<std::pair<std::string, double>> si,
+                         std::string_view output, bool infinite);
+
 // INTERNAL_ERROR with the engine's defect text and no capability context.
 Answer internal_error_answer();
 

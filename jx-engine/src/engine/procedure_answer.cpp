@@ -103,6 +103,25 @@ Answer refusal_answer(const Procedure& procedure, std::vector<std::pair<std::str
   return a;
 }
 
+Answer not_finite_answer(const Procedure& procedure, std::vector<std::pair<std::string, double>> si,
+                         std::string_view output, bool infinite) {
+  const OutputSpec* spec = first_output(procedure, output);
+  std::string name = spec ? (spec->meaning.empty() ? spaced_name(spec->kind) : spec->meaning) : std::string();
+  if (name.empty()) name = std::string(output);
+  std::string what = "with these inputs, " + name + " (" + std::string(output) + ")";
+  if (!infinite) {
+    return refusal_answer(procedure, std::move(si),
+                          what + " cannot be computed: a quantity on the way to it goes beyond the range of "
+                                 "numbers this program can represent. Check each value and its unit");
+  }
+  Answer a = answer_failure(kOutOfScope, procedure.name + ": " + what +
+                                             " comes out larger than the largest number this program can "
+                                             "represent (about 1e308).");
+  a.solved_for = procedure.primary;
+  a.si = std::move(si);
+  return a;
+}
+
 Answer internal_error_answer() {
   return answer_failure(kInternalError,
                         "Internal error: this is a defect in the engine, not a property of your question. "

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "jx/expr_wide.h"
 #include "jx/number_display.h"  // log10_f64
 #include "jx/relation.h"
 
@@ -28,9 +29,11 @@ bool violates_sign(double v, std::string_view sign) {
 
 bool finite_parts(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
-// eval_complex when it succeeds with finite parts.
+// eval_complex when it succeeds with finite parts. Here and below a value
+// that doubles lose to underflow or overflow, though it lies inside the
+// double range, is taken from the wide evaluation.
 std::optional<Complex> finite_value(const ExprNode& e, const ExprBindings& v) {
-  auto z = eval_complex(e, v);
+  auto z = eval_complex_in_range(e, v);
   if (!z || !finite_parts(*z)) return std::nullopt;
   return *z;
 }
@@ -67,8 +70,8 @@ std::optional<Chosen> first_finite(const RelationForm& f, Complex form_value,
 // keep the earlier one.
 void prefer_accurate_variant(const RelationForm& f, const ExprBindings& v, Chosen& c) {
   for (const ExprNode& w : f.variants) {
-    const auto bw = eval_bounded(w, v);
-    const auto bc = eval_bounded(*c.expr, v);
+    const auto bw = eval_bounded_in_range(w, v);
+    const auto bc = eval_bounded_in_range(*c.expr, v);
     if (!bw || !bc || !finite_parts(bw->value)) continue;
     const double mc = expr_abs(c.z), mw = expr_abs(bw->value);
     const double rc = mc == 0.0 ? kInf : bc->bound / mc;
@@ -173,7 +176,7 @@ void non_finite_form(const RelationForm& f, std::string_view target_sign, const 
 // One form's contribution: a candidate, a rejected value, a flag, or nothing.
 void try_form(const Relation& relation, std::string_view target, std::string_view target_sign,
               const RelationForm& f, const ExprBindings& v, Flags& flags) {
-  const auto form_value = eval_complex(f.form, v);
+  const auto form_value = eval_complex_in_range(f.form, v);
   if (!form_value) return;  // alt and variants are not tried
   auto chosen = first_finite(f, *form_value, v);
   if (!chosen) return non_finite_form(f, target_sign, v, flags);
@@ -213,7 +216,7 @@ void try_form(const Relation& relation, std::string_view target, std::string_vie
   }
   if (std::fabs(y) > std::fmax(std::fabs(x), 1.0) * 1e-9) return;  // not real
   Polished p;
-  const auto bounded = eval_bounded(*c.expr, v);
+  const auto bounded = eval_bounded_in_range(*c.expr, v);
   if (bounded && x != 0.0 && bounded->bound >= std::fabs(x)) {
     p = {0.0, kInf};  // no digit of x is certain
   } else if (x == 0.0) {
@@ -235,6 +238,31 @@ void try_form(const Relation& relation, std::string_view target, std::string_vie
   flags.bounds.push_back(std::fmin(p.error, bounded ? bounded->bound : kInf));
 }
 
+// The residual from wide sums, when a term's double value lost a magnitude
+// that a wide evaluation keeps (a product that underflowed to 0, a term that
+// overflowed although the sum is representable); nothing otherwise, and the
+// double sums stand.
+std::optional<RelativeResidual> wide_residual(const Relation& relation, const ExprBindings& values,
+                                              const std::vector<BoundedValue>& terms,
+                                              const std::vector<Complex>& bounded) {
+  std::vector<Complex> term_values;
+  term_values.reserve(terms.size());
+  for (const BoundedValue& t : terms) term_values.push_back(t.value);
+  if (!terms_lost_range(relation.residual_terms, term_values, values) &&
+      !terms_lost_range(relation.residual_bounded, bounded, values))
+    return std::nullopt;
+  const auto s = wide_term_sums(relation.residual_terms, values);
+  const auto c = wide_term_sums(relation.residual_bounded, values);
+  if (!s || !c) return std::nullopt;
+  const BigFloat& d = mpfr_cmp(s->moduli.get(), c->moduli.get()) > 0 ? s->moduli : c->moduli;
+  if (mpfr_sgn(d.get()) <= 0) return RelativeResidual{0.0, 0.0};
+  BigFloat q(64), b(64);
+  mpfr_abs(q.get(), s->value.get(), MPFR_RNDN);
+  mpfr_div(q.get(), q.get(), d.get(), MPFR_RNDN);
+  mpfr_div(b.get(), s->bounds.get(), d.get(), MPFR_RNDU);
+  return RelativeResidual{wide_to_double(q), wide_to_double_up(b)};
+}
+
 RelationFailure failure_of(RelationFailure::Kind kind, std::string_view symbol) {
   RelationFailure f;
   f.kind = kind;
@@ -246,19 +274,32 @@ RelationFailure failure_of(RelationFailure::Kind kind, std::string_view symbol) 
 
 std::optional<RelativeResidual> relation_residual(const Relation& relation,
                                                   const ExprBindings& values) {
+  std::vector<BoundedValue> terms;
+  terms.reserve(relation.residual_terms.size());
+  for (const ExprNode& t : relation.residual_terms) {
+    auto r = eval_bounded(t, values);
+    if (!r) return std::nullopt;
+    terms.push_back(*r);
+  }
+  std::vector<Complex> bounded;
+  bounded.reserve(relation.residual_bounded.size());
+  for (const ExprNode& t : relation.residual_bounded) {
+    auto z = eval_complex(t, values);
+    if (!z) return std::nullopt;
+    bounded.push_back(*z);
+  }
+  if (auto wide = wide_residual(relation, values, terms, bounded)) return wide;
   Complex s{0.0, 0.0};
   double a = 0.0, b = 0.0, c = 0.0;
-  for (const ExprNode& t : relation.residual_terms) {
-    const auto r = eval_bounded(t, values);
-    if (!r || !finite_parts(r->value)) return std::nullopt;
-    s += r->value;
-    a += expr_abs(r->value);
-    b += r->bound;
+  for (const BoundedValue& r : terms) {
+    if (!finite_parts(r.value)) return std::nullopt;
+    s += r.value;
+    a += expr_abs(r.value);
+    b += r.bound;
   }
-  for (const ExprNode& t : relation.residual_bounded) {
-    const auto z = finite_value(t, values);
-    if (!z) return std::nullopt;
-    c += expr_abs(*z);
+  for (const Complex& z : bounded) {
+    if (!finite_parts(z)) return std::nullopt;
+    c += expr_abs(z);
   }
   const double d = std::isnan(c) || a > c ? a : c;
   if (d > 0.0) return RelativeResidual{expr_abs(s) / d, b / d};

@@ -16,6 +16,7 @@
 #include "jx/coerce.h"
 #include "jx/explain.h"
 #include "jx/expr_eval.h"
+#include "jx/expr_wide.h"
 #include "jx/quantity.h"
 #include "jx/units.h"
 
@@ -192,7 +193,9 @@ Answer run_expressions(const Model& model, const Procedure& p, ProcedureCall& ca
   values.reserve(p.outputs.size());
   for (const OutputSpec& o : p.outputs) {
     if (!o.expr) return internal_error_answer();
-    const auto z = eval_complex(*o.expr, call.si_values);
+    // A value that doubles lose to underflow or overflow, though it lies
+    // inside the double range, comes from the wide evaluation.
+    const auto z = eval_complex_in_range(*o.expr, call.si_values);
     if (!z || !std::isfinite(z->real()) || !std::isfinite(z->imag())) return internal_error_answer();
     const double re = z->real(), im = z->imag();
     if (std::fabs(im) > 1e-12 * std::max(std::fabs(re), 1.0))
@@ -216,8 +219,8 @@ Answer run_expressions(const Model& model, const Procedure& p, ProcedureCall& ca
   }
   double residual = 0.0;
   for (const Equation& e : p.equations) {
-    const auto l = eval_complex(e.lhs, with_outputs);
-    const auto r = eval_complex(e.rhs, with_outputs);
+    const auto l = eval_complex_in_range(e.lhs, with_outputs);
+    const auto r = eval_complex_in_range(e.rhs, with_outputs);
     double term = std::numeric_limits<double>::infinity();
     if (l && r) term = expr_abs(*l - *r) / std::max(expr_abs(*l) + expr_abs(*r), 1.0);
     if (!std::isnan(term) && term > residual) residual = term;
@@ -260,6 +263,7 @@ Answer solve_procedure(const Model& model, const Procedure& p, const std::vector
   switch (r.kind) {
     case NativeResult::Kind::Refused: return refusal_answer(p, std::move(si), r.message);
     case NativeResult::Kind::NotHandled: return internal_error_answer();
+    case NativeResult::Kind::NotFinite: return not_finite_answer(p, std::move(si), r.output, r.infinite);
     case NativeResult::Kind::Solved: break;
   }
   return solved_answer(p, output_values(std::move(r.outputs), p, model), r.residual, std::move(si),

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "jx/expr_eval.h"
+#include "jx/expr_wide.h"
 #include "jx/number_display.h"  // log10_f64
 
 namespace jx {
@@ -24,6 +25,22 @@ std::optional<double> sign_of_value(const ExprNode& node, const ExprBindings& bi
   const auto z = eval_complex(node, bindings);
   if (!z) return std::nullopt;
   return value_sign(*z);
+}
+
+// The sums on wide numbers, when a term's double value lost a magnitude that
+// the wide evaluation keeps (an underflow to 0, an overflow of one term of a
+// representable sum); nothing otherwise.
+std::optional<TermSum> wide_sum_at(const std::vector<ExprNode>& terms, const ExprBindings& at,
+                                   const std::vector<BoundedValue>& values) {
+  std::vector<Complex> zs;
+  zs.reserve(values.size());
+  for (const BoundedValue& r : values) zs.push_back(r.value);
+  if (!terms_lost_range(terms, zs, at)) return std::nullopt;
+  const auto w = wide_term_sums(terms, at);
+  if (!w) return std::nullopt;
+  const TermSum sum{wide_to_double(w->value), wide_to_double_up(w->bounds)};
+  if (!std::isfinite(sum.value) || !std::isfinite(sum.bound)) return std::nullopt;
+  return sum;
 }
 
 bool is_exp(const ExprNode& node) {
@@ -196,12 +213,19 @@ std::optional<TermSum> sum_terms_at(const std::vector<ExprNode>& terms,
                                     double value) {
   ExprBindings at = bindings;
   at.insert_or_assign(std::string(name), value);
-  TermSum sum;
+  std::vector<BoundedValue> values;
+  values.reserve(terms.size());
   for (const ExprNode& t : terms) {
     const auto r = eval_bounded(t, at);
-    if (!r || !std::isfinite(r->value.real()) || r->value.imag() != 0.0) return std::nullopt;
-    sum.value += r->value.real();
-    sum.bound += r->bound;
+    if (!r) return std::nullopt;
+    values.push_back(*r);
+  }
+  if (auto wide = wide_sum_at(terms, at, values)) return wide;
+  TermSum sum;
+  for (const BoundedValue& r : values) {
+    if (!std::isfinite(r.value.real()) || r.value.imag() != 0.0) return std::nullopt;
+    sum.value += r.value.real();
+    sum.bound += r.bound;
   }
   return sum;
 }

@@ -296,7 +296,13 @@ TEST(relation_target_test, residual) {
   EXPECT_EQ(r->residual, 0.0);
   EXPECT_EQ(r->bound, 0.0);
   EXPECT_FALSE(residual({R"({"s": "nope"})"}, {}));
-  EXPECT_FALSE(residual({R"({"n": 1})"}, {R"({"f": "exp", "a": [{"n": 1000}]})"}));
+  // A term that only overflows doubles is measured on wide numbers (issue 14):
+  // 1 against e^1000 is a relative residual of e^-1000, 0 as a double. One
+  // beyond even the wide range (e^(1e10)) cannot be measured.
+  r = residual({R"({"n": 1})"}, {R"({"f": "exp", "a": [{"n": 1000}]})"});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->residual, 0.0);
+  EXPECT_FALSE(residual({R"({"n": 1})"}, {R"({"f": "exp", "a": [{"n": 1e10}]})"}));
 }
 
 TEST(relation_target_test, acceptance_threshold) {

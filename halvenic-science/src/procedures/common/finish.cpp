@@ -10,8 +10,10 @@
 #include "jx/bridge.h"    // value_to_json
 #include "jx/builtins.h"  // builtin_float, builtin_min_max
 #include "jx/compare.h"
+#include "jx/container.h"
 #include "jx/methods.h"   // call_method
 #include "jx/convert.h"
+#include "jx/mpf.h"
 #include "jx/quantity.h"  // plain_decimal_text
 #include "jx/text.h"
 
@@ -84,6 +86,54 @@ jx::Result<double> self_check(const jx::ScriptValue& first, const jx::CoercedInp
   return residual.as_float();
 }
 
+// How an output fails to be a finite number: an infinity anywhere in it
+// outranks a NaN anywhere in it. ORDER NonFinite: worse is greater.
+enum class NonFinite : uint8_t { None, NaN, Infinite };
+
+NonFinite classify(double x) {
+  if (std::isinf(x)) return NonFinite::Infinite;
+  return std::isnan(x) ? NonFinite::NaN : NonFinite::None;
+}
+
+NonFinite worse(NonFinite a, NonFinite b) { return a > b ? a : b; }
+
+NonFinite non_finite_items(const jx::ValueVec& items);
+
+// The worst number of an output, at any depth of its lists, by the double
+// its JSON form is written from (a Fraction or an mpf beyond the double
+// range counts as infinite). Texts, integers, None and values without a
+// float form count as finite.
+NonFinite non_finite_in(const jx::ScriptValue& v) {
+  switch (v.tag()) {
+    case jx::Tag::Float: return classify(v.as_float());
+    case jx::Tag::Complex: return worse(classify(v.complex_re()), classify(v.complex_im()));
+    case jx::Tag::Fraction: return classify(jx::fraction_of(v).to_double());
+    case jx::Tag::Mpf: return classify(jx::bigfloat_to_f64(jx::mpf_of(v)));
+    case jx::Tag::Expr: {
+      const auto f = jx::builtin_float(v);
+      return f ? classify(f->as_float()) : NonFinite::None;
+    }
+    case jx::Tag::List:
+    case jx::Tag::Tuple: return non_finite_items(jx::seq_of(v));
+    case jx::Tag::Set: return non_finite_items(jx::set_of(v));
+    case jx::Tag::Dict: {
+      NonFinite w = NonFinite::None;
+      for (const auto& [k, x] : jx::dict_of(v)) w = worse(w, non_finite_in(x));
+      return w;
+    }
+    default: return NonFinite::None;
+  }
+}
+
+NonFinite non_finite_items(const jx::ValueVec& items) {
+  NonFinite w = NonFinite::None;
+  for (const auto& x : items) {
+    w = worse(w, non_finite_in(x));
+    if (w == NonFinite::Infinite) break;
+  }
+  return w;
+}
+
 }  // namespace
 
 void finish_procedure(jx::NativeResult& result, jx::ScriptResult body_result, const jx::CoercedInputs& inputs,
@@ -101,6 +151,22 @@ void finish_procedure(jx::NativeResult& result, jx::ScriptResult body_result, co
   const jx::ScriptValue& first = body_result.value();
   if (!first.is_dict()) {
     result.set_not_handled();
+    return;
+  }
+  // A number that is not finite has no value to show (its JSON form would be
+  // null): the first output holding an infinity is named, else the first
+  // holding a NaN. There is nothing to check, so the body is not run again.
+  const jx::ScriptValue* nan_name = nullptr;
+  for (const auto& [k, v] : jx::dict_of(first)) {
+    const NonFinite n = non_finite_in(v);
+    if (n == NonFinite::Infinite) {
+      result.set_not_finite(jx::value_str(k), true);
+      return;
+    }
+    if (n == NonFinite::NaN && !nan_name) nan_name = &k;
+  }
+  if (nan_name) {
+    result.set_not_finite(jx::value_str(*nan_name), false);
     return;
   }
   std::vector<std::pair<std::string, jx::json::Value>> outputs;

@@ -58,7 +58,8 @@ ScriptResult relative_difference(const ScriptValue& a, const ScriptValue& b) {
   const auto fb = JX_TRY(float_or_none(b));
   if (!fb) return ScriptValue::from_float(kInf);
   const double x = *fa, y = *fb;
-  if (!std::isfinite(x) || !std::isfinite(y)) return ScriptValue::from_float(x == y ? 0.0 : kInf);
+  // Two infinities are no agreement: neither run produced a value.
+  if (!std::isfinite(x) || !std::isfinite(y)) return ScriptValue::from_float(kInf);
 
   const ScriptValue xv = ScriptValue::from_float(x), yv = ScriptValue::from_float(y);
   const ScriptValue d = JX_TRY(jx::op_sub(xv, yv));
