@@ -163,8 +163,9 @@ inline void restore_working_precision(uint64_t bits) { jx::set_precision_bits(bi
 // number in (0, 2]. Sequences pairwise (the largest term); bool, str and None
 // by equality; numbers through float(), with +inf for values without one
 // and for any value that is not finite (two infinities are no agreement);
-// then |a - b| / max(|a|, |b|), 0.0 when equal or both below 1e-15. Charges the work budget; errors other than a missing
-// float form pass up (Overflow of a huge int, "work limit").
+// then |a - b| / max(|a|, |b|), 0.0 when equal or both below 1e-15.
+// Charges the work budget; errors other than a missing float form pass up
+// (Overflow of a huge int, "work limit").
 jx::ScriptResult relative_difference(const jx::ScriptValue& a, const jx::ScriptValue& b);
 
 }  // namespace hvnc

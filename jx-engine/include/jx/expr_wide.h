@@ -65,14 +65,14 @@ struct WideSums {
 };
 
 // The wide sums of `terms`; nothing when a term has no wide value.
-std::optional<WideSums> wide_term_sums(const std::vector<ExprNode>& terms, const ExprBindings& bindings);
+std::optional<WideSums> wide_term_sums(const std::vector<ExprNode>& terms,
+                                       const ExprBindings& bindings);
 
-// True when a term's double value (values[i] for terms[i]) is
-// outside_normal_range and its wide value is a different number: the double
-// sums have lost a magnitude and the wide sums should be taken. A term that
-// is truly 0 does not count.
-bool terms_lost_range(const std::vector<ExprNode>& terms, const std::vector<Complex>& values,
-                      const ExprBindings& bindings);
+// True when a term's double value (eval_complex) is outside_normal_range and
+// its wide value is a different number: the double sums have lost a
+// magnitude and the wide sums should be taken. A term that is truly 0 does
+// not count. Callers ask only after a term came out outside_normal_range.
+bool terms_lost_range(const std::vector<ExprNode>& terms, const ExprBindings& bindings);
 
 // The nearest double of a wide number, and the nearest not below it (for
 // bounds).

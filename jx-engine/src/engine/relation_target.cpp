@@ -242,14 +242,8 @@ void try_form(const Relation& relation, std::string_view target, std::string_vie
 // that a wide evaluation keeps (a product that underflowed to 0, a term that
 // overflowed although the sum is representable); nothing otherwise, and the
 // double sums stand.
-std::optional<RelativeResidual> wide_residual(const Relation& relation, const ExprBindings& values,
-                                              const std::vector<BoundedValue>& terms,
-                                              const std::vector<Complex>& bounded) {
-  std::vector<Complex> term_values;
-  term_values.reserve(terms.size());
-  for (const BoundedValue& t : terms) term_values.push_back(t.value);
-  if (!terms_lost_range(relation.residual_terms, term_values, values) &&
-      !terms_lost_range(relation.residual_bounded, bounded, values))
+std::optional<RelativeResidual> wide_residual(const Relation& relation, const ExprBindings& values) {
+  if (!terms_lost_range(relation.residual_terms, values) && !terms_lost_range(relation.residual_bounded, values))
     return std::nullopt;
   const auto s = wide_term_sums(relation.residual_terms, values);
   const auto c = wide_term_sums(relation.residual_bounded, values);
@@ -274,33 +268,28 @@ RelationFailure failure_of(RelationFailure::Kind kind, std::string_view symbol) 
 
 std::optional<RelativeResidual> relation_residual(const Relation& relation,
                                                   const ExprBindings& values) {
-  std::vector<BoundedValue> terms;
-  terms.reserve(relation.residual_terms.size());
-  for (const ExprNode& t : relation.residual_terms) {
-    auto r = eval_bounded(t, values);
-    if (!r) return std::nullopt;
-    terms.push_back(*r);
-  }
-  std::vector<Complex> bounded;
-  bounded.reserve(relation.residual_bounded.size());
-  for (const ExprNode& t : relation.residual_bounded) {
-    auto z = eval_complex(t, values);
-    if (!z) return std::nullopt;
-    bounded.push_back(*z);
-  }
-  if (auto wide = wide_residual(relation, values, terms, bounded)) return wide;
   Complex s{0.0, 0.0};
   double a = 0.0, b = 0.0, c = 0.0;
-  for (const BoundedValue& r : terms) {
-    if (!finite_parts(r.value)) return std::nullopt;
-    s += r.value;
-    a += expr_abs(r.value);
-    b += r.bound;
+  bool usable = true, lost = false;
+  for (const ExprNode& t : relation.residual_terms) {
+    const auto r = eval_bounded(t, values);
+    if (!r) return std::nullopt;
+    lost = lost || outside_normal_range(r->value);
+    usable = usable && finite_parts(r->value);
+    s += r->value;
+    a += expr_abs(r->value);
+    b += r->bound;
   }
-  for (const Complex& z : bounded) {
-    if (!finite_parts(z)) return std::nullopt;
-    c += expr_abs(z);
+  for (const ExprNode& t : relation.residual_bounded) {
+    const auto z = eval_complex(t, values);
+    if (!z) return std::nullopt;
+    lost = lost || outside_normal_range(*z);
+    usable = usable && finite_parts(*z);
+    c += expr_abs(*z);
   }
+  if (lost)
+    if (auto wide = wide_residual(relation, values)) return wide;
+  if (!usable) return std::nullopt;
   const double d = std::isnan(c) || a > c ? a : c;
   if (d > 0.0) return RelativeResidual{expr_abs(s) / d, b / d};
   return RelativeResidual{0.0, 0.0};

@@ -30,12 +30,8 @@ std::optional<double> sign_of_value(const ExprNode& node, const ExprBindings& bi
 // The sums on wide numbers, when a term's double value lost a magnitude that
 // the wide evaluation keeps (an underflow to 0, an overflow of one term of a
 // representable sum); nothing otherwise.
-std::optional<TermSum> wide_sum_at(const std::vector<ExprNode>& terms, const ExprBindings& at,
-                                   const std::vector<BoundedValue>& values) {
-  std::vector<Complex> zs;
-  zs.reserve(values.size());
-  for (const BoundedValue& r : values) zs.push_back(r.value);
-  if (!terms_lost_range(terms, zs, at)) return std::nullopt;
+std::optional<TermSum> wide_sum_at(const std::vector<ExprNode>& terms, const ExprBindings& at) {
+  if (!terms_lost_range(terms, at)) return std::nullopt;
   const auto w = wide_term_sums(terms, at);
   if (!w) return std::nullopt;
   const TermSum sum{wide_to_double(w->value), wide_to_double_up(w->bounds)};
@@ -213,20 +209,22 @@ std::optional<TermSum> sum_terms_at(const std::vector<ExprNode>& terms,
                                     double value) {
   ExprBindings at = bindings;
   at.insert_or_assign(std::string(name), value);
-  std::vector<BoundedValue> values;
-  values.reserve(terms.size());
+  TermSum sum;
+  bool usable = true, lost = false;
   for (const ExprNode& t : terms) {
     const auto r = eval_bounded(t, at);
     if (!r) return std::nullopt;
-    values.push_back(*r);
+    lost = lost || outside_normal_range(r->value);
+    if (!std::isfinite(r->value.real()) || r->value.imag() != 0.0) {
+      usable = false;
+      continue;
+    }
+    sum.value += r->value.real();
+    sum.bound += r->bound;
   }
-  if (auto wide = wide_sum_at(terms, at, values)) return wide;
-  TermSum sum;
-  for (const BoundedValue& r : values) {
-    if (!std::isfinite(r.value.real()) || r.value.imag() != 0.0) return std::nullopt;
-    sum.value += r.value.real();
-    sum.bound += r.bound;
-  }
+  if (lost)
+    if (auto wide = wide_sum_at(terms, at)) return wide;
+  if (!usable) return std::nullopt;
   return sum;
 }
 

@@ -122,14 +122,16 @@ std::optional<WideBounded> wide_product(const ExprNode& node, const ExprBindings
       if (j != i) others = mul(others, abs_of(factors[j].value), MPFR_RNDU);
     absolute = add(absolute, mul(factors[i].bound, others, MPFR_RNDU), MPFR_RNDU);
   }
-  BigFloat e = add(absolute, mul(add(relative, wide(kU), MPFR_RNDU), abs_of(v), MPFR_RNDU), MPFR_RNDU);
+  BigFloat e =
+      add(absolute, mul(add(relative, wide(kU), MPFR_RNDU), abs_of(v), MPFR_RNDU), MPFR_RNDU);
   return checked(std::move(v), std::move(e));
 }
 
 // x^(1/3) and x^(-1/3) of a real x >= 0 take the real cube root, as in
 // eval_complex.
 bool is_cube_root(const ExprNode& exponent) {
-  return exponent.kind == ExprKind::Rational && exponent.b == 3.0 && (exponent.a == 1.0 || exponent.a == -1.0);
+  return exponent.kind == ExprKind::Rational && exponent.b == 3.0 &&
+         (exponent.a == 1.0 || exponent.a == -1.0);
 }
 
 std::optional<WideBounded> wide_power(const ExprNode& node, const ExprBindings& bindings) {
@@ -156,8 +158,8 @@ std::optional<WideBounded> wide_power(const ExprNode& node, const ExprBindings& 
   if (!mb.is_zero()) {
     const BigFloat log_b = abs_of(apply(mpfr_log, mb));
     const BigFloat spread =
-        add(mul(t->bound, log_b, MPFR_RNDU), div(mul(b->bound, abs_of(t->value), MPFR_RNDU), mb, MPFR_RNDU),
-            MPFR_RNDU);
+        add(mul(t->bound, log_b, MPFR_RNDU),
+            div(mul(b->bound, abs_of(t->value), MPFR_RNDU), mb, MPFR_RNDU), MPFR_RNDU);
     e = add(e, mul(spread, mv, MPFR_RNDU), MPFR_RNDU);
   } else if (!b->bound.is_zero()) {
     BigFloat p(kBits);
@@ -182,16 +184,22 @@ std::optional<BigFloat> wide_lambert_w(const BigFloat& x, bool lower) {
 std::optional<BigFloat> wide_function_value(const ExprNode& node, const BigFloat& x,
                                             const ExprBindings& bindings) {
   switch (node.function) {
-    case ExprFunction::Sin: return apply(mpfr_sin, x);
-    case ExprFunction::Cos: return apply(mpfr_cos, x);
-    case ExprFunction::Tan: return apply(mpfr_tan, x);
+    case ExprFunction::Sin:
+      return apply(mpfr_sin, x);
+    case ExprFunction::Cos:
+      return apply(mpfr_cos, x);
+    case ExprFunction::Tan:
+      return apply(mpfr_tan, x);
     case ExprFunction::Asin:
     case ExprFunction::Acos:
       if (mpfr_cmpabs(x.get(), wide(1.0).get()) > 0) return std::nullopt;
       return apply(node.function == ExprFunction::Asin ? mpfr_asin : mpfr_acos, x);
-    case ExprFunction::Atan: return apply(mpfr_atan, x);
-    case ExprFunction::Exp: return apply(mpfr_exp, x);
-    case ExprFunction::Expm1: return apply(mpfr_expm1, x);
+    case ExprFunction::Atan:
+      return apply(mpfr_atan, x);
+    case ExprFunction::Exp:
+      return apply(mpfr_exp, x);
+    case ExprFunction::Expm1:
+      return apply(mpfr_expm1, x);
     case ExprFunction::Log: {
       // log(b^t) = t ln b for a positive base, as in eval_complex.
       const ExprNode& arg = node.children[0];
@@ -206,12 +214,18 @@ std::optional<BigFloat> wide_function_value(const ExprNode& node, const BigFloat
     case ExprFunction::Log1p:
       if (mpfr_cmp_si(x.get(), -1) <= 0) return std::nullopt;
       return apply(mpfr_log1p, x);
-    case ExprFunction::Abs: return abs_of(x);
-    case ExprFunction::Sinh: return apply(mpfr_sinh, x);
-    case ExprFunction::Cosh: return apply(mpfr_cosh, x);
-    case ExprFunction::Tanh: return apply(mpfr_tanh, x);
-    case ExprFunction::LambertW: return wide_lambert_w(x, false);
-    case ExprFunction::LambertWLower: return wide_lambert_w(x, true);
+    case ExprFunction::Abs:
+      return abs_of(x);
+    case ExprFunction::Sinh:
+      return apply(mpfr_sinh, x);
+    case ExprFunction::Cosh:
+      return apply(mpfr_cosh, x);
+    case ExprFunction::Tanh:
+      return apply(mpfr_tanh, x);
+    case ExprFunction::LambertW:
+      return wide_lambert_w(x, false);
+    case ExprFunction::LambertWLower:
+      return wide_lambert_w(x, true);
   }
   return std::nullopt;
 }
@@ -348,7 +362,8 @@ ExprBounded eval_bounded_in_range(const ExprNode& node, const ExprBindings& bind
   return r;
 }
 
-std::optional<WideSums> wide_term_sums(const std::vector<ExprNode>& terms, const ExprBindings& bindings) {
+std::optional<WideSums> wide_term_sums(const std::vector<ExprNode>& terms,
+                                       const ExprBindings& bindings) {
   WideSums s{wide(0.0), wide(0.0), wide(0.0)};
   for (const ExprNode& t : terms) {
     const auto x = eval_wide(t, bindings);
@@ -360,15 +375,16 @@ std::optional<WideSums> wide_term_sums(const std::vector<ExprNode>& terms, const
   return s;
 }
 
-bool terms_lost_range(const std::vector<ExprNode>& terms, const std::vector<Complex>& values,
-                      const ExprBindings& bindings) {
-  for (size_t i = 0; i < terms.size() && i < values.size(); ++i) {
-    const Complex z = values[i];
-    if (!outside_normal_range(z)) continue;
-    const auto w = eval_wide(terms[i], bindings);
+bool terms_lost_range(const std::vector<ExprNode>& terms, const ExprBindings& bindings) {
+  for (const ExprNode& t : terms) {
+    const auto v = eval_complex(t, bindings);
+    if (!v || !outside_normal_range(*v)) continue;
+    const Complex z = *v;
+    const auto w = eval_wide(t, bindings);
     if (!w) continue;
     // A real double compares exactly with the wide value; NaN never equals.
-    if (std::isnan(z.real()) || z.imag() != 0.0 || mpfr_cmp_d(w->value.get(), z.real()) != 0) return true;
+    if (std::isnan(z.real()) || z.imag() != 0.0 || mpfr_cmp_d(w->value.get(), z.real()) != 0)
+      return true;
   }
   return false;
 }
