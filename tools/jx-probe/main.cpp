@@ -5,6 +5,8 @@
 //   jx-probe solve     each line: a solve request in JSON
 //                      prints the answer's JSON
 //   jx-probe solve --pack FILE   the same over the pack read from FILE
+//   jx-probe figures   each line: a solve request in JSON
+//                      prints the figure output JSON (light theme documents)
 //
 // One request per input line, one output line per request.
 #include <cstdio>
@@ -15,12 +17,16 @@
 
 int run_runtime_mode(std::istream& in, std::ostream& out);
 int run_solve_mode(std::istream& in, std::ostream& out, const std::vector<std::string>& args);
+int run_figures_mode(std::istream& in, std::ostream& out, const std::vector<std::string>& args);
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (mode == "runtime") return run_runtime_mode(std::cin, std::cout);
   if (mode == "solve") return run_solve_mode(std::cin, std::cout, std::vector<std::string>(argv + 2, argv + argc));
-  std::fprintf(stderr, "usage: jx-probe runtime|solve [--pack FILE] < requests\n");
+  if (mode == "figures") {
+    return run_figures_mode(std::cin, std::cout, std::vector<std::string>(argv + 2, argv + argc));
+  }
+  std::fprintf(stderr, "usage: jx-probe runtime|solve [--pack FILE]|figures < requests\n");
   return 2;
 }

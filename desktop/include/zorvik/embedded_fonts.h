@@ -1,0 +1,29 @@
+// The font files stored in the program: the window's font set and the figure
+// rasteriser read the same bytes, embedded once at build time.
+//
+// Example:
+//   std::span<const unsigned char> sans = zorvik::font_bytes(zorvik::FontFace::sans);
+//   // 759,720 bytes of DejaVu Sans Book 2.37
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace zorvik {
+
+// ORDER FontFace: kEmbeddedFonts in embedded_fonts.cpp.
+enum class FontFace : uint8_t { sans, sans_bold, mono };
+
+struct EmbeddedFont {
+  FontFace face;
+  std::string_view file_name;  // the file it was read from, e.g. "DejaVuSans.ttf"
+  std::span<const unsigned char> bytes;
+};
+
+// The faces, in FontFace order.
+std::span<const EmbeddedFont> embedded_fonts();
+std::span<const unsigned char> font_bytes(FontFace face);
+
+}  // namespace zorvik

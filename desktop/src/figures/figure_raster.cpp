@@ -1,0 +1,216 @@
+// The figure rasteriser: librsvg + cairo, with text from a private fontconfig
+// configuration that holds exactly the three embedded DejaVu faces.
+//
+// Fonts reach fontconfig as files: each embedded face is copied once into an
+// anonymous memory file (memfd) and named by its /proc/self/fd path, which
+// stays open for the life of the process. Generic families map to those
+// faces (serif and sans-serif to DejaVu Sans, monospace to DejaVu Sans Mono)
+// and DejaVu Sans is the last resort of every family list, so no system font
+// is ever used and figures look the same on every machine.
+//
+// [SECTION] Font configuration
+// [SECTION] Rasterising
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <librsvg/rsvg.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "zorvik/figure_raster.h"
+#include "zorvik/embedded_fonts.h"
+
+namespace zorvik {
+
+// [SECTION] Font configuration
+
+namespace {
+
+constexpr const char* kFontAliases = R"(<?xml version="1.0"?>
+<fontconfig>
+  <alias binding="same"><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="same"><family>serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <alias binding="same"><family>monospace</family><prefer><family>DejaVu Sans Mono</family></prefer></alias>
+  <match target="pattern">
+    <edit name="family" mode="append_last"><string>DejaVu Sans</string></edit>
+  </match>
+</fontconfig>
+)";
+
+// A font file's bytes as a path fontconfig and FreeType can open; the memory
+// file is never closed.
+bool add_memory_font(FcConfig* config, const EmbeddedFont& font) {
+  const int fd = memfd_create(std::string(font.file_name).c_str(), MFD_CLOEXEC);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < font.bytes.size()) {
+    const ssize_t n = write(fd, font.bytes.data() + done, font.bytes.size() - done);
+    if (n <= 0) {
+      close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  return FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())) == FcTrue;
+}
+
+struct FigureFonts {
+  FcConfig* config = nullptr;
+  bool complete = false;
+};
+
+// Built once, shared read-only by every rasterising thread, never freed.
+const FigureFonts& figure_fonts() {
+  static const FigureFonts fonts = [] {
+    FigureFonts f;
+    f.config = FcConfigCreate();
+    bool ok = FcConfigParseAndLoadFromMemory(f.config, reinterpret_cast<const FcChar8*>(kFontAliases), FcTrue) == FcTrue;
+    for (const EmbeddedFont& font : embedded_fonts()) ok = add_memory_font(f.config, font) && ok;
+    f.complete = ok;
+    return f;
+  }();
+  return fonts;
+}
+
+// librsvg lays text out with pango's default font map of the calling thread;
+// give this thread one over the figure fonts, once.
+void use_figure_fonts_on_this_thread() {
+  thread_local bool installed = false;
+  if (installed) return;
+  PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  if (map == nullptr) return;
+  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), figure_fonts().config);
+  pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(map));
+  g_object_unref(map);
+  installed = true;
+}
+
+struct HandleRef {
+  RsvgHandle* h = nullptr;
+  ~HandleRef() {
+    if (h != nullptr) g_object_unref(h);
+  }
+};
+
+struct SurfaceRef {
+  cairo_surface_t* s = nullptr;
+  ~SurfaceRef() {
+    if (s != nullptr) cairo_surface_destroy(s);
+  }
+};
+
+struct CairoRef {
+  cairo_t* c = nullptr;
+  ~CairoRef() {
+    if (c != nullptr) cairo_destroy(c);
+  }
+};
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+bool figure_fonts_ready() { return figure_fonts().complete; }
+
+// [SECTION] Rasterising
+
+std::string swap_dark_greys(std::string text) {
+  replace_all(text, "#85828f", "#b4b1bf");
+  replace_all(text, "#7f7c8a", "#b9b6c4");
+  replace_all(text, "#8a8794", "#a19eac");
+  return text;
+}
+
+uint32_t raster_side(float units, float pixel_scale) {
+  const float scaled = std::ceil(units * pixel_scale);
+  uint32_t side;
+  if (std::isnan(scaled) || scaled <= 0) {
+    side = 0;
+  } else if (scaled >= 4294967296.0f) {
+    side = std::numeric_limits<uint32_t>::max();
+  } else {
+    side = static_cast<uint32_t>(scaled);
+  }
+  return std::clamp<uint32_t>(side, 1, kMaxRasterSide);
+}
+
+void straight_rgba(uint32_t argb, uint8_t out[4]) {
+  const uint8_t alpha = static_cast<uint8_t>(argb >> 24);
+  const uint8_t premultiplied[3] = {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                                    static_cast<uint8_t>(argb)};
+  out[3] = alpha;
+  if (alpha == 255) {
+    for (int i = 0; i < 3; ++i) out[i] = premultiplied[i];
+    return;
+  }
+  const double a = alpha / 255.0;
+  for (int i = 0; i < 3; ++i) {
+    const double c = premultiplied[i] / a + 0.5;  // 0/0 for a transparent pixel
+    out[i] = std::isnan(c) ? 0 : static_cast<uint8_t>(std::clamp(c, 0.0, 255.0));
+  }
+}
+
+std::optional<RasterImage> rasterize_figure(std::string_view svg, bool dark, float pixel_scale) {
+  if (svg.empty()) return std::nullopt;
+  std::string text = sanitize_figure_svg(svg);
+  if (dark) text = swap_dark_greys(std::move(text));
+
+  figure_fonts();
+  use_figure_fonts_on_this_thread();
+
+  // No base file or URI: the document can reference nothing outside itself.
+  HandleRef handle;
+  handle.h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), nullptr);
+  if (handle.h == nullptr) return std::nullopt;
+
+  gdouble width_units = 0, height_units = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.h, &width_units, &height_units)) {
+    gboolean has_viewbox = FALSE;
+    RsvgRectangle viewbox{};
+    rsvg_handle_get_intrinsic_dimensions(handle.h, nullptr, nullptr, nullptr, nullptr, &has_viewbox, &viewbox);
+    if (has_viewbox) {
+      width_units = viewbox.width;
+      height_units = viewbox.height;
+    }
+  }
+  const uint32_t width = raster_side(static_cast<float>(width_units), pixel_scale);
+  const uint32_t height = raster_side(static_cast<float>(height_units), pixel_scale);
+
+  SurfaceRef surface;
+  surface.s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+  if (cairo_surface_status(surface.s) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  {
+    CairoRef cr;
+    cr.c = cairo_create(surface.s);
+    cairo_scale(cr.c, pixel_scale, pixel_scale);
+    const RsvgRectangle viewport{0, 0, width_units, height_units};
+    if (!rsvg_handle_render_document(handle.h, cr.c, &viewport, nullptr)) return std::nullopt;
+  }
+  cairo_surface_flush(surface.s);
+
+  RasterImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(static_cast<size_t>(width) * height * 4);
+  const unsigned char* data = cairo_image_surface_get_data(surface.s);
+  const int stride = cairo_image_surface_get_stride(surface.s);
+  uint8_t* out = image.pixels.data();
+  for (uint32_t y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (uint32_t x = 0; x < width; ++x, out += 4) straight_rgba(row[x], out);
+  }
+  return image;
+}
+
+}  // namespace zorvik

@@ -1,0 +1,306 @@
+// Line charts: curves of one or more series over a shared x range, dots,
+// shaded bands where a labelled result keeps its label, the marked point
+// (the user's own input) and the legends; path data with breaks at gaps and
+// at jumps across zero.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "figure_util.h"
+#include "jx/figure_svg.h"
+
+namespace jx::figures {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kCurveClass = {"jxp-c", "jxp-c2", "jxp-c3", "jxp-c4"};
+constexpr std::array<std::string_view, 4> kDotClass = {"jxp-d", "jxp-d2", "jxp-d3", "jxp-d4"};
+constexpr std::array<std::string_view, 4> kSwatchClass = {"jxp-b", "jxp-b2", "jxp-b3", "jxp-b4"};
+constexpr std::array<std::string_view, 4> kBandClass = {"jxp-s", "jxp-s2", "jxp-s3", "jxp-s4"};
+
+// A jump across zero of more than three fifths of the plot height starts a
+// new subpath (a pole such as 1/x at 0 is not joined).
+constexpr double kPoleJump = 140.4;
+
+// The figure coordinates of a point that can be drawn on these axes.
+std::optional<PlotPoint> drawable(const std::optional<PlotPoint>& p, const PlotAxis& x, const PlotAxis& y) {
+  if (!p) return std::nullopt;
+  if (x.log && !(p->x > 0)) return std::nullopt;
+  if (y.log && !(p->y > 0)) return std::nullopt;
+  if (!std::isfinite(p->x) || !std::isfinite(p->y)) return std::nullopt;
+  const PlotPoint f{x.map(p->x), y.map(p->y)};
+  if (!std::isfinite(f.x) || !std::isfinite(f.y)) return std::nullopt;
+  return f;
+}
+
+void append_circle(std::string& body, std::string_view css_class, double cx, double cy, std::string_view r) {
+  body += "<circle class=\"";
+  body += css_class;
+  body += "\" cx=\"";
+  append_one_decimal(body, cx);
+  body += "\" cy=\"";
+  append_one_decimal(body, cy);
+  body += "\" r=\"";
+  body += r;
+  body += "\"/>";
+}
+
+// Widens an empty or non-finite range: by 1 around 0, else by a tenth of |lo|.
+void widen_degenerate(double& lo, double& hi) {
+  if (!(lo < hi) || !std::isfinite(hi - lo)) {
+    const double d = lo == 0 ? 1.0 : 0.1 * std::fabs(lo);
+    lo -= d;
+    hi += d;
+  }
+}
+
+void pad_six_percent(double& lo, double& hi) {
+  const double p = 0.06 * (hi - lo);
+  lo -= p;
+  hi += p;
+}
+
+PlotAxis curve_x_axis(double lo, double hi, bool discrete, bool log_x) {
+  const bool log = log_x && 0 < lo && lo < hi;
+  if (log) {
+    if (discrete) {
+      lo /= 1.3;
+      hi *= 1.3;
+    }
+    return PlotAxis{lo, hi, kPlotLeft, kPlotRight, true};
+  }
+  const bool same = lo == hi;
+  widen_degenerate(lo, hi);
+  if (same || discrete) pad_six_percent(lo, hi);
+  return PlotAxis{lo, hi, kPlotLeft, kPlotRight, false};
+}
+
+// The y range from the data: logarithmic over more than three decades,
+// otherwise linear and cut to the bulk of the data when outliers stretch it.
+PlotAxis curve_y_axis(std::vector<double> ys, const std::optional<PlotPoint>& marked) {
+  const double ymin = *std::min_element(ys.begin(), ys.end());
+  const double ymax = *std::max_element(ys.begin(), ys.end());
+  if (ymin > 0 && ymax / ymin > 1000) return PlotAxis{ymin / 1.3, ymax * 1.3, kPlotBottom, kPlotTop, true};
+  double lo = ymin, hi = ymax;
+  const size_t n = ys.size();
+  if (n >= 10) {
+    std::sort(ys.begin(), ys.end());
+    const double p10 = ys[n / 10];
+    const double p90 = ys[9 * n / 10];
+    if (p10 < p90 && ymax - ymin > 8 * (p90 - p10)) {
+      const double s = p90 - p10;
+      lo = std::max(ymin, p10 - s);
+      hi = std::min(ymax, p90 + s);
+      if (marked && !std::isnan(marked->y)) {
+        lo = std::min(lo, marked->y);
+        hi = std::max(hi, marked->y);
+      }
+    }
+  }
+  widen_degenerate(lo, hi);
+  pad_six_percent(lo, hi);
+  return PlotAxis{lo, hi, kPlotBottom, kPlotTop, false};
+}
+
+void draw_bands(std::string& body, const std::vector<BandSample>& bands, const PlotAxis& x) {
+  std::vector<std::string_view> distinct;
+  for (size_t j = 0; j < bands.size();) {
+    if (!bands[j].label) {
+      ++j;
+      continue;
+    }
+    const std::string& label = *bands[j].label;
+    size_t m = j;
+    while (m + 1 < bands.size() && bands[m + 1].label && *bands[m + 1].label == label) ++m;
+    size_t index = std::find(distinct.begin(), distinct.end(), label) - distinct.begin();
+    if (index == distinct.size()) distinct.push_back(label);
+    const double start = j == 0 ? bands[j].x : (bands[j - 1].x + bands[j].x) / 2;
+    const double end = m + 1 == bands.size() ? bands[m].x : (bands[m].x + bands[m + 1].x) / 2;
+    const double left = std::max(kPlotLeft, x.map(start));
+    const double right = std::min(kPlotRight, x.map(end));
+    if (left < right) {
+      body += "<rect class=\"";
+      body += kBandClass[index % 4];
+      body += "\" x=\"";
+      append_one_decimal(body, left);
+      body += "\" y=\"44\" width=\"";
+      append_one_decimal(body, right - left);
+      body += "\" height=\"234\"/>";
+    }
+    j = m + 1;
+  }
+  const size_t r = std::min<size_t>(4, distinct.size());
+  for (size_t k = 0; k < r; ++k) {
+    const double y = 270.0 - 16.0 * static_cast<double>(r - 1) + 16.0 * static_cast<double>(k);
+    body += "<rect class=\"";
+    body += kBandClass[k];
+    body += "\" x=\"104\" y=\"";
+    append_one_decimal(body, y - 9);
+    body += "\" width=\"12\" height=\"10\"/><text class=\"jxp-lt\" x=\"120\" y=\"";
+    append_one_decimal(body, y);
+    body += "\">";
+    append_xml_escaped(body, truncate_with_ellipsis(distinct[k], 40));
+    body += "</text>";
+  }
+}
+
+void draw_marked_point(std::string& body, const PlotPoint& marked, std::string_view marker_text, const PlotAxis& x,
+                       const PlotAxis& y) {
+  const double cx = x.map(marked.x);
+  const double cy = y.map(marked.y);
+  if (!std::isfinite(cx) || !std::isfinite(cy)) return;
+  const std::string text = truncate_with_ellipsis(marker_text, 40);
+  const double w = 9.0 * static_cast<double>(detail::char_count(text));
+  double tx;
+  std::string_view anchor;
+  if (cx + 10 + w <= kPlotRight) {
+    tx = cx + 10;
+    anchor = "start";
+  } else if (cx - 10 - w >= kPlotLeft) {
+    tx = cx - 10;
+    anchor = "end";
+  } else {
+    tx = std::clamp(300.0, kPlotLeft + w / 2, kPlotRight - w / 2);
+    anchor = "middle";
+  }
+  const double ty = cy < 74 ? cy + 22 : cy - 10;
+  append_circle(body, "jxp-m", cx, cy, "6");
+  body += "<text class=\"jxp-mt\" x=\"";
+  append_one_decimal(body, tx);
+  body += "\" y=\"";
+  append_one_decimal(body, ty);
+  body += "\" text-anchor=\"";
+  body += anchor;
+  body += "\">";
+  append_xml_escaped(body, text);
+  body += "</text>";
+}
+
+}  // namespace
+
+std::string path_data(const std::vector<std::optional<PlotPoint>>& points, const PlotAxis& x, const PlotAxis& y) {
+  std::string d;
+  bool pen_down = false;
+  double prev_y = 0.0, prev_py = 0.0;
+  for (const std::optional<PlotPoint>& p : points) {
+    const std::optional<PlotPoint> f = drawable(p, x, y);
+    if (!f) {
+      pen_down = false;
+      continue;
+    }
+    const bool jump = pen_down && p->y * prev_y < 0 && std::fabs(f->y - prev_py) > kPoleJump;
+    d += !pen_down || jump ? 'M' : 'L';
+    append_one_decimal(d, f->x);
+    d += ',';
+    append_one_decimal(d, f->y);
+    d += ' ';
+    pen_down = true;
+    prev_y = p->y;
+    prev_py = f->y;
+  }
+  while (!d.empty() && d.back() == ' ') d.pop_back();
+  return d;
+}
+
+void draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
+  double x = kPlotRight;
+  size_t drawn = 0;
+  for (size_t i = entries.size(); i-- > 0 && drawn < 4;) {
+    const LegendEntry& e = entries[i];
+    if (e.label.empty()) continue;
+    const std::string text = truncate_with_ellipsis(e.label, 22);
+    x -= 7.0 * static_cast<double>(detail::char_count(text)) + 22.0;
+    body += "<rect class=\"";
+    body += e.css_class;
+    body += "\" x=\"";
+    append_one_decimal(body, x);
+    body += "\" y=\"28\" width=\"12\" height=\"10\"/><text class=\"jxp-lt\" x=\"";
+    append_one_decimal(body, x + 16);
+    body += "\" y=\"37\">";
+    append_xml_escaped(body, text);
+    body += "</text>";
+    ++drawn;
+  }
+}
+
+void draw_curves(std::string& body, const std::vector<CurveSeries>& series, const std::vector<BandSample>& bands,
+                 double x_lo, double x_hi, std::string_view x_title, std::string_view y_title,
+                 const std::optional<PlotPoint>& marked, std::string_view marker_text, std::string_view value_text,
+                 bool discrete, bool log_x) {
+  // NaN y values take no part in the range (none of the drawers makes one).
+  std::vector<double> ys;
+  for (const CurveSeries& s : series) {
+    for (const std::optional<PlotPoint>& p : s.points) {
+      if (p && !std::isnan(p->y)) ys.push_back(p->y);
+    }
+  }
+  if (marked && !std::isnan(marked->y)) ys.push_back(marked->y);
+
+  const PlotAxis x = curve_x_axis(x_lo, x_hi, discrete, log_x);
+  std::optional<PlotAxis> y;
+  if (!ys.empty()) y = curve_y_axis(std::move(ys), marked);
+
+  if (!bands.empty()) draw_bands(body, bands, x);
+  draw_plot_frame(body, x, y, x_title, y_title, value_text);
+
+  if (!y) {
+    if (marked) {
+      const double c = x.map(marked->x);
+      body += "<line class=\"jxp-k\" x1=\"";
+      append_one_decimal(body, c);
+      body += "\" y1=\"44\" x2=\"";
+      append_one_decimal(body, c);
+      body += "\" y2=\"278\"/>";
+    }
+    return;
+  }
+
+  body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
+          "<g clip-path=\"url(#CLIPID)\">";
+  for (size_t i = 0; i < series.size(); ++i) {
+    const CurveSeries& s = series[i];
+    const std::string d = path_data(s.points, x, *y);
+    if (!d.empty()) {
+      body += "<path class=\"";
+      body += kCurveClass[i % 4];
+      body += "\" d=\"";
+      body += d;
+      body += "\"/>";
+    }
+    const size_t present = std::count_if(s.points.begin(), s.points.end(), [](const auto& p) { return p.has_value(); });
+    if (discrete || present <= 12) {
+      size_t seen = 0;
+      for (const std::optional<PlotPoint>& p : s.points) {
+        if (!p) continue;
+        if (seen++ >= 64) break;
+        if (y->log && !(p->y > 0)) continue;
+        append_circle(body, kDotClass[i % 4], x.map(p->x), y->map(p->y), "3");
+      }
+    } else {
+      // A point whose neighbours both have no value would be a lone "M" in
+      // the path, which draws nothing: give it a dot so that a curve whose
+      // values alternate with gaps stays visible.
+      for (size_t k = 0; k < s.points.size(); ++k) {
+        const std::optional<PlotPoint> f = drawable(s.points[k], x, *y);
+        if (!f) continue;
+        const bool before = k > 0 && drawable(s.points[k - 1], x, *y);
+        const bool after = k + 1 < s.points.size() && drawable(s.points[k + 1], x, *y);
+        if (!before && !after) append_circle(body, kDotClass[i % 4], f->x, f->y, "3");
+      }
+    }
+  }
+  body += "</g>";
+
+  if (series.size() > 1) {
+    std::vector<LegendEntry> legend;
+    legend.reserve(series.size());
+    for (size_t i = 0; i < series.size(); ++i) legend.push_back(LegendEntry{series[i].label, kSwatchClass[i % 4]});
+    draw_legend(body, legend);
+  }
+
+  if (marked && !(y->log && !(marked->y > 0))) draw_marked_point(body, *marked, marker_text, x, *y);
+}
+
+}  // namespace jx::figures
