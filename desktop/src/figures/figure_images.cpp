@@ -1,6 +1,7 @@
 // The desktop's figure entry: the engine's figure output JSON, read back and
-// rasterised one document at a time.
-#include "zorvik/figure_images.h"
+// rasterised one document at a time; and the compute bridge's write into the
+// planner's answer cache.
+#include "zorvik/figures.h"
 
 #include "jx/figures.h"
 #include "jx/json.h"
@@ -42,6 +43,10 @@ std::vector<FigureImage> figures_for_request(const jx::Model& (*model_getter)(),
                                              bool dark, float pixel_scale) {
   const jx::Model& model = model_getter();
   return figure_images_from_json(jx::figures::figures_json_for_request(model, request_text), dark, pixel_scale);
+}
+
+void remember_answer_for_figures(const jx::json::Value& request, const jx::Answer& answer, uint64_t work_units) {
+  jx::figures::remember_answer(request, answer, work_units);
 }
 
 std::vector<FigureImage> rerender_figures(const std::vector<FigureImage>& figures, bool dark, float pixel_scale) {

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zorvik/figure_images.h"
+#include "zorvik/figures.h"
 #include "jx/figure_svg.h"
 #include "worked_examples.h"
 
