@@ -7,6 +7,8 @@
 //   jx-probe solve --pack FILE   the same over the pack read from FILE
 //   jx-probe figures   each line: a solve request in JSON
 //                      prints the figure output JSON (light theme documents)
+//   jx-probe search    each line: query<TAB>limit
+//                      prints the capability search's hit JSON
 //
 // One request per input line, one output line per request.
 #include <cstdio>
@@ -18,6 +20,7 @@
 int run_runtime_mode(std::istream& in, std::ostream& out);
 int run_solve_mode(std::istream& in, std::ostream& out, const std::vector<std::string>& args);
 int run_figures_mode(std::istream& in, std::ostream& out, const std::vector<std::string>& args);
+int run_search_mode(std::istream& in, std::ostream& out);
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
@@ -27,6 +30,7 @@ int main(int argc, char** argv) {
   if (mode == "figures") {
     return run_figures_mode(std::cin, std::cout, std::vector<std::string>(argv + 2, argv + argc));
   }
-  std::fprintf(stderr, "usage: jx-probe runtime|solve [--pack FILE]|figures < requests\n");
+  if (mode == "search") return run_search_mode(std::cin, std::cout);
+  std::fprintf(stderr, "usage: jx-probe runtime|solve [--pack FILE]|figures|search < requests\n");
   return 2;
 }

@@ -1,0 +1,73 @@
+// Reading values out of question text: the content range of a question, the
+// unit written after a number, lists of numbers, and the tolerant equality of
+// numbers and lists read from questions.
+//
+// Everything here is pure and never fails: what cannot be read gives an
+// empty range, nothing, or false, so that callers fall back to other readings.
+//
+// Example:
+//   auto toks = jx::ask::tokenize("A 3 kg object moves at 4 m/s.");
+//   auto u = jx::ask::read_unit_after_number(toks, 6);   // "m/s", 3 tokens
+//   auto l = jx::ask::read_list_value("(1, 2, 3)");      // [1,2,3]
+//   jx::ask::values_close(1.0, 1.0 + 1e-12);             // true
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "jx/json.h"
+#include "jx/tokens.h"
+#include "jx/units.h"
+
+namespace jx::ask {
+
+// Polite lead-ins skipped at the start of a question, tried in this order.
+struct LeadInPhrase {
+  std::array<std::string_view, 2> words;  // the second empty for one word
+  size_t count;
+};
+extern const std::array<LeadInPhrase, 19> LEAD_IN_PHRASES;
+
+// The half-open range [start, end) of a question's content: lead-ins skipped
+// (never the last remaining token), then end marks (".", "?", "!") dropped.
+std::pair<size_t, size_t> trim_question_tokens(const std::vector<Token>& tokens);
+
+// The unit written right after the number at position p.
+struct UnitReading {
+  std::string text;        // the tokens' texts joined: "m/s", "°C"
+  units::Unit unit;        // parse_unit_text of text
+  size_t tokens_used = 0;  // 1 to 7
+};
+
+// The longest run of up to 7 tokens after p (only the first may stand apart
+// from the number) whose joined text reads as a unit; nothing when none does.
+// The token at p is not examined.
+std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t p);
+
+// A list of numbers written in text ("[1, 2, 3]", "(1, 2, 3)", "[[1, 2], [3, 4]]")
+// as a JSON array of numbers and arrays (at most three levels, 2000 entries a
+// level); nothing when the text writes no such list. A strict JSON reading
+// keeps the numbers' texts ("1"); the lenient fallback writes doubles ("1.0").
+std::optional<json::Value> read_list_value(std::string_view text);
+
+// The lenient list reader: reads "[" ... "]" from chars at pos (advanced past
+// what was read) at nesting depth; nothing on any failure.
+std::optional<json::Value> read_number_list(const std::vector<char32_t>& chars, size_t& pos, int depth);
+
+// A JSON number, or an array of at most 2000 entries passing at level + 1,
+// for levels up to 1 (three levels of lists in all).
+bool is_number_list(const json::Value& v, int level);
+
+// Both finite and |a - b| <= 1e-9 * max(|a|, |b|, 1e-300).
+bool values_close(double a, double b) noexcept;
+
+// Two numbers that are values_close, or two arrays of equal length whose
+// entries agree pairwise; nothing else agrees.
+bool json_lists_agree(const json::Value& a, const json::Value& b);
+
+}  // namespace jx::ask

@@ -1,0 +1,194 @@
+// Readers of question text: the content range, units after numbers, lists of
+// numbers, and the tolerant comparisons of numbers and lists.
+#include "jx/question_values.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "jx/input_text.h"  // is_white_space, trim_white
+#include "jx/num.h"
+#include "jx/utf8.h"
+
+namespace jx::ask {
+
+const std::array<LeadInPhrase, 19> LEAD_IN_PHRASES = {{
+    {{"please", ""}, 1},   {{"can", "you"}, 2},  {{"could", "you"}, 2}, {{"what", "is"}, 2},
+    {{"what", "are"}, 2},  {{"what's", ""}, 1},  {{"whats", ""}, 1},    {{"find", ""}, 1},
+    {{"compute", ""}, 1},  {{"calculate", ""}, 1}, {{"determine", ""}, 1}, {{"evaluate", ""}, 1},
+    {{"give", ""}, 1},     {{"get", ""}, 1},     {{"obtain", ""}, 1},   {{"tell", "me"}, 2},
+    {{"work", "out"}, 2},  {{"me", ""}, 1},      {{"the", ""}, 1},
+}};
+
+namespace {
+
+constexpr std::string_view kEndMarks = ".?!";
+// The characters that may stand inside a unit, and those after which a unit
+// text is not complete yet.
+constexpr std::string_view kUnitSymbols = "/^*()\u00B0%-";
+constexpr std::string_view kContinuation = "(*-/^";
+constexpr size_t kMaxUnitTokens = 7;
+constexpr size_t kMaxListEntries = 2000;
+constexpr int kMaxLenientDepth = 3;
+
+bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
+
+bool phrase_fits(const LeadInPhrase& ph, const std::vector<Token>& tokens, size_t start) {
+  if (ph.count >= tokens.size() - start) return false;
+  for (size_t k = 0; k < ph.count; ++k) {
+    const Token& t = tokens[start + k];
+    if (t.kind != TokenKind::Word || t.lower != ph.words[k]) return false;
+  }
+  return true;
+}
+
+bool is_number_char(char32_t c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+void skip_white(const std::vector<char32_t>& c, size_t& pos) {
+  while (pos < c.size() && is_white_space(c[pos])) ++pos;
+}
+
+// A JSON number's text read as a finite double.
+std::optional<double> finite_number(const json::Value& v) {
+  if (!v.is_number()) return std::nullopt;
+  auto x = parse_decimal_double(v.text());
+  if (!x || !std::isfinite(*x)) return std::nullopt;
+  return x;
+}
+
+}  // namespace
+
+std::pair<size_t, size_t> trim_question_tokens(const std::vector<Token>& tokens) {
+  const size_t n = tokens.size();
+  size_t start = 0;
+  bool skipped = true;
+  while (start < n && skipped) {
+    skipped = false;
+    for (const auto& ph : LEAD_IN_PHRASES) {
+      if (phrase_fits(ph, tokens, start)) {
+        start += ph.count;
+        skipped = true;
+        break;
+      }
+    }
+  }
+  size_t end = n;
+  while (end > start && tokens[end - 1].kind == TokenKind::Symbol && contains(kEndMarks, tokens[end - 1].text)) {
+    --end;
+  }
+  return {start, end};
+}
+
+std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t p) {
+  std::optional<UnitReading> best;
+  std::string buffer;
+  for (size_t k = 1; k <= kMaxUnitTokens; ++k) {
+    if (p + k >= tokens.size()) break;
+    const Token& t = tokens[p + k];
+    if (k >= 2 && t.space_before) break;
+    if (t.kind == TokenKind::List) break;
+    if (t.kind == TokenKind::Symbol) {
+      if (!contains(kUnitSymbols, t.text)) break;
+      if (k == 1 && t.text != "%" && t.text != "\u00B0") break;
+    }
+    if (t.kind == TokenKind::Number && k == 1) break;
+    buffer += t.text;
+    if (!buffer.empty() && kContinuation.find(buffer.back()) != std::string_view::npos) continue;
+    auto u = units::parse_unit_text(buffer);
+    if (u) best = UnitReading{buffer, *u, k};
+  }
+  return best;
+}
+
+std::optional<json::Value> read_number_list(const std::vector<char32_t>& c, size_t& pos, int depth) {
+  if (depth > kMaxLenientDepth || pos >= c.size() || c[pos] != '[') return std::nullopt;
+  ++pos;
+  json::Value arr = json::Value::array();
+  while (true) {
+    if (pos >= c.size()) return std::nullopt;
+    const char32_t ch = c[pos];
+    if (is_white_space(ch)) {
+      ++pos;
+      continue;
+    }
+    if (ch == ']') {
+      ++pos;
+      return arr;
+    }
+    if (ch == '[') {
+      auto inner = read_number_list(c, pos, depth + 1);
+      if (!inner) return std::nullopt;
+      arr.push(std::move(*inner));
+    } else {
+      std::string run;
+      while (pos < c.size() && is_number_char(c[pos])) run.push_back(static_cast<char>(c[pos++]));
+      auto x = parse_decimal_double(run);
+      if (!x || !std::isfinite(*x)) return std::nullopt;
+      arr.push(json::Value::from_double(*x));
+    }
+    if (arr.items().size() > kMaxListEntries) return std::nullopt;
+    skip_white(c, pos);
+    if (pos >= c.size()) return std::nullopt;
+    if (c[pos] == ',') {
+      ++pos;
+    } else if (c[pos] != ']') {
+      return std::nullopt;
+    }
+  }
+}
+
+bool is_number_list(const json::Value& v, int level) {
+  if (v.is_number()) return true;
+  if (!v.is_array() || level + 1 > 2 || v.items().size() > kMaxListEntries) return false;
+  return std::all_of(v.items().begin(), v.items().end(),
+                     [level](const json::Value& e) { return is_number_list(e, level + 1); });
+}
+
+std::optional<json::Value> read_list_value(std::string_view text) {
+  const std::string_view t = trim_white(text);
+  std::string bracketed;
+  std::string_view to_read = text;
+  if (t.size() > 1 && t.front() == '(' && t.back() == ')') {
+    bracketed = "[";
+    bracketed += t.substr(1, t.size() - 2);
+    bracketed += "]";
+    to_read = bracketed;
+  }
+  std::optional<json::Value> value;
+  if (auto strict = json::parse(to_read)) {
+    value = std::move(strict).value();
+  } else {
+    const std::vector<char32_t> chars = str_to_chars(trim_white(to_read));
+    size_t pos = 0;
+    auto lenient = read_number_list(chars, pos, 0);
+    if (lenient && pos == chars.size()) value = std::move(lenient);
+  }
+  if (!value || !value->is_array() || value->items().size() > kMaxListEntries) return std::nullopt;
+  for (const auto& e : value->items()) {
+    if (!is_number_list(e, 0)) return std::nullopt;
+  }
+  return value;
+}
+
+bool values_close(double a, double b) noexcept {
+  if (!std::isfinite(a) || !std::isfinite(b)) return false;
+  return std::fabs(a - b) <= 1e-9 * std::max({std::fabs(a), std::fabs(b), 1e-300});
+}
+
+bool json_lists_agree(const json::Value& a, const json::Value& b) {
+  if (a.is_number() && b.is_number()) {
+    auto x = finite_number(a), y = finite_number(b);
+    return x && y && values_close(*x, *y);
+  }
+  if (a.is_array() && b.is_array()) {
+    if (a.items().size() != b.items().size()) return false;
+    for (size_t i = 0; i < a.items().size(); ++i) {
+      if (!json_lists_agree(a.items()[i], b.items()[i])) return false;
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace jx::ask

@@ -1,0 +1,247 @@
+// Building the search index of a model: entry fields, term weights, the
+// vocabulary, documented questions, symbols, name terms and input
+// signatures, and the lookups the query side derives from them.
+#include <algorithm>
+#include <cmath>
+
+#include "jx/input_text.h"  // lower_case_text
+#include "jx/search_index.h"
+#include "jx/utf8.h"
+
+namespace jx::ask {
+
+namespace {
+
+// Field weights, as 32-bit floats (0.7f is 0.699999988).
+constexpr float kName = 4.0f, kKey = 3.5f, kKeywords = 3.0f, kTopic = 2.0f, kMeanings = 1.5f, kTexts = 1.0f,
+                kMethod = 0.7f;
+constexpr std::string_view kProcedureKind = "procedure";
+constexpr std::string_view kFormulaKind = "formula";
+
+std::string with_spaces(std::string_view text) {
+  std::string s(text);
+  std::replace(s.begin(), s.end(), '_', ' ');
+  return s;
+}
+
+// Builds one entry's fields; keeps the content words of each snippet text
+// that is also a field text, so that snippets are not tokenized twice.
+class EntryBuilder {
+ public:
+  explicit EntryBuilder(IndexEntry& e) : e_(e) {}
+  void field(float weight) { e_.fields.push_back({weight, {}}); }
+  // Adds the text's words to the last field; returns them.
+  std::vector<std::string> add(std::string_view text) {
+    std::vector<std::string> words = content_words(text);
+    for (const auto& w : words) e_.fields.back().words.insert(w);
+    return words;
+  }
+
+ private:
+  IndexEntry& e_;
+};
+
+struct BuiltEntry {
+  IndexEntry entry;
+  std::vector<std::vector<std::string>> snippet_words;  // at the positions of entry.snippets
+};
+
+BuiltEntry relation_entry(const Relation& r) {
+  BuiltEntry b;
+  IndexEntry& e = b.entry;
+  e.key = r.key;
+  e.name = r.name;
+  e.topic = r.family.empty() ? "formulas" : with_spaces(r.family);
+  e.formula = r.equation;
+  e.kind = kFormulaKind;
+  EntryBuilder f(e);
+  f.field(kName);
+  f.add(r.name);
+  f.field(kKey);
+  f.add(with_spaces(r.key));
+  f.field(kTopic);
+  f.add(with_spaces(r.family));
+  f.field(kMeanings);
+  for (const auto& s : r.symbols) f.add(s.desc + " " + with_spaces(s.kind));
+  f.field(kTexts);
+  for (const auto& x : r.examples) {
+    e.snippets.push_back(x);
+    b.snippet_words.push_back(f.add(x));
+  }
+  f.field(kMethod);
+  for (const auto& a : r.assumptions) f.add(a);
+  e.snippets.push_back(r.equation);
+  b.snippet_words.push_back(content_words(r.equation));
+  return b;
+}
+
+BuiltEntry procedure_entry(const Procedure& p) {
+  BuiltEntry b;
+  IndexEntry& e = b.entry;
+  e.key = p.key;
+  e.name = p.name;
+  e.topic = p.topic.empty() ? "other" : with_spaces(p.topic);
+  e.formula = p.method;
+  e.kind = kProcedureKind;
+  EntryBuilder f(e);
+  f.field(kName);
+  f.add(p.name);
+  f.field(kKey);
+  f.add(with_spaces(p.key));
+  f.field(kKeywords);
+  for (const auto& k : p.keywords) f.add(k);
+  f.field(kTopic);
+  f.add(with_spaces(p.topic));
+  f.field(kMeanings);
+  for (const auto& in : p.inputs) f.add(in.meaning);
+  for (const auto& out : p.outputs) f.add(out.meaning);
+  f.field(kTexts);
+  for (const auto& t : p.templates) {
+    e.snippets.push_back(t);
+    b.snippet_words.push_back(f.add(t));
+  }
+  for (const auto& q : p.questions) {
+    e.snippets.push_back(q);
+    b.snippet_words.push_back(f.add(q));
+  }
+  f.field(kMethod);
+  e.snippets.push_back(p.method);
+  b.snippet_words.push_back(f.add(p.method));
+  return b;
+}
+
+}  // namespace
+
+size_t InputSignatureHash::operator()(const InputSignature& s) const noexcept {
+  size_t h = s.size();
+  for (const auto& [type, kind] : s) {
+    h = h * 1000003u ^ std::hash<std::string>{}(type);
+    h = h * 1000003u ^ std::hash<std::string>{}(kind);
+  }
+  return h;
+}
+
+float SearchIndex::term_weight(std::string_view term) const {
+  auto it = term_weights.find(term);
+  return it == term_weights.end() ? 0.0f : it->second;
+}
+
+void insertion_sort_strings(std::vector<std::string>& list) { std::stable_sort(list.begin(), list.end()); }
+
+void dedup_strings(std::vector<std::string>& list) { list.erase(std::unique(list.begin(), list.end()), list.end()); }
+
+InputSignature input_type_kind_pairs(const std::vector<InputSpec>& inputs, bool required_only) {
+  InputSignature pairs;
+  for (const auto& in : inputs) {
+    if (required_only && !in.required) continue;
+    pairs.emplace_back(in.type.empty() ? "number" : in.type, in.kind);
+  }
+  std::stable_sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+std::shared_ptr<const SearchIndex> build_search_index(const Model& model) {
+  const Pack& pack = model.pack;
+  auto index = std::make_shared<SearchIndex>();
+  SearchIndex& ix = *index;
+
+  std::vector<std::vector<std::vector<std::string>>> snippet_words;
+  auto add_entry = [&](BuiltEntry b) {
+    ix.entries.push_back(std::move(b.entry));
+    snippet_words.push_back(std::move(b.snippet_words));
+  };
+  for (const auto& r : pack.relations) add_entry(relation_entry(r));
+  for (const auto& p : pack.procedures) add_entry(procedure_entry(p));
+
+  // Document frequencies: a term counts once per entry, whatever its fields.
+  struct Frequency {
+    uint32_t count = 0;
+    size_t last_entry = SIZE_MAX;
+  };
+  std::unordered_map<std::string, Frequency, TextHash, std::equal_to<>> df;
+  for (size_t e = 0; e < ix.entries.size(); ++e) {
+    for (const auto& field : ix.entries[e].fields) {
+      for (const auto& w : field.words) {
+        Frequency& f = df[w];
+        if (f.last_entry != e) {
+          ++f.count;
+          f.last_entry = e;
+        }
+      }
+    }
+  }
+  const float n_entries = static_cast<float>(ix.entries.size());
+  ix.term_weights.reserve(df.size());
+  ix.vocabulary.reserve(df.size());
+  for (const auto& [term, f] : df) {
+    const float ratio = n_entries / static_cast<float>(f.count) + 1.0f;
+    ix.term_weights.emplace(term, static_cast<float>(std::log(static_cast<double>(ratio))));
+    ix.vocabulary.push_back(term);
+  }
+  std::sort(ix.vocabulary.begin(), ix.vocabulary.end());
+
+  for (const auto& form : pack.forms) {
+    if (auto q = read_documented_question(pack, form)) ix.documented_questions.push_back(std::move(*q));
+  }
+
+  for (const auto& r : pack.relations) {
+    for (const auto& s : r.symbols) ix.symbols.insert(lower_case_text(s.name));
+  }
+  for (const auto& p : pack.procedures) {
+    for (const auto& in : p.inputs) ix.symbols.insert(lower_case_text(in.symbol));
+  }
+
+  ix.name_terms.reserve(ix.entries.size());
+  for (const auto& e : ix.entries) {
+    NameTerms nt;
+    nt.words = content_words(e.name);
+    insertion_sort_strings(nt.words);
+    dedup_strings(nt.words);
+    for (const auto& w : nt.words) nt.weight += ix.term_weight(w);
+    ix.name_terms.push_back(std::move(nt));
+  }
+
+  for (const auto& p : pack.procedures) {
+    ix.signatures[input_type_kind_pairs(p.inputs, true)].push_back(p.key);
+    InputSignature all = input_type_kind_pairs(p.inputs, false);
+    all.emplace_back("*", "all");
+    ix.signatures[std::move(all)].push_back(p.key);
+  }
+
+  // The query side's lookups.
+  ix.term_ids.reserve(ix.vocabulary.size());
+  ix.vocabulary_chars.reserve(ix.vocabulary.size());
+  for (size_t i = 0; i < ix.vocabulary.size(); ++i) {
+    ix.term_ids.emplace(ix.vocabulary[i], static_cast<uint32_t>(i));
+    ix.vocabulary_chars.push_back(static_cast<uint32_t>(utf8_length(ix.vocabulary[i])));
+  }
+  ix.postings.resize(ix.vocabulary.size());
+  for (size_t e = 0; e < ix.entries.size(); ++e) {
+    for (const auto& field : ix.entries[e].fields) {
+      for (const auto& w : field.words) {
+        auto& list = ix.postings[ix.term_ids.find(w)->second];
+        if (!list.empty() && list.back().entry == e) {
+          list.back().field_weight = std::max(list.back().field_weight, field.weight);
+        } else {
+          list.push_back({static_cast<uint32_t>(e), field.weight});
+        }
+      }
+    }
+  }
+  ix.snippet_terms.resize(ix.entries.size());
+  for (size_t e = 0; e < ix.entries.size(); ++e) {
+    for (const auto& words : snippet_words[e]) {
+      std::vector<uint32_t> ids;
+      for (const auto& w : words) {
+        // Words outside the vocabulary can never meet a query term.
+        if (auto it = ix.term_ids.find(w); it != ix.term_ids.end()) ids.push_back(it->second);
+      }
+      std::sort(ids.begin(), ids.end());
+      ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+      ix.snippet_terms[e].push_back(std::move(ids));
+    }
+  }
+  return index;
+}
+
+}  // namespace jx::ask
