@@ -105,6 +105,12 @@ struct SearchIndex {
 // Builds the index of a model's pack. Never fails on the model's data.
 std::shared_ptr<const SearchIndex> build_search_index(const Model& model);
 
+// Fills the lookups the query side derives from an index's records
+// (term_ids, vocabulary_chars, postings, snippet_terms; the vocabulary too
+// when it is empty). build_search_index does this itself; an index put
+// together by hand, as in tests, needs it before it is searched.
+void derive_query_lookups(SearchIndex& index);
+
 // The shared index of the model, built on the first call (outside the cache
 // lock) and cached; the caller keeps it as long as it needs it.
 std::shared_ptr<const SearchIndex> get_search_index(const Model& model);

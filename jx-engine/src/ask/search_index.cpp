@@ -110,7 +110,56 @@ BuiltEntry procedure_entry(const Procedure& p) {
   return b;
 }
 
+// The query side's lookups from the index's records; snippet_words, when
+// given, holds the content words of every snippet, at the same positions.
+void derive_lookups(SearchIndex& ix, const std::vector<std::vector<std::vector<std::string>>>* snippet_words) {
+  if (ix.vocabulary.empty()) {
+    for (const auto& [term, w] : ix.term_weights) ix.vocabulary.push_back(term);
+    std::sort(ix.vocabulary.begin(), ix.vocabulary.end());
+  }
+  ix.term_ids.clear();
+  ix.vocabulary_chars.clear();
+  ix.term_ids.reserve(ix.vocabulary.size());
+  ix.vocabulary_chars.reserve(ix.vocabulary.size());
+  for (size_t i = 0; i < ix.vocabulary.size(); ++i) {
+    ix.term_ids.emplace(ix.vocabulary[i], static_cast<uint32_t>(i));
+    ix.vocabulary_chars.push_back(static_cast<uint32_t>(utf8_length(ix.vocabulary[i])));
+  }
+  ix.postings.assign(ix.vocabulary.size(), {});
+  for (size_t e = 0; e < ix.entries.size(); ++e) {
+    for (const auto& field : ix.entries[e].fields) {
+      for (const auto& w : field.words) {
+        auto id = ix.term_ids.find(w);
+        if (id == ix.term_ids.end()) continue;  // a word without a weight scores nothing
+        auto& list = ix.postings[id->second];
+        if (!list.empty() && list.back().entry == e) {
+          list.back().field_weight = std::max(list.back().field_weight, field.weight);
+        } else {
+          list.push_back({static_cast<uint32_t>(e), field.weight});
+        }
+      }
+    }
+  }
+  ix.snippet_terms.assign(ix.entries.size(), {});
+  for (size_t e = 0; e < ix.entries.size(); ++e) {
+    for (size_t s = 0; s < ix.entries[e].snippets.size(); ++s) {
+      const std::vector<std::string> words =
+          snippet_words ? (*snippet_words)[e][s] : content_words(ix.entries[e].snippets[s]);
+      std::vector<uint32_t> ids;
+      for (const auto& w : words) {
+        // Words outside the vocabulary can never meet a query term.
+        if (auto it = ix.term_ids.find(w); it != ix.term_ids.end()) ids.push_back(it->second);
+      }
+      std::sort(ids.begin(), ids.end());
+      ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+      ix.snippet_terms[e].push_back(std::move(ids));
+    }
+  }
+}
+
 }  // namespace
+
+void derive_query_lookups(SearchIndex& index) { derive_lookups(index, nullptr); }
 
 size_t InputSignatureHash::operator()(const InputSignature& s) const noexcept {
   size_t h = s.size();
@@ -208,39 +257,7 @@ std::shared_ptr<const SearchIndex> build_search_index(const Model& model) {
     ix.signatures[std::move(all)].push_back(p.key);
   }
 
-  // The query side's lookups.
-  ix.term_ids.reserve(ix.vocabulary.size());
-  ix.vocabulary_chars.reserve(ix.vocabulary.size());
-  for (size_t i = 0; i < ix.vocabulary.size(); ++i) {
-    ix.term_ids.emplace(ix.vocabulary[i], static_cast<uint32_t>(i));
-    ix.vocabulary_chars.push_back(static_cast<uint32_t>(utf8_length(ix.vocabulary[i])));
-  }
-  ix.postings.resize(ix.vocabulary.size());
-  for (size_t e = 0; e < ix.entries.size(); ++e) {
-    for (const auto& field : ix.entries[e].fields) {
-      for (const auto& w : field.words) {
-        auto& list = ix.postings[ix.term_ids.find(w)->second];
-        if (!list.empty() && list.back().entry == e) {
-          list.back().field_weight = std::max(list.back().field_weight, field.weight);
-        } else {
-          list.push_back({static_cast<uint32_t>(e), field.weight});
-        }
-      }
-    }
-  }
-  ix.snippet_terms.resize(ix.entries.size());
-  for (size_t e = 0; e < ix.entries.size(); ++e) {
-    for (const auto& words : snippet_words[e]) {
-      std::vector<uint32_t> ids;
-      for (const auto& w : words) {
-        // Words outside the vocabulary can never meet a query term.
-        if (auto it = ix.term_ids.find(w); it != ix.term_ids.end()) ids.push_back(it->second);
-      }
-      std::sort(ids.begin(), ids.end());
-      ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-      ix.snippet_terms[e].push_back(std::move(ids));
-    }
-  }
+  derive_lookups(ix, &snippet_words);
   return index;
 }
 

@@ -44,9 +44,10 @@ float term_fit(std::string_view term, std::string_view stem, size_t n, bool part
   const size_t ls = std::min(n, kMaxEditChars);
   const size_t lt = std::min<size_t>(chars_of_term(), kMaxEditChars);
   if ((ls > lt ? ls - lt : lt - ls) > max_d) return 0.0f;
+  // Beyond max_d the distance comes back as max_d + 1.
   const size_t d = bounded_edit_distance(stem, term, max_d);
   if (d == 1) return kOneEdit;
-  if (d == 2) return kTwoEdits;  // only reachable with max_d 2, that is n >= 7
+  if (d == 2 && max_d == 2) return kTwoEdits;
   return 0.0f;
 }
 
