@@ -16,9 +16,13 @@ char32_t utf8_next(std::string_view s, size_t& i) noexcept;
 inline size_t utf8_seq_len(unsigned char b) noexcept {
   return b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
 }
+// Appends the UTF-8 bytes of code point c (at most U+10FFFF).
 void utf8_append(std::string& out, char32_t c);
 size_t utf8_length(std::string_view s) noexcept;
-bool utf8_valid(std::string_view s) noexcept;
+// The byte offset of the first byte that does not begin a well-formed
+// sequence (overlong forms, encoded surrogates and code points past U+10FFFF
+// are ill-formed), or s.size() when the whole text is well formed.
+size_t utf8_invalid_at(std::string_view s) noexcept;
 
 // The code points of a text, in order.
 std::vector<char32_t> str_to_chars(std::string_view s);

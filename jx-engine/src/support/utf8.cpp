@@ -1,5 +1,8 @@
-// UTF-8 decoding and encoding.
+// UTF-8 decoding, encoding and validation.
 #include "jx/utf8.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace jx {
 
@@ -51,28 +54,48 @@ size_t utf8_length(std::string_view s) noexcept {
   return n;
 }
 
-bool utf8_valid(std::string_view s) noexcept {
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-      ++i;
+size_t utf8_invalid_at(std::string_view s) noexcept {
+  const char* const begin = s.data();
+  const char* const end = begin + s.size();
+  const char* p = begin;
+  while (p < end) {
+    // ASCII runs are the common case: test eight bytes at a time.
+    while (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (w & 0x8080808080808080ull) break;
+      p += 8;
+    }
+    if (p == end) break;
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x80) {
+      ++p;
       continue;
     }
-    size_t n = utf8_seq_len(b0);
-    if (n == 1 || b0 < 0xC2 || b0 > 0xF4 || i + n > s.size()) return false;
-    char32_t c = n == 2 ? (b0 & 0x1F) : n == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-    for (size_t k = 1; k < n; ++k) {
-      const unsigned char b = static_cast<unsigned char>(s[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      c = (c << 6) | (b & 0x3F);
+    int n;
+    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 3;
+      if (c == 0xE0) lo = 0xA0;  // no overlong forms
+      if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 4;
+      if (c == 0xF0) lo = 0x90;  // no overlong forms
+      if (c == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
+    } else {
+      return static_cast<size_t>(p - begin);
     }
-    if ((n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF)) {
-      return false;
+    if (end - p < n) return static_cast<size_t>(p - begin);
+    const auto c1 = static_cast<unsigned char>(p[1]);
+    if (c1 < lo || c1 > hi) return static_cast<size_t>(p - begin);
+    for (int i = 2; i < n; ++i) {
+      if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) return static_cast<size_t>(p - begin);
     }
-    i += n;
+    p += n;
   }
-  return true;
+  return s.size();
 }
 
 std::vector<char32_t> str_to_chars(std::string_view s) {

@@ -1,115 +1,16 @@
-// JSON values, the reader and the writers.
-//
-// The reader is a single pass over the text. Numbers are validated against
-// the JSON grammar and kept as their literal text; strings are decoded into
-// UTF-8. Recursion follows the nesting of arrays and objects and stops at
-// kMaxDepth, so hostile input cannot exhaust the stack. Error positions are
-// worked out only when an error happens, by rescanning the text up to the
-// offending byte.
-#include "jx/json.h"
-
-#include <algorithm>
+// The JSON reader: a single pass over the text. Numbers are validated
+// against the JSON grammar and kept as their literal text; strings are
+// decoded into UTF-8. Recursion follows the nesting of arrays and objects and
+// stops at kMaxDepth, so hostile input cannot exhaust the stack. Error
+// positions are worked out only when an error happens, by rescanning the text
+// up to the offending byte.
 #include <array>
-#include <cmath>
-#include <cstring>
 #include <iterator>
 
-#include "jx/num.h"
+#include "jx/json.h"
+#include "jx/utf8.h"
 
 namespace jx::json {
-
-// ---------------------------------------------------------------------------
-// Value
-
-Value Value::boolean(bool b) {
-  Value v;
-  v.type_ = Type::Bool;
-  v.bool_ = b;
-  return v;
-}
-
-Value Value::number_text(std::string text) {
-  Value v;
-  v.type_ = Type::Number;
-  v.text_ = std::move(text);
-  return v;
-}
-
-Value Value::from_double(double x) {
-  if (!std::isfinite(x)) return Value();
-  return number_text(json_float_text(x));
-}
-
-Value Value::from_int(int64_t n) { return number_text(std::to_string(n)); }
-
-Value Value::string(std::string s) {
-  Value v;
-  v.type_ = Type::String;
-  v.text_ = std::move(s);
-  return v;
-}
-
-Value Value::array(Array items) {
-  Value v;
-  v.type_ = Type::Array;
-  v.items_ = std::move(items);
-  return v;
-}
-
-Value Value::object(Object members) {
-  Value v;
-  v.type_ = Type::Object;
-  v.members_ = std::move(members);
-  return v;
-}
-
-const Value* Value::find(std::string_view key) const {
-  if (type_ != Type::Object) return nullptr;
-  for (const Member& m : members_) {
-    if (m.key == key) return &m.value;
-  }
-  return nullptr;
-}
-
-const Value* Value::find_last(std::string_view key) const {
-  if (type_ != Type::Object) return nullptr;
-  for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
-    if (it->key == key) return &it->value;
-  }
-  return nullptr;
-}
-
-void Value::push(Value v) { items_.push_back(std::move(v)); }
-
-void Value::add(std::string key, Value v) {
-  members_.push_back(Member{std::move(key), std::move(v)});
-}
-
-bool operator==(const Value& a, const Value& b) {
-  if (a.type_ != b.type_) return false;
-  switch (a.type_) {
-    case Type::Null:
-      return true;
-    case Type::Bool:
-      return a.bool_ == b.bool_;
-    case Type::Number:
-    case Type::String:
-      return a.text_ == b.text_;
-    case Type::Array:
-      return a.items_ == b.items_;
-    case Type::Object:
-      return a.members_ == b.members_;
-  }
-  return false;
-}
-
-std::string ParseError::text() const {
-  if (line == 0) return message;
-  return message + " at line " + std::to_string(line) + " column " + std::to_string(column);
-}
-
-// ---------------------------------------------------------------------------
-// Reader
 
 namespace {
 
@@ -136,68 +37,6 @@ constexpr const char* kTrailingComma = "trailing comma";
 inline bool is_ws(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 inline bool is_cont(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// The first byte that does not begin a well-formed UTF-8 sequence (overlong
-// forms, encoded surrogates and code points past U+10FFFF are ill-formed),
-// or end when the whole text is well formed.
-const char* find_invalid_utf8(const char* p, const char* end) {
-  while (p < end) {
-    // ASCII runs are the common case: test eight bytes at a time.
-    while (end - p >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, 8);
-      if (w & 0x8080808080808080ull) break;
-      p += 8;
-    }
-    if (p == end) break;
-    const auto c = static_cast<unsigned char>(*p);
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    int n;
-    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 3;
-      if (c == 0xE0) lo = 0xA0;
-      if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 4;
-      if (c == 0xF0) lo = 0x90;
-      if (c == 0xF4) hi = 0x8F;
-    } else {
-      return p;
-    }
-    if (end - p < n) return p;
-    const auto c1 = static_cast<unsigned char>(p[1]);
-    if (c1 < lo || c1 > hi) return p;
-    for (int i = 2; i < n; ++i) {
-      if (!is_cont(static_cast<unsigned char>(p[i]))) return p;
-    }
-    p += n;
-  }
-  return end;
-}
-
-void append_utf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // The character a one-letter escape stands for, or 0 for no such escape.
 char unescape(char c) {
@@ -227,8 +66,8 @@ class Reader {
       : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), starts_(starts) {}
 
   Result<Value, ParseError> run() {
-    if (const char* bad = find_invalid_utf8(begin_, end_); bad != end_)
-      return error(kInvalidUtf8, bad);
+    if (const size_t bad = utf8_invalid_at(std::string_view(begin_, end_ - begin_)); begin_ + bad != end_)
+      return error(kInvalidUtf8, begin_ + bad);
     Value v;
     skip_ws();
     if (p_ == end_) return error(kEofValue, end_);
@@ -378,7 +217,7 @@ class Reader {
       if (lo < 0xDC00 || lo > 0xDFFF) return fail(kLoneLeadingSurrogate, start);
       cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
     }
-    append_utf8(out, cp);
+    utf8_append(out, cp);
     return true;
   }
 
@@ -516,152 +355,6 @@ ParseError error_at(std::string_view text, size_t offset, std::string message) {
     }
   }
   return ParseError{std::move(message), line, column};
-}
-
-// ---------------------------------------------------------------------------
-// Writers
-
-namespace {
-
-// Bytes that need an escape in a string literal: controls, '"' and '\\'.
-constexpr bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
-
-void write_pretty_to(std::string& out, const Value& v, size_t indent) {
-  switch (v.type()) {
-    case Type::Array: {
-      const Array& items = v.items();
-      if (items.empty()) {
-        out += "[]";
-        return;
-      }
-      out += "[\n";
-      for (size_t i = 0; i < items.size(); ++i) {
-        out.append(2 * (indent + 1), ' ');
-        write_pretty_to(out, items[i], indent + 1);
-        out += i + 1 < items.size() ? ",\n" : "\n";
-      }
-      out.append(2 * indent, ' ');
-      out += ']';
-      return;
-    }
-    case Type::Object: {
-      const Object& members = v.members();
-      if (members.empty()) {
-        out += "{}";
-        return;
-      }
-      out += "{\n";
-      for (size_t i = 0; i < members.size(); ++i) {
-        out.append(2 * (indent + 1), ' ');
-        write_string(out, members[i].key);
-        out += ": ";
-        write_pretty_to(out, members[i].value, indent + 1);
-        out += i + 1 < members.size() ? ",\n" : "\n";
-      }
-      out.append(2 * indent, ' ');
-      out += '}';
-      return;
-    }
-    default:
-      write_to(out, v);
-  }
-}
-
-}  // namespace
-
-void write_string(std::string& out, std::string_view s) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  const char* run = s.data();
-  const char* end = s.data() + s.size();
-  for (const char* p = run; p < end; ++p) {
-    const auto c = static_cast<unsigned char>(*p);
-    if (!needs_escape(c)) continue;
-    out.append(run, p);
-    run = p + 1;
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default: {
-        const char u[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-        out.append(u, 6);
-      }
-    }
-  }
-  out.append(run, end);
-  out += '"';
-}
-
-void write_to(std::string& out, const Value& v) {
-  switch (v.type()) {
-    case Type::Null:
-      out += "null";
-      return;
-    case Type::Bool:
-      out += v.as_bool() ? "true" : "false";
-      return;
-    case Type::Number:
-      out += v.text();
-      return;
-    case Type::String:
-      write_string(out, v.text());
-      return;
-    case Type::Array: {
-      out += '[';
-      bool first = true;
-      for (const Value& item : v.items()) {
-        if (!first) out += ',';
-        first = false;
-        write_to(out, item);
-      }
-      out += ']';
-      return;
-    }
-    case Type::Object: {
-      out += '{';
-      bool first = true;
-      for (const Member& m : v.members()) {
-        if (!first) out += ',';
-        first = false;
-        write_string(out, m.key);
-        out += ':';
-        write_to(out, m.value);
-      }
-      out += '}';
-      return;
-    }
-  }
-}
-
-std::string write(const Value& v) {
-  std::string out;
-  write_to(out, v);
-  return out;
-}
-
-std::string write_pretty(const Value& v) {
-  std::string out;
-  write_pretty_to(out, v, 0);
-  return out;
 }
 
 }  // namespace jx::json
