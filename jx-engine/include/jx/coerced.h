@@ -2,10 +2,12 @@
 // map of them that a procedure receives.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -26,6 +28,18 @@ using CoercedValue = std::variant<double, int64_t, std::string, bool, std::vecto
 
 enum class CoercedKind : uint8_t { Number, Integer, Text, Boolean, Vector, Matrix, Edges };
 inline CoercedKind coerced_kind(const CoercedValue& v) { return static_cast<CoercedKind>(v.index()); }
+
+// Making and reading a CoercedValue by its kind rather than by variant index:
+//   CoercedValue m = coerced_value<CoercedKind::Matrix>(std::move(rows));
+//   const Matrix& r = coerced_as<CoercedKind::Matrix>(m);  // the caller has checked the kind
+template <CoercedKind K, class T>
+CoercedValue coerced_value(T&& x) {
+  return CoercedValue(std::in_place_index<static_cast<size_t>(K)>, std::forward<T>(x));
+}
+template <CoercedKind K>
+const auto& coerced_as(const CoercedValue& v) {
+  return std::get<static_cast<size_t>(K)>(v);
+}
 
 // Input symbol (exact bytes) to its coerced value; one map per computation.
 using CoercedInputs = std::unordered_map<std::string, CoercedValue>;

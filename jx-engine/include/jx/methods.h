@@ -51,8 +51,6 @@ namespace jx {
 // receiver.name(*args) for every receiver kind.
 ScriptResult call_method(const ScriptValue& receiver, std::string_view name, ArgSpan args);
 
-// Type "{}() missing an argument" with the method name.
-ScriptError missing_argument(std::string_view name);
 // Unsupported "method .{}": the unknown-name error of lists, tuples, dicts
 // and the kinds without methods.
 ScriptError unknown_method(std::string_view name);

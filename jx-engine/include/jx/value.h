@@ -63,6 +63,10 @@ inline ScriptError index_error() { return {ErrorKind::Index, {}}; }
 inline ScriptError unsupported_operand(std::string_view op) {
   return type_error("unsupported operand for " + std::string(op));
 }
+// Type "{}() missing an argument" with the method's or function's name.
+inline ScriptError missing_argument(std::string_view name) {
+  return type_error(std::string(name) + "() missing an argument");
+}
 
 // [SECTION] ScriptValue
 

@@ -57,13 +57,13 @@ Coerced coerce_text(const InputSpec& spec, const InputValue& raw) {
   if (!raw.is_text())
     return message(fmt::format("{}: expected text, got {}", spec.symbol, input_value_repr(raw)));
   if (auto f = count_check(spec, utf8_length(raw.as_text()))) return *f;
-  return CoercedValue(std::in_place_index<2>, raw.as_text());
+  return coerced_value<CoercedKind::Text>(raw.as_text());
 }
 
 Coerced coerce_choice(const InputSpec& spec, const InputValue& raw) {
   const std::string t = lower_case_text(trim_white(input_plain_text(raw)));
   for (const std::string& choice : spec.choices) {
-    if (lower_case_text(choice) == t) return CoercedValue(std::in_place_index<2>, choice);
+    if (lower_case_text(choice) == t) return coerced_value<CoercedKind::Text>(choice);
   }
   std::string joined;
   for (size_t i = 0; i < spec.choices.size(); ++i) {
@@ -74,10 +74,10 @@ Coerced coerce_choice(const InputSpec& spec, const InputValue& raw) {
 }
 
 Coerced coerce_boolean(const InputSpec& spec, const InputValue& raw) {
-  if (is_json_bool(raw)) return CoercedValue(std::in_place_index<3>, raw.as_json().as_bool());
+  if (is_json_bool(raw)) return coerced_value<CoercedKind::Boolean>(raw.as_json().as_bool());
   const std::string t = lower_case_text(trim_white(input_plain_text(raw)));
-  if (t == "true" || t == "yes" || t == "1") return CoercedValue(std::in_place_index<3>, true);
-  if (t == "false" || t == "no" || t == "0") return CoercedValue(std::in_place_index<3>, false);
+  if (t == "true" || t == "yes" || t == "1") return coerced_value<CoercedKind::Boolean>(true);
+  if (t == "false" || t == "no" || t == "0") return coerced_value<CoercedKind::Boolean>(false);
   return message(
       fmt::format("{}: expected true or false, got {}", spec.symbol, input_value_repr(raw)));
 }
@@ -116,7 +116,7 @@ Coerced coerce_integer(const InputSpec& spec, const InputValue& raw) {
     return message(fmt::format("{}: must be at most {}, got {}", spec.symbol, spec.max->text,
                                format_sig(nd, 6)));
   }
-  return CoercedValue(std::in_place_index<1>, n);
+  return coerced_value<CoercedKind::Integer>(n);
 }
 
 // The items of a vector, or of the rows and edges of matrices and edges given
@@ -138,7 +138,7 @@ Coerced coerce_vector(const InputSpec& spec, const InputValue& raw) {
   out.reserve(items->size());
   for (const InputValue& item : *items) out.push_back(JX_TRY(number_item(item, spec.symbol)));
   if (auto f = count_check(spec, out.size())) return *f;
-  return CoercedValue(std::in_place_index<4>, std::move(out));
+  return coerced_value<CoercedKind::Vector>(std::move(out));
 }
 
 // Each element of a JSON list as its own items (element_items); nothing when
@@ -186,7 +186,7 @@ Coerced coerce_matrix(const InputSpec& spec, const InputValue& raw) {
   if (ragged)
     return message(
         fmt::format("{}: expected a rectangular matrix (rows of equal length)", spec.symbol));
-  return CoercedValue(std::in_place_index<5>, std::move(m));
+  return coerced_value<CoercedKind::Matrix>(std::move(m));
 }
 
 Coerced coerce_edges(const InputSpec& spec, const InputValue& raw) {
@@ -231,7 +231,7 @@ Coerced coerce_edges(const InputSpec& spec, const InputValue& raw) {
     return message(fmt::format("{}: give a weight for every edge or for none", spec.symbol));
   }
   if (auto f = count_check(spec, out.size())) return *f;
-  return CoercedValue(std::in_place_index<6>, std::move(out));
+  return coerced_value<CoercedKind::Edges>(std::move(out));
 }
 
 }  // namespace
@@ -307,18 +307,18 @@ std::string coerced_value_text(const CoercedValue& v) {
   };
   switch (coerced_kind(v)) {
     case CoercedKind::Number:
-      return "Number " + float_repr(std::get<0>(v));
+      return "Number " + float_repr(coerced_as<CoercedKind::Number>(v));
     case CoercedKind::Integer:
-      return "Integer " + std::to_string(std::get<1>(v));
+      return "Integer " + std::to_string(coerced_as<CoercedKind::Integer>(v));
     case CoercedKind::Text:
-      return "Text " + str_repr(std::get<2>(v));
+      return "Text " + str_repr(coerced_as<CoercedKind::Text>(v));
     case CoercedKind::Boolean:
-      return std::get<3>(v) ? "Boolean True" : "Boolean False";
+      return coerced_as<CoercedKind::Boolean>(v) ? "Boolean True" : "Boolean False";
     case CoercedKind::Vector:
-      return "Vector " + numbers(std::get<4>(v));
+      return "Vector " + numbers(coerced_as<CoercedKind::Vector>(v));
     case CoercedKind::Matrix: {
       std::string s = "Matrix [";
-      const Matrix& m = std::get<5>(v);
+      const Matrix& m = coerced_as<CoercedKind::Matrix>(v);
       for (size_t i = 0; i < m.size(); ++i) {
         if (i) s += ", ";
         s += numbers(m[i]);
@@ -327,7 +327,7 @@ std::string coerced_value_text(const CoercedValue& v) {
     }
     case CoercedKind::Edges: {
       std::string s = "Edges [";
-      const EdgeList& es = std::get<6>(v);
+      const EdgeList& es = coerced_as<CoercedKind::Edges>(v);
       for (size_t i = 0; i < es.size(); ++i) {
         if (i) s += ", ";
         s += es[i].u + "-" + es[i].v;

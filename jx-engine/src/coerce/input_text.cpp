@@ -336,40 +336,26 @@ class PieceMatcher {
     }
   }
 
-  // "u - v [w]": node names are maximal runs of neither white space nor dash.
-  bool dash_form(std::vector<std::string>& items) const {
+  // One edge form: dashed, "u - v [w]" with node names the maximal runs of
+  // neither white space nor dash; otherwise "u v [w]" with node names the
+  // maximal runs of non-white characters and white space between them.
+  bool edge_form(bool dashed, std::vector<std::string>& items) const {
     const size_t n = chars_.size();
+    const auto name_char = [&](size_t k) { return !white(k) && !(dashed && is_dash(chars_[k].c)); };
     size_t i = skip_white(0);
     const size_t u0 = i;
-    while (i < n && !white(i) && !is_dash(chars_[i].c)) ++i;
+    while (i < n && name_char(i)) ++i;
     if (i == u0) return false;
     const size_t u1 = i;
     i = skip_white(i);
-    if (i >= n || !is_dash(chars_[i].c)) return false;
-    i = skip_white(i + 1);
+    if (dashed) {
+      if (i >= n || !is_dash(chars_[i].c)) return false;
+      i = skip_white(i + 1);
+    } else if (i == u1) {
+      return false;  // at least one white space between
+    }
     const size_t v0 = i;
-    while (i < n && !white(i) && !is_dash(chars_[i].c)) ++i;
-    if (i == v0) return false;
-    const size_t v1 = i;
-    std::optional<std::pair<size_t, size_t>> w;
-    if (!rest_weight(v1, w)) return false;
-    items = {text(u0, u1), text(v0, v1)};
-    if (w) items.push_back(text(w->first, w->second));
-    return true;
-  }
-
-  // "u v [w]": node names are maximal runs of non-white characters.
-  bool space_form(std::vector<std::string>& items) const {
-    const size_t n = chars_.size();
-    size_t i = skip_white(0);
-    const size_t u0 = i;
-    while (i < n && !white(i)) ++i;
-    if (i == u0) return false;
-    const size_t u1 = i;
-    i = skip_white(i);
-    if (i == u1) return false;  // at least one white space between
-    const size_t v0 = i;
-    while (i < n && !white(i)) ++i;
+    while (i < n && name_char(i)) ++i;
     if (i == v0) return false;
     const size_t v1 = i;
     std::optional<std::pair<size_t, size_t>> w;
@@ -422,7 +408,7 @@ EdgeTextReading read_edge_text(std::string_view text) {
     if (!trimmed.empty()) {
       PieceMatcher m(piece);
       std::vector<std::string> items;
-      if (!m.dash_form(items) && !m.space_form(items)) {
+      if (!m.edge_form(true, items) && !m.edge_form(false, items)) {
         r.bad_piece = std::string(trimmed);
         return r;
       }

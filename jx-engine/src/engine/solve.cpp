@@ -66,7 +66,7 @@ void record_number(ProcedureCall& call, const std::string& symbol, double value)
     call.given_symbols.push_back(symbol);
   else
     it->second = value;  // a later value wins; the first position stays
-  call.coerced.insert_or_assign(symbol, CoercedValue(std::in_place_index<0>, value));
+  call.coerced.insert_or_assign(symbol, coerced_value<CoercedKind::Number>(value));
 }
 
 // The number path: a pure number, or a quantity of a pack kind converted to
@@ -102,7 +102,7 @@ std::optional<Answer> coerce_other_input(const InputSpec& spec, const NamedInput
     }
     return answer_failure(kInvalidInput, f.message + ".");
   }
-  if (coerced_kind(*r) == CoercedKind::Text) call.text_inputs.insert_or_assign(in.symbol, std::get<2>(*r));
+  if (coerced_kind(*r) == CoercedKind::Text) call.text_inputs.insert_or_assign(in.symbol, coerced_as<CoercedKind::Text>(*r));
   call.coerced.insert_or_assign(in.symbol, std::move(r).value());
   return std::nullopt;
 }

@@ -26,10 +26,6 @@ namespace {
 
 using Handler = ScriptResult (*)(std::string_view name, ArgSpan args);
 
-ScriptError missing_argument(std::string_view name) {
-  return type_error(std::string(name) + "() missing an argument");
-}
-
 ScriptValue float_value(double x) { return ScriptValue::from_float(x); }
 
 // [SECTION] Multi-precision elementary functions (one argument, above 53 bits)

@@ -13,20 +13,20 @@ namespace jx {
 
 ScriptValue input_to_value(const CoercedValue& c) {
   switch (coerced_kind(c)) {
-    case CoercedKind::Number: return ScriptValue::from_float(std::get<0>(c));
-    case CoercedKind::Integer: return ScriptValue::from_int(std::get<1>(c));
-    case CoercedKind::Text: return new_str(std::get<2>(c));
-    case CoercedKind::Boolean: return ScriptValue::from_bool(std::get<3>(c));
-    case CoercedKind::Vector: return new_float_list(std::get<4>(c));
+    case CoercedKind::Number: return ScriptValue::from_float(coerced_as<CoercedKind::Number>(c));
+    case CoercedKind::Integer: return ScriptValue::from_int(coerced_as<CoercedKind::Integer>(c));
+    case CoercedKind::Text: return new_str(coerced_as<CoercedKind::Text>(c));
+    case CoercedKind::Boolean: return ScriptValue::from_bool(coerced_as<CoercedKind::Boolean>(c));
+    case CoercedKind::Vector: return new_float_list(coerced_as<CoercedKind::Vector>(c));
     case CoercedKind::Matrix: {
-      const Matrix& m = std::get<5>(c);
+      const Matrix& m = coerced_as<CoercedKind::Matrix>(c);
       ValueVec rows;
       rows.reserve(m.size());
       for (const auto& row : m) rows.push_back(new_float_list(row));
       return new_list(std::move(rows));
     }
     case CoercedKind::Edges: {
-      const EdgeList& edges = std::get<6>(c);
+      const EdgeList& edges = coerced_as<CoercedKind::Edges>(c);
       ValueVec out;
       out.reserve(edges.size());
       for (const Edge& e : edges) {

@@ -9,10 +9,6 @@
 
 namespace jx {
 
-ScriptError missing_argument(std::string_view name) {
-  return type_error(std::string(name) + "() missing an argument");
-}
-
 ScriptError unknown_method(std::string_view name) { return unsupported_error("method ." + std::string(name)); }
 
 ScriptResult call_method(const ScriptValue& receiver, std::string_view name, ArgSpan args) {

@@ -293,9 +293,9 @@ TEST(coerce_test, number_items) {
 TEST(coerce_test, inputs_map) {
   jx::CoercedInputs m;
   EXPECT_FALSE(
-      jx::coerced_inputs_insert(m, "a", jx::CoercedValue(std::in_place_index<1>, int64_t{1})));
+      jx::coerced_inputs_insert(m, "a", jx::coerced_value<jx::CoercedKind::Integer>(int64_t{1})));
   auto old =
-      jx::coerced_inputs_insert(m, "a", jx::CoercedValue(std::in_place_index<2>, std::string("x")));
+      jx::coerced_inputs_insert(m, "a", jx::coerced_value<jx::CoercedKind::Text>(std::string("x")));
   ASSERT_TRUE(old);
   EXPECT_EQ(jx::coerced_value_text(*old), "Integer 1");
   EXPECT_EQ(jx::coerced_value_text(m.at("a")), "Text 'x'");

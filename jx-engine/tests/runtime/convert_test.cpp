@@ -157,14 +157,14 @@ TEST(convert_test, value_to_json) {
 
 TEST(convert_test, input_to_value) {
   EdgeList edges{{"A", "B", std::nullopt}, {"B", "C", 2.5}};
-  EXPECT_EQ(value_repr(input_to_value(CoercedValue(std::in_place_index<6>, edges))),
+  EXPECT_EQ(value_repr(input_to_value(coerced_value<CoercedKind::Edges>(edges))),
             "[('A', 'B'), ('B', 'C', 2.5)]");
-  EXPECT_EQ(value_repr(input_to_value(CoercedValue(std::in_place_index<5>, Matrix{{1, 2}, {3, 4}}))),
+  EXPECT_EQ(value_repr(input_to_value(coerced_value<CoercedKind::Matrix>(Matrix{{1, 2}, {3, 4}}))),
             "[[1.0, 2.0], [3.0, 4.0]]");
-  EXPECT_EQ(value_repr(input_to_value(CoercedValue(std::in_place_index<0>, 70.0))), "70.0");
-  EXPECT_EQ(value_repr(input_to_value(CoercedValue(std::in_place_index<1>, int64_t{3}))), "3");
-  EXPECT_EQ(value_repr(input_to_value(CoercedValue(std::in_place_index<2>, std::string("it's")))), "\"it's\"");
-  EXPECT_EQ(value_repr(input_to_value(CoercedValue(std::in_place_index<3>, true))), "True");
+  EXPECT_EQ(value_repr(input_to_value(coerced_value<CoercedKind::Number>(70.0))), "70.0");
+  EXPECT_EQ(value_repr(input_to_value(coerced_value<CoercedKind::Integer>(int64_t{3}))), "3");
+  EXPECT_EQ(value_repr(input_to_value(coerced_value<CoercedKind::Text>(std::string("it's")))), "\"it's\"");
+  EXPECT_EQ(value_repr(input_to_value(coerced_value<CoercedKind::Boolean>(true))), "True");
 }
 
 TEST(convert_test, iterable_items) {
