@@ -1,45 +1,58 @@
-// The program's entry: the command-line actions that need no window.
+// The program's entry: the command-line actions that need no window (version,
+// usage, self-test), otherwise the window.
 #include <cstdio>
+#include <exception>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "hvnc/model_info.h"
+#include "app/command_line.h"
+#include "app/window.h"
+#include "zorvik/catalogue.h"
+#include "zorvik/selftest.h"
 
 namespace {
 
-constexpr std::string_view kProgramVersion = "1.2.0";
-constexpr std::string_view kAppId = "zorvik-halvenic-science";
+// The exit status when an embedded document this program cannot run without
+// does not read (the reason goes to standard error).
+constexpr int kFatalStatus = 2;
 
-// FIXME: read from the family catalogue once it is embedded.
-std::string window_title() { return "ZORVIK Halvenic Science"; }
-
-bool has_arg(const std::vector<std::string>& args, std::string_view a, std::string_view b = {}) {
-  for (const auto& s : args) {
-    if (s == a || (!b.empty() && s == b)) return true;
-  }
-  return false;
-}
-
-void print_usage() {
-  std::printf("usage: %s [--open <model>/<capability>] [--theme dark|light] [--ask \"question\"] | --selftest | --version\n",
-              std::string(kAppId).c_str());
-}
+// The program prints only when started from a console; on this platform its
+// output always reaches the parent's console, so there is nothing to attach.
+void attach_parent_console() {}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (has_arg(args, "--version", "-V")) {
-    std::printf("%s %s (model %s)\n", window_title().c_str(), std::string(kProgramVersion).c_str(),
-                std::string(hvnc::kModelId).c_str());
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const zorvik::CommandLine cl = zorvik::read_command_line(args);
+  try {
+    switch (cl.action) {
+      case zorvik::CommandLine::Action::Version: {
+        // The title reads the catalogue: a faulty one stops here, before any output.
+        const std::string line = zorvik::version_line(zorvik::window_title());
+        attach_parent_console();
+        std::printf("%s\n", line.c_str());
+        return 0;
+      }
+      case zorvik::CommandLine::Action::Usage:
+        attach_parent_console();
+        std::printf("%s\n", zorvik::usage_line().c_str());
+        return 0;
+      case zorvik::CommandLine::Action::Selftest:
+        attach_parent_console();
+        return zorvik::run_selftest();
+      case zorvik::CommandLine::Action::Window:
+        break;
+    }
+    if (auto error = zorvik::run_window(cl.options)) {
+      attach_parent_console();
+      std::fprintf(stderr, "ZORVIK could not open its window: %s\n", error->c_str());
+      return 1;
+    }
     return 0;
+  } catch (const std::exception& e) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "zorvik-halvenic-science: %s\n", e.what());
+    return kFatalStatus;
   }
-  if (has_arg(args, "--help", "-h")) {
-    print_usage();
-    return 0;
-  }
-  // The window is not built yet: say what the program can do so far.
-  print_usage();
-  return 0;
 }
