@@ -11,6 +11,7 @@
 #include "jx/mpmath.h"
 #include "jx/num.h"
 #include "jx/pow.h"
+#include "jx/sym_module.h"
 #include "jx/utf8.h"
 
 namespace probe {
@@ -77,6 +78,7 @@ struct Reader {
     if (eat_word("Fraction")) return call_fraction(out);
     if (eat_word("mpf")) return call_mpf(out);
     if (eat_word("fn")) return call_fn(out);
+    if (eat_word("S")) return call_s(out);
     return number(out);
   }
 
@@ -314,6 +316,16 @@ struct Reader {
     jx::BigFloat x = a.is_str() ? jx::parse_decimal_bigfloat(jx::str_of(a), p)
                                 : jx::value_to_bigfloat(a).value_or(jx::BigFloat(p));
     out = jx::new_mpf(jx::round_bigfloat(std::move(x), p));
+    return true;
+  }
+
+  // S('text'): the symbolic module's S, math text read into an expression.
+  bool call_s(ScriptValue& out) {
+    ScriptValue a;
+    if (!eat('(') || !value(a) || !eat(')')) return fail("S('text') expected");
+    auto r = jx::call_sym_function("S", std::span(&a, 1));
+    if (!r) return fail("S: " + r.error().message);
+    out = std::move(r).value();
     return true;
   }
 

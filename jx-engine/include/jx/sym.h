@@ -1,11 +1,29 @@
-// Symbolic expressions and polynomials: the node types, their total order and
-// the few services the script runtime needs of them (printing, evaluation in
-// doubles, symbol collection).
+// Symbolic expressions and polynomials: the node types, their total order,
+// the canonical constructors, printing and evaluation in doubles.
+//
+// [SECTION] Nodes: SymKind, FunctionKind, SymExpr, sym_cmp, split_coefficient
+// [SECTION] Canonical constructors (sym_build.cpp, sym_pow.cpp)
+// [SECTION] Evaluation in doubles (sym_eval.cpp)
+// [SECTION] Printing (sym_print.cpp)
+// [SECTION] Polynomials and script values
+// [SECTION] Symbolic operators (sym_ops.cpp)
+// [SECTION] Methods of expressions and polynomials (sym_methods.cpp)
 //
 // A SymExpr is an immutable node whose children are shared; copying one
-// copies a number or bumps the counts of its children. Canonical sums,
-// products and powers are built by the symbolic module's constructors; the
-// node factories here build exactly what they are given.
+// copies a number or bumps the counts of its children. Every sum, product,
+// power and function application that leaves this subsystem is built by the
+// canonical constructors, so two expressions that differ only in order or
+// grouping are equal trees. The node factories build exactly what they are
+// given: only the constructors and tests use them.
+//
+// Canonical form (what the constructors guarantee):
+//  - an Add holds no Add; at most one Number, non-zero and first; no two terms
+//    with the same non-numeric part; terms ascending by sym_cmp; no zoo or nan;
+//  - a Mul holds no Mul; at most one Number, neither 0 nor 1, first; no two
+//    factors with the same base (x**a counts by x, exp(a) by E); no zoo; the
+//    rest ascending by sym_cmp, except that a folded root of a fraction lists
+//    the numerator's power before the denominator's;
+//  - a Pow never has exponent 0 or 1, base E (that is exp) or base 1.
 #pragma once
 
 #include <compare>
@@ -22,6 +40,8 @@
 #include "jx/value.h"
 
 namespace jx {
+
+// [SECTION] Nodes
 
 // ORDER SymKind: the first key of sym_cmp.
 enum class SymKind : uint8_t { Number, Pi, E, Symbol, Add, Mul, Pow, Function, ComplexInfinity, NaN };
@@ -84,14 +104,104 @@ std::pair<Rational, SymExpr> split_coefficient(const SymExpr& term);
 // Appends the distinct symbol names of e not yet in `names`, depth first.
 void collect_symbols(const SymExpr& e, std::vector<std::shared_ptr<const std::string>>& names);
 
-// Evaluates in doubles, asking `lookup` for each symbol's value; a symbol the
-// lookup does not know, or a real-domain failure, gives nothing.
-using SymbolLookup = std::function<std::optional<double>(const std::string&)>;
-std::optional<double> sym_to_f64(const SymExpr& e, const SymbolLookup& lookup);
-std::optional<double> sym_to_f64(const SymExpr& e);  // knows no symbol
+// [SECTION] Canonical constructors (sym_build.cpp, sym_pow.cpp)
+//
+// None of them fails: an infinite result is zoo and an undefined one nan.
+// Inputs are consumed; children are shared, never deep-copied.
 
-// The printed form of an expression.
+// The canonical sum: nested sums flattened, numbers folded into one constant
+// (first), like terms collected (2*x + 3*x is 5*x), vanishing terms dropped,
+// the rest sorted. nan anywhere gives nan; one zoo gives zoo, two give nan.
+// No term gives 0; one term gives that term itself.
+SymExpr sym_sum(std::vector<SymExpr> terms);
+// The canonical product: nested products flattened, numbers folded into one
+// constant, like bases combined through sym_pow (x*x is x**2, exp(a)*exp(b)
+// is exp(a + b)), the rest sorted. nan anywhere gives nan; zoo gives zoo,
+// or nan with a factor 0; a factor 0 gives 0. A constant times a single sum
+// is distributed: 2*(x + 1) is 2*x + 2.
+SymExpr sym_product(std::vector<SymExpr> factors);
+SymExpr sym_add(SymExpr a, SymExpr b);
+SymExpr sym_sub(SymExpr a, SymExpr b);
+SymExpr sym_mul(SymExpr a, SymExpr b);
+// (-1)*x.
+SymExpr sym_neg(SymExpr x);
+// a * b**(-1): x/0 is zoo and 0/0 is nan.
+SymExpr sym_quotient(SymExpr a, SymExpr b);
+// c*x for an x whose canonical form needs no second look (a key of a sum:
+// no numeric factor); c = 0 gives 0, x = 1 gives c, c = 1 gives x.
+SymExpr scale_term(const Rational& c, SymExpr x);
+// The term c*g**k of a polynomial; nothing for c = 0.
+std::optional<SymExpr> poly_term(uint64_t k, const Rational& c, const SymExpr& g);
+
+// The canonical power base**exponent: exact powers and roots of rationals
+// folded (8**(2/3) is 4, 12**(1/2) is 2*sqrt(3)), E**x made exp(x), powers of
+// powers, products, exp and Abs simplified where that is exact, else a Pow.
+// An exact power whose result would exceed kMaxExactPowerBits stays a Pow.
+SymExpr sym_pow(SymExpr base, SymExpr exponent);
+SymExpr sym_sqrt(SymExpr x);  // x**(1/2)
+// Above this many bits (estimated from below) an exact power of a rational is
+// not computed: 2**(2**62) stays a Pow instead of exhausting memory. The
+// runtime's exact integer powers stop at the same size.
+inline constexpr uint64_t kMaxExactPowerBits = uint64_t{1} << 22;
+// a**b as an exact SymExpr (b neither 0 nor 1), or nothing when it is not
+// folded: a negative base under a fractional exponent, an exponent beyond
+// 64 bits or with a denominator of 2**32 or more, a result too large.
+std::optional<SymExpr> fold_rational_power(const Rational& a, const Rational& b);
+// (R, S) with n = R**q * S, S free of q-th powers of numbers below 100000
+// (n > 0, q >= 2).
+std::pair<mpz_class, mpz_class> extract_root(const mpz_class& n, uint64_t q);
+bool is_free_of_symbols(const SymExpr& x);
+
+// The canonical application f(x): exact values folded (trigonometric
+// functions at multiples of pi/6 and pi/4, inverse functions at 0 and +-1,
+// exp and log of each other and at 0, 1 and E, Abs of numbers), minus signs
+// pulled out of odd and even functions (sin(-x) is -sin(x), cos(-x) is
+// cos(x)), poles zoo, zoo arguments nan or zoo by kind.
+SymExpr sym_apply_function(FunctionKind k, SymExpr x);
+// sin(r*pi) exactly, or nothing: r reduced modulo 2 must be a multiple of
+// 1/6 or 1/4.
+std::optional<SymExpr> exact_sin_pi(const Rational& r);
+// Whether x's leading coefficient is negative (for a sum: that of its first
+// non-numeric term).
+bool looks_negative(const SymExpr& x);
+// -x when x looks negative and -x is the representative of the pair {x, -x}
+// that f(x) is written with; nothing otherwise.
+std::optional<SymExpr> negated_argument(const SymExpr& x);
+
+// [SECTION] Evaluation in doubles (sym_eval.cpp)
+
+// A symbol's value, or nothing when the lookup does not know the symbol.
+using SymbolLookup = std::function<std::optional<double>(const std::string&)>;
+
+// Why sym_eval_f64 has no value. Overflow is for callers that expand integer
+// powers themselves; sym_eval_f64 never gives it.
+enum class EvalFailure : uint8_t { Undefined, Unbound, NotReal, Overflow };
+// The value in doubles, symbols from `lookup` (an empty lookup knows none).
+// Infinities and NaN arising inside pass through as values; failures: a pole
+// (Undefined), a symbol the lookup does not know, zoo or nan (Unbound), a
+// value that is not real (NotReal). An integer exponent is used exactly, its
+// parity included: (-1)**(2**40) is 1.0 and (-1)**(2**70 + 1) is -1.0.
+Result<double, EvalFailure> sym_eval_f64(const SymExpr& e, const SymbolLookup& lookup);
+
+// Why sym_to_f64 has no value: Undefined (a pole, a symbol without a value,
+// zoo, nan, a non-finite value anywhere, an integer exponent outside 32 bits)
+// or NotReal (an even root or a logarithm of a negative number, asin or acos
+// outside [-1, 1]).
+enum class F64Failure : uint8_t { Undefined, NotReal };
+// The finite value in doubles; every node's value must be finite, so exp(1000)
+// fails even under a factor 0.
+Result<double, F64Failure> sym_to_f64(const SymExpr& e, const SymbolLookup& lookup);
+// The same with the lookup that knows no symbol; any failure gives nothing.
+std::optional<double> sym_to_f64(const SymExpr& e);
+
+// [SECTION] Printing (sym_print.cpp)
+
+// The text of an expression in expression syntax: 'x**2 + 2*x + 1',
+// '-3*x/(4*y**2)', 'sqrt(x + 1)'. A sum prints its terms by falling degree,
+// numbers last; never changes the expression.
 std::string sym_to_text(const SymExpr& e);
+
+// [SECTION] Polynomials and script values
 
 // A polynomial: ascending exact coefficients in one generator, with the
 // coefficient expressions kept when some coefficient is irrational.
@@ -102,7 +212,7 @@ struct Poly {
 };
 bool operator==(const Poly& a, const Poly& b);
 
-// The sum of coefficient times generator power, term by term.
+// The canonical sum of the terms c_k*gen**k; the zero polynomial gives 0.
 SymExpr poly_to_expr(const Poly& p);
 
 struct ExprObj final : PayloadOf<Tag::Expr> {
@@ -131,11 +241,9 @@ Result<SymExpr> to_sym_expr(const ScriptValue& v);
 // a op b for op Add, Sub, Mul, TrueDiv or Pow when a or b is an Expr or a
 // Poly (nothing otherwise, and for Or): a Poly for +, - and * when both operands are
 // polynomials in the Poly's generator, else an Expr; an exact division by
-// zero gives complex infinity. An operand that is neither a number nor an
+// zero gives complex infinity (nan for 0/0). An operand that is neither a number nor an
 // Expr or Poly fails as to_sym_expr does.
 std::optional<ScriptResult> sym_binary_op(const ScriptValue& a, const ScriptValue& b, ArithOp op);
-// -x as the product (-1)*x; never fails.
-SymExpr sym_neg(const SymExpr& x);
 // Every coefficient's sign flipped, the generator kept; never fails.
 Poly poly_neg(const Poly& p);
 

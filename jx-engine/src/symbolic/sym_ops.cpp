@@ -1,17 +1,14 @@
 // The symbolic rung of the arithmetic operators: + - * / ** with an Expr or
-// Poly operand, and negation of expressions and polynomials.
+// Poly operand, and negation of polynomials.
 //
-// FIXME: canonical constructors come with the symbolic module. Until then
-// results are plain nodes (only number-with-number folds), and only Polys
-// with exact coefficients combine into Polys.
+// FIXME: only Polys with exact coefficients combine into Polys; an Expr
+// operand always takes the expression path.
 #include "jx/convert.h"
 #include "jx/sym.h"
 
 namespace jx {
 
 namespace {
-
-SymExpr num(int64_t n) { return SymExpr::number(Rational::from_int(n)); }
 
 bool same_generator(const std::shared_ptr<const std::string>& a, const std::shared_ptr<const std::string>& b) {
   return a == b || (a && b && *a == *b);
@@ -62,33 +59,17 @@ std::optional<Poly> poly_arith(const ScriptValue& a, const ScriptValue& b, Arith
   return Poly{std::move(out), gen, nullptr};
 }
 
-// Division by an exact zero: nan for 0/0, complex infinity otherwise.
-SymExpr divide_by_zero(const SymExpr& x) {
-  if (x.is_number()) return x.number_value().is_zero() ? SymExpr::nan() : SymExpr::complex_infinity();
-  return SymExpr::mul_node({SymExpr::complex_infinity(), x});
-}
-
+// Every expression result comes from the canonical constructors; a division
+// by an exact 0 is zoo, and nan when the dividend is 0 too.
 ScriptResult expr_arith(const ScriptValue& a, const ScriptValue& b, ArithOp op) {
   SymExpr x = JX_TRY(to_sym_expr(a));
   SymExpr y = JX_TRY(to_sym_expr(b));
-  const bool y_zero = y.is_number() && y.number_value().is_zero();
-  if (x.is_number() && y.is_number() && op != ArithOp::Pow) {
-    const Rational &p = x.number_value(), &q = y.number_value();
-    switch (op) {
-      case ArithOp::Add: return sym_value(SymExpr::number(p + q));
-      case ArithOp::Sub: return sym_value(SymExpr::number(p - q));
-      case ArithOp::Mul: return sym_value(SymExpr::number(p * q));
-      default: return sym_value(y_zero ? divide_by_zero(x) : SymExpr::number(p / q));
-    }
-  }
   switch (op) {
-    case ArithOp::Add: return sym_value(SymExpr::add_node({std::move(x), std::move(y)}));
-    case ArithOp::Sub: return sym_value(SymExpr::add_node({std::move(x), sym_neg(y)}));
-    case ArithOp::Mul: return sym_value(SymExpr::mul_node({std::move(x), std::move(y)}));
-    case ArithOp::TrueDiv:
-      if (y_zero) return sym_value(divide_by_zero(x));
-      return sym_value(SymExpr::mul_node({std::move(x), SymExpr::pow_node(std::move(y), num(-1))}));
-    default: return sym_value(SymExpr::pow_node(std::move(x), std::move(y)));
+    case ArithOp::Add: return sym_value(sym_add(std::move(x), std::move(y)));
+    case ArithOp::Sub: return sym_value(sym_sub(std::move(x), std::move(y)));
+    case ArithOp::Mul: return sym_value(sym_mul(std::move(x), std::move(y)));
+    case ArithOp::TrueDiv: return sym_value(sym_quotient(std::move(x), std::move(y)));
+    default: return sym_value(sym_pow(std::move(x), std::move(y)));
   }
 }
 
@@ -107,11 +88,6 @@ std::optional<ScriptResult> sym_binary_op(const ScriptValue& a, const ScriptValu
     if (auto p = poly_arith(a, b, op)) return ScriptResult(poly_value(std::move(*p)));
   }
   return expr_arith(a, b, op);
-}
-
-SymExpr sym_neg(const SymExpr& x) {
-  if (x.is_number()) return SymExpr::number(-x.number_value());
-  return SymExpr::mul_node({num(-1), x});
 }
 
 Poly poly_neg(const Poly& p) {

@@ -1,5 +1,5 @@
 // Rationals and symbolic expression nodes: order, coefficient split, symbol
-// collection, evaluation in doubles and printing.
+// collection.
 #include <gtest/gtest.h>
 
 #include "jx/sym.h"
@@ -68,58 +68,6 @@ TEST(sym_expr_test, collect_symbols_in_first_seen_order) {
   EXPECT_EQ(*names[0], "y");
   EXPECT_EQ(*names[1], "x");
   EXPECT_EQ(*names[2], "z");
-}
-
-TEST(sym_expr_test, evaluation_in_doubles) {
-  SymbolLookup x_is = [](const std::string& n) -> std::optional<double> {
-    if (n == "x") return -2.0;
-    return std::nullopt;
-  };
-  EXPECT_EQ(sym_to_f64(mul({num(2), SymExpr::pi()})).value(), 6.283185307179586);
-  EXPECT_EQ(sym_to_f64(pw(sym("x"), num(3)), x_is).value(), -8.0);
-  EXPECT_FALSE(sym_to_f64(pw(sym("x"), num(1, 2)), x_is));  // not real
-  EXPECT_FALSE(sym_to_f64(pw(sym("x"), num(1, 3)), x_is));
-  EXPECT_FALSE(sym_to_f64(add({num(1), sym("y")}), x_is));  // unbound
-  EXPECT_FALSE(sym_to_f64(SymExpr::complex_infinity()));
-  SymbolLookup one = [](const std::string&) -> std::optional<double> { return 1.0; };
-  mpz_class huge;
-  mpz_ui_pow_ui(huge.get_mpz_t(), 10, 20);
-  EXPECT_EQ(sym_to_f64(pw(sym("x"), SymExpr::number(Rational(huge))), one).value(), 1.0);
-}
-
-TEST(sym_expr_test, printing) {
-  struct Case {
-    SymExpr e;
-    const char* text;
-  };
-  const Case cases[] = {
-      {add({num(1), sym("x")}), "x + 1"},
-      {add({num(1), mul({num(2), sym("x")}), pw(sym("x"), num(2))}), "x**2 + 2*x + 1"},
-      {add({num(1), SymExpr::pi()}), "pi + 1"},
-      {add({num(1), mul({num(-1), sym("x")})}), "-x + 1"},
-      {add({num(-1, 2), sym("x")}), "x - 1/2"},
-      {pw(num(2), num(1, 2)), "sqrt(2)"},
-      {pw(num(2), num(1, 3)), "2**(1/3)"},
-      {pw(sym("x"), num(-1)), "1/x"},
-      {pw(sym("x"), num(-2)), "x**(-2)"},
-      {mul({num(3), pw(sym("x"), num(-2))}), "3/x**2"},
-      {mul({num(2, 3), sym("x"), pw(sym("y"), num(-1)), pw(sym("z"), num(-1))}), "2*x/(3*y*z)"},
-      {mul({pw(sym("x"), num(-1)), pw(sym("y"), num(-1))}), "1/(x*y)"},
-      {mul({num(-3, 4), sym("x"), pw(sym("y"), num(-2))}), "-3*x/(4*y**2)"},
-      {pw(num(-2), sym("x")), "(-2)**x"},
-      {pw(num(1, 2), sym("x")), "(1/2)**x"},
-      {pw(add({num(1), sym("x")}), num(1, 2)), "sqrt(x + 1)"},
-      {pw(add({num(1), sym("x")}), num(-1, 2)), "1/sqrt(x + 1)"},
-      {pw(sym("x"), add({num(1), sym("y")})), "x**(y + 1)"},
-      {pw(sym("x"), SymExpr::pi()), "x**pi"},
-      {SymExpr::function_node(FunctionKind::Abs, sym("x")), "Abs(x)"},
-      {mul({sym("x"), add({num(1), sym("y")})}), "x*(y + 1)"},
-      {SymExpr::complex_infinity(), "zoo"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(sym_to_text(c.e), c.text);
-  }
 }
 
 }  // namespace

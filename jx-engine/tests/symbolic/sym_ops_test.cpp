@@ -1,9 +1,10 @@
-// The symbolic rung of the operators (plain nodes until the symbolic module
-// brings its canonical constructors).
+// The symbolic rung of the operators: canonical expressions, and exact
+// polynomial arithmetic.
 #include <gtest/gtest.h>
 
 #include "jx/compare.h"
 #include "jx/ops.h"
+#include "jx/pow.h"
 #include "jx/sym.h"
 #include "jx/text.h"
 
@@ -38,22 +39,31 @@ TEST(sym_ops_test, operand_errors) {
   EXPECT_EQ(to_sym_expr(new_list({})).error(), type_error("cannot use list as an expression"));
 }
 
-TEST(sym_ops_test, expression_nodes) {
-  const SymExpr x = SymExpr::symbol("x");
-  const ScriptValue sum = op_add(x_value(), I(2)).value();
-  ASSERT_TRUE(sum.is_expr());
-  EXPECT_TRUE(sym_equal(expr_of(sum), SymExpr::add_node({x, N(2)})));
-  EXPECT_TRUE(sym_equal(expr_of(op_sub(x_value(), I(2)).value()), SymExpr::add_node({x, N(-2)})));
-  EXPECT_TRUE(sym_equal(expr_of(op_truediv(I(1), x_value()).value()),
-                        SymExpr::mul_node({N(1), SymExpr::pow_node(x, N(-1))})));
-  // Two numbers fold; an exact division by zero is complex infinity.
-  const ScriptValue two = sym_value(N(2));
-  EXPECT_TRUE(sym_equal(expr_of(op_mul(two, I(3)).value()), N(6)));
-  EXPECT_EQ(expr_of(op_truediv(two, I(0)).value()).kind(), SymKind::ComplexInfinity);
-  EXPECT_EQ(expr_of(op_truediv(sym_value(N(0)), I(0)).value()).kind(), SymKind::NaN);
-  // A float becomes its exact value.
-  EXPECT_TRUE(sym_equal(expr_of(op_add(two, ScriptValue::from_float(0.5)).value()),
-                        SymExpr::number(Rational::from_ints(5, 2))));
+// Expression results come from the canonical constructors.
+TEST(sym_ops_test, expressions_are_canonical) {
+  const ScriptValue x = x_value();
+  auto text = [](const ScriptResult& r) { return r ? value_repr(*r) : "<" + r.error().message + ">"; };
+  EXPECT_EQ(text(op_add(x, I(2))), "x + 2");
+  EXPECT_EQ(text(op_sub(I(2), x)), "-x + 2");
+  EXPECT_EQ(text(op_sub(x, x)), "0");
+  EXPECT_EQ(text(op_add(op_mul(I(2), x).value(), op_mul(x, I(3)).value())), "5*x");
+  EXPECT_EQ(text(op_truediv(I(1), x)), "1/x");
+  EXPECT_EQ(text(op_mul(x, op_truediv(I(1), x).value())), "1");
+  EXPECT_EQ(text(op_pow(I(2), x)), "2**x");
+  EXPECT_EQ(text(op_pow(x, I(2))), "x**2");
+  EXPECT_EQ(text(op_pow(sym_value(N(4)), ScriptValue::from_float(0.5))), "2");
+  EXPECT_EQ(text(op_add(sym_value(N(1)), I(1))), "2");
+  EXPECT_EQ(text(op_add(x, ScriptValue::from_float(1.5))), "x + 3/2");
+  EXPECT_EQ(text(op_neg(op_sub(x, I(1)).value())), "-x + 1");
+  // Division by an exact zero: zoo, and nan for 0/0.
+  EXPECT_EQ(text(op_truediv(x, I(0))), "zoo");
+  EXPECT_EQ(text(op_truediv(x, ScriptValue::from_float(0.0))), "zoo");
+  EXPECT_EQ(text(op_truediv(sym_value(N(2)), I(0))), "zoo");
+  EXPECT_EQ(text(op_truediv(sym_value(N(0)), I(0))), "nan");
+  // Structure, not only text.
+  EXPECT_TRUE(sym_equal(expr_of(op_add(x, I(2)).value()), SymExpr::add_node({N(2), SymExpr::symbol("x")})));
+  EXPECT_TRUE(sym_equal(expr_of(op_mul(sym_value(N(2)), I(3)).value()), N(6)));
+  EXPECT_TRUE(sym_equal(sym_neg(N(3)), N(-3)));
 }
 
 TEST(sym_ops_test, polynomials) {
@@ -71,7 +81,6 @@ TEST(sym_ops_test, polynomials) {
   // Negation.
   EXPECT_EQ(poly_of(op_neg(p).value()).coeffs, coeffs({-1, -2}));
   EXPECT_TRUE(sym_equal(expr_of(op_neg(x_value()).value()), SymExpr::mul_node({N(-1), SymExpr::symbol("x")})));
-  EXPECT_TRUE(sym_equal(sym_neg(N(3)), N(-3)));
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+// The symbolic module that scripts call by name, and the reader of formulas
+// typed as math text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "jx/sym.h"
+#include "jx/value.h"
+
+namespace jx {
+
+// sympy.name(*args). Names:
+//   sqrt, sin, cos, tan, sec, csc, cot, asin, acos, atan, sinh, cosh, tanh,
+//   exp, log, Abs   x -> the canonical power or application, an Expr
+//   N               a number or an Expr -> a float; a value that is not real
+//                   gives complex(nan, nan), any other failure nan
+//   S               a str read as math text (its failure a Value error), a
+//                   Poly as it is, anything else as an Expr
+//   sign            a number or an Expr -> the Expr -1, 0 or 1
+//   prod            an iterable -> the product of its items through "*"
+// Failures: Unsupported "sympy.{}" for an unknown name; Type
+// "sympy.{}() missing an argument" without arguments; the conversion errors
+// ("cannot use {} as an expression") unchanged.
+// FIXME: diff and Poly come with substitution, differentiation and polynomial
+// conversion; until then they are unknown names.
+ScriptResult call_sym_function(std::string_view name, ArgSpan args);
+
+// Reads a formula in expression syntax ("2*x**2 + 3*x - 1", "sin(x)/x") into
+// a canonical expression. Variables x, y, z, t; constants e and pi; the
+// functions sin cos tan sec csc cot, asin acos atan (also arcsin ...), sinh
+// cosh tanh, exp, log and ln, sqrt. Failures are messages in the user's
+// words: "the expression is missing or too long", "cannot read the
+// expression 'sin x'", "the expression is too complex", "unsupported syntax
+// in 'f(x)'", "unknown name 'a' (this capability uses x, y, z, t)", "division
+// by zero in the expression", "exponents are limited to 64 in size", "the
+// expression is undefined".
+// FIXME: the typed forms ("2x^2", "sin²(x)", "xy", "(x+1)(x-1)") are not
+// rewritten yet, and of the general expression grammar only numbers, names,
+// calls, parentheses, signs and the arithmetic operators are read; other
+// constructs are refused as unreadable.
+Result<SymExpr, std::string> parse_math_text(std::string_view text);
+
+}  // namespace jx
