@@ -27,7 +27,7 @@ TEST(sym_module_test, functions_by_name) {
     const char* out;
   };
   const Case cases[] = {
-      {"sqrt", {new_fraction(Rational::from_ints(9, 8))}, "3/(2*sqrt(2))"},
+      {"sqrt", {fraction_value(Rational::from_ints(9, 8))}, "3/(2*sqrt(2))"},
       {"sqrt", {E_("x**2")}, "Abs(x)"},
       {"sin", {E_("pi/6")}, "1/2"},
       {"cos", {E_("1 - x")}, "cos(x - 1)"},
@@ -38,7 +38,7 @@ TEST(sym_module_test, functions_by_name) {
       {"tanh", {ScriptValue::from_bool(false)}, "0"},
       {"N", {E_("2*pi")}, "6.283185307179586"},
       {"N", {I(3)}, "3.0"},
-      {"N", {new_fraction(Rational::from_ints(1, 3))}, "0.3333333333333333"},
+      {"N", {fraction_value(Rational::from_ints(1, 3))}, "0.3333333333333333"},
       {"N", {E_("x")}, "nan"},
       {"N", {sym_value(zoo())}, "nan"},
       {"N", {E_("log(-2)")}, "(nan+nanj)"},
@@ -47,7 +47,7 @@ TEST(sym_module_test, functions_by_name) {
       {"S", {new_str("2*x + 3*x")}, "5*x"},
       {"S", {I(3)}, "3"},
       {"S", {new_str("sin x")}, "<Value> cannot read the expression 'sin x'"},
-      {"sign", {new_fraction(Rational::from_ints(-3, 4))}, "-1"},
+      {"sign", {fraction_value(Rational::from_ints(-3, 4))}, "-1"},
       {"sign", {E_("pi")}, "1"},
       {"sign", {E_("pi - 4")}, "-1"},
       {"sign", {I(0)}, "0"},

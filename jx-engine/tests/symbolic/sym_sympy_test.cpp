@@ -26,7 +26,9 @@ TEST(sym_sympy_test, printed_texts_read_back_as_sympy_values) {
     ASSERT_TRUE(e) << e.error();
     EXPECT_EQ(sym_to_text(*e), ours);
     EXPECT_TRUE(verdict == "text" || verdict == "same" || verdict == "real" || verdict == "value") << verdict;
-    if (verdict == "value") EXPECT_FALSE(note.empty());
+    if (verdict == "value") {
+      EXPECT_FALSE(note.empty());
+    }
     ++rows;
   }
   EXPECT_GE(rows, 200);
