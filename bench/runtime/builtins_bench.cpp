@@ -17,6 +17,7 @@
 #include <string>
 
 #include "jx/builtins.h"
+#include "jx/math_module.h"
 #include "jx/methods.h"
 
 namespace {

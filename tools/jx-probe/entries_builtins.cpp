@@ -31,6 +31,7 @@
 
 #include "jx/builtins.h"
 #include "jx/convert.h"
+#include "jx/math_module.h"
 #include "jx/methods.h"
 #include "jx/ops.h"
 #include "jx/pow.h"

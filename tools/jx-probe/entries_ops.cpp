@@ -9,6 +9,7 @@
 #include "jx/compare.h"
 #include "jx/container.h"
 #include "jx/fraction.h"
+#include "jx/math_module.h"  // vector_norm
 #include "jx/mpf_ops.h"
 #include "jx/ops.h"
 #include "jx/sym.h"

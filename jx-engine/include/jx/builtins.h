@@ -1,7 +1,8 @@
 // The script language's builtins: those over whole iterables (sorted, min,
 // max, sum, zip, reversed, enumerate) and the numeric ones (abs, int, float,
-// the real and imaginary parts, math.comb, math.fsum, math.atan2 and the
-// inverse of the standard normal distribution function).
+// the real and imaginary parts and the inverse of the standard normal
+// distribution function). math.comb, math.fsum and math.atan2 are in
+// math_module.h.
 //
 // [SECTION] Builtins over iterables (builtins_iter.cpp)
 // [SECTION] Numeric builtins (builtins_num.cpp)
@@ -102,22 +103,6 @@ ScriptResult builtin_float(const ScriptValue& x);
 // Other kinds: Type "object has no attribute 'real'" / "... 'imag'".
 ScriptResult attr_real(const ScriptValue& x);
 ScriptResult attr_imag(const ScriptValue& x);
-
-// math.comb(n, k): the binomial coefficient as an int or big int; k > n
-// gives 0. Arguments: bool or int (a big int: Unsupported "an integer beyond
-// 64 bits"; others: Type "an integer is required"); negative: Value "n must
-// be a non-negative integer" / "k must be a non-negative integer". A result
-// beyond 2^22 bits: Unsupported "an integer beyond 64 bits".
-ScriptResult math_comb(const ScriptValue& n, const ScriptValue& k);
-
-// math.fsum(iterable): the correctly rounded float sum of the items (each
-// through to_float). Infinities and NaNs are summed apart, so fsum([inf,
-// 1.0]) is inf and fsum([inf, -inf]) is nan; a sum of finite items that
-// overflows on the way is an Overflow error. [] gives 0.0.
-ScriptResult math_fsum(const ScriptValue& iterable);
-
-// math.atan2(y, x) as a float; y is converted first.
-ScriptResult math_atan2(const ScriptValue& y, const ScriptValue& x);
 
 // The p-quantile of the standard normal distribution (NormalDist().inv_cdf):
 // p outside 0 < p < 1: Value "p must be in the range 0.0 < p < 1.0"; a NaN

@@ -18,6 +18,7 @@
 //   math argument conversion errors pass up unchanged (to_float).
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "jx/result.h"
@@ -38,16 +39,42 @@ ScriptResult call_math_function(std::string_view name, const ScriptValue& x);
 // Example: call_cmath_function("sqrt", -4) is 2j.
 ScriptResult call_cmath_function(std::string_view name, const ScriptValue& z);
 
-// math.hypot(x, y) as a float: the accurate Euclidean norm; an infinite part
-// gives infinity even beside a NaN; never an Overflow error. The arguments are
-// converted left to right and the first failure is returned.
-ScriptResult math_hypot(const ScriptValue& x, const ScriptValue& y);
-
 // Γ(x) and ln|Γ(x)| of a double (Lanczos approximation, as math.gamma and
 // math.lgamma): a pole, x = -inf for gamma: Value "math domain error"; a
 // result too large for a double: Overflow. NaN gives NaN; gamma(inf) = inf,
 // lgamma(±inf) = inf.
 Result<double> math_gamma(double x);
 Result<double> math_lgamma(double x);
+
+// [SECTION] Functions of several arguments (math_multi_arg.cpp)
+
+// math.comb(n, k): the binomial coefficient as an int or big int; k > n
+// gives 0. Arguments: bool or int (a big int: Unsupported "an integer beyond
+// 64 bits"; others: Type "an integer is required"); negative: Value "n must
+// be a non-negative integer" / "k must be a non-negative integer". A result
+// beyond 2^22 bits: Unsupported "an integer beyond 64 bits".
+ScriptResult math_comb(const ScriptValue& n, const ScriptValue& k);
+
+// math.fsum(iterable): the correctly rounded float sum of the items (each
+// through to_float). Infinities and NaNs are summed apart, so fsum([inf,
+// 1.0]) is inf and fsum([inf, -inf]) is nan; a sum of finite items that
+// overflows on the way is an Overflow error. [] gives 0.0.
+ScriptResult math_fsum(const ScriptValue& iterable);
+
+// math.atan2(y, x) as a float; y is converted first.
+ScriptResult math_atan2(const ScriptValue& y, const ScriptValue& x);
+
+// math.hypot(x, y) as a float: the accurate Euclidean norm; an infinite part
+// gives infinity even beside a NaN; never an Overflow error. The arguments are
+// converted left to right and the first failure is returned.
+ScriptResult math_hypot(const ScriptValue& x, const ScriptValue& y);
+
+// The accurate Euclidean norm of non-negative finite
+// components whose largest value is `largest`: infinity when largest is
+// infinite, else NaN when found_nan, else largest when it is 0 or there is
+// at most one component. Sums the squares in double-length arithmetic and
+// corrects the square root once; subnormal inputs are scaled up first.
+// Example: vector_norm({3, 4}, 4, false) is exactly 5.0.
+double vector_norm(std::span<const double> components, double largest, bool found_nan);
 
 }  // namespace jx

@@ -4,9 +4,8 @@
 //
 // [SECTION] Binary arithmetic: op_add, op_sub, op_mul, op_truediv
 // [SECTION] Unary minus, in-place add, bitwise or
-// [SECTION] Operand pairing and set operators (set_ops.cpp)
+// [SECTION] Operand pairing (operand_pairs.cpp) and set operators (set_ops.cpp)
 // [SECTION] Integer and rational helpers
-// [SECTION] Euclidean norm
 //
 // Each binary operator charges one work step before it looks at its operands,
 // then walks a fixed ladder: an mpf operand (not with a complex) goes to
@@ -187,15 +186,5 @@ ValueVec clone_items(std::span<const ScriptValue> items);
 void extend_cloned(ValueVec& out, std::span<const ScriptValue> items);
 // num/den reduced; den must not be zero.
 Rational rational_from_parts(const mpz_class& num, const mpz_class& den);
-
-// [SECTION] Euclidean norm
-
-// The accurate Euclidean norm of non-negative finite
-// components whose largest value is `largest`: infinity when largest is
-// infinite, else NaN when found_nan, else largest when it is 0 or there is
-// at most one component. Sums the squares in double-length arithmetic and
-// corrects the square root once; subnormal inputs are scaled up first.
-// Example: vector_norm({3, 4}, 4, false) is exactly 5.0.
-double vector_norm(std::span<const double> components, double largest, bool found_nan);
 
 }  // namespace jx

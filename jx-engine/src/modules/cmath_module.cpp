@@ -16,7 +16,6 @@
 #include "jx/f64.h"
 #include "jx/math_module.h"
 #include "jx/number_display.h"  // log1p_f64
-#include "jx/ops.h"             // vector_norm
 
 namespace jx {
 

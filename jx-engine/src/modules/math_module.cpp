@@ -3,7 +3,6 @@
 // [SECTION] Gamma and log-gamma (Lanczos)
 // [SECTION] Exact paths: integers, Fractions, logarithms of huge integers
 // [SECTION] Dispatch by name
-// [SECTION] hypot
 #include <gmpxx.h>
 #include <mpfr.h>
 
@@ -14,7 +13,6 @@
 #include "jx/f64.h"
 #include "jx/math_module.h"
 #include "jx/number_display.h"  // log10_f64, log1p_f64
-#include "jx/ops.h"             // vector_norm
 
 namespace jx {
 
@@ -343,19 +341,6 @@ ScriptResult call_math_function(std::string_view name, const ScriptValue& x) {
   }
   const double d = JX_TRY(to_float(x));
   return dispatch_double(name, d);
-}
-
-// [SECTION] hypot
-
-ScriptResult math_hypot(const ScriptValue& x, const ScriptValue& y) {
-  const double a = std::fabs(JX_TRY(to_float(x)));
-  const double b = std::fabs(JX_TRY(to_float(y)));
-  const bool found_nan = std::isnan(a) || std::isnan(b);
-  double largest = 0.0;
-  if (a > largest) largest = a;
-  if (b > largest) largest = b;
-  const double parts[2] = {a, b};
-  return ScriptValue::from_float(vector_norm(parts, largest, found_nan));
 }
 
 }  // namespace jx

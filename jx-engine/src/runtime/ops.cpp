@@ -1,11 +1,10 @@
 // Arithmetic operators: the slow ladder of + - * /, unary minus, in-place
-// add, bitwise or, the integer helpers and the Euclidean norm.
+// add, bitwise or and the integer helpers.
 //
 // [SECTION] Helpers
 // [SECTION] The ladders of + - * /
 // [SECTION] Unary minus, in-place add, bitwise or
 // [SECTION] Integer and rational helpers
-// [SECTION] Euclidean norm
 #include "jx/ops.h"
 
 #include <cmath>
@@ -300,42 +299,5 @@ ValueVec clone_items(std::span<const ScriptValue> items) { return ValueVec(items
 void extend_cloned(ValueVec& out, std::span<const ScriptValue> items) { out.insert(out.end(), items.begin(), items.end()); }
 
 Rational rational_from_parts(const mpz_class& num, const mpz_class& den) { return Rational(num, den); }
-
-// [SECTION] Euclidean norm
-
-double vector_norm(std::span<const double> x, double largest, bool found_nan) {
-  if (std::isinf(largest)) return largest;
-  if (found_nan) return NAN;
-  if (largest == 0.0 || x.size() <= 1) return largest;
-  int e;
-  std::frexp(largest, &e);
-  if (e < -1023) {
-    // 2^-e would overflow: lift subnormal components into the normal range.
-    std::vector<double> scaled(x.begin(), x.end());
-    for (double& v : scaled) v = std::ldexp(v, 1022);
-    return std::ldexp(vector_norm(scaled, std::ldexp(largest, 1022), found_nan), -1022);
-  }
-  const double scale = std::ldexp(1.0, -e);
-  double csum = 1.0, frac1 = 0.0, frac2 = 0.0;
-  for (double c : x) {
-    const double v = c * scale;  // exact
-    const double hi = v * v;
-    const double lo = std::fma(v, v, -hi);
-    const double t = csum + hi;
-    frac2 += (csum - t) + hi;
-    csum = t;
-    frac1 += lo;
-  }
-  double h = std::sqrt(csum - 1.0 + (frac1 + frac2));
-  const double hi = -h * h;
-  const double lo = std::fma(-h, h, -hi);
-  const double t = csum + hi;
-  frac2 += (csum - t) + hi;
-  csum = t;
-  frac1 += lo;
-  const double v = csum - 1.0 + (frac1 + frac2);
-  h += v / (2.0 * h);
-  return h / scale;
-}
 
 }  // namespace jx

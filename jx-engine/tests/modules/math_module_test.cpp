@@ -221,5 +221,27 @@ TEST(math_module_test, agrees_with_cpython) {
   EXPECT_EQ(failures, 0u);
 }
 
+TEST(math_module_test, vector_norm) {
+  const double three_four[] = {3, 4};
+  EXPECT_EQ(vector_norm(three_four, 4, false), 5.0);
+  const double tiny[] = {1e-320, 1e-320};
+  EXPECT_NEAR(vector_norm(tiny, 1e-320, false), 1.414e-320, 1e-323);
+  EXPECT_EQ(vector_norm(tiny, kInf, true), kInf);
+  EXPECT_TRUE(std::isnan(vector_norm(three_four, 4, true)));
+  EXPECT_EQ(vector_norm(three_four, 0, false), 0.0);
+  const double one[] = {7};
+  EXPECT_EQ(vector_norm(one, 7, false), 7.0);
+  // Near the top of the range no intermediate overflows.
+  const double big[] = {1.5e308, 1.5e308};
+  EXPECT_TRUE(std::isinf(vector_norm(big, 1.5e308, false)));
+  const double large[] = {1e308, 1e307};
+  EXPECT_EQ(vector_norm(large, 1e308, false), 1.004987562112089e+308);
+  // CPython's math.hypot of the same components.
+  const double five[] = {731.2715117751975, 694.8674738744653, 527.5492379532282, 489.8619485211566, 9.129825816118114};
+  EXPECT_EQ(vector_norm(five, 731.2715117751975, false), 1239.3365608163394);
+  const double subnormals[] = {5e-324, 5e-324, 5e-324};
+  EXPECT_EQ(vector_norm(subnormals, 5e-324, false), 1e-323);
+}
+
 }  // namespace
 }  // namespace jx

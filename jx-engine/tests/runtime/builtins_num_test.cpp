@@ -5,6 +5,7 @@
 
 #include "builtins_test_util.h"
 #include "jx/builtins.h"
+#include "jx/math_module.h"
 #include "jx/mpf.h"
 #include "jx/sym.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "hvnc/helpers.h"
-#include "jx/builtins.h"  // math_fsum
 #include "jx/compare.h"
 #include "jx/container.h"
 #include "jx/convert.h"
+#include "jx/math_module.h"  // math_fsum
 #include "jx/ops.h"
 #include "jx/text.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "hvnc/helpers.h"
-#include "jx/builtins.h"  // math_fsum
 #include "jx/compare.h"
 #include "jx/container.h"
 #include "jx/convert.h"

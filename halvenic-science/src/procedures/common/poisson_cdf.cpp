@@ -1,7 +1,7 @@
 // The Poisson cumulative probability P(X <= k), summed from the logarithms
 // of its terms with the largest term factored out.
 #include "hvnc/helpers.h"
-#include "jx/builtins.h"  // builtin_min_max, math_fsum
+#include "jx/builtins.h"  // builtin_min_max
 #include "jx/compare.h"
 #include "jx/convert.h"
 #include "jx/math_module.h"

@@ -6,10 +6,10 @@
 // dose read in mg; outputs in mg*h/L, 1/h, h, L/h and L.
 #include "hvnc/helpers.h"
 #include "procedures/pk/pk.h"
-#include "jx/builtins.h"  // math_fsum
 #include "jx/compare.h"
 #include "jx/container.h"
 #include "jx/convert.h"  // iterable_items, to_i64
+#include "jx/math_module.h"  // math_fsum
 #include "jx/ops.h"
 #include "pk_steps.h"
 

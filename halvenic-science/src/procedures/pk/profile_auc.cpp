@@ -5,7 +5,6 @@
 // t), and every sum of areas is exactly rounded (fsum).
 #include "hvnc/helpers.h"
 #include "procedures/pk/pk.h"
-#include "jx/builtins.h"  // math_fsum
 #include "jx/compare.h"
 #include "jx/container.h"
 #include "jx/convert.h"  // iterable_items
