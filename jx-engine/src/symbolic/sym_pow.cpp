@@ -5,6 +5,8 @@
 // [SECTION] sym_pow
 // [SECTION] Signs of arguments
 // [SECTION] sym_apply_function
+#include <algorithm>
+
 #include "sym_util.h"
 
 namespace jx {
@@ -43,23 +45,57 @@ Rational rational_int_power(const Rational& a, int64_t n) {
 
 }  // namespace
 
+namespace {
+
+// The candidates of extract_root are 2 .. 99999, but only primes can change
+// anything: once every prime factor p of a composite c has been taken out q
+// times as often as possible, p divides s fewer than q times, so c**q cannot
+// divide s. Trying the 9592 primes alone gives the same (R, S).
+const std::vector<uint32_t>& root_candidate_primes() {
+  static const std::vector<uint32_t> primes = [] {
+    constexpr uint32_t kLimit = 100000;
+    std::vector<bool> composite(kLimit, false);
+    std::vector<uint32_t> p;
+    for (uint32_t i = 2; i < kLimit; ++i) {
+      if (composite[i]) continue;
+      p.push_back(i);
+      for (uint64_t j = uint64_t{i} * i; j < kLimit; j += i) composite[j] = true;
+    }
+    return p;
+  }();
+  return primes;
+}
+
+}  // namespace
+
 std::pair<mpz_class, mpz_class> extract_root(const mpz_class& n, uint64_t q) {
   mpz_class r = 1, s = n, rest, cq;
-  for (unsigned long c = 2; c < 100000; ++c) {
-    if (mpz_cmp_ui(s.get_mpz_t(), c * c) < 0) break;
-    // Once c**q exceeds s no larger candidate divides it either; stopping here
-    // keeps a huge q from building a huge c**q.
-    if (q * floor_log2(mpz_class(c).get_mpz_t()) >= mpz_sizeinbase(s.get_mpz_t(), 2)) break;
-    if (!mpz_divisible_ui_p(s.get_mpz_t(), c)) continue;
-    // Removing every factor c at once is the same as dividing by c**q while
-    // it divides, and stays linear in the size of s.
-    const uint64_t count = mpz_remove(rest.get_mpz_t(), s.get_mpz_t(), mpz_class(c).get_mpz_t());
-    if (count < q) continue;
-    const uint64_t whole = count / q;
-    mpz_ui_pow_ui(cq.get_mpz_t(), c, count - whole * q);
-    s = rest * cq;
-    mpz_ui_pow_ui(cq.get_mpz_t(), c, whole);
-    r *= cq;
+  const auto& primes = root_candidate_primes();
+  for (size_t i = 0; i < primes.size();) {
+    // One pass over s for up to three candidates at once: their product fits
+    // a limb, and s mod (c1*c2*c3) tells which of them divide s.
+    const size_t group = std::min<size_t>(3, primes.size() - i);
+    unsigned long product = 1;
+    for (size_t k = 0; k < group; ++k) product *= primes[i + k];
+    const unsigned long residue = mpz_fdiv_ui(s.get_mpz_t(), product);
+    for (size_t k = 0; k < group; ++k, ++i) {
+      const unsigned long c = primes[i];
+      if (mpz_cmp_ui(s.get_mpz_t(), c * c) < 0) return {r, s};
+      // Once c**q exceeds s no larger candidate divides it either; stopping
+      // here keeps a huge q from building a huge c**q.
+      const uint64_t c_log2 = 63 - static_cast<uint64_t>(__builtin_clzl(c));
+      if (q * c_log2 >= mpz_sizeinbase(s.get_mpz_t(), 2)) return {r, s};
+      if (residue % c != 0) continue;
+      // Removing every factor c at once is the same as dividing by c**q while
+      // it divides, and stays linear in the size of s.
+      const uint64_t count = mpz_remove(rest.get_mpz_t(), s.get_mpz_t(), mpz_class(c).get_mpz_t());
+      if (count < q) continue;
+      const uint64_t whole = count / q;
+      mpz_ui_pow_ui(cq.get_mpz_t(), c, count - whole * q);
+      s = rest * cq;
+      mpz_ui_pow_ui(cq.get_mpz_t(), c, whole);
+      r *= cq;
+    }
   }
   return {r, s};
 }

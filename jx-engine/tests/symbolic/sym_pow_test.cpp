@@ -77,6 +77,39 @@ TEST(sym_pow_test, rational_powers_and_roots) {
   EXPECT_EQ(s2, mpz_class(100003) * 100003);
 }
 
+// extract_root tries only primes; the plain rule tries every c = 2, 3, 4, ...
+// while c*c <= S and c < 100000, dividing by c**q while it divides.
+TEST(sym_pow_test, extract_root_agrees_with_trying_every_candidate) {
+  auto plain = [](mpz_class s, unsigned long q) {
+    mpz_class r = 1, cq;
+    mpz_class root = sqrt(s);  // c*c <= s is c <= isqrt(s)
+    for (unsigned long c = 2; c < 100000 && root >= c; ++c) {
+      if (!mpz_divisible_ui_p(s.get_mpz_t(), c)) continue;  // then c**q does not divide either
+      mpz_ui_pow_ui(cq.get_mpz_t(), c, q);
+      while (mpz_divisible_p(s.get_mpz_t(), cq.get_mpz_t())) {
+        s /= cq;
+        r *= c;
+        root = sqrt(s);
+      }
+    }
+    return std::make_pair(r, s);
+  };
+  gmp_randclass rng(gmp_randinit_default);
+  rng.seed(20240612);
+  for (int i = 0; i < 200; ++i) {
+    // Products of small prime powers and a random cofactor.
+    mpz_class n = rng.get_z_bits(8 + i % 40) + 1;
+    const unsigned long small[] = {2, 3, 5, 7, 99991, 65521};
+    for (unsigned long p : small) {
+      if (rng.get_z_range(3) == 0) n *= mpz_class(p) * p * p * p;
+    }
+    for (unsigned long q : {2ul, 3ul, 4ul, 5ul}) {
+      SCOPED_TRACE(n.get_str() + " q=" + std::to_string(q));
+      EXPECT_EQ(extract_root(n, q), plain(n, q));
+    }
+  }
+}
+
 TEST(sym_pow_test, exponents_beyond_the_limits_stay_unevaluated) {
   const mpz_class two63 = mpz_class(1) << 63;
   const SymExpr beyond = SymExpr::number(Rational(two63));  // 2**63, outside 64 bits
