@@ -1,8 +1,8 @@
 // jx-probe entries: the symbolic module and the evaluation of expressions.
 //
 //   sympy         'name'  arg...        -> sympy.name(arg...)
-//   sym_to_f64    x                     -> float, or err<TAB>Undefined|NotReal
-//   sym_eval_f64  x  {'x': 2.0, ...}    -> float, or err<TAB>Undefined|Unbound|NotReal
+//   sym_to_f64    x                     -> float, or err<TAB>Other<TAB>Undefined|NotReal
+//   sym_eval_f64  x  {'x': 2.0, ...}    -> float, or err<TAB>Other<TAB>Undefined|Unbound|NotReal
 //
 // Symbolic arguments are written S('x**2 + 1') (math text, see literal.h);
 // numbers and Fractions convert as the module converts them.

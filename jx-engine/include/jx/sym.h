@@ -239,10 +239,10 @@ std::optional<SymExpr> value_to_sym(const ScriptValue& v);
 // other value fails with Type "cannot use {} as an expression" naming its type.
 Result<SymExpr> to_sym_expr(const ScriptValue& v);
 // a op b for op Add, Sub, Mul, TrueDiv or Pow when a or b is an Expr or a
-// Poly (nothing otherwise, and for Or): a Poly for +, - and * when both operands are
-// polynomials in the Poly's generator, else an Expr; an exact division by
-// zero gives complex infinity (nan for 0/0). An operand that is neither a number nor an
-// Expr or Poly fails as to_sym_expr does.
+// Poly (nothing otherwise, and for Or): a Poly for +, - and * when both
+// operands are polynomials in the Poly's generator, else a canonical Expr; an
+// exact division by zero gives complex infinity (nan for 0/0). An operand that
+// is neither a number nor an Expr or Poly fails as to_sym_expr does.
 std::optional<ScriptResult> sym_binary_op(const ScriptValue& a, const ScriptValue& b, ArithOp op);
 // Every coefficient's sign flipped, the generator kept; never fails.
 Poly poly_neg(const Poly& p);
