@@ -1,0 +1,127 @@
+// A fixture for the figure tests: a small pack, a solver the test scripts
+// (it charges the thread's work budget like a procedure) and a clock the
+// test moves by hand.
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "jx/budget.h"
+#include "jx/figures.h"
+
+namespace figure_fixture {
+
+constexpr const char* kFigurePack = R"pack({
+  "kinds": {
+    "mass": {"dim": ["1","0","0","0","0","0","0","0"], "unit": "kg"},
+    "length": {"dim": ["0","1","0","0","0","0","0","0"], "unit": "m"},
+    "time": {"dim": ["0","0","1","0","0","0","0","0"], "unit": "s"},
+    "number": {"dim": ["0","0","0","0","0","0","0","0"], "unit": "1"}
+  },
+  "relations": [{"key": "f_rel", "name": "A relation", "order": ["V", "W"],
+                 "symbols": {"V": {"kind": "length", "sign": "positive", "desc": "the volume"},
+                             "W": {"kind": "mass", "desc": "weight"}},
+                 "forms": {}, "residual_terms": [], "residual_bounded": []}],
+  "procedures": [
+    {"key": "f_bmi", "name": "Body mass index", "method": "BMI = m/h^2", "primary": "BMI", "native": true,
+     "inputs": [{"symbol": "m", "kind": "mass", "type": "number", "meaning": "body mass"},
+                {"symbol": "h", "kind": "length", "type": "number", "meaning": "height"}],
+     "outputs": [{"symbol": "BMI", "kind": "number", "meaning": "body mass index"},
+                 {"symbol": "BMI_prime", "kind": "number", "meaning": "BMI/25"}]},
+    {"key": "f_all", "name": "Every input type", "method": "-", "primary": "y", "native": true,
+     "inputs": [{"symbol": "x", "kind": "mass", "type": "number", "meaning": "the mass", "min": 0},
+                {"symbol": "n", "kind": "number", "type": "integer", "meaning": "Count of steps", "min": 1, "max": 60},
+                {"symbol": "s", "kind": "number", "type": "choice", "meaning": "shape", "choices": ["A", "B", "C"]},
+                {"symbol": "b", "kind": "number", "type": "boolean", "meaning": "flag"},
+                {"symbol": "txt", "kind": "number", "type": "text", "meaning": "a text"},
+                {"symbol": "v", "kind": "time", "type": "vector", "meaning": "times"},
+                {"symbol": "M", "kind": "number", "type": "matrix", "meaning": "table"},
+                {"symbol": "g", "kind": "number", "type": "edges", "meaning": "graph"},
+                {"symbol": "k", "kind": "no_such_kind", "type": "", "meaning": ""}],
+     "outputs": [{"symbol": "y", "kind": "mass", "meaning": "the result"},
+                 {"symbol": "y2", "kind": "mass", "meaning": "second result"},
+                 {"symbol": "ok", "kind": "number", "meaning": "Within the range"}]}
+  ]})pack";
+
+inline const jx::Model& model() {
+  static const jx::Model* const m = [] {
+    auto* built = new jx::Model;
+    built->pack = std::move(jx::read_pack(kFigurePack)).value();
+    return built;
+  }();
+  return *m;
+}
+
+// A clock that only moves when the test says so.
+class FakeClock final : public jx::figures::FigureClock {
+ public:
+  uint64_t now_us() const override { return now; }
+  uint64_t now = 5000000;
+};
+
+// Answers by the test's function; every solve first charges `cost` work
+// steps (a solve stopped by the work limit answers INTERNAL_ERROR, as the
+// engine does).
+class FakeSolver final : public jx::figures::FigureSolver {
+ public:
+  using Fn = std::function<jx::Answer(std::string_view key, const std::vector<jx::NamedInput>& inputs)>;
+  explicit FakeSolver(Fn fn, uint64_t cost = 2000) : fn_(std::move(fn)), cost(cost) {}
+  jx::Answer solve(std::string_view key, const std::vector<jx::NamedInput>& inputs,
+                   const std::optional<std::string>&) const override {
+    ++calls;
+    for (uint64_t i = 0; i < cost; ++i) {
+      if (!jx::charge_work()) return jx::answer_failure(jx::kInternalError, "work limit");
+    }
+    return fn_(key, inputs);
+  }
+  Fn fn_;
+  uint64_t cost;
+  mutable size_t calls = 0;
+};
+
+// A SOLVED answer with these outputs (name, JSON value, unit).
+inline jx::Answer solved(std::vector<jx::OutputValue> values, std::string solved_for = "") {
+  jx::Answer a;
+  a.outcome = "SOLVED";
+  a.values = std::move(values);
+  if (!solved_for.empty()) a.solved_for = std::move(solved_for);
+  return a;
+}
+
+inline jx::OutputValue out(std::string name, double x, std::string unit = "") {
+  return jx::OutputValue{std::move(name), jx::json::Value::from_double(x), std::move(unit)};
+}
+
+inline jx::OutputValue out_json(std::string name, std::string_view json, std::string unit = "") {
+  return jx::OutputValue{std::move(name), *jx::json::parse(json), std::move(unit)};
+}
+
+// The number at the start of an input's text (Int and Float as they are).
+inline double number_input(const std::vector<jx::NamedInput>& inputs, std::string_view name) {
+  for (const jx::NamedInput& in : inputs) {
+    if (in.symbol != name) continue;
+    if (in.value.is_int()) return static_cast<double>(in.value.as_int());
+    if (in.value.is_float()) return in.value.as_float();
+    if (auto t = jx::figures::input_value_text(in.value)) {
+      if (auto nu = jx::figures::split_number_unit(*t)) return nu->number;
+    }
+  }
+  return NAN;
+}
+
+inline std::string text_input(const std::vector<jx::NamedInput>& inputs, std::string_view name) {
+  for (const jx::NamedInput& in : inputs) {
+    if (in.symbol == name) return jx::figures::input_value_text(in.value).value_or("");
+  }
+  return "";
+}
+
+inline jx::NamedInput text_in(std::string name, std::string text) {
+  return jx::NamedInput{std::move(name), jx::InputValue::text(std::move(text))};
+}
+
+}  // namespace figure_fixture
