@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "jx/number_display.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
@@ -45,19 +46,12 @@ TEST(number_display_test, format_sig_cases) {
 
 // CPython's format(x, '.Ng') follows the same rule (tools/gen/format_sig_table.py).
 TEST(number_display_test, format_sig_agrees_with_cpython_g) {
-  std::ifstream in(JX_TEST_DATA_DIR "/format_sig.tsv");
-  ASSERT_TRUE(in);
-  std::string line;
-  size_t rows = 0;
-  while (std::getline(in, line)) {
-    const size_t t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
-    const uint64_t bits = std::stoull(line.substr(0, t1), nullptr, 16);
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    const unsigned n = static_cast<unsigned>(std::stoul(line.substr(t1 + 1, t2 - t1 - 1)));
-    ASSERT_EQ(format_sig(x, n), line.substr(t2 + 1)) << line;
-    ++rows;
-  }
+  const size_t rows = jx::test::for_each_line("format_sig.tsv", [](const std::string& line) {
+    const auto f = jx::test::split_tabs(line);
+    ASSERT_EQ(f.size(), 3u) << line;
+    const unsigned n = static_cast<unsigned>(std::stoul(std::string(f[1])));
+    ASSERT_EQ(format_sig(jx::test::from_bits(f[0]), n), f[2]) << line;
+  });
   EXPECT_GT(rows, 5000u);
 }
 

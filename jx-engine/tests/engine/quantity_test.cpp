@@ -159,7 +159,7 @@ TEST(quantity_test, read_plain_number_other_raw_values) {
   EXPECT_FALSE(jx::read_plain_number(InputValue()));
   EXPECT_FALSE(jx::read_plain_number(InputValue::json(jx::json::Value::array())));
   EXPECT_FALSE(jx::read_plain_number(InputValue::json(jx::json::Value::object())));
-  // A NaN word inside a quotient reads (as the Part's quotient rule allows).
+  // A NaN word reads on either side of a quotient, like the other number words.
   EXPECT_TRUE(std::isnan(*jx::read_plain_number(InputValue::text("nan/1"))));
 }
 

@@ -7,6 +7,7 @@
 #include "jx/math_module.h"
 #include "jx/text.h"
 #include "modules/math_cpython_rows.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
@@ -14,12 +15,8 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-ScriptValue C(double re, double im) { return ScriptValue::from_complex(re, im); }
-
-std::string describe(const ScriptResult& r) {
-  if (!r) return std::string(error_kind_name(r.error().kind)) + ": " + r.error().message;
-  return value_repr(r.value());
-}
+using test::C;
+using test::outcome;
 
 struct Case {
   const char* name;
@@ -39,7 +36,7 @@ TEST(cmath_module_test, edge_cases) {
       {"log10", C(100, 0), "(2+0j)"},
       {"log10", C(0, 0), "Value: math domain error"},
       {"exp", C(kInf, 0), "Unsupported: cmath.exp of an infinite or nan argument"},
-      {"exp", C(710, 0), "Overflow: "},
+      {"exp", C(710, 0), "Overflow"},
       {"exp", C(709, 1e-300), "(8.218407461554972e+307+82184074.61554973j)"},
       {"sin", C(0, kInf), "Unsupported: cmath.sinh of an infinite or nan argument"},
       {"cos", C(kNaN, 0), "Unsupported: cmath.cosh of an infinite or nan argument"},
@@ -47,8 +44,8 @@ TEST(cmath_module_test, edge_cases) {
       {"asin", C(kNaN, 0), "Unsupported: cmath.asinh of an infinite or nan argument"},
       {"atan", C(kNaN, 0), "Unsupported: cmath.atanh of an infinite or nan argument"},
       {"log10", C(kInf, 0), "Unsupported: cmath.log of an infinite or nan argument"},
-      {"sin", C(0, 720), "Overflow: "},
-      {"cosh", C(711, 0), "Overflow: "},
+      {"sin", C(0, 720), "Overflow"},
+      {"cosh", C(711, 0), "Overflow"},
       {"tanh", C(720, 1), "(1+0j)"},
       {"atanh", C(1, 0), "Value: math domain error"},
       {"atanh", C(-1, -0.0), "Value: math domain error"},
@@ -63,7 +60,7 @@ TEST(cmath_module_test, edge_cases) {
       {"polar", ScriptValue::from_int(-1), "(1.0, 3.141592653589793)"},
       {"polar", C(kInf, kNaN), "(inf, nan)"},
       {"polar", C(kNaN, 1), "(nan, nan)"},
-      {"polar", C(1.7976931348623157e308, 1.7976931348623157e308), "Overflow: "},
+      {"polar", C(1.7976931348623157e308, 1.7976931348623157e308), "Overflow"},
       {"polar", C(1e308, 1e308), "(1.4142135623730951e+308, 0.7853981633974483)"},
       {"polar", C(-1.1563886773936112, -1.9072157675277568), "(2.230405065702335, -2.1158520836657044)"},  // libm's hypot is 1 ulp low
       {"phase", C(1e300, -1e-300), "-0.0"},  // CPython's cmath raises OverflowError on this underflow
@@ -75,7 +72,7 @@ TEST(cmath_module_test, edge_cases) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "(" + value_repr(c.arg) + ")");
-    EXPECT_EQ(describe(call_cmath_function(c.name, c.arg)), c.expected);
+    EXPECT_EQ(outcome(call_cmath_function(c.name, c.arg)), c.expected);
   }
 }
 

@@ -5,13 +5,14 @@
 #include <gmpxx.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "jx/convert.h"
 #include "jx/value.h"
+#include "test_support.h"
 
 namespace jx::math_rows {
 
@@ -19,32 +20,19 @@ struct Row {
   std::string module, name, args, expected;
 };
 
-// The rows of one module ("math" or "cmath").
+// The rows of one module ("math", "cmath" or "f64").
 inline std::vector<Row> load(const std::string& module) {
-  std::ifstream in(JX_TEST_DATA_DIR "/math_cpython.tsv");
   std::vector<Row> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    Row r;
-    size_t a = 0;
-    std::string* fields[] = {&r.module, &r.name, &r.args, &r.expected};
-    for (int k = 0; k < 4; ++k) {
-      const size_t b = k == 3 ? line.size() : line.find('\t', a);
-      *fields[k] = line.substr(a, b - a);
-      a = b + 1;
+  test::for_each_line("math_cpython.tsv", [&](const std::string& line) {
+    const auto f = test::split_tabs(line);
+    if (f.size() == 4 && f[0] == module) {
+      rows.push_back({std::string(f[0]), std::string(f[1]), std::string(f[2]), std::string(f[3])});
     }
-    if (r.module == module) rows.push_back(std::move(r));
-  }
+  });
   return rows;
 }
 
-inline double from_hex_bits(const std::string& hex) {
-  const uint64_t b = std::stoull(hex, nullptr, 16);
-  double x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
-}
-
+// The bits of a double as the table writes them, a NaN's included.
 inline std::string hex_bits(double x) {
   uint64_t b;
   std::memcpy(&b, &x, sizeof b);
@@ -57,11 +45,11 @@ inline std::string hex_bits(double x) {
 inline ScriptValue arg_value(const std::string& t) {
   const std::string body = t.substr(2);
   switch (t[0]) {
-    case 'f': return ScriptValue::from_float(from_hex_bits(body));
+    case 'f': return ScriptValue::from_float(test::from_bits(body));
     case 'i': return int_from_bigint(mpz_class(body));
     default: {
       const size_t comma = body.find(',');
-      return ScriptValue::from_complex(from_hex_bits(body.substr(0, comma)), from_hex_bits(body.substr(comma + 1)));
+      return ScriptValue::from_complex(test::from_bits(body.substr(0, comma)), test::from_bits(body.substr(comma + 1)));
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "jx/math_module.h"
 #include "jx/text.h"
 #include "modules/math_cpython_rows.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
@@ -16,21 +17,15 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-ScriptValue F(double x) { return ScriptValue::from_float(x); }
-ScriptValue I(int64_t n) { return ScriptValue::from_int(n); }
-ScriptValue Big(const char* decimal) { return int_from_bigint(mpz_class(decimal)); }
-ScriptValue Q(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
+using test::F;
+using test::I;
+using test::outcome;
 ScriptValue Pow2(unsigned long e, int sign = 1) {
   mpz_class n;
   mpz_ui_pow_ui(n.get_mpz_t(), 2, e);
   return int_from_bigint(sign < 0 ? mpz_class(-n) : n);
 }
 
-// "value repr" or "Kind: message".
-std::string describe(const ScriptResult& r) {
-  if (!r) return std::string(error_kind_name(r.error().kind)) + ": " + r.error().message;
-  return value_repr(r.value());
-}
 
 struct Case {
   const char* name;
@@ -55,13 +50,13 @@ TEST(math_module_test, edge_cases) {
       {"atanh", F(1.0), "Value: math domain error"},
       {"asin", F(1.0000000000000002), "Value: math domain error"},
       {"exp", F(709.782712893384), "1.7976931348622732e+308"},
-      {"exp", F(710.0), "Overflow: "},
+      {"exp", F(710.0), "Overflow"},
       {"exp", F(kInf), "inf"},
       {"exp", F(-kInf), "0.0"},
       {"exp", F(kNaN), "nan"},
       {"expm1", F(-kInf), "-1.0"},
       {"sinh", F(-kInf), "-inf"},
-      {"cosh", F(711.0), "Overflow: "},
+      {"cosh", F(711.0), "Overflow"},
       {"sin", F(kInf), "Value: math domain error"},
       {"sin", F(kNaN), "nan"},
       {"tanh", F(30.0), "1.0"},
@@ -69,29 +64,29 @@ TEST(math_module_test, edge_cases) {
       {"ceil", F(-2.5), "-2"},
       {"floor", F(1e30), "1000000000000000019884624838656"},
       {"floor", F(-9.2e18), "-9200000000000000000"},  // first magnitude through the big-integer path
-      {"trunc", F(kInf), "Overflow: "},
+      {"trunc", F(kInf), "Overflow"},
       {"trunc", F(kNaN), "Value: cannot convert float NaN to integer"},
-      {"floor", Q(-7, 2), "-4"},
-      {"ceil", Q(-7, 2), "-3"},
-      {"trunc", Q(-7, 2), "-3"},
+      {"floor", test::frac(-7, 2), "-4"},
+      {"ceil", test::frac(-7, 2), "-3"},
+      {"trunc", test::frac(-7, 2), "-3"},
       {"floor", ScriptValue::from_bool(true), "1"},
-      {"ceil", Big("100000000000000000000000"), "100000000000000000000000"},
-      {"log", Q(1, 2), "-0.6931471805599453"},
+      {"ceil", test::big("100000000000000000000000"), "100000000000000000000000"},
+      {"log", test::frac(1, 2), "-0.6931471805599453"},
       {"gamma", F(5.0), "24.0"},
       {"gamma", F(23.0), "1.1240007277776077e+21"},  // last table entry
       {"gamma", F(0.0), "Value: math domain error"},
       {"gamma", F(-3.0), "Value: math domain error"},
-      {"gamma", F(171.7), "Overflow: "},
+      {"gamma", F(171.7), "Overflow"},
       {"gamma", F(-kInf), "Value: math domain error"},
       {"gamma", F(kInf), "inf"},
       {"gamma", F(kNaN), "nan"},
-      {"gamma", F(5e-324), "Overflow: "},  // 1/x
+      {"gamma", F(5e-324), "Overflow"},  // 1/x
       {"gamma", F(-200.5), "-0.0"},
       {"lgamma", F(1.0), "0.0"},
       {"lgamma", F(2.0), "0.0"},
       {"lgamma", F(-1.0), "Value: math domain error"},
       {"lgamma", F(-kInf), "inf"},
-      {"lgamma", F(1e308), "Overflow: "},
+      {"lgamma", F(1e308), "Overflow"},
       {"radians", F(180.0), "3.141592653589793"},
       {"degrees", F(1.0), "57.29577951308232"},
       {"isnan", F(kNaN), "True"},
@@ -103,11 +98,11 @@ TEST(math_module_test, edge_cases) {
       {"Sqrt", F(1.0), "Unsupported: math.Sqrt"},  // exact bytes
       {"sqrtt", F(1.0), "Unsupported: math.sqrtt"},
       {"isinf", ScriptValue::from_complex(1, 0), "Type: a number is required"},
-      {"sqrt", Pow2(1024), "Overflow: "},
+      {"sqrt", Pow2(1024), "Overflow"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "(" + value_repr(c.arg) + ")");
-    EXPECT_EQ(describe(call_math_function(c.name, c.arg)), c.expected);
+    EXPECT_EQ(outcome(call_math_function(c.name, c.arg)), c.expected);
   }
 }
 
@@ -134,11 +129,11 @@ TEST(math_module_test, hypot) {
       {F(-0.0), F(0.0), "0.0"},
       {F(1e-320), F(1e-320), "1.414e-320"},
       {new_str("a"), Pow2(2000), "Type: a number is required"},  // left to right
-      {F(1.0), Pow2(2000), "Overflow: "},
+      {F(1.0), Pow2(2000), "Overflow"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(value_repr(c.x) + ", " + value_repr(c.y));
-    EXPECT_EQ(describe(math_hypot(c.x, c.y)), c.expected);
+    EXPECT_EQ(outcome(math_hypot(c.x, c.y)), c.expected);
   }
 }
 
@@ -195,8 +190,8 @@ TEST(math_module_test, pow_kernel_agrees_with_cpython) {
   ASSERT_GT(rows.size(), 400u);
   for (const auto& r : rows) {
     const size_t semi = r.args.find(';');
-    const double x = math_rows::from_hex_bits(r.args.substr(2, semi - 2));
-    const double y = math_rows::from_hex_bits(r.args.substr(semi + 3));
+    const double x = test::from_bits(r.args.substr(2, semi - 2));
+    const double y = test::from_bits(r.args.substr(semi + 3));
     ASSERT_EQ("f:" + math_rows::hex_bits(pow_f64(x, y)), r.expected) << r.args;
   }
 }

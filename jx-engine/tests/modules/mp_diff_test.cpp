@@ -6,13 +6,13 @@
 
 #include "jx/text.h"
 #include "modules/mp_test_util.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
 
 using namespace mptest;
 
-ScriptValue L(ValueVec v) { return new_list(std::move(v)); }
 
 // x -> x ** 3 with the runtime's operators (an mpf stays an mpf).
 ScriptValue cube() {
@@ -84,7 +84,7 @@ TEST(mp_diff_test, double_precision) {
     ScriptValue point;
   };
   // A single point, a one-item list or tuple, and a surplus order argument.
-  for (const ValueVec& args : {ValueVec{f, I(2)}, ValueVec{f, L({I(2)})}, ValueVec{f, new_tuple({F(2.0)})},
+  for (const ValueVec& args : {ValueVec{f, I(2)}, ValueVec{f, list({I(2)})}, ValueVec{f, new_tuple({F(2.0)})},
                                ValueVec{f, I(2), I(2)}}) {
     SCOPED_TRACE(value_repr(args[1]));
     auto r = mpmath_diff(args);
@@ -146,11 +146,11 @@ TEST(mp_diff_test, errors_leave_the_precision) {
   const Case cases[] = {
       {53, {f}, type_error("diff() needs a point")},
       {113, {f}, type_error("diff() needs a point")},
-      {53, {f, L({I(1), I(2)})}, higher},
-      {113, {f, L({I(1), I(2)})}, higher},
-      {53, {f, L({})}, higher},
+      {53, {f, list({I(1), I(2)})}, higher},
+      {113, {f, list({I(1), I(2)})}, higher},
+      {53, {f, list({})}, higher},
       {53, {f, S("a")}, type_error("a number is required")},
-      {113, {f, L({I(1), S("a")})}, type_error("a number is required")},
+      {113, {f, list({I(1), S("a")})}, type_error("a number is required")},
       {53, {failing, I(1)}, value_error("boom")},
       {113, {failing, I(1)}, value_error("boom")},
       {113, {text, I(1)}, type_error("unsupported operand for -")},  // str - str

@@ -6,6 +6,7 @@
 
 #include "jx/text.h"
 #include "modules/mp_test_util.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
@@ -35,8 +36,6 @@ void run(const Case& c) {
   EXPECT_EQ(working_precision(), c.prec);
 }
 
-ScriptValue C(double re, double im) { return ScriptValue::from_complex(re, im); }
-ScriptValue L(ValueVec v) { return new_list(std::move(v)); }
 ScriptValue identity() {
   return fn([](const ScriptValue& x) { return ScriptResult(x); });
 }
@@ -83,10 +82,10 @@ TEST(mp_module_test, double_path) {
       {"power", {I(-8), F(1.0 / 3)}, 53, "(1.0000000000000002+1.7320508075688772j)"},
       {"atan2", {I(1), I(1)}, 53, "0.7853981633974483"},
       {"atan2", {I(1)}, 53, nullptr, type_error("atan2() missing an argument")},
-      {"polyval", {L({I(1), I(2), I(3)}), I(2)}, 53, "11.0"},
-      {"polyval", {L({}), I(2)}, 53, "0.0"},
-      {"polyval", {L({I(1)})}, 53, nullptr, type_error("polyval() missing an argument")},
-      {"polyval", {L({I(1), S("a")}), I(2)}, 53, nullptr, type_error("a number is required")},
+      {"polyval", {list({I(1), I(2), I(3)}), I(2)}, 53, "11.0"},
+      {"polyval", {list({}), I(2)}, 53, "0.0"},
+      {"polyval", {list({I(1)})}, 53, nullptr, type_error("polyval() missing an argument")},
+      {"polyval", {list({I(1), S("a")}), I(2)}, 53, nullptr, type_error("a number is required")},
       {"polyval", {I(3), I(2)}, 53, nullptr, type_error("object is not iterable")},
       {"mpf", {I(2)}, 53, "2.0"},
       {"mpf", {S("2.5")}, 53, "2.5"},
@@ -99,7 +98,7 @@ TEST(mp_module_test, double_path) {
       {"re", {C(1, 2)}, 53, "1.0"},
       {"im", {C(1, 2)}, 53, "2.0"},
       {"re", {S("1")}, 53, nullptr, type_error("object has no attribute 'real'")},
-      {"fsum", {L({F(0.1), F(0.2)})}, 53, "0.30000000000000004"},
+      {"fsum", {list({F(0.1), F(0.2)})}, 53, "0.30000000000000004"},
       {"fsum", {I(3)}, 53, nullptr, type_error("object is not iterable")},
       {"taylor", {identity(), I(0), I(3)}, 53, nullptr, type_error("taylor() needs an order")},
       {"taylor", {identity()}, 53, nullptr, type_error("taylor() needs a point")},
@@ -151,8 +150,8 @@ TEST(mp_module_test, multi_precision_path) {
       {"ceil", {F(2.5)}, 113, "3.0"},                     // not a multi-precision name
       {"log10", {I(100)}, 113, "2.0"},
       {"mpf", {I(2)}, 113, "mpf('2.0')"},
-      {"fsum", {L({I(1), S("a")})}, 113, nullptr, type_error("fsum of a non-number")},
-      {"fsum", {L({})}, 113, "mpf('0.0')"},
+      {"fsum", {list({I(1), S("a")})}, 113, nullptr, type_error("fsum of a non-number")},
+      {"fsum", {list({})}, 113, "mpf('0.0')"},
       {"zeta", {I(2)}, 113, "1.6449340668482264"},  // double precision at any precision
   };
   for (const auto& c : cases) run(c);
@@ -186,7 +185,7 @@ TEST(mp_module_test, tiny_arguments_of_expm1_and_log1p) {
 TEST(mp_module_test, fsum_is_exact_at_the_working_precision) {
   PrecisionGuard g;
   set_precision_bits(113);
-  auto r = mpcall("fsum", {L({F(0.1), F(0.2), fraction_value(Rational::from_ints(1, 3))})});
+  auto r = mpcall("fsum", {list({F(0.1), F(0.2), fraction_value(Rational::from_ints(1, 3))})});
   ASSERT_TRUE(r && r->is_mpf());
   BigFloat want(400);
   mpfr_set_d(want.get(), 0.1, MPFR_RNDN);
@@ -205,8 +204,8 @@ TEST(mp_module_test, precision_beyond_the_cap) {
   const ScriptError limit = unsupported_error("a working precision beyond 2097152 bits");
   EXPECT_EQ(error_of(mpcall("exp", {I(1)})), limit);
   EXPECT_EQ(error_of(mpcall("mpf", {I(1)})), limit);
-  EXPECT_EQ(error_of(mpcall("fsum", {L({I(1)})})), limit);
-  EXPECT_EQ(error_of(mpcall("quad", {identity(), L({I(0), I(1)})})), limit);
+  EXPECT_EQ(error_of(mpcall("fsum", {list({I(1)})})), limit);
+  EXPECT_EQ(error_of(mpcall("quad", {identity(), list({I(0), I(1)})})), limit);
   EXPECT_EQ(error_of(mpcall("diff", {identity(), I(1)})), limit);
   EXPECT_EQ(error_of(mpcall("e1", {I(1)})), unsupported_error("mpmath.e1 above 300 bits"));
   EXPECT_EQ(working_precision(), uint64_t{1} << 40);

@@ -38,17 +38,16 @@ std::vector<std::string> split(const std::string& s, char sep) {
 }
 
 std::vector<Row> load_rows() {
-  std::ifstream in(std::string(JX_TEST_DATA_DIR) + "/mp_mpmath.tsv");
   std::vector<Row> rows;
-  std::string line;
   int n = 0;
-  while (std::getline(in, line)) {
+  for_each_line("mp_mpmath.tsv", [&](const std::string& line) {
     ++n;
-    if (line.empty() || line[0] == '#') continue;
-    auto f = split(line, '\t');
+    if (line[0] == '#') return;
+    std::vector<std::string> f;
+    for (std::string_view field : split_tabs(line)) f.emplace_back(field);
     if (f.size() < 5) f.resize(5);
     rows.push_back({f[0], f[2], f[3], f[4], std::stoull(f[1]), n});
-  }
+  });
   return rows;
 }
 

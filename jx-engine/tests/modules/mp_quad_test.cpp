@@ -5,13 +5,13 @@
 
 #include "jx/text.h"
 #include "modules/mp_test_util.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
 
 using namespace mptest;
 
-ScriptValue L(ValueVec v) { return new_list(std::move(v)); }
 
 // x -> x ** n in doubles.
 ScriptValue power(double n) {
@@ -82,16 +82,16 @@ TEST(mp_quad_test, finite_intervals) {
       {power(0), {F(-1e300), F(1e300)}, 2e300, 1e285},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(value_repr(L(c.points)));
-    auto r = mpmath_quad(c.f, L(c.points));
+    SCOPED_TRACE(value_repr(list(c.points)));
+    auto r = mpmath_quad(c.f, list(c.points));
     ASSERT_TRUE(r) << error_debug_text(r.error());
     ASSERT_TRUE(r->is_float());
     EXPECT_NEAR(r->as_float(), c.value, c.tolerance);
   }
   // [2, 2] adds nothing, and the pairs of [0, 1, 2] are integrated apart.
-  EXPECT_EQ(value_repr(mpmath_quad(power(2), L({I(2), I(2)})).value()), "0.0");
-  const double whole = mpmath_quad(power(2), L({I(0), I(1), I(2)}))->as_float();
-  const double parts = mpmath_quad(power(2), L({I(0), I(1)}))->as_float() + mpmath_quad(power(2), L({I(1), I(2)}))->as_float();
+  EXPECT_EQ(value_repr(mpmath_quad(power(2), list({I(2), I(2)})).value()), "0.0");
+  const double whole = mpmath_quad(power(2), list({I(0), I(1), I(2)}))->as_float();
+  const double parts = mpmath_quad(power(2), list({I(0), I(1)}))->as_float() + mpmath_quad(power(2), list({I(1), I(2)}))->as_float();
   EXPECT_EQ(whole, parts);
 }
 
@@ -101,13 +101,13 @@ TEST(mp_quad_test, infinite_intervals) {
     const double t = to_float(x).value();
     return F(std::exp(-t * t));
   });
-  EXPECT_NEAR(mpmath_quad(exp_neg, L({I(0), F(HUGE_VAL)}))->as_float(), 1.0, 1e-14);
-  EXPECT_NEAR(mpmath_quad(exp_neg, L({F(HUGE_VAL), I(0)}))->as_float(), -1.0, 1e-14);
-  EXPECT_NEAR(mpmath_quad(gauss, L({F(-HUGE_VAL), F(HUGE_VAL)}))->as_float(), std::sqrt(M_PI), 1e-14);
-  EXPECT_EQ(mpmath_quad(gauss, L({F(HUGE_VAL), F(HUGE_VAL)}))->as_float(), 0.0);
+  EXPECT_NEAR(mpmath_quad(exp_neg, list({I(0), F(HUGE_VAL)}))->as_float(), 1.0, 1e-14);
+  EXPECT_NEAR(mpmath_quad(exp_neg, list({F(HUGE_VAL), I(0)}))->as_float(), -1.0, 1e-14);
+  EXPECT_NEAR(mpmath_quad(gauss, list({F(-HUGE_VAL), F(HUGE_VAL)}))->as_float(), std::sqrt(M_PI), 1e-14);
+  EXPECT_EQ(mpmath_quad(gauss, list({F(HUGE_VAL), F(HUGE_VAL)}))->as_float(), 0.0);
   // A NaN end goes to the adaptive rule, which cannot halve the interval; the
   // half-width NaN reaches the imaginary part too.
-  auto nan = mpmath_quad(gauss, L({I(0), F(NAN)}));
+  auto nan = mpmath_quad(gauss, list({I(0), F(NAN)}));
   ASSERT_TRUE(nan && nan->is_complex());
   EXPECT_TRUE(std::isnan(nan->complex_re()) && std::isnan(nan->complex_im()));
   auto q = quad_infinite_interval(exp_neg, 0, HUGE_VAL);
@@ -118,35 +118,35 @@ TEST(mp_quad_test, infinite_intervals) {
 TEST(mp_quad_test, complex_values) {
   const ScriptValue j = fn([](const ScriptValue&) { return ScriptResult(ScriptValue::from_complex(0, 1)); });
   const ScriptValue one = fn([](const ScriptValue&) { return ScriptResult(ScriptValue::from_complex(1, 0)); });
-  auto r = mpmath_quad(j, L({I(0), I(1)}));
+  auto r = mpmath_quad(j, list({I(0), I(1)}));
   ASSERT_TRUE(r);
   EXPECT_EQ(value_repr(*r), "1j");
-  auto f = mpmath_quad(one, L({I(0), I(1)}));
+  auto f = mpmath_quad(one, list({I(0), I(1)}));
   ASSERT_TRUE(f);
   EXPECT_EQ(value_repr(*f), "1.0");
 }
 
 TEST(mp_quad_test, errors) {
   const ScriptValue sq = power(2);
-  EXPECT_EQ(error_of(mpmath_quad(sq, L({I(0)}))), type_error("quad needs at least two points"));
-  EXPECT_EQ(error_of(mpmath_quad(sq, L({}))), type_error("quad needs at least two points"));
-  EXPECT_EQ(error_of(mpmath_quad(sq, L({I(0), S("a")}))), type_error("a number is required"));
+  EXPECT_EQ(error_of(mpmath_quad(sq, list({I(0)}))), type_error("quad needs at least two points"));
+  EXPECT_EQ(error_of(mpmath_quad(sq, list({}))), type_error("quad needs at least two points"));
+  EXPECT_EQ(error_of(mpmath_quad(sq, list({I(0), S("a")}))), type_error("a number is required"));
   EXPECT_EQ(error_of(mpmath_quad(sq, I(3))), type_error("object is not iterable"));
-  EXPECT_EQ(error_of(mpmath_quad(I(3), L({I(0), I(1)}))), type_error("object is not callable"));
-  EXPECT_EQ(error_of(mpmath_quad(I(3), L({I(0), F(HUGE_VAL)}))), type_error("object is not callable"));
+  EXPECT_EQ(error_of(mpmath_quad(I(3), list({I(0), I(1)}))), type_error("object is not callable"));
+  EXPECT_EQ(error_of(mpmath_quad(I(3), list({I(0), F(HUGE_VAL)}))), type_error("object is not callable"));
   // Failing inside the interval fails the integral; failing only on the
   // ends, where nodes round onto them, does not.
   const ScriptValue fails_above = fn([](const ScriptValue& x) -> ScriptResult {
     if (to_float(x).value() >= 1.25) return value_error("too big");
     return F(1.0);
   });
-  EXPECT_EQ(error_of(mpmath_quad(fails_above, L({I(1), I(2)}))), value_error("too big"));
+  EXPECT_EQ(error_of(mpmath_quad(fails_above, list({I(1), I(2)}))), value_error("too big"));
   const ScriptValue fails_at_ends = fn([](const ScriptValue& x) -> ScriptResult {
     const double t = to_float(x).value();
     if (t <= 1 || t >= 2) return value_error("end");
     return F(1.0);
   });
-  auto r = mpmath_quad(fails_at_ends, L({I(1), I(2)}));
+  auto r = mpmath_quad(fails_at_ends, list({I(1), I(2)}));
   ASSERT_TRUE(r) << error_debug_text(r.error());
   EXPECT_NEAR(r->as_float(), 1.0, 1e-15);
 }
@@ -159,7 +159,7 @@ TEST(mp_quad_test, depth_follows_precision) {
     set_precision_bits(prec);
     int calls = 0;
     const ScriptValue noisy = fn([&calls](const ScriptValue&) { return F(++calls % 3 == 0 ? 1.0 : -0.5); });
-    EXPECT_TRUE(mpmath_quad(noisy, L({I(0), I(1)})));
+    EXPECT_TRUE(mpmath_quad(noisy, list({I(0), I(1)})));
     return calls;
   };
   const int at53 = count_calls(53), at113 = count_calls(113);

@@ -6,14 +6,13 @@
 
 #include "jx/text.h"
 #include "modules/mp_test_util.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
 
 using namespace mptest;
 
-ScriptValue L(ValueVec v) { return new_list(std::move(v)); }
-ScriptValue C(double re, double im) { return ScriptValue::from_complex(re, im); }
 
 // x -> polynomial (highest degree first) in doubles, counting calls.
 ScriptValue poly(std::vector<double> c, int* calls = nullptr) {
@@ -28,7 +27,7 @@ ScriptValue poly(std::vector<double> c, int* calls = nullptr) {
 
 TEST(mp_roots_test, findroot) {
   int calls = 0;
-  auto r = mpmath_findroot(poly({1, 0, -2}, &calls), L({I(0), I(2)}));
+  auto r = mpmath_findroot(poly({1, 0, -2}, &calls), list({I(0), I(2)}));
   ASSERT_TRUE(r);
   // The double just below sqrt(2): no double lies strictly inside the last
   // bracket.
@@ -36,7 +35,7 @@ TEST(mp_roots_test, findroot) {
   EXPECT_EQ(calls, 2 + 53);  // 53 halvings; the 54th finds no double inside
 
   calls = 0;
-  auto at_a = mpmath_findroot(poly({1, -1}, &calls), L({I(1), I(5)}));
+  auto at_a = mpmath_findroot(poly({1, -1}, &calls), list({I(1), I(5)}));
   ASSERT_TRUE(at_a);
   EXPECT_EQ(value_repr(*at_a), "1.0");
   EXPECT_EQ(calls, 2);  // both ends are evaluated first
@@ -45,19 +44,19 @@ TEST(mp_roots_test, findroot) {
   EXPECT_EQ(value_repr(*at_b), "5.0");
 
   // Two hundred halvings, then the middle of the last bracket.
-  auto far = mpmath_findroot(poly({1, -1e-300}), L({I(0), F(1e300)}));
+  auto far = mpmath_findroot(poly({1, -1e-300}), list({I(0), F(1e300)}));
   ASSERT_TRUE(far);
   EXPECT_EQ(far->as_float(), 1e300 * std::ldexp(1.0, -201));
 
   // -0.0 counts as negative, a NaN value as no sign at all.
-  auto signed_zero = mpmath_findroot(poly({1, 1}), L({F(-2), F(0.5)}));
+  auto signed_zero = mpmath_findroot(poly({1, 1}), list({F(-2), F(0.5)}));
   ASSERT_TRUE(signed_zero);
   EXPECT_NEAR(signed_zero->as_float(), -1.0, 1e-15);
   const ScriptValue nan_at_a = fn([](const ScriptValue& v) -> ScriptResult {
     const double x = JX_TRY(to_float(v));
     return F(x == 0 ? NAN : x - 1);
   });
-  EXPECT_TRUE(mpmath_findroot(nan_at_a, L({I(0), I(3)})));
+  EXPECT_TRUE(mpmath_findroot(nan_at_a, list({I(0), I(3)})));
 
   const ScriptValue f = poly({1, 0, -2});
   struct Bad {
@@ -65,12 +64,12 @@ TEST(mp_roots_test, findroot) {
     ScriptError error;
   };
   const Bad bad[] = {
-      {f, L({I(2), I(3)}), unsupported_error("mpmath.findroot: no sign change in the bracket")},
-      {f, L({I(0), I(1), I(2)}), unsupported_error("mpmath.findroot without a bracket")},
-      {f, L({I(1)}), unsupported_error("mpmath.findroot without a bracket")},
+      {f, list({I(2), I(3)}), unsupported_error("mpmath.findroot: no sign change in the bracket")},
+      {f, list({I(0), I(1), I(2)}), unsupported_error("mpmath.findroot without a bracket")},
+      {f, list({I(1)}), unsupported_error("mpmath.findroot without a bracket")},
       {f, I(3), type_error("object is not iterable")},
-      {f, L({S("a"), I(1)}), type_error("a number is required")},
-      {I(3), L({I(0), I(2)}), type_error("object is not callable")},
+      {f, list({S("a"), I(1)}), type_error("a number is required")},
+      {I(3), list({I(0), I(2)}), type_error("object is not callable")},
   };
   for (const auto& c : bad) {
     SCOPED_TRACE(value_repr(c.bracket));
@@ -86,7 +85,7 @@ struct PolyCase {
 };
 
 void run_polyroots(const PolyCase& c) {
-  const ScriptValue coeffs = L(c.coeffs);
+  const ScriptValue coeffs = list(c.coeffs);
   SCOPED_TRACE(value_repr(coeffs) + " at " + std::to_string(c.prec));
   PrecisionGuard g;
   set_precision_bits(c.prec);
@@ -164,7 +163,7 @@ TEST(mp_roots_test, precision_of_the_roots) {
   for (uint64_t prec : {54u, 100u, 1000u}) {
     SCOPED_TRACE(prec);
     set_precision_bits(prec);
-    auto r = mpmath_polyroots(L({I(1), I(0), I(-2)}));
+    auto r = mpmath_polyroots(list({I(1), I(0), I(-2)}));
     ASSERT_TRUE(r);
     const ValueVec& roots = seq_of(*r);
     ASSERT_EQ(roots.size(), 2u);
@@ -177,7 +176,7 @@ TEST(mp_roots_test, precision_of_the_roots) {
   }
   // Complex roots carry doubles even at 1000 bits.
   set_precision_bits(1000);
-  auto c = mpmath_polyroots(L({I(1), I(2), I(2)}));
+  auto c = mpmath_polyroots(list({I(1), I(2), I(2)}));
   ASSERT_TRUE(c);
   EXPECT_EQ(value_repr(*c), "[(-1-1j), (-1+1j)]");
 }

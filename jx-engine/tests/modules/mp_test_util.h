@@ -1,4 +1,5 @@
-// Helpers shared by the multi-precision module's tests.
+// Helpers shared by the multi-precision module's tests, on top of the
+// shared test support.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,14 +12,7 @@
 #include "jx/mpf.h"
 #include "jx/mpmath.h"
 #include "jx/ops.h"
-
-namespace jx {
-
-// gtest prints a failed error comparison as Kind("message"). Static: one copy
-// per test file, whatever other helpers define.
-static inline void PrintTo(const ScriptError& e, std::ostream* os) { *os << error_debug_text(e); }
-
-}  // namespace jx
+#include "test_support.h"
 
 namespace jx::mptest {
 
@@ -28,9 +22,7 @@ struct PrecisionGuard {
   ~PrecisionGuard() { set_precision_bits(saved); }
 };
 
-inline ScriptValue F(double x) { return ScriptValue::from_float(x); }
-inline ScriptValue I(int64_t x) { return ScriptValue::from_int(x); }
-inline ScriptValue S(std::string_view s) { return new_str(s); }
+using namespace jx::test;
 
 // A BigFloat read exactly from decimal text at `bits`.
 inline BigFloat big(std::string_view text, uint64_t bits) { return parse_decimal_bigfloat(text, bits); }

@@ -8,9 +8,12 @@
 #include "jx/ops.h"
 #include "jx/sym.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
+
+using namespace test;
 
 struct PrecisionGuard {
   uint64_t saved = working_precision();
@@ -18,8 +21,6 @@ struct PrecisionGuard {
   ~PrecisionGuard() { set_precision_bits(saved); }
 };
 
-ScriptValue I(int64_t n) { return ScriptValue::from_int(n); }
-ScriptValue F(double x) { return ScriptValue::from_float(x); }
 ScriptValue mpf(const char* text, uint64_t bits = 128) { return new_mpf(parse_decimal_bigfloat(text, bits)); }
 
 // The result's BigFloat (an mpf) or its double (a float) as a BigFloat.

@@ -55,9 +55,9 @@ TEST(re_compile_test, translation) {
       {"x{a}{2}", "x\\{a\\}{2}"},
       {"é{2}$", std::string("é{2}") + kDollar},
       {"a\\\\", "a\\\\"},  // an escaped backslash
-      {"\\", "Other re.error: bad escape (end of pattern)"},
-      {"a\\", "Other re.error: bad escape (end of pattern)"},
-      {"[a\\", "Other re.error: bad escape (end of pattern)"},
+      {"\\", "Other: re.error: bad escape (end of pattern)"},
+      {"a\\", "Other: re.error: bad escape (end of pattern)"},
+      {"[a\\", "Other: re.error: bad escape (end of pattern)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);
@@ -112,18 +112,18 @@ TEST(re_compile_test, failures) {
     const char* error;
   };
   const Case cases[] = {
-      {"\\", "Other re.error: bad escape (end of pattern)"},
-      {"(a", "Other re.error: missing closing parenthesis"},
-      {"a)", "Other re.error: unmatched closing parenthesis"},
-      {"[a", "Other re.error: missing terminating ] for character class"},
-      {"*a", "Other re.error: quantifier does not follow a repeatable item"},
-      {"x{3,2}", "Other re.error: numbers out of order in {} quantifier"},
-      {"(a)\\2", "Other re.error: reference to non-existent subpattern"},
-      {"\\q", "Other re.error: unrecognized character follows \\"},
+      {"\\", "Other: re.error: bad escape (end of pattern)"},
+      {"(a", "Other: re.error: missing closing parenthesis"},
+      {"a)", "Other: re.error: unmatched closing parenthesis"},
+      {"[a", "Other: re.error: missing terminating ] for character class"},
+      {"*a", "Other: re.error: quantifier does not follow a repeatable item"},
+      {"x{3,2}", "Other: re.error: numbers out of order in {} quantifier"},
+      {"(a)\\2", "Other: re.error: reference to non-existent subpattern"},
+      {"\\q", "Other: re.error: unrecognized character follows \\"},
       // A single byte of a UTF-8 sequence would break every offset.
-      {"\\C", "Other re.error: using \\C is disabled by the application"},
+      {"\\C", "Other: re.error: using \\C is disabled by the application"},
       {"(?P<n>a)(?P<n>b)",
-       "Other re.error: two named subpatterns have the same name (PCRE2_DUPNAMES not set)"},
+       "Other: re.error: two named subpatterns have the same name (PCRE2_DUPNAMES not set)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pattern);

@@ -10,6 +10,7 @@
 
 #include "jx/json.h"
 #include "re_test_util.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
@@ -49,14 +50,10 @@ std::string captures_text(const CompiledPattern& p, const std::string& text) {
 }
 
 TEST(re_cpython_test, table) {
-  std::ifstream in(JX_TEST_DATA_DIR "/re_cpython.jsonl");
-  ASSERT_TRUE(in) << "missing re_cpython.jsonl";
-  std::string line;
-  size_t rows = 0, differs = 0;
-  while (std::getline(in, line)) {
-    auto row = json::parse(line);
-    ASSERT_TRUE(row.ok()) << line;
-    const auto& f = row->items();
+  size_t differs = 0;
+  const size_t rows = test::for_each_line("re_cpython.jsonl", [&](const std::string& line) {
+    const json::Value row = test::parse_json_line(line);
+    const auto& f = row.items();
     ASSERT_EQ(f.size(), 6u) << line;
     const std::string& op = f[0].text();
     const std::string& pattern = f[1].text();
@@ -79,9 +76,8 @@ TEST(re_cpython_test, table) {
       FAIL() << "unknown op " << op;
     }
     EXPECT_EQ(got, expected);
-    ++rows;
     differs += f[5].text() == "cpython-differs";
-  }
+  });
   EXPECT_GT(rows, 3000u);
   EXPECT_GT(differs, 0u);  // the empty-match rows are in the table
 }

@@ -17,8 +17,8 @@ using re_test::error_text;
 using re_test::outcome;
 using re_test::pat;
 
-ScriptValue I(int64_t x) { return ScriptValue::from_int(x); }
-ScriptValue S(const char* s) { return new_str(s); }
+using test::I;
+using test::S;
 
 TEST(re_match_test, modes_and_positions) {
   struct Case {
@@ -54,7 +54,7 @@ TEST(re_match_test, modes_and_positions) {
       // \K moves the start past pos: not a match at pos.
       {"a\\Kb", "match", "xab", 1, "None"},
       {"a\\Kb", "search", "xab", 0, "<re.Match object; span=(2, 3), match='b'>"},
-      {"a", "findall", "a", 0, "Unsupported re.findall"},
+      {"a", "findall", "a", 0, "Unsupported: re.findall"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " " + c.mode + " " + c.text + " " +
@@ -63,7 +63,7 @@ TEST(re_match_test, modes_and_positions) {
     ASSERT_TRUE(p);
     EXPECT_EQ(outcome(re_match(*p, std::string_view(c.mode), S(c.text), c.pos)), c.found);
   }
-  EXPECT_EQ(outcome(re_match(*pat("a"), MatchMode::Search, I(1), 0)), "Type a str is required");
+  EXPECT_EQ(outcome(re_match(*pat("a"), MatchMode::Search, I(1), 0)), "Type: a str is required");
 }
 
 TEST(re_match_test, match_shares_its_text) {
@@ -108,8 +108,8 @@ TEST(re_match_test, match_methods) {
       {&m, "group", {ScriptValue::from_float(1.0)}, "Index"},
       {&m, "group", {S("a")}, "Index"},
       {&m, "start", {ScriptValue::from_bool(false)}, "Index"},
-      {&m, "expand", {S("x")}, "Unsupported Match.expand"},
-      {&m, "Group", {}, "Unsupported Match.Group"},
+      {&m, "expand", {S("x")}, "Unsupported: Match.expand"},
+      {&m, "Group", {}, "Unsupported: Match.Group"},
       {&named, "group", {S("y")}, "'2024'"},
       {&named, "group", {S("m")}, "None"},
       {&named, "group", {S("Y")}, "Index"},
@@ -201,35 +201,35 @@ TEST(re_match_test, sub) {
   const Case cases[] = {
       {"(o)", S("\\1\\1"), "foo", "'foooo'"},
       {"o", S("0"), "foo", "'f00'"},
-      {"(o)", S("\\g<2>"), "foo", "Other re.error: invalid group reference 2"},
-      {"(o)", S("\\2"), "foo", "Other re.error: invalid group reference 2"},
-      {"o", S("\\q"), "foo", "Other re.error: bad escape \\q"},
+      {"(o)", S("\\g<2>"), "foo", "Other: re.error: invalid group reference 2"},
+      {"(o)", S("\\2"), "foo", "Other: re.error: invalid group reference 2"},
+      {"o", S("\\q"), "foo", "Other: re.error: bad escape \\q"},
       {"o", S("\\q"), "bar", "'bar'"},  // no match: the template is never read
       {"o", I(1), "bar", "'bar'"},
-      {"o", I(1), "foo", "Type repl must be a str or a function"},
+      {"o", I(1), "foo", "Type: repl must be a str or a function"},
       {"o", five, "foo", "'f55'"},
       {"é", span_of, "aéé", "'a(1, 2)(2, 3)'"},
-      {"o", fails, "foo", "Value no"},
+      {"o", fails, "foo", "Value: no"},
       {"o", fails, "bar", "'bar'"},
       // Template escapes.
       {"(a)", S("\\0|\\g<0>|\\g<1>|\\g<+1>"), "a", "'a|a|a|a'"},
       {"(a)(b)?", S("[\\2]"), "a", "'[]'"},  // a group that did not take part: nothing
       {"(?P<x>a)", S("\\g<x>\\g<x>"), "a", "'aa'"},
-      {"(?P<x>a)", S("\\g<y>"), "a", "Other re.error: unknown group name 'y'"},
-      {"(a)", S("\\g<-1>"), "a", "Other re.error: unknown group name '-1'"},
-      {"(a)", S("\\g<+>"), "a", "Other re.error: unknown group name '+'"},
-      {"(a)", S("\\g<>"), "a", "Other re.error: unknown group name ''"},
-      {"(a)", S("\\g<1"), "a", "Other re.error: missing >"},
-      {"(a)", S("\\g"), "a", "Other re.error: missing >"},
-      {"(a)", S("\\g>"), "a", "Other re.error: missing <"},
+      {"(?P<x>a)", S("\\g<y>"), "a", "Other: re.error: unknown group name 'y'"},
+      {"(a)", S("\\g<-1>"), "a", "Other: re.error: unknown group name '-1'"},
+      {"(a)", S("\\g<+>"), "a", "Other: re.error: unknown group name '+'"},
+      {"(a)", S("\\g<>"), "a", "Other: re.error: unknown group name ''"},
+      {"(a)", S("\\g<1"), "a", "Other: re.error: missing >"},
+      {"(a)", S("\\g"), "a", "Other: re.error: missing >"},
+      {"(a)", S("\\g>"), "a", "Other: re.error: missing <"},
       {"(a)", S("\\g<99999999999999999999999>"), "a",
-       "Other re.error: unknown group name '99999999999999999999999'"},
-      {"(a)", S("\\g<2>"), "a", "Other re.error: invalid group reference 2"},
+       "Other: re.error: unknown group name '99999999999999999999999'"},
+      {"(a)", S("\\g<2>"), "a", "Other: re.error: invalid group reference 2"},
       {"a", S("\\\\|\\a\\f\\n\\r\\t\\v"), "a", "'\\\\|\\x07\\x0c\\n\\r\\t\\x0b'"},
-      {"a", S("\\&\\é\\-\\1x"), "a", "Other re.error: invalid group reference 1"},
+      {"a", S("\\&\\é\\-\\1x"), "a", "Other: re.error: invalid group reference 1"},
       {"a", S("\\&\\é\\-"), "a", "'\\\\&\\\\é\\\\-'"},  // kept as written
       {"a", S("x\\"), "a", "'x\\\\'"},                  // a final backslash is copied
-      {"a", S("\\B"), "a", "Other re.error: bad escape \\B"},
+      {"a", S("\\B"), "a", "Other: re.error: bad escape \\B"},
       {"x*", S("-"), "abxd", "'-a-b-d-'"},
   };
   for (const auto& c : cases) {
@@ -240,8 +240,8 @@ TEST(re_match_test, sub) {
   PatternRef twelve = pat("(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)");
   EXPECT_EQ(outcome(re_sub(*twelve, S("\\123\\1"), S("abcdefghijkl"))), "'l3a'");
   EXPECT_EQ(outcome(re_sub(*twelve, S("\\13"), S("abcdefghijkl"))),
-            "Other re.error: invalid group reference 13");
-  EXPECT_EQ(outcome(re_sub(*pat("a"), S("b"), I(1))), "Type a str is required");
+            "Other: re.error: invalid group reference 13");
+  EXPECT_EQ(outcome(re_sub(*pat("a"), S("b"), I(1))), "Type: a str is required");
 }
 
 // A nested repetition over a text that almost matches backtracks
@@ -261,13 +261,13 @@ TEST(re_match_test, catastrophic_backtracking_is_refused) {
     SCOPED_TRACE(c.pattern);
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(outcome(re_match(*pat(c.pattern), c.mode, new_str(text), 0)),
-              "Other re.error: match limit exceeded");
+              "Other: re.error: match limit exceeded");
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
   }
   // split and sub fail whole: no partial result.
-  EXPECT_EQ(outcome(re_split(*pat("(a+)+$"), text, 0)), "Other re.error: match limit exceeded");
+  EXPECT_EQ(outcome(re_split(*pat("(a+)+$"), text, 0)), "Other: re.error: match limit exceeded");
   EXPECT_EQ(error_text(re_captures_all(*pat("(a+)+$"), "b " + text)),
-            "Other re.error: match limit exceeded");
+            "Other: re.error: match limit exceeded");
 }
 
 // Deep but honest backtracking (one frame per repetition) finishes; far
@@ -279,7 +279,7 @@ TEST(re_match_test, deep_backtracking) {
   };
   const Case cases[] = {
       {100000, "(0, 100001)"},
-      {2000000, "Other re.error: heap limit exceeded"},
+      {2000000, "Other: re.error: heap limit exceeded"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.repetitions);
@@ -295,7 +295,7 @@ TEST(re_match_test, deep_backtracking) {
 // A str that is not UTF-8 cannot reach the engine unnoticed.
 TEST(re_match_test, text_that_is_not_utf8) {
   const ScriptValue bad = new_str(std::string("a\xff") + "b");
-  const char* error = "Other re.error: UTF-8 error: illegal byte (0xfe or 0xff)";
+  const char* error = "Other: re.error: UTF-8 error: illegal byte (0xfe or 0xff)";
   EXPECT_EQ(outcome(re_match(*pat("b"), MatchMode::Search, bad, 0)), error);
   EXPECT_EQ(outcome(re_match(*pat("b"), MatchMode::Search, bad, 1)), error);
   EXPECT_EQ(error_text(re_captures_all(*pat("b"), str_of(bad))), error);

@@ -8,6 +8,7 @@
 
 #include "jx/re.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace jx::re_test {
 
@@ -18,20 +19,7 @@ inline PatternRef pat(std::string_view text) {
   return r.ok() ? r.value() : PatternRef();
 }
 
-// The repr of a value, or "<Kind> <message>" for an error: one comparable
-// text per outcome.
-inline std::string outcome(const ScriptResult& r) {
-  if (r.ok()) return value_repr(r.value());
-  std::string s(error_kind_name(r.error().kind));
-  if (!r.error().message.empty()) s += " " + r.error().message;
-  return s;
-}
-template <class T>
-std::string error_text(const Result<T>& r) {
-  if (r.ok()) return "ok";
-  std::string s(error_kind_name(r.error().kind));
-  if (!r.error().message.empty()) s += " " + r.error().message;
-  return s;
-}
+using jx::test::error_text;
+using jx::test::outcome;
 
 }  // namespace jx::re_test

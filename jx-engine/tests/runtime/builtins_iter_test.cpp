@@ -51,8 +51,8 @@ TEST(builtins_iter_test, sorted) {
       {"[3, 1, 2] reverse", [] { return builtin_sorted(list({I(3), I(1), I(2)}), true); }, "[3, 2, 1]"},
       {"mixed numbers", [] { return builtin_sorted(list({F(2.5), I(1), frac(3, 2), B(true)})); },
        "[1, True, Fraction(3, 2), 2.5]"},
-      {"[1, 'a']", [] { return builtin_sorted(list({I(1), S("a")})); }, "Type '<' not supported"},
-      {"a NaN", [] { return builtin_sorted(list({F(1.0), F(NAN)})); }, "Unsupported nan"},
+      {"[1, 'a']", [] { return builtin_sorted(list({I(1), S("a")})); }, "Type: '<' not supported"},
+      {"a NaN", [] { return builtin_sorted(list({F(1.0), F(NAN)})); }, "Unsupported: nan"},
       {"[] never compares", [] { return builtin_sorted(list({})); }, "[]"},
       {"one item never compares", [] { return builtin_sorted(list({N()})); }, "[None]"},
       {"tuples item by item", [] {
@@ -61,7 +61,7 @@ TEST(builtins_iter_test, sorted) {
       {"a str gives its characters", [] { return builtin_sorted(S("cab")); }, "['a', 'b', 'c']"},
       {"code-point order", [] { return builtin_sorted(list({S("é"), S("z"), S("a")})); }, "['a', 'z', 'é']"},
       {"a dict gives its keys", [] { return builtin_sorted(dict({{I(2), N()}, {I(1), N()}})); }, "[1, 2]"},
-      {"not iterable", [] { return builtin_sorted(I(5)); }, "Type object is not iterable"},
+      {"not iterable", [] { return builtin_sorted(I(5)); }, "Type: object is not iterable"},
       {"-0.0 and 0.0 keep their order", [] { return builtin_sorted(list({F(0.0), F(-0.0), F(-1.0)})); },
        "[-1.0, 0.0, -0.0]"},
       {"ints and bools", [] { return builtin_sorted(list({I(2), B(true), B(false), I(-1)})); },
@@ -83,14 +83,14 @@ TEST(builtins_iter_test, sorted_reports_a_failure_after_running_on) {
   // Every failure is of one kind here; the sort still ends and fails.
   ValueVec items;
   for (int i = 0; i < 50; ++i) items.push_back(i % 7 == 0 ? S("x") : I(50 - i));
-  EXPECT_EQ(outcome(builtin_sorted(list(items))), "Type '<' not supported");
+  EXPECT_EQ(outcome(builtin_sorted(list(items))), "Type: '<' not supported");
 }
 
 TEST(builtins_iter_test, min_max) {
   const ScriptValue nan = F(NAN);
   run_cases({
-      {"max of []", [] { return min_max({list({})}, true); }, "Value min() arg is an empty sequence"},
-      {"min of ''", [] { return min_max({S("")}, false); }, "Value min() arg is an empty sequence"},
+      {"max of []", [] { return min_max({list({})}, true); }, "Value: min() arg is an empty sequence"},
+      {"min of ''", [] { return min_max({S("")}, false); }, "Value: min() arg is an empty sequence"},
       {"max(1, 1.0) keeps the first", [] { return min_max({I(1), F(1.0)}, true); }, "1"},
       {"min(1.0, 1) keeps the first", [] { return min_max({F(1.0), I(1)}, false); }, "1.0"},
       {"min(2, 1)", [] { return min_max({I(2), I(1)}, false); }, "1"},
@@ -100,9 +100,9 @@ TEST(builtins_iter_test, min_max) {
       {"min of a set", [] { return min_max({set({I(3), I(9), I(2)})}, false); }, "2"},
       {"min of a str", [] { return min_max({S("bca")}, false); }, "'a'"},
       {"three arguments", [] { return min_max({I(3), I(1), I(2)}, false); }, "1"},
-      {"one non-iterable", [] { return min_max({I(3)}, false); }, "Type object is not iterable"},
-      {"no arguments", [] { return min_max({}, false); }, "Value min() arg is an empty sequence"},
-      {"unordered", [] { return min_max({list({I(1), S("a")})}, true); }, "Type '<' not supported"},
+      {"one non-iterable", [] { return min_max({I(3)}, false); }, "Type: object is not iterable"},
+      {"no arguments", [] { return min_max({}, false); }, "Value: min() arg is an empty sequence"},
+      {"unordered", [] { return min_max({list({I(1), S("a")})}, true); }, "Type: '<' not supported"},
       {"two lists", [] { return min_max({list({I(1), I(2)}), list({I(1)})}, false); }, "[1]"},
   });
   // Each comparison charges one step; an exhausted budget stops the walk.
@@ -112,7 +112,7 @@ TEST(builtins_iter_test, min_max) {
   b.limit = b.counter + 1;
   const ScriptResult r = min_max({list({I(3), I(9), I(2)})}, true);
   b = saved;
-  EXPECT_EQ(outcome(r), "Unsupported work limit");
+  EXPECT_EQ(outcome(r), "Unsupported: work limit");
 }
 
 TEST(builtins_iter_test, min_key) {
@@ -122,10 +122,10 @@ TEST(builtins_iter_test, min_key) {
       {"length key", [len] { return builtin_min_key(list({S("bb"), S("a"), S("cc")}), len); }, "'a'"},
       {"ties keep the first", [len] { return builtin_min_key(list({S("bb"), S("aa")}), len); }, "'bb'"},
       {"[] with a non-function", [] { return builtin_min_key(list({}), I(5)); },
-       "Value min() arg is an empty sequence"},
-      {"a non-function key", [] { return builtin_min_key(list({I(1)}), I(5)); }, "Type object is not callable"},
-      {"the key fails", [failing] { return builtin_min_key(list({I(1)}), failing); }, "Value boom"},
-      {"not iterable", [len] { return builtin_min_key(N(), len); }, "Type object is not iterable"},
+       "Value: min() arg is an empty sequence"},
+      {"a non-function key", [] { return builtin_min_key(list({I(1)}), I(5)); }, "Type: object is not callable"},
+      {"the key fails", [failing] { return builtin_min_key(list({I(1)}), failing); }, "Value: boom"},
+      {"not iterable", [len] { return builtin_min_key(N(), len); }, "Type: object is not iterable"},
   });
 }
 
@@ -155,7 +155,7 @@ TEST(builtins_iter_test, sum) {
       {"[] with start 'x'", [] { return builtin_sum(list({}), S("x")); }, "'x'"},
       {"strs from ''", [] { return builtin_sum(list({S("a"), S("b")}), S("")); }, "'ab'"},
       {"lists from []", [] { return builtin_sum(list({list({I(1)}), list({I(2)})}), list({})); }, "[1, 2]"},
-      {"a str from 0", [] { return builtin_sum(list({S("a")})); }, "Type unsupported operand for +"},
+      {"a str from 0", [] { return builtin_sum(list({S("a")})); }, "Type: unsupported operand for +"},
       {"a big int beyond doubles after a float", [] {
          return builtin_sum(list({F(1.0), int_from_bigint(mpz_class(1) << 1100)}));
        }, "Overflow"},
@@ -164,10 +164,10 @@ TEST(builtins_iter_test, sum) {
       {"a bool start is summed as a double", [] { return builtin_sum(list({I(1), I(2)}), B(true)); }, "4.0"},
       {"a float start", [] { return builtin_sum(list({I(1), I(2)}), F(0.5)); }, "3.5"},
       {"a str gives its characters", [] { return builtin_sum(S("ab"), S("")); }, "'ab'"},
-      {"not iterable", [] { return builtin_sum(I(3)); }, "Type object is not iterable"},
-      {"None item", [] { return builtin_sum(list({I(1), N()})); }, "Type unsupported operand for +"},
+      {"not iterable", [] { return builtin_sum(I(3)); }, "Type: object is not iterable"},
+      {"None item", [] { return builtin_sum(list({I(1), N()})); }, "Type: unsupported operand for +"},
       {"a None item after a float", [] { return builtin_sum(list({F(1.5), N()})); },
-       "Type unsupported operand for +"},
+       "Type: unsupported operand for +"},
   });
 }
 
@@ -232,15 +232,15 @@ TEST(builtins_iter_test, zip_reversed_enumerate) {
        "[(1, 'a'), (2, 'b')]"},
       {"zip of nothing", [] { return zip({}); }, "[]"},
       {"zip of one", [] { return zip({list({I(1)})}); }, "[(1,)]"},
-      {"zip with an int", [] { return zip({list({I(1)}), I(5)}); }, "Type object is not iterable"},
+      {"zip with an int", [] { return zip({list({I(1)}), I(5)}); }, "Type: object is not iterable"},
       {"zip with an empty one", [] { return zip({list({I(1)}), list({})}); }, "[]"},
       {"reversed of a dict", [] { return builtin_reversed(dict({{S("a"), I(1)}, {S("b"), I(2)}})); }, "['b', 'a']"},
       {"reversed of a str", [] { return builtin_reversed(S("héllo")); }, "['o', 'l', 'l', 'é', 'h']"},
       {"reversed of a tuple", [] { return builtin_reversed(tuple({I(1), I(2)})); }, "[2, 1]"},
-      {"reversed of None", [] { return builtin_reversed(N()); }, "Type object is not iterable"},
+      {"reversed of None", [] { return builtin_reversed(N()); }, "Type: object is not iterable"},
       {"enumerate of 'ab'", [] { return builtin_enumerate(S("ab")); }, "[(0, 'a'), (1, 'b')]"},
       {"enumerate of []", [] { return builtin_enumerate(list({})); }, "[]"},
-      {"enumerate of a float", [] { return builtin_enumerate(F(1.0)); }, "Type object is not iterable"},
+      {"enumerate of a float", [] { return builtin_enumerate(F(1.0)); }, "Type: object is not iterable"},
   });
   // Items are shared, not copied: the list inside the result is the same list.
   const ScriptValue inner = list({I(1)});

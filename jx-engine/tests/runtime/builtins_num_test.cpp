@@ -57,9 +57,9 @@ TEST(builtins_num_test, abs) {
       {"complex(-inf, 0)", C(-kInf, 0), "inf"},
       {"complex(5e-324, 5e-324)", C(5e-324, 5e-324), "5e-324"},
       {"Fraction(-7, 2)", frac(-7, 2), "Fraction(7, 2)"},
-      {"'x'", S("x"), "Type unsupported operand for abs"},
-      {"an Expr", sym_value(SymExpr::symbol("x")), "Type unsupported operand for abs"},
-      {"None", N(), "Type unsupported operand for abs"},
+      {"'x'", S("x"), "Type: unsupported operand for abs"},
+      {"an Expr", sym_value(SymExpr::symbol("x")), "Type: unsupported operand for abs"},
+      {"None", N(), "Type: unsupported operand for abs"},
   });
   EXPECT_TRUE(builtin_abs(I(INT64_MIN))->is_bigint());
   EXPECT_TRUE(std::signbit(builtin_abs(F(-NAN))->as_float()) == false);
@@ -67,7 +67,7 @@ TEST(builtins_num_test, abs) {
 
 TEST(builtins_num_test, int) {
   const std::string limit_text =
-      "Value Exceeds the limit (4300 digits) for integer string conversion: value has 4301 digits; "
+      "Value: Exceeds the limit (4300 digits) for integer string conversion: value has 4301 digits; "
       "use sys.set_int_max_str_digits() to increase the limit";
   run_unary(builtin_int, {
       {"True", B(true), "1"},
@@ -75,29 +75,29 @@ TEST(builtins_num_test, int) {
       {"-3.9", F(-3.9), "-3"},
       {"-0.5", F(-0.5), "0"},
       {"1e19", F(1e19), "10000000000000000000"},
-      {"nan", F(NAN), "Value cannot convert float NaN to integer"},
+      {"nan", F(NAN), "Value: cannot convert float NaN to integer"},
       {"-inf", F(-kInf), "Overflow"},
       {"Fraction(-7, 2)", frac(-7, 2), "-3"},
       {"Fraction(7, 2)", frac(7, 2), "3"},
       {"a numeric Expr", sym_value(SymExpr::number(Rational::from_ints(-9, 4))), "-2"},
-      {"an Expr with a symbol", sym_value(SymExpr::symbol("x")), "Type Cannot convert expression to float"},
+      {"an Expr with a symbol", sym_value(SymExpr::symbol("x")), "Type: Cannot convert expression to float"},
       {"'  -1_000 '", S("  -1_000 "), "-1000"},
       {"'+7'", S("+7"), "7"},
       {"'\\u00a042\\u3000'", S("\u00a042\u3000"), "42"},
-      {"'1__0'", S("1__0"), "Value invalid literal for int() with base 10: '1__0'"},
-      {"'_1'", S("_1"), "Value invalid literal for int() with base 10: '_1'"},
-      {"'1_'", S("1_"), "Value invalid literal for int() with base 10: '1_'"},
-      {"''", S(""), "Value invalid literal for int() with base 10: ''"},
-      {"' - 1'", S(" - 1"), "Value invalid literal for int() with base 10: ' - 1'"},
-      {"'1.5'", S("1.5"), "Value invalid literal for int() with base 10: '1.5'"},
-      {"a U+001F around is no white space", S("\x1f" "1"), "Value invalid literal for int() with base 10: '\\x1f1'"},
+      {"'1__0'", S("1__0"), "Value: invalid literal for int() with base 10: '1__0'"},
+      {"'_1'", S("_1"), "Value: invalid literal for int() with base 10: '_1'"},
+      {"'1_'", S("1_"), "Value: invalid literal for int() with base 10: '1_'"},
+      {"''", S(""), "Value: invalid literal for int() with base 10: ''"},
+      {"' - 1'", S(" - 1"), "Value: invalid literal for int() with base 10: ' - 1'"},
+      {"'1.5'", S("1.5"), "Value: invalid literal for int() with base 10: '1.5'"},
+      {"a U+001F around is no white space", S("\x1f" "1"), "Value: invalid literal for int() with base 10: '\\x1f1'"},
       {"18 digits", S("999999999999999999"), "999999999999999999"},
       {"19 digits", S("9223372036854775807"), "9223372036854775807"},
       {"2**63", S("9223372036854775808"), "9223372036854775808"},
       {"4300 digits", digits(4300, '0'), "0"},
       {"4301 digits", digits(4301, '0'), limit_text.c_str()},
-      {"None", N(), "Type unsupported operand for int"},
-      {"complex", C(1, 0), "Type unsupported operand for int"},
+      {"None", N(), "Type: unsupported operand for int"},
+      {"complex", C(1, 0), "Type: unsupported operand for int"},
   });
   const ScriptResult long_text = builtin_int(digits(4300, '7'));
   ASSERT_TRUE(long_text.ok());
@@ -115,8 +115,8 @@ TEST(builtins_num_test, int_from_float) {
       {1e19, "10000000000000000000", Tag::BigInt},
       {-9.223372036854775808e18, "-9223372036854775808", Tag::Int},  // past 9.2e18, still fits
       {-1e19, "-10000000000000000000", Tag::BigInt},
-      {kInf, "Unsupported an integer beyond 64 bits", Tag::None},
-      {NAN, "Unsupported an integer beyond 64 bits", Tag::None},
+      {kInf, "Unsupported: an integer beyond 64 bits", Tag::None},
+      {NAN, "Unsupported: an integer beyond 64 bits", Tag::None},
       {-0.0, "0", Tag::Int},
   };
   for (const auto& c : cases) {
@@ -130,14 +130,14 @@ TEST(builtins_num_test, int_from_float) {
 TEST(builtins_num_test, float_real_imag) {
   run_unary(builtin_float, {
       {"' 1.5 '", S(" 1.5 "), "1.5"},
-      {"'abc'", S("abc"), "Value could not convert string to float: 'abc'"},
+      {"'abc'", S("abc"), "Value: could not convert string to float: 'abc'"},
       {"'-Infinity'", S("-Infinity"), "-inf"},
       {"'1_000.5'", S("1_000.5"), "1000.5"},
       {"True", B(true), "1.0"},
       {"2**64", pow2(64), "1.8446744073709552e+19"},
       {"Fraction(1, 3)", frac(1, 3), "0.3333333333333333"},
-      {"None", N(), "Type a number is required"},
-      {"complex", C(1, 0), "Type a number is required"},
+      {"None", N(), "Type: a number is required"},
+      {"complex", C(1, 0), "Type: a number is required"},
   });
   run_unary(attr_real, {
       {"True", B(true), "1"},
@@ -145,15 +145,15 @@ TEST(builtins_num_test, float_real_imag) {
       {"2**64", pow2(64), "18446744073709551616"},
       {"2.5", F(2.5), "2.5"},
       {"complex", C(1.5, -2), "1.5"},
-      {"Fraction", frac(1, 2), "Type object has no attribute 'real'"},
-      {"str", S("1"), "Type object has no attribute 'real'"},
+      {"Fraction", frac(1, 2), "Type: object has no attribute 'real'"},
+      {"str", S("1"), "Type: object has no attribute 'real'"},
   });
   run_unary(attr_imag, {
       {"True", B(true), "0"},
       {"2**64", pow2(64), "0"},
       {"2.5", F(2.5), "0.0"},
       {"complex", C(1.5, -2), "-2.0"},
-      {"None", N(), "Type object has no attribute 'imag'"},
+      {"None", N(), "Type: object has no attribute 'imag'"},
   });
 }
 
@@ -171,13 +171,13 @@ TEST(builtins_num_test, comb) {
       {I(60), I(30), "118264581564861424", Tag::Int},  // fast path
       {I(100), I(50), "100891344545564193334812497256", Tag::BigInt},
       {I(INT64_MAX), I(INT64_MAX - 1), "9223372036854775807", Tag::Int},
-      {I(-1), I(2), "Value n must be a non-negative integer", Tag::None},
-      {I(2), I(-1), "Value k must be a non-negative integer", Tag::None},
-      {I(-1), S("x"), "Type an integer is required", Tag::None},  // both converted first
-      {pow2(64), I(1), "Unsupported an integer beyond 64 bits", Tag::None},
-      {F(5.0), I(1), "Type an integer is required", Tag::None},
-      {I(4194304), I(200000), "Unsupported an integer beyond 64 bits", Tag::None},  // numerator bits > 2^22
-      {I(INT64_MAX), I(200001), "Unsupported an integer beyond 64 bits", Tag::None},  // more than 200000 terms
+      {I(-1), I(2), "Value: n must be a non-negative integer", Tag::None},
+      {I(2), I(-1), "Value: k must be a non-negative integer", Tag::None},
+      {I(-1), S("x"), "Type: an integer is required", Tag::None},  // both converted first
+      {pow2(64), I(1), "Unsupported: an integer beyond 64 bits", Tag::None},
+      {F(5.0), I(1), "Type: an integer is required", Tag::None},
+      {I(4194304), I(200000), "Unsupported: an integer beyond 64 bits", Tag::None},  // numerator bits > 2^22
+      {I(INT64_MAX), I(200001), "Unsupported: an integer beyond 64 bits", Tag::None},  // more than 200000 terms
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(value_repr(c.n) + ", " + value_repr(c.k));
@@ -209,8 +209,8 @@ TEST(builtins_num_test, fsum_and_atan2) {
       {"an overflow beside an inf is the inf", list({F(1e308), F(1e308), F(kInf)}), "inf"},
       {"ints and Fractions", list({I(1), frac(1, 3), B(true)}), "2.3333333333333335"},
       {"a set", set({F(0.5), F(0.25)}), "0.75"},
-      {"a str item", list({S("1")}), "Type a number is required"},
-      {"not iterable", F(1.0), "Type object is not iterable"},
+      {"a str item", list({S("1")}), "Type: a number is required"},
+      {"not iterable", F(1.0), "Type: object is not iterable"},
       {"big int beyond doubles", list({int_from_bigint(mpz_class(1) << 1100)}), "Overflow"},
   };
   for (const auto& c : cases) {
@@ -219,7 +219,7 @@ TEST(builtins_num_test, fsum_and_atan2) {
   }
   EXPECT_EQ(outcome(math_atan2(I(1), I(1))), "0.7853981633974483");
   EXPECT_EQ(outcome(math_atan2(F(0.0), F(-0.0))), "3.141592653589793");
-  EXPECT_EQ(outcome(math_atan2(S("y"), N())), "Type a number is required");
+  EXPECT_EQ(outcome(math_atan2(S("y"), N())), "Type: a number is required");
 }
 
 TEST(builtins_num_test, normal_inv_cdf) {
@@ -228,12 +228,12 @@ TEST(builtins_num_test, normal_inv_cdf) {
       {"0.5", F(0.5), "0.0"},
       {"0.025", F(0.025), "-1.9599639845400538"},
       {"1e-300 (far tail)", F(1e-300), "-37.0470962993612"},
-      {"True (1.0) is out", B(true), "Value p must be in the range 0.0 < p < 1.0"},
-      {"0", I(0), "Value p must be in the range 0.0 < p < 1.0"},
-      {"1", I(1), "Value p must be in the range 0.0 < p < 1.0"},
-      {"-0.0", F(-0.0), "Value p must be in the range 0.0 < p < 1.0"},
+      {"True (1.0) is out", B(true), "Value: p must be in the range 0.0 < p < 1.0"},
+      {"0", I(0), "Value: p must be in the range 0.0 < p < 1.0"},
+      {"1", I(1), "Value: p must be in the range 0.0 < p < 1.0"},
+      {"-0.0", F(-0.0), "Value: p must be in the range 0.0 < p < 1.0"},
       {"nan passes", F(NAN), "nan"},
-      {"a str", S("0.5"), "Type a number is required"},
+      {"a str", S("0.5"), "Type: a number is required"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,22 +8,16 @@
 #include "jx/mpf.h"
 #include "jx/sym.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
 
+using namespace test;
+
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-ScriptValue I(int64_t n) { return ScriptValue::from_int(n); }
-ScriptValue F(double x) { return ScriptValue::from_float(x); }
-ScriptValue B(bool b) { return ScriptValue::from_bool(b); }
-ScriptValue S(const char* s) { return new_str(s); }
-ScriptValue pow2(unsigned n) { return int_from_bigint(mpz_class(1) << n); }
-ScriptValue frac(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
-ScriptValue list(ValueVec v) { return new_list(std::move(v)); }
-ScriptValue tuple(ValueVec v) { return new_tuple(std::move(v)); }
-ScriptValue set(ValueVec v) { return new_set(std::move(v)); }
 ScriptValue sym(const char* name) { return sym_value(SymExpr::symbol(name)); }
 
 // Puts the thread's working precision back.

@@ -10,16 +10,16 @@
 #include "jx/convert.h"
 #include "jx/sym.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
 
+using namespace test;
+
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-ScriptValue big(const char* digits) { return int_from_bigint(mpz_class(digits, 10)); }
-ScriptValue pow2(unsigned n) { return int_from_bigint(mpz_class(1) << n); }
-ScriptValue frac(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
 
 TEST(convert_test, to_i64) {
   EXPECT_EQ(to_i64(ScriptValue::from_bool(true)).value(), 1);

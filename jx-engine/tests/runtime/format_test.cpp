@@ -14,16 +14,16 @@
 #include "jx/mpf.h"
 #include "jx/text.h"
 #include "jx/utf8.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
 
+using namespace test;
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-ScriptValue F(double x) { return ScriptValue::from_float(x); }
-ScriptValue I(int64_t n) { return ScriptValue::from_int(n); }
-ScriptValue Q(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
 ScriptValue Big(const mpz_class& n) { return int_from_bigint(n); }
 mpz_class pow_of(unsigned long base, unsigned long e) {
   mpz_class n;
@@ -31,29 +31,11 @@ mpz_class pow_of(unsigned long base, unsigned long e) {
   return n;
 }
 
-// The text of a successful format, or "Kind: message".
+// The text of a successful format, or the error's text.
 std::string describe(const ScriptResult& r) {
-  if (!r) return std::string(error_kind_name(r.error().kind)) + ": " + r.error().message;
+  if (!r) return error_text(r.error());
   if (!r->is_str()) return "not a str: " + value_repr(r.value());
   return str_of(r.value());
-}
-
-double from_hex_bits(const std::string& hex) {
-  const uint64_t b = std::stoull(hex, nullptr, 16);
-  double x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
-}
-
-std::vector<std::string> split_tabs(const std::string& line) {
-  std::vector<std::string> f;
-  size_t a = 0;
-  for (;;) {
-    const size_t b = line.find('\t', a);
-    f.push_back(line.substr(a, b == std::string::npos ? std::string::npos : b - a));
-    if (b == std::string::npos) return f;
-    a = b + 1;
-  }
 }
 
 struct Case {
@@ -108,7 +90,7 @@ TEST(format_test, format_value_cases) {
       {Big(pow_of(2, 70)), "_x", "40_0000_0000_0000_0000"},
       {Big(pow_of(2, 70)), ".3e", "1.181e+21"},
       {Big(pow_of(2, 70)), "c", "Value: %c arg not in range(0x110000)"},
-      {Big(pow_of(2, 1024)), "e", "Overflow: "},
+      {Big(pow_of(2, 1024)), "e", "Overflow"},
       {Big(pow_of(10, 4300)), "",
        "Value: Exceeds the limit (4300 digits) for integer string conversion; use "
        "sys.set_int_max_str_digits() to increase the limit"},
@@ -168,21 +150,21 @@ TEST(format_test, format_value_cases) {
       {ScriptValue::from_complex(0, 2), ".1f", "0.0+2.0j"},
       {ScriptValue::from_complex(1, 2), ">5", "  1.0+  2.0j"},
       // Fraction (exact, ties to even)
-      {Q(1, 8), ".2f", "0.12"},
-      {Q(3, 8), ".2f", "0.38"},
-      {Q(-3, 8), ".2f", "-0.38"},
-      {Q(1, 3), ".5f", "0.33333"},
-      {Q(1, 3), "10.2f", "      0.33"},  // through the double
-      {Q(-1, 1000), ".2f", "-0.00"},
-      {Q(1, 2), ".0f", "0"},
-      {Q(3, 2), ".0f", "2"},
-      {Q(1, 3), ".+2f", "0.33"},
-      {Q(1, 3), ".20f", "0.33333333333333333333"},
-      {Q(1, 3), ".0000000000000020f", "0.33333333333333333333"},   // 16 digit characters: exact
-      {Q(1, 3), ".00000000000000020f", "0.33333333333333331483"},  // 17: through the double
-      {Q(1, 3), ".3g", "0.333"},
-      {Q(3, 2), "", "3/2"},
-      {Q(5, 1), "", "5"},
+      {frac(1, 8), ".2f", "0.12"},
+      {frac(3, 8), ".2f", "0.38"},
+      {frac(-3, 8), ".2f", "-0.38"},
+      {frac(1, 3), ".5f", "0.33333"},
+      {frac(1, 3), "10.2f", "      0.33"},  // through the double
+      {frac(-1, 1000), ".2f", "-0.00"},
+      {frac(1, 2), ".0f", "0"},
+      {frac(3, 2), ".0f", "2"},
+      {frac(1, 3), ".+2f", "0.33"},
+      {frac(1, 3), ".20f", "0.33333333333333333333"},
+      {frac(1, 3), ".0000000000000020f", "0.33333333333333333333"},   // 16 digit characters: exact
+      {frac(1, 3), ".00000000000000020f", "0.33333333333333331483"},  // 17: through the double
+      {frac(1, 3), ".3g", "0.333"},
+      {frac(3, 2), "", "3/2"},
+      {frac(5, 1), "", "5"},
       // other kinds
       {new_str("abc"), "", "abc"},
       {new_str("abc"), ">5", "Unsupported: format spec >5 for this value"},
@@ -345,14 +327,11 @@ TEST(format_test, fraction_fixed_agrees_with_double_fixed) {
 }
 
 TEST(format_test, agrees_with_cpython_on_typed_specs) {
-  std::ifstream in(JX_TEST_DATA_DIR "/format_cpython.tsv");
-  ASSERT_TRUE(in);
-  std::string line;
-  size_t rows = 0, failures = 0;
-  while (std::getline(in, line)) {
+  size_t failures = 0;
+  const size_t rows = for_each_line("format_cpython.tsv", [&](const std::string& line) {
     const auto f = split_tabs(line);
     ASSERT_EQ(f.size(), 4u) << line;
-    const ScriptValue v = f[0] == "f" ? F(from_hex_bits(f[1])) : Big(mpz_class(f[1]));
+    const ScriptValue v = f[0] == "f" ? F(from_bits(f[1])) : Big(mpz_class(std::string(f[1])));
     const ScriptResult r = format_value(v, f[2]);
     std::string got;
     if (r) got = "ok:" + str_of(r.value());
@@ -362,25 +341,18 @@ TEST(format_test, agrees_with_cpython_on_typed_specs) {
       ADD_FAILURE() << "format(" << f[1].substr(0, 40) << ", '" << f[2] << "'): got " << got.substr(0, 80)
                     << ", CPython " << f[3].substr(0, 80);
     }
-    ++rows;
-  }
+  });
   EXPECT_GT(rows, 7000u);
   EXPECT_EQ(failures, 0u);
 }
 
 TEST(format_test, twelve_significant_digits_agree_with_cpython) {
-  std::ifstream in(JX_TEST_DATA_DIR "/format_12g.tsv");
-  ASSERT_TRUE(in);
-  std::string line;
-  size_t rows = 0;
-  while (std::getline(in, line)) {
-    const size_t tab = line.find('\t');
-    const double x = from_hex_bits(line.substr(0, tab));
-    auto r = format_value(F(x), ".12g");
+  const size_t rows = for_each_line("format_12g.tsv", [](const std::string& line) {
+    const auto f = split_tabs(line);
+    auto r = format_value(F(from_bits(f[0])), ".12g");
     ASSERT_TRUE(r);
-    ASSERT_EQ(str_of(r.value()), line.substr(tab + 1)) << line;
-    ++rows;
-  }
+    ASSERT_EQ(str_of(r.value()), f[1]) << line;
+  });
   EXPECT_EQ(rows, 20000u);
 }
 

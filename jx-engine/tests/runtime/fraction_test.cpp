@@ -5,12 +5,13 @@
 
 #include "jx/fraction.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
 
-ScriptValue I(int64_t n) { return ScriptValue::from_int(n); }
-ScriptValue S(const char* s) { return new_str(s); }
+using namespace test;
+
 
 mpz_class pow10(unsigned long k) {
   mpz_class r;

@@ -14,23 +14,16 @@
 #include "jx/mpf_ops.h"
 #include "jx/ops.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
 
+using namespace test;
+
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-ScriptValue I(int64_t n) { return ScriptValue::from_int(n); }
-ScriptValue F(double x) { return ScriptValue::from_float(x); }
-ScriptValue B(bool b) { return ScriptValue::from_bool(b); }
-ScriptValue C(double re, double im) { return ScriptValue::from_complex(re, im); }
-ScriptValue S(const char* s) { return new_str(s); }
-ScriptValue list(ValueVec v) { return new_list(std::move(v)); }
-ScriptValue tuple(ValueVec v) { return new_tuple(std::move(v)); }
-ScriptValue set(ValueVec v) { return new_set(std::move(v)); }
-ScriptValue frac(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
-ScriptValue pow2(unsigned n) { return int_from_bigint(mpz_class(1) << n); }
 ScriptValue pow10(unsigned long n) {
   mpz_class r;
   mpz_ui_pow_ui(r.get_mpz_t(), 10, n);
@@ -276,97 +269,32 @@ TEST(ops_test, work_limit_stops_the_charging_operators) {
 
 // [SECTION] Differential table against CPython
 
-// The table's value tokens: b:True, i:<decimal>, f:<bits>, c:<bits>,<bits>,
-// q:<num>/<den>; E:<kind> for an error. A NaN is written "nan" whatever its
-// bits, on both sides.
-double from_bits(std::string_view hex) {
-  const uint64_t b = std::stoull(std::string(hex), nullptr, 16);
-  double x;
-  std::memcpy(&x, &b, sizeof x);
-  return x;
-}
-
-std::string float_token(double x) {
-  if (std::isnan(x)) return "nan";
-  uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  char buf[17];
-  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(b));
-  return buf;
-}
-
-ScriptValue decode(std::string_view t) {
-  const std::string_view body = t.substr(2);
-  switch (t[0]) {
-    case 'b': return B(body == "True");
-    case 'i': return int_from_bigint(mpz_class(std::string(body), 10));
-    case 'f': return F(from_bits(body));
-    case 'c': {
-      const size_t comma = body.find(',');
-      return C(from_bits(body.substr(0, comma)), from_bits(body.substr(comma + 1)));
-    }
-    case 'q': {
-      const size_t slash = body.find('/');
-      return fraction_value(Rational(mpz_class(std::string(body.substr(0, slash)), 10),
-                                   mpz_class(std::string(body.substr(slash + 1)), 10)));
-    }
-  }
-  ADD_FAILURE() << "bad token " << t;
-  return ScriptValue();
-}
-
-std::string encode(const ScriptValue& v) {
-  switch (v.tag()) {
-    case Tag::Bool: return v.as_bool() ? "b:True" : "b:False";
-    case Tag::Int:
-    case Tag::BigInt: return "i:" + value_repr(v);
-    case Tag::Float: return "f:" + float_token(v.as_float());
-    case Tag::Complex: return "c:" + float_token(v.complex_re()) + "," + float_token(v.complex_im());
-    case Tag::Fraction: return "q:" + bigint_decimal(fraction_of(v).num()) + "/" + bigint_decimal(fraction_of(v).den());
-    default: return "?" + value_repr(v);
-  }
-}
-
-// The expected token with NaNs canonical.
-std::string canonical(std::string_view t) {
-  if (t[0] == 'f' || t[0] == 'c') return encode(decode(t));
-  return std::string(t);
-}
-
-std::string outcome(const ScriptResult& r) {
+// The table's outcomes: a value token (test_support.h) or E:<kind> for an
+// error.
+std::string oracle_token(const ScriptResult& r) {
   return r.ok() ? encode(*r) : "E:" + std::string(error_kind_name(r.error().kind));
 }
-std::string outcome(const Result<bool>& r) {
+std::string oracle_token(const Result<bool>& r) {
   return r.ok() ? encode(B(*r)) : "E:" + std::string(error_kind_name(r.error().kind));
 }
 
 std::string run_op(std::string_view op, const ScriptValue& a, const ScriptValue& b) {
-  if (op == "add") return outcome(op_add(a, b));
-  if (op == "sub") return outcome(op_sub(a, b));
-  if (op == "mul") return outcome(op_mul(a, b));
-  if (op == "truediv") return outcome(op_truediv(a, b));
-  if (op == "neg") return outcome(op_neg(a));
+  if (op == "add") return oracle_token(op_add(a, b));
+  if (op == "sub") return oracle_token(op_sub(a, b));
+  if (op == "mul") return oracle_token(op_mul(a, b));
+  if (op == "truediv") return oracle_token(op_truediv(a, b));
+  if (op == "neg") return oracle_token(op_neg(a));
   if (op == "eq") return encode(B(value_eq(a, b)));
-  if (op == "lt") return outcome(op_lt(a, b));
-  if (op == "le") return outcome(op_le(a, b));
+  if (op == "lt") return oracle_token(op_lt(a, b));
+  if (op == "le") return oracle_token(op_le(a, b));
   return "?op";
 }
 
 TEST(ops_test, differential_against_cpython) {
-  std::ifstream in(std::string(JX_TEST_DATA_DIR) + "/ops_diff.tsv");
-  ASSERT_TRUE(in) << "missing tests/data/ops_diff.tsv";
-  std::string line;
-  size_t rows = 0, mismatches = 0;
-  while (std::getline(in, line)) {
-    if (line.empty()) continue;
-    std::vector<std::string_view> f;
-    std::string_view rest = line;
-    for (size_t tab; (tab = rest.find('\t')) != std::string_view::npos; rest.remove_prefix(tab + 1)) {
-      f.push_back(rest.substr(0, tab));
-    }
-    f.push_back(rest);
+  size_t mismatches = 0;
+  const size_t rows = for_each_line("ops_diff.tsv", [&](const std::string& line) {
+    const auto f = split_tabs(line);
     ASSERT_EQ(f.size(), 4u) << line;
-    ++rows;
     const ScriptValue a = decode(f[1]);
     const ScriptValue b = f[2] == "-" ? ScriptValue() : decode(f[2]);
     const std::string got = run_op(f[0], a, b);
@@ -375,7 +303,7 @@ TEST(ops_test, differential_against_cpython) {
       ADD_FAILURE() << f[0] << " " << value_repr(a) << " " << (f[2] == "-" ? "" : value_repr(b)) << ": got " << got
                     << ", CPython " << want;
     }
-  }
+  });
   EXPECT_GT(rows, 10000u);
   EXPECT_EQ(mismatches, 0u);
 }

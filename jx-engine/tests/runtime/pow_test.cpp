@@ -43,11 +43,11 @@ TEST(pow_test, edge_cases) {
       {"(-1) ** 2**40", I(-1), I(int64_t{1} << 40), Tag::Int, "1"},
       {"(-1) ** (2**40 + 1)", I(-1), I((int64_t{1} << 40) + 1), Tag::Int, "-1"},
       {"1 ** 2**62", I(1), I(int64_t{1} << 62), Tag::Int, "1"},
-      {"2 ** (2**32 - 1): the cap", I(2), I((int64_t{1} << 32) - 1), Tag::None, "Unsupported an integer beyond 64 bits"},
-      {"2 ** 2**32", I(2), I(int64_t{1} << 32), Tag::None, "Unsupported an integer beyond 64 bits"},
-      {"2 ** 4194305", I(2), I(4194305), Tag::None, "Unsupported an integer beyond 64 bits"},
-      {"3 ** 4194305", I(3), I(4194305), Tag::None, "Unsupported an integer beyond 64 bits"},
-      {"4 ** 2097153 ((k-1)*n = 4194306)", I(4), I(2097153), Tag::None, "Unsupported an integer beyond 64 bits"},
+      {"2 ** (2**32 - 1): the cap", I(2), I((int64_t{1} << 32) - 1), Tag::None, "Unsupported: an integer beyond 64 bits"},
+      {"2 ** 2**32", I(2), I(int64_t{1} << 32), Tag::None, "Unsupported: an integer beyond 64 bits"},
+      {"2 ** 4194305", I(2), I(4194305), Tag::None, "Unsupported: an integer beyond 64 bits"},
+      {"3 ** 4194305", I(3), I(4194305), Tag::None, "Unsupported: an integer beyond 64 bits"},
+      {"4 ** 2097153 ((k-1)*n = 4194306)", I(4), I(2097153), Tag::None, "Unsupported: an integer beyond 64 bits"},
       {"True ** 5", B(true), I(5), Tag::Int, "1"},
       {"2 ** True", I(2), B(true), Tag::Int, "2"},
       {"False ** False", B(false), B(false), Tag::Int, "1"},
@@ -73,8 +73,8 @@ TEST(pow_test, edge_cases) {
       {"Fraction(2, 3) ** True", frac(2, 3), B(true), Tag::Fraction, "Fraction(2, 3)"},
       {"Fraction(2, 3) ** Fraction(2, 1)", frac(2, 3), frac(2, 1), Tag::Fraction, "Fraction(4, 9)"},
       {"Fraction(2, 3) ** 100000", frac(1, 1), I(100000), Tag::Fraction, "Fraction(1, 1)"},
-      {"Fraction(2, 3) ** 100001", frac(2, 3), I(100001), Tag::None, "Unsupported an exact power beyond 100000"},
-      {"Fraction(2, 3) ** -100001", frac(2, 3), I(-100001), Tag::None, "Unsupported an exact power beyond 100000"},
+      {"Fraction(2, 3) ** 100001", frac(2, 3), I(100001), Tag::None, "Unsupported: an exact power beyond 100000"},
+      {"Fraction(2, 3) ** -100001", frac(2, 3), I(-100001), Tag::None, "Unsupported: an exact power beyond 100000"},
       {"Fraction(0, 1) ** -1", frac(0, 1), I(-1), Tag::None, "ZeroDivision"},
       {"Fraction(0, 1) ** 0", frac(0, 1), I(0), Tag::Fraction, "Fraction(1, 1)"},
       {"Fraction(1, 4) ** 0.5", frac(1, 4), F(0.5), Tag::Float, "0.5"},
@@ -85,12 +85,12 @@ TEST(pow_test, edge_cases) {
       {"2.0 ** Fraction(3, 1)", F(2.0), frac(3, 1), Tag::Float, "8.0"},
       {"Fraction(1, 2) ** 2**64 (float path)", frac(1, 2), pow2(64), Tag::Float, "0.0"},
       {"Fraction(1, 2) ** Fraction(2**64, 1)", frac(1, 2), fraction_value(Rational(mpz_class(mpz_class(1) << 64))), Tag::None,
-       "Unsupported an integer beyond 64 bits"},
-      {"Fraction(1, 2) ** 'x'", frac(1, 2), S("x"), Tag::None, "Type a number is required"},
-      {"'x' ** Fraction(1, 2)", S("x"), frac(1, 2), Tag::None, "Type unsupported operand for **"},
-      {"'x' ** 2", S("x"), I(2), Tag::None, "Type unsupported operand for **"},
-      {"None ** None", N(), N(), Tag::None, "Type unsupported operand for **"},
-      {"[1] ** 2", list({I(1)}), I(2), Tag::None, "Type unsupported operand for **"},
+       "Unsupported: an integer beyond 64 bits"},
+      {"Fraction(1, 2) ** 'x'", frac(1, 2), S("x"), Tag::None, "Type: a number is required"},
+      {"'x' ** Fraction(1, 2)", S("x"), frac(1, 2), Tag::None, "Type: unsupported operand for **"},
+      {"'x' ** 2", S("x"), I(2), Tag::None, "Type: unsupported operand for **"},
+      {"None ** None", N(), N(), Tag::None, "Type: unsupported operand for **"},
+      {"[1] ** 2", list({I(1)}), I(2), Tag::None, "Type: unsupported operand for **"},
       {"(1+1j) ** 2 exactly", C(1, 1), I(2), Tag::Complex, "2j"},
       {"(1+1j) ** 0", C(1, 1), I(0), Tag::Complex, "(1+0j)"},
       {"1j ** -1", C(0, 1), I(-1), Tag::Complex, "-1j"},
@@ -105,7 +105,7 @@ TEST(pow_test, edge_cases) {
       {"(1e200+1e200j) ** 2", C(1e200, 1e200), I(2), Tag::None, "Overflow"},
       {"(2+0j) ** 1025.5", C(2, 0), F(1025.5), Tag::None, "Overflow"},
       {"(inf+0j) ** 2: not finite in, no error", C(kInf, 0), I(2), Tag::Complex, "(nan+nanj)"},
-      {"1j ** 10**400: no rung", C(0, 1), ten_pow(400), Tag::None, "Type unsupported operand for **"},
+      {"1j ** 10**400: no rung", C(0, 1), ten_pow(400), Tag::None, "Type: unsupported operand for **"},
       {"Fraction(1, 2) ** 1j", frac(1, 2), C(0, 1), Tag::Complex, "(0.7692389013639721-0.6389612763136348j)"},
       {"2**64 ** 2", pow2(64), I(2), Tag::BigInt, "340282366920938463463374607431768211456"},
       {"2**100 ** 2", pow2(100), I(2), Tag::BigInt, "1606938044258990275541962092341162602522202993782792835301376"},
@@ -114,9 +114,9 @@ TEST(pow_test, edge_cases) {
       {"0 ** 2**64", I(0), pow2(64), Tag::Int, "0"},
       {"1 ** 2**64", I(1), pow2(64), Tag::Int, "1"},
       {"-1 ** (2**64 + 1)", I(-1), big("18446744073709551617"), Tag::Int, "-1"},
-      {"2 ** 2**64", I(2), pow2(64), Tag::None, "Unsupported an integer beyond 64 bits"},
+      {"2 ** 2**64", I(2), pow2(64), Tag::None, "Unsupported: an integer beyond 64 bits"},
       {"2**64 ** 2**63 (exponent beyond 64 bits)", pow2(64), pow2(63), Tag::None,
-       "Unsupported an integer beyond 64 bits"},
+       "Unsupported: an integer beyond 64 bits"},
       {"2.5 ** 2**64", F(2.5), pow2(64), Tag::None, "Overflow"},
   };
   for (const auto& c : cases) {
@@ -133,7 +133,7 @@ TEST(pow_test, big_powers_at_the_cap) {
   const ScriptResult r = op_pow(I(2), I(4194304));
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(mpz_sizeinbase(bigint_of(*r).get_mpz_t(), 2), 4194305u);
-  EXPECT_EQ(outcome(bigint_pow(mpz_class(2), 4194305)), "Unsupported an integer beyond 64 bits");
+  EXPECT_EQ(outcome(bigint_pow(mpz_class(2), 4194305)), "Unsupported: an integer beyond 64 bits");
   EXPECT_EQ(outcome(bigint_pow(mpz_class(-3), 3)), "-27");
   EXPECT_EQ(outcome(bigint_pow(mpz_class(12345), 0)), "1");
 }
@@ -150,10 +150,10 @@ TEST(pow_test, rational_kernel) {
       {Rational::from_ints(-2, 3), -3, "-27/8"},
       {Rational::from_ints(0, 1), 0, "1/1"},
       {Rational::from_ints(3, 2), 100000, nullptr},  // accepted: 158497 bits
-      {Rational::from_ints(3, 2), -100001, "Unsupported an exact power beyond 100000"},
+      {Rational::from_ints(3, 2), -100001, "Unsupported: an exact power beyond 100000"},
       {Rational::from_ints(0, 1), -2, "ZeroDivision"},
       // A numerator that would pass 2^22 bits is refused like an int power.
-      {Rational(long_num), 41944, "Unsupported an integer beyond 64 bits"},
+      {Rational(long_num), 41944, "Unsupported: an integer beyond 64 bits"},
       {Rational(long_num), 41943, nullptr},
   };
   for (const auto& c : cases) {
@@ -163,9 +163,7 @@ TEST(pow_test, rational_kernel) {
       EXPECT_TRUE(r.ok());
       continue;
     }
-    const std::string got = r.ok() ? bigint_decimal(r->num()) + "/" + bigint_decimal(r->den())
-                                   : std::string(error_kind_name(r.error().kind)) +
-                                         (r.error().message.empty() ? "" : " " + r.error().message);
+    const std::string got = r.ok() ? bigint_decimal(r->num()) + "/" + bigint_decimal(r->den()) : error_text(r.error());
     EXPECT_EQ(got, c.want);
   }
   EXPECT_EQ(int_exponent_of(mpz_class("9223372036854775807")).value(), INT64_MAX);

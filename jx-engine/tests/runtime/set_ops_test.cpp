@@ -3,19 +3,13 @@
 
 #include "jx/ops.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
 
-ScriptValue I(int64_t n) { return ScriptValue::from_int(n); }
-ScriptValue F(double x) { return ScriptValue::from_float(x); }
-ScriptValue B(bool b) { return ScriptValue::from_bool(b); }
-ScriptValue S(const char* s) { return new_str(s); }
-ScriptValue list(ValueVec v) { return new_list(std::move(v)); }
-ScriptValue set(ValueVec v) { return new_set(std::move(v)); }
-ScriptValue dict(std::vector<ValuePair> p) { return new_dict(std::move(p)); }
-ScriptValue pow2(unsigned n) { return int_from_bigint(mpz_class(1) << n); }
-ScriptValue frac(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
+using namespace test;
+
 
 struct SetCase {
   const char* what;

@@ -39,19 +39,19 @@ TEST(str_methods_test, search) {
       {"abcabc", "find", {S("c"), I(0), I(2)}, "2"},  // no end argument
       {"héllo", "find", {S("l")}, "2"},
       {"😀é😀", "find", {S("😀"), I(1)}, "2"},
-      {"abc", "index", {S("d")}, "Value substring not found"},
-      {"abc", "index", {S(""), I(4)}, "Value substring not found"},
+      {"abc", "index", {S("d")}, "Value: substring not found"},
+      {"abc", "index", {S(""), I(4)}, "Value: substring not found"},
       {"abc", "index", {S("c")}, "2"},
       {"abc", "count", {S("")}, "4"},
       {"abc", "count", {S(""), I(5)}, "0"},
       {"abc", "count", {S(""), I(3)}, "1"},
       {"aaaa", "count", {S("aa")}, "2"},
-      {"abc", "find", {}, "Type missing argument"},
-      {"abc", "count", {}, "Type missing argument"},
-      {"abc", "index", {N()}, "Type a str is required"},
-      {"abc", "find", {S("a"), F(1.0)}, "Type an integer is required"},
-      {"abc", "find", {S("a"), pow2(64)}, "Unsupported an integer beyond 64 bits"},
-      {"abc", "find", {I(1), pow2(64)}, "Type a str is required"},  // sub first
+      {"abc", "find", {}, "Type: missing argument"},
+      {"abc", "count", {}, "Type: missing argument"},
+      {"abc", "index", {N()}, "Type: a str is required"},
+      {"abc", "find", {S("a"), F(1.0)}, "Type: an integer is required"},
+      {"abc", "find", {S("a"), pow2(64)}, "Unsupported: an integer beyond 64 bits"},
+      {"abc", "find", {I(1), pow2(64)}, "Type: a str is required"},  // sub first
   });
 }
 
@@ -69,14 +69,14 @@ TEST(str_methods_test, split_and_join) {
       {"é😀", "split", {S("")}, "['', 'é', '😀', '']"},
       {"", "split", {S("")}, "['', '']"},
       {"a b c", "split", {S(" "), I(1)}, "['a', 'b', 'c']"},  // the maximum is ignored
-      {"a b", "split", {N()}, "Type a str is required"},
+      {"a b", "split", {N()}, "Type: a str is required"},
       {"x", "join", {list({S("a"), S("b"), S("c")})}, "'axbxc'"},
       {"-", "join", {S("abc")}, "'a-b-c'"},
       {"-", "join", {dict({{S("k"), I(1)}, {S("l"), I(2)}})}, "'k-l'"},
       {"-", "join", {list({})}, "''"},
-      {",", "join", {list({I(1), I(2)})}, "Type a str is required"},
-      {",", "join", {I(1)}, "Type object is not iterable"},
-      {",", "join", {}, "Type join"},
+      {",", "join", {list({I(1), I(2)})}, "Type: a str is required"},
+      {",", "join", {I(1)}, "Type: object is not iterable"},
+      {",", "join", {}, "Type: join"},
   });
 }
 
@@ -95,7 +95,7 @@ TEST(str_methods_test, strip) {
       {"aaa", "strip", {S("a")}, "''"},
       {"   ", "strip", {}, "''"},
       {"", "strip", {}, "''"},
-      {"abc", "strip", {N()}, "Type a str is required"},
+      {"abc", "strip", {N()}, "Type: a str is required"},
   });
 }
 
@@ -129,9 +129,9 @@ TEST(str_methods_test, padding) {
       {"42", "zfill", {I(-3)}, "'42'"},
       {"é", "zfill", {I(3)}, "'00é'"},
       {"", "zfill", {B(true)}, "'0'"},
-      {"42", "zfill", {}, "Type zfill"},
-      {"42", "zfill", {S("5")}, "Type an integer is required"},
-      {"42", "zfill", {I(INT64_MAX)}, "Unsupported a padded text beyond 2 GiB"},
+      {"42", "zfill", {}, "Type: zfill"},
+      {"42", "zfill", {S("5")}, "Type: an integer is required"},
+      {"42", "zfill", {I(INT64_MAX)}, "Unsupported: a padded text beyond 2 GiB"},
       {"ab", "center", {I(5)}, "'  ab '"},
       {"abc", "center", {I(6)}, "' abc  '"},
       {"ab", "center", {I(6)}, "'  ab  '"},
@@ -143,15 +143,15 @@ TEST(str_methods_test, padding) {
       {"ab", "ljust", {I(3)}, "'ab '"},
       {"日", "ljust", {I(3), S("本")}, "'日本本'"},
       {"x", "center", {I(4), S("😀")}, "'😀x😀😀'"},
-      {"ab", "ljust", {}, "Type width"},
-      {"ab", "ljust", {F(3.0)}, "Type an integer is required"},
-      {"ab", "ljust", {pow2(64)}, "Unsupported an integer beyond 64 bits"},
-      {"ab", "rjust", {I(4), I(1)}, "Type a str is required"},
-      {"ab", "center", {I(INT64_MAX)}, "Unsupported a padded text beyond 2 GiB"},
+      {"ab", "ljust", {}, "Type: width"},
+      {"ab", "ljust", {F(3.0)}, "Type: an integer is required"},
+      {"ab", "ljust", {pow2(64)}, "Unsupported: an integer beyond 64 bits"},
+      {"ab", "rjust", {I(4), I(1)}, "Type: a str is required"},
+      {"ab", "center", {I(INT64_MAX)}, "Unsupported: a padded text beyond 2 GiB"},
   });
 }
 
-// One table row's expected outcome, as repr or "<Kind> <message>".
+// One table row's expected outcome, as repr or "Kind: message".
 std::string expected_outcome(const json::Value& e) {
   const auto& f = e.items();
   const std::string& tag = f[0].text();
@@ -162,7 +162,7 @@ std::string expected_outcome(const json::Value& e) {
     for (const auto& x : f[1].items()) items.push_back(S(x.text()));
     return value_repr(list(std::move(items)));
   }
-  return f[1].text() + " " + f[2].text();
+  return f[1].text() + ": " + f[2].text();
 }
 
 ScriptValue json_arg(const json::Value& v) {

@@ -12,11 +12,13 @@
 #include "jx/mpf.h"
 #include "jx/sym.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
 
-ScriptValue frac(int64_t n, uint64_t d) { return fraction_value(Rational::from_ints(n, d)); }
+using namespace test;
+
 ScriptValue f(double x) { return ScriptValue::from_float(x); }
 ScriptValue i(int64_t x) { return ScriptValue::from_int(x); }
 
@@ -108,19 +110,11 @@ TEST(text_test, float_repr_cases) {
 // (tools/gen/float_repr_table.py): subnormals, zeros, infinities, NaN, every
 // exponent, integers around the 1e16 switch.
 TEST(text_test, float_repr_agrees_with_cpython) {
-  std::ifstream in(JX_TEST_DATA_DIR "/float_repr.tsv");
-  ASSERT_TRUE(in) << "missing float_repr.tsv";
-  std::string line;
-  size_t n = 0;
-  while (std::getline(in, line)) {
-    const size_t tab = line.find('\t');
-    ASSERT_NE(tab, std::string::npos);
-    const uint64_t bits = std::stoull(line.substr(0, tab), nullptr, 16);
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    ASSERT_EQ(float_repr(x), line.substr(tab + 1)) << "bits " << line.substr(0, tab);
-    ++n;
-  }
+  const size_t n = for_each_line("float_repr.tsv", [](const std::string& line) {
+    const auto f = split_tabs(line);
+    ASSERT_EQ(f.size(), 2u) << line;
+    ASSERT_EQ(float_repr(from_bits(f[0])), f[1]) << "bits " << f[0];
+  });
   EXPECT_GT(n, 10000u);
 }
 
