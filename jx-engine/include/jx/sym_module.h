@@ -35,10 +35,10 @@ ScriptResult call_sym_function(std::string_view name, ArgSpan args);
 // in 'f(x)'", "unknown name 'a' (this capability uses x, y, z, t)", "division
 // by zero in the expression", "exponents are limited to 64 in size", "the
 // expression is undefined".
-// FIXME: the typed forms ("2x^2", "sin²(x)", "xy", "(x+1)(x-1)") are not
-// rewritten yet, and of the general expression grammar only numbers, names,
-// calls, parentheses, signs and the arithmetic operators are read; other
-// constructs are refused as unreadable.
+// Typed forms are read too: "2x^2 + 3x - 1", "sin²(x)", "xy", "(x+1)(x-1)",
+// "2π", "5 × 3 − 1". Text that parses as an expression of the general
+// grammar but uses other constructs (comparisons, tuples, lambda, ...) is
+// "unsupported syntax"; text that does not parse "cannot read".
 Result<SymExpr, std::string> parse_math_text(std::string_view text);
 
 }  // namespace jx

@@ -11,6 +11,13 @@
 
 namespace jx::mathtext {
 
+// The trimmed text in strict expression syntax: typographic characters
+// replaced ("^" is "**", "²" is "**2", "π" is "pi"), at most four powers on a
+// function name moved behind the call ('sin**2(x)' is '(sin(x))**2'), runs
+// of the letters x, y, z, t, e split into products ("xy" is 'x*y'), and "*"
+// inserted after a digit or ")" that a factor follows ("2x", '(x+1)(x-1)').
+std::string rewrite_math_text(std::string_view trimmed);
+
 // ORDER MathTokenKind
 enum class TokenKind : uint8_t { Number, Name, String, Operator, End };
 

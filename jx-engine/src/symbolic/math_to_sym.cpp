@@ -127,9 +127,7 @@ Result<SymExpr, std::string> parse_math_text(std::string_view text) {
   using namespace mathtext;
   const std::string_view trimmed = trim_white(text);
   if (trimmed.empty() || utf8_length(text) > 300) return std::string("the expression is missing or too long");
-  // FIXME: the rewrites of typed forms ("^", "²", "π", "xy", "2x", ")(")
-  // come with the full grammar.
-  auto tokens = tokenize_math_text(str_to_chars(trimmed));
+  auto tokens = tokenize_math_text(str_to_chars(rewrite_math_text(trimmed)));
   std::optional<Node> tree;
   if (tokens) tree = parse_math_tokens(*tokens);
   if (!tree) return "cannot read the expression " + str_repr(text);
