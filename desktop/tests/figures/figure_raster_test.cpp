@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "zorvik/figure_raster.h"
@@ -114,6 +115,30 @@ TEST(figure_raster_test, text_is_drawn) {
     for (size_t i = 3; i < img->pixels.size(); i += 4) inked += img->pixels[i] > 128;
     EXPECT_GT(inked, 100u);
   }
+}
+
+
+
+// Self-test workers rasterise at the same time: each thread gets its own font
+// map over the shared configuration, and every thread draws the same pixels.
+TEST(figure_raster_test, threads_draw_alike) {
+  const std::string doc = svg_of("120", "40",
+                                 "<text x=\"4\" y=\"30\" font-size=\"20\" font-weight=\"600\" "
+                                 "fill=\"#102030\">Dose 12.5</text>");
+  const auto reference = zorvik::rasterize_figure(doc, false, 2.0f);
+  ASSERT_TRUE(reference);
+  std::vector<std::vector<uint8_t>> got(8);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < got.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 5; ++i) {
+        const auto img = zorvik::rasterize_figure(doc, false, 2.0f);
+        if (img) got[t] = img->pixels;
+      }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (const auto& pixels : got) EXPECT_TRUE(pixels == reference->pixels);
 }
 
 }  // namespace
