@@ -129,7 +129,12 @@ TEST(selftest_test, the_program_data_passes) {
   EXPECT_EQ(lines[2].substr(0, 27), "halvenic_science           ");  // padded to 26
   EXPECT_EQ(lines[3],
             "ASK example_questions=0 read_as_own_capability=0 (0.0%) own_in_top6=0 (0.0%)");
-  EXPECT_TRUE(lines[4].starts_with("MATH formulas=0 typeset=0 (0.00%) shown_as_text=0 conditions="))
+  // Equation runs are shown as text until formula trees are written.
+  size_t formulas = 0;
+  for (const auto& [key, cap] : model_index_entry("halvenic_science")->caps)
+    if (!cap.eq.empty() || cap.math) ++formulas;
+  const std::string f = std::to_string(formulas);
+  EXPECT_TRUE(lines[4].starts_with("MATH formulas=" + f + " typeset=0 (0.00%) shown_as_text=" + f + " conditions="))
       << lines[4];
   EXPECT_TRUE(lines[5].starts_with("SUMMARY models=1 capabilities=" + n + " solved=" + n +
                                    " not_answered=0 crashed=0 figures=" + row[3] + " "))

@@ -33,6 +33,21 @@ inline Result<Unit> charge_work() {
   return work_limit_reached();
 }
 
+// Charges `steps` steps at once, as many single charges would: when the
+// limit falls inside them the counter stops one past it and the charge
+// fails, as the first single charge beyond the limit does. For code that
+// does the work of many charged operations in one native loop.
+inline Result<Unit> charge_work(uint64_t steps) {
+  WorkBudget& b = tl_work_budget;
+  if (steps <= b.limit && b.counter <= b.limit - steps) {
+    b.counter += steps;
+    return Unit{};
+  }
+  if (steps == 0) return Unit{};
+  b.counter = b.counter <= b.limit ? b.limit + 1 : b.counter + 1;
+  return work_limit_reached();
+}
+
 // Sets limit := counter + allowance (saturating) and clears the flag.
 void set_work_allowance(uint64_t allowance) noexcept;
 // Makes the limit unlimited again.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "jx/convert.h"
+#include "jx/exact_sum.h"
 #include "jx/f64.h"
 #include "jx/math_module.h"
 #include "jx/ops.h"  // capped_int_value, kMaxIntBits
@@ -84,12 +85,65 @@ ScriptResult math_comb(const ScriptValue& nv, const ScriptValue& kv) {
 
 // [SECTION] math.fsum, math.atan2
 
+void ExactSum::add(double x) {
+  // `partials_` holds non-overlapping doubles in increasing magnitude whose
+  // exact sum is the exact sum so far. Infinities and NaNs never enter the
+  // partials (inf - inf there would turn every sum into NaN): they are summed
+  // apart in `special_`, and a finite sum that overflows is only remembered,
+  // since a later infinity decides the result.
+  const double xsave = x;
+  size_t kept = 0;
+  for (const double p : partials_) {
+    double y = p;
+    if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
+    const double hi = x + y;
+    const double lo = y - (hi - x);
+    if (lo != 0.0) partials_[kept++] = lo;
+    x = hi;
+  }
+  partials_.resize(kept);
+  if (x == 0.0) return;
+  if (std::isfinite(x)) {
+    partials_.push_back(x);
+  } else {
+    if (std::isfinite(xsave)) {
+      overflowed_ = true;
+    } else {
+      special_ += xsave;
+    }
+    partials_.clear();
+  }
+}
+
+ScriptResult ExactSum::value() const {
+  if (special_ != 0.0) return ScriptValue::from_float(special_);  // inf, -inf, or nan (NaN != 0 holds)
+  if (overflowed_) return overflow_error();
+  double hi = 0.0;
+  size_t n = partials_.size();
+  if (n > 0) {
+    hi = partials_[--n];
+    double lo = 0.0;
+    // Add from the top while the sum stays exact.
+    while (n > 0) {
+      const double x = hi;
+      const double y = partials_[--n];
+      hi = x + y;
+      lo = y - (hi - x);
+      if (lo != 0.0) break;
+    }
+    // Half-even rounding across partials: when the remainder below lo has
+    // the same sign as lo, the true sum lies beyond the halfway point.
+    if (n > 0 && ((lo < 0.0 && partials_[n - 1] < 0.0) || (lo > 0.0 && partials_[n - 1] > 0.0))) {
+      const double y = lo * 2.0;
+      const double x = hi + y;
+      if (y == x - hi) hi = x;
+    }
+    if (std::isinf(hi)) return overflow_error();
+  }
+  return ScriptValue::from_float(hi);
+}
+
 ScriptResult math_fsum(const ScriptValue& iterable) {
-  // Shewchuk's algorithm: `partials` holds non-overlapping doubles in
-  // increasing magnitude whose exact sum is the exact sum so far. Infinities
-  // and NaNs never enter the partials (inf - inf there would turn every sum
-  // into NaN): they are summed apart in `special`, and a finite sum that
-  // overflows is only remembered, since a later infinity decides the result.
   ValueVec storage;
   std::span<const ScriptValue> items;
   if (iterable.is_list() || iterable.is_tuple()) {
@@ -98,60 +152,9 @@ ScriptResult math_fsum(const ScriptValue& iterable) {
     storage = JX_TRY(iterable_items(iterable));
     items = storage;
   }
-  std::vector<double> partials;
-  partials.reserve(32);
-  double special = 0.0;
-  bool overflowed = false;
-  for (const ScriptValue& item : items) {
-    double x = item.is_float() ? item.as_float() : JX_TRY(to_float(item));
-    const double xsave = x;
-    size_t kept = 0;
-    for (const double p : partials) {
-      double y = p;
-      if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
-      const double hi = x + y;
-      const double lo = y - (hi - x);
-      if (lo != 0.0) partials[kept++] = lo;
-      x = hi;
-    }
-    partials.resize(kept);
-    if (x == 0.0) continue;
-    if (std::isfinite(x)) {
-      partials.push_back(x);
-    } else {
-      if (std::isfinite(xsave)) {
-        overflowed = true;
-      } else {
-        special += xsave;
-      }
-      partials.clear();
-    }
-  }
-  if (special != 0.0) return ScriptValue::from_float(special);  // inf, -inf, or nan (NaN != 0 holds)
-  if (overflowed) return overflow_error();
-  double hi = 0.0;
-  size_t n = partials.size();
-  if (n > 0) {
-    hi = partials[--n];
-    double lo = 0.0;
-    // Add from the top while the sum stays exact.
-    while (n > 0) {
-      const double x = hi;
-      const double y = partials[--n];
-      hi = x + y;
-      lo = y - (hi - x);
-      if (lo != 0.0) break;
-    }
-    // Half-even rounding across partials: when the remainder below lo has
-    // the same sign as lo, the true sum lies beyond the halfway point.
-    if (n > 0 && ((lo < 0.0 && partials[n - 1] < 0.0) || (lo > 0.0 && partials[n - 1] > 0.0))) {
-      const double y = lo * 2.0;
-      const double x = hi + y;
-      if (y == x - hi) hi = x;
-    }
-    if (std::isinf(hi)) return overflow_error();
-  }
-  return ScriptValue::from_float(hi);
+  ExactSum sum;
+  for (const ScriptValue& item : items) sum.add(item.is_float() ? item.as_float() : JX_TRY(to_float(item)));
+  return sum.value();
 }
 
 ScriptResult math_atan2(const ScriptValue& y, const ScriptValue& x) {

@@ -5,6 +5,7 @@
 
 #include "builtins_test_util.h"
 #include "jx/builtins.h"
+#include "jx/exact_sum.h"
 #include "jx/math_module.h"
 #include "jx/mpf.h"
 #include "jx/sym.h"
@@ -220,6 +221,23 @@ TEST(builtins_num_test, fsum_and_atan2) {
   EXPECT_EQ(outcome(math_atan2(I(1), I(1))), "0.7853981633974483");
   EXPECT_EQ(outcome(math_atan2(F(0.0), F(-0.0))), "3.141592653589793");
   EXPECT_EQ(outcome(math_atan2(S("y"), N())), "Type: a number is required");
+}
+
+// The accumulator behind fsum, read while items are still being added: every
+// reading is the fsum of the items so far.
+TEST(builtins_num_test, exact_sum_read_on_the_way) {
+  ExactSum s;
+  EXPECT_EQ(outcome(s.value()), "0.0");
+  const double items[] = {1e100, 0.1, 1.0, -1e100, 0.2, 1e-300};
+  const char* want[] = {"1e+100", "1e+100", "1e+100", "1.1", "1.3", "1.3"};
+  for (size_t i = 0; i < 6; ++i) {
+    s.add(items[i]);
+    EXPECT_EQ(outcome(s.value()), want[i]) << i;
+    EXPECT_TRUE(s.exact());
+  }
+  s.add(kInf);
+  EXPECT_FALSE(s.exact());
+  EXPECT_EQ(outcome(s.value()), "inf");
 }
 
 TEST(builtins_num_test, normal_inv_cdf) {

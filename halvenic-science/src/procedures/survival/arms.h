@@ -1,19 +1,25 @@
-// The survival-analysis rows of the dispatch table: one per capability, its key
-// and its inputs exactly as the pack lists them. Any order: the table sorts
-// the rows of every topic by key (src/procedures/arms.cpp).
+// The survival-analysis rows of the dispatch table: one per capability, its
+// key and its inputs exactly as the pack lists them. Any order: the table
+// sorts the rows of every topic by key (src/procedures/arms.cpp).
 #pragma once
-
-#include <span>
 
 #include "hvnc/procedure.h"
 #include "procedures/survival/survival.h"
 
 namespace hvnc {
 
-// None yet. The first row makes this an array, as in pk/arms.h:
-//   inline constexpr ProcedureArm kSurvivalArms[] = {
-//       HVNC_ARM(hvnc_..., "x", "y"),
-//   };
-inline constexpr std::span<const ProcedureArm> kSurvivalArms{};
+inline constexpr ProcedureArm kSurvivalArms[] = {
+    // One sample.
+    HVNC_ARM(hvnc_km_survival_median, "times", "events", "t"),
+    HVNC_ARM(hvnc_km_confidence_interval, "times", "events", "t", "level"),
+    HVNC_ARM(hvnc_nelson_aalen_hazard, "times", "events", "t"),
+    HVNC_ARM(hvnc_restricted_mean_survival_time, "times", "events", "tau"),
+    HVNC_ARM(hvnc_exponential_survival_fit, "times", "events"),
+    // Two groups.
+    HVNC_ARM(hvnc_logrank_test, "times1", "events1", "times2", "events2"),
+    HVNC_ARM(hvnc_exponential_hazard_ratio, "times1", "events1", "times2", "events2", "level"),
+    // A covariate.
+    HVNC_ARM(hvnc_cox_hazard_ratio, "times", "events", "x", "level"),
+};
 
 }  // namespace hvnc
