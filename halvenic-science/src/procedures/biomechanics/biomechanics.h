@@ -4,13 +4,13 @@
 // rows of the dispatch table are in arms.h beside this header.
 #pragma once
 
-#include "jx/value.h"
+#include "hvnc/num.h"
 
 namespace hvnc {
 
 // hvnc_bmi: BMI = m / h^2 and BMI_prime = BMI / 25 for m in kg, h in m.
 // Refuses "the mass and the height must be a positive number", then "the
 // height must lie between 0.3 and 2.8 m and the mass between 1 and 700 kg".
-jx::ScriptResult procedure_hvnc_bmi(jx::ScriptValue m, jx::ScriptValue h);
+jx::ScriptResult procedure_hvnc_bmi(Num m, Num h);
 
 }  // namespace hvnc

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hvnc/helpers.h"
+#include "hvnc/num.h"
 #include "jx/compare.h"
 #include "jx/convert.h"
 #include "jx/format.h"
@@ -34,6 +35,13 @@ jx::ScriptResult make_result(const jx::ScriptValue& outputs) {
     if (pair.size() != 2) return jx::value_error("unpack");
     cleaned.emplace_back(std::move(pair[0]), JX_TRY(clean_output(pair[1])));
   }
+  return jx::new_dict(std::move(cleaned));
+}
+
+jx::ScriptResult make_result(std::initializer_list<Output> outputs) {
+  std::vector<jx::ValuePair> cleaned;
+  cleaned.reserve(outputs.size());
+  for (const Output& o : outputs) cleaned.emplace_back(jx::new_str(o.symbol), JX_TRY(clean_output(o.value)));
   return jx::new_dict(std::move(cleaned));
 }
 

@@ -5,6 +5,6 @@
 // dispatch table are in arms.h beside this header.
 #pragma once
 
-#include "jx/value.h"
+#include "hvnc/num.h"
 
 namespace hvnc {}  // namespace hvnc

@@ -3,75 +3,47 @@
 // steady state, the nth bolus before steady state, and short infusions at
 // steady state. Every 1 - exp(-x) of the series is -expm1(-x), so short
 // intervals and slow elimination keep their digits.
-#include "hvnc/helpers.h"
 #include "procedures/pk/pk.h"
-#include "jx/compare.h"
-#include "jx/math_module.h"
-#include "jx/ops.h"
-#include "pk_steps.h"
 
 namespace hvnc {
 
-using jx::ScriptResult;
-using jx::ScriptValue;
-
-ScriptResult procedure_hvnc_pk_steady_state_iv(ScriptValue D, ScriptValue V, ScriptValue k, ScriptValue tau) {
+jx::ScriptResult procedure_hvnc_pk_steady_state_iv(Num D, Num V, Num k, Num tau) {
   JX_CHECK(require_positive("the dose D, the volume V, the rate constant k and the interval tau", {D, V, k, tau}));
-  const ScriptValue r = JX_TRY(pk::decay(k, tau));  // left after one interval
-  const ScriptValue q = JX_TRY(pk::rise(k, tau));   // 1 - r
-  const ScriptValue R_ac = JX_TRY(jx::op_truediv(ScriptValue::from_float(1.0), q));
-  const ScriptValue c0 = JX_TRY(jx::op_truediv(D, V));
-  const ScriptValue c_max = JX_TRY(jx::op_mul(c0, R_ac));
-  const ScriptValue c_min = JX_TRY(jx::op_mul(c_max, r));
-  const ScriptValue vk = JX_TRY(jx::op_mul(V, k));
-  const ScriptValue vk_tau = JX_TRY(jx::op_mul(vk, tau));
-  const ScriptValue c_avg = JX_TRY(jx::op_truediv(D, vk_tau));
-  return make_result(jx::new_dict({{jx::new_str("C_max_ss"), c_max},
-                                   {jx::new_str("C_min_ss"), c_min},
-                                   {jx::new_str("C_avg_ss"), c_avg},
-                                   {jx::new_str("R_ac"), R_ac}}));
+  const Num r = CALC(exp(-k * tau));     // left after one interval
+  const Num q = CALC(-expm1(-k * tau));  // 1 - r
+  const Num R_ac = CALC(1.0 / q);
+  const Num C_max_ss = CALC(D / V * R_ac);
+  const Num C_min_ss = CALC(C_max_ss * r);
+  const Num C_avg_ss = CALC(D / (V * k * tau));
+  return make_result({{"C_max_ss", C_max_ss}, {"C_min_ss", C_min_ss}, {"C_avg_ss", C_avg_ss}, {"R_ac", R_ac}});
 }
 
-ScriptResult procedure_hvnc_pk_nth_dose_iv(ScriptValue D, ScriptValue V, ScriptValue k, ScriptValue tau, ScriptValue n,
-                                           ScriptValue t) {
+jx::ScriptResult procedure_hvnc_pk_nth_dose_iv(Num D, Num V, Num k, Num tau, Num n, Num t) {
   JX_CHECK(require_positive("the dose D, the volume V, the rate constant k and the interval tau", {D, V, k, tau}));
   // An integer value by kind alone (a bool counts, as 0 or 1; the float 3.0
   // does not), then 1 <= n <= 200; the chain stops at its first false part.
   const bool whole = n.is_bool() || n.is_integer();
-  const bool n_ok = whole && JX_TRY(jx::op_le(ScriptValue::from_int(1), n)) &&
-                    JX_TRY(jx::op_le(n, ScriptValue::from_int(200)));
-  JX_CHECK(require(n_ok, "n (the dose number) is a whole number from 1 to 200"));
+  JX_CHECK(require(whole && 1 <= n && n <= 200, "n (the dose number) is a whole number from 1 to 200"));
   JX_CHECK(require_nonnegative("the time t", {t}));
-  JX_CHECK(require(JX_TRY(jx::op_le(t, tau)),
-                   "t is the time after the nth dose and must lie within the dosing interval (t <= tau)"));
+  JX_CHECK(require(t <= tau, "t is the time after the nth dose and must lie within the dosing interval (t <= tau)"));
   // A = 1 - r^n with the int n negated first, then times k, then times tau.
-  const ScriptValue nk = JX_TRY(pk::neg_times(n, k));
-  const ScriptValue nk_tau = JX_TRY(jx::op_mul(nk, tau));
-  const ScriptValue A = JX_TRY(pk::one_minus_exp(nk_tau));
-  const ScriptValue B = JX_TRY(pk::rise(k, tau));  // 1 - r
-  const ScriptValue c0 = JX_TRY(jx::op_truediv(D, V));
-  const ScriptValue ratio = JX_TRY(jx::op_truediv(A, B));
-  const ScriptValue c_max_n = JX_TRY(jx::op_mul(c0, ratio));
-  const ScriptValue since_dose = JX_TRY(pk::decay(k, t));
-  const ScriptValue C = JX_TRY(jx::op_mul(c_max_n, since_dose));
-  return make_result(jx::new_dict({{jx::new_str("C_max_n"), c_max_n}, {jx::new_str("C"), C}}));
+  const Num A = CALC(-expm1(-n * k * tau));
+  const Num B = CALC(-expm1(-k * tau));  // 1 - r
+  const Num C_max_n = CALC(D / V * (A / B));
+  const Num C = CALC(C_max_n * exp(-k * t));
+  return make_result({{"C_max_n", C_max_n}, {"C", C}});
 }
 
-ScriptResult procedure_hvnc_pk_intermittent_infusion_steady_state(ScriptValue R0, ScriptValue T_inf, ScriptValue tau,
-                                                                  ScriptValue CL, ScriptValue V) {
+jx::ScriptResult procedure_hvnc_pk_intermittent_infusion_steady_state(Num R0, Num T_inf, Num tau, Num CL, Num V) {
   JX_CHECK(require_positive("R0, T_inf, tau, CL and V", {R0, T_inf, tau, CL, V}));
-  JX_CHECK(require(JX_TRY(jx::op_lt(T_inf, tau)), "the infusion must be shorter than the dosing interval"));
-  const ScriptValue k = JX_TRY(jx::op_truediv(CL, V));
+  JX_CHECK(require(T_inf < tau, "the infusion must be shorter than the dosing interval"));
+  const Num k = CALC(CL / V);
   // The level at the end of a first infusion.
-  const ScriptValue level = JX_TRY(jx::op_truediv(R0, CL));
-  const ScriptValue rise_inf = JX_TRY(pk::rise(k, T_inf));
-  const ScriptValue first = JX_TRY(jx::op_mul(level, rise_inf));
-  const ScriptValue rise_tau = JX_TRY(pk::rise(k, tau));
-  const ScriptValue c_max = JX_TRY(jx::op_truediv(first, rise_tau));
-  const ScriptValue off = JX_TRY(jx::op_sub(tau, T_inf));
-  const ScriptValue fall = JX_TRY(pk::decay(k, off));
-  const ScriptValue c_min = JX_TRY(jx::op_mul(c_max, fall));
-  return make_result(jx::new_dict({{jx::new_str("C_max_ss"), c_max}, {jx::new_str("C_min_ss"), c_min}}));
+  const Num first = CALC(R0 / CL * -expm1(-k * T_inf));
+  const Num C_max_ss = CALC(first / -expm1(-k * tau));
+  const Num off = CALC(tau - T_inf);
+  const Num C_min_ss = CALC(C_max_ss * exp(-k * off));
+  return make_result({{"C_max_ss", C_max_ss}, {"C_min_ss", C_min_ss}});
 }
 
 }  // namespace hvnc

@@ -1,35 +1,22 @@
 // The elimination rate constant, half-life and back-extrapolated
 // concentration from measured concentrations, by a log-linear fit.
-#include "hvnc/helpers.h"
 #include "procedures/pk/pk.h"
-#include "jx/compare.h"
-#include "jx/container.h"
-#include "jx/math_module.h"
-#include "jx/ops.h"
 
 namespace hvnc {
 
-using jx::ScriptResult;
-using jx::ScriptValue;
+jx::ScriptResult procedure_hvnc_pk_terminal_half_life_fit(Num t, Num C) {
+  const Num n = CALC(len(t));
+  JX_CHECK(require(n == len(C) && 3 <= n, "give at least three times and as many concentrations"));
 
-ScriptResult procedure_hvnc_pk_terminal_half_life_fit(ScriptValue t, ScriptValue C) {
-  const ScriptValue n_t = JX_TRY(jx::builtin_len(t));
-  const ScriptValue n_C = JX_TRY(jx::builtin_len(C));
-  bool ok = jx::value_eq(n_t, n_C);
-  if (ok) ok = JX_TRY(jx::op_le(ScriptValue::from_int(3), n_t));
-  JX_CHECK(require(ok, "give at least three times and as many concentrations"));
+  const Num line = JX_TRY(fit_log_linear(t, C, jx::new_str("the concentrations")));
+  const auto [slope, intercept] = JX_TRY(unpack<2>(line));
+  JX_CHECK(require(slope < 0, "the concentrations do not decline (the fitted slope of ln C is not negative)"));
 
-  const ScriptValue line = JX_TRY(fit_log_linear(t, C, jx::new_str("the concentrations")));
-  const ScriptValue slope = jx::seq_of(line)[0];
-  const ScriptValue intercept = jx::seq_of(line)[1];
-  JX_CHECK(require(JX_TRY(jx::op_lt(slope, ScriptValue::from_int(0))),
-                   "the concentrations do not decline (the fitted slope of ln C is not negative)"));
-
-  const ScriptValue k = JX_TRY(jx::op_neg(slope));
-  const ScriptValue t_half = JX_TRY(jx::op_truediv(JX_TRY(module_ln2()), k));
-  const ScriptValue C0 = JX_TRY(jx::call_math_function("exp", intercept));
-  return make_result(
-      jx::new_dict({{jx::new_str("k"), k}, {jx::new_str("t_half"), t_half}, {jx::new_str("C0"), C0}}));
+  const Num k = CALC(-slope);
+  const Num ln2 = JX_TRY(module_ln2());
+  const Num t_half = CALC(ln2 / k);
+  const Num C0 = CALC(exp(intercept));
+  return make_result({{"k", k}, {"t_half", t_half}, {"C0", C0}});
 }
 
 }  // namespace hvnc

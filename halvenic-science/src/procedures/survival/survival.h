@@ -16,7 +16,7 @@
 // [SECTION] Cox regression (cox.cpp)
 #pragma once
 
-#include "jx/value.h"
+#include "hvnc/num.h"
 
 namespace hvnc {
 
