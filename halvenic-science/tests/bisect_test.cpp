@@ -9,6 +9,7 @@
 #include "jx/budget.h"
 #include "jx/ops.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace {
 
@@ -16,13 +17,9 @@ using jx::ScriptValue;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-ScriptValue f(double x) { return ScriptValue::from_float(x); }
-ScriptValue i(int64_t x) { return ScriptValue::from_int(x); }
-
-std::string outcome(const jx::ScriptResult& r) {
-  if (r) return "ok " + jx::value_repr(*r);
-  return "err " + std::string(jx::error_kind_name(r.error().kind)) + " " + r.error().message;
-}
+using hvnc_test::f;
+using hvnc_test::i;
+using hvnc_test::outcome;
 
 // A target over doubles that counts its calls.
 ScriptValue target(double (*g)(double), int* calls = nullptr) {

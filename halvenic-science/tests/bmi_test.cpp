@@ -9,6 +9,7 @@
 #include "jx/budget.h"
 #include "jx/solve.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ constexpr const char* kRange = "the height must lie between 0.3 and 2.8 m and th
 constexpr const char* kPositive = "the mass and the height must be a positive number";
 
 std::string body(double m, double h) {
-  const auto r = hvnc::procedure_hvnc_bmi(ScriptValue::from_float(m), ScriptValue::from_float(h));
-  if (r) return jx::value_repr(*r);
-  return std::string(jx::error_kind_name(r.error().kind)) + ": " + r.error().message;
+  return hvnc_test::result_text(hvnc::procedure_hvnc_bmi(ScriptValue::from_float(m), ScriptValue::from_float(h)));
 }
 
 TEST(bmi_test, body) {
@@ -65,7 +64,7 @@ TEST(bmi_test, range_stops_at_the_height) {
   EXPECT_EQ(r.error().message, kRange);
 }
 
-std::string solve_text(const std::string& request) { return jx::solve_request_text(hvnc::get_model(), request); }
+using hvnc_test::solve_text;
 
 const std::string kContext = std::string(R"("target":"BMI","phrase":"body mass index in kg/m^2",)") +
                              R"("assumptions":["a calculation only: not medical advice","1 <= m <= 700 kg, 0.3 <= h <= 2.8 m"],)" +

@@ -8,19 +8,16 @@
 #include "hvnc/helpers.h"
 #include "jx/mpf.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace {
 
 using jx::ScriptValue;
 
-ScriptValue f(double x) { return ScriptValue::from_float(x); }
-ScriptValue i(int64_t x) { return ScriptValue::from_int(x); }
-ScriptValue list(jx::ValueVec v) { return jx::new_list(std::move(v)); }
-
-std::string outcome(const jx::ScriptResult& r) {
-  if (r) return "ok " + jx::value_repr(*r);
-  return "err " + std::string(jx::error_kind_name(r.error().kind)) + " " + r.error().message;
-}
+using hvnc_test::f;
+using hvnc_test::i;
+using hvnc_test::list;
+using hvnc_test::outcome;
 
 std::string call(const ScriptValue& fn, std::vector<ScriptValue> args) { return outcome(jx::call_function(fn, args)); }
 

@@ -9,6 +9,7 @@
 #include "jx/budget.h"
 #include "jx/convert.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace {
 
@@ -17,19 +18,14 @@ using jx::ScriptValue;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-ScriptValue f(double x) { return ScriptValue::from_float(x); }
-ScriptValue i(int64_t x) { return ScriptValue::from_int(x); }
-ScriptValue b(bool x) { return ScriptValue::from_bool(x); }
-ScriptValue s(const char* x) { return jx::new_str(x); }
-ScriptValue frac(int64_t n, uint64_t d) { return jx::fraction_value(jx::Rational::from_ints(n, d)); }
-ScriptValue tuple(jx::ValueVec v) { return jx::new_tuple(std::move(v)); }
-ScriptValue list(jx::ValueVec v) { return jx::new_list(std::move(v)); }
-
-// The result as "ok {repr}" or "err {Kind} {message}".
-std::string outcome(const jx::ScriptResult& r) {
-  if (r) return "ok " + jx::value_repr(*r);
-  return "err " + std::string(jx::error_kind_name(r.error().kind)) + " " + r.error().message;
-}
+using hvnc_test::b;
+using hvnc_test::f;
+using hvnc_test::frac;
+using hvnc_test::i;
+using hvnc_test::list;
+using hvnc_test::outcome;  // "ok {repr}" or "err {Kind} {message}"
+using hvnc_test::s;
+using hvnc_test::tuple;
 
 // [SECTION] Result building
 

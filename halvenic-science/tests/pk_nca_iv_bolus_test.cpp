@@ -74,11 +74,7 @@ TEST(pk_nca_iv_bolus_test, answers) {
   }
 }
 
-ScriptValue floats(std::initializer_list<double> xs) {
-  jx::ValueVec v;
-  for (double x : xs) v.push_back(ScriptValue::from_float(x));
-  return jx::new_list(std::move(v));
-}
+using hvnc_test::floats;
 
 // The body's own test of n_terminal: an integer value by kind (a float such
 // as 3.0 is not), 3 <= n_terminal <= n - 1.

@@ -86,15 +86,10 @@ TEST(pk_profile_auc_test, answers) {
 }
 
 std::string auc(const ScriptValue& t, const ScriptValue& C, const ScriptValue& method) {
-  const auto r = hvnc::procedure_hvnc_pk_auc_trapezoid(t, C, method);
-  return r ? jx::value_repr(*r) : std::string(jx::error_kind_name(r.error().kind)) + ": " + r.error().message;
+  return hvnc_test::result_text(hvnc::procedure_hvnc_pk_auc_trapezoid(t, C, method));
 }
 
-ScriptValue floats(std::initializer_list<double> xs) {
-  jx::ValueVec v;
-  for (double x : xs) v.push_back(ScriptValue::from_float(x));
-  return jx::new_list(std::move(v));
-}
+using hvnc_test::floats;
 
 // The body repeats the checks that the coercion makes before it, in its own
 // words: one sample, and a method that is not one of the two.

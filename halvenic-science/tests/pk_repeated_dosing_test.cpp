@@ -81,7 +81,7 @@ TEST(pk_repeated_dosing_test, answers) {
 std::string nth_dose(const ScriptValue& n, double t) {
   const auto f = ScriptValue::from_float;
   const auto r = hvnc::procedure_hvnc_pk_nth_dose_iv(f(0.0005), f(0.04), f(2.77778e-05), f(28800.0), n, f(t));
-  return r ? jx::value_repr(*r) : std::string(jx::error_kind_name(r.error().kind)) + ": " + r.error().message;
+  return hvnc_test::result_text(r);
 }
 
 // The body's own test of n: an integer value by kind (a bool counts as 0 or

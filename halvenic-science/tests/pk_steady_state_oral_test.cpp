@@ -9,6 +9,7 @@
 #include "procedures/pk/pk.h"
 #include "jx/solve.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace {
 
@@ -18,16 +19,14 @@ constexpr const char* kBateman = "Value: ka equals k: the Bateman form does not 
 constexpr const char* kFraction = "Value: the bioavailability F must be a fraction between 0 and 1";
 constexpr const char* kDose = "Value: the dose D, the volume V and the interval tau must be a positive number";
 
-ScriptValue f(double x) { return ScriptValue::from_float(x); }
+using hvnc_test::f;
 
 jx::ScriptResult run(double F, double D, double V, double ka, double k, double tau) {
   return hvnc::procedure_hvnc_pk_steady_state_oral(f(F), f(D), f(V), f(ka), f(k), f(tau));
 }
 
 std::string body(double F, double D, double V, double ka, double k, double tau) {
-  const auto r = run(F, D, V, ka, k, tau);
-  if (r) return jx::value_repr(*r);
-  return std::string(jx::error_kind_name(r.error().kind)) + ": " + r.error().message;
+  return hvnc_test::result_text(run(F, D, V, ka, k, tau));
 }
 
 TEST(pk_steady_state_oral_test, body) {
@@ -86,10 +85,10 @@ TEST(pk_steady_state_oral_test, answer) {
       R"j("assumptions":["equal doses at equal intervals","linear one-compartment model, first-order absorption","ka != k","the steady-state peak lies inside the interval"],)j"
       R"j("name":"Repeated oral dosing: steady-state peak, its time and the trough (a model calculation, not medical advice)",)j"
       R"j("equation":"superposition to steady state: C_ss(t) = F D ka/(V(ka - k)) [exp(-k t)/(1 - exp(-k tau)) - exp(-ka t)/(1 - exp(-ka tau))]; dC/dt = 0 for the peak"})j";
-  EXPECT_EQ(jx::solve_request_text(hvnc::get_model(), request), answer);
+  EXPECT_EQ(hvnc_test::solve_text(request), answer);
   const std::string refused =
       R"j({"key":"hvnc_pk_steady_state_oral","inputs":{"F":0.8,"D":"250 mg","V":"35 L","ka":"0.15 1/h","k":"0.15 1/h","tau":"8 h"}})j";
-  EXPECT_EQ(jx::solve_request_text(hvnc::get_model(), refused),
+  EXPECT_EQ(hvnc_test::solve_text(refused),
             R"j({"outcome":"INVALID_INPUT","message":"Repeated oral dosing: steady-state peak, its time and the trough (a model calculation, not medical advice): ka equals k: the Bateman form does not apply (ka = k is not covered).","value":null,"unit":null,"solved_for":"C_max_ss",)j"
             R"j("si":[["F",0.8],["D",0.00025],["V",0.035],["ka",0.000041666666666666665],["k",0.000041666666666666665],["tau",28800.0]]})j");
 }

@@ -10,6 +10,7 @@
 #include "procedures/pk/pk.h"
 #include "jx/solve.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace {
 
@@ -18,9 +19,8 @@ using jx::ScriptValue;
 constexpr const char* kTooFew = "Value: give at least three times and as many concentrations";
 
 std::string body(std::vector<double> t, std::vector<double> C) {
-  const auto r = hvnc::procedure_hvnc_pk_terminal_half_life_fit(jx::new_float_list(t), jx::new_float_list(C));
-  if (r) return jx::value_repr(*r);
-  return std::string(jx::error_kind_name(r.error().kind)) + ": " + r.error().message;
+  return hvnc_test::result_text(
+      hvnc::procedure_hvnc_pk_terminal_half_life_fit(hvnc_test::floats(std::move(t)), hvnc_test::floats(std::move(C))));
 }
 
 TEST(pk_terminal_half_life_fit_test, body) {
@@ -77,7 +77,7 @@ TEST(pk_terminal_half_life_fit_test, answer) {
       R"j("assumptions":["mono-exponential decline over the sampled times","all concentrations positive","unweighted least squares on ln C","at least three points"],)j"
       R"j("name":"Elimination rate constant and half-life from concentration data (log-linear fit)",)j"
       R"j("equation":"least-squares line ln C = ln C0 - k t; t_half = ln 2 / k"})j";
-  EXPECT_EQ(jx::solve_request_text(hvnc::get_model(), request), answer);
+  EXPECT_EQ(hvnc_test::solve_text(request), answer);
 }
 
 }  // namespace

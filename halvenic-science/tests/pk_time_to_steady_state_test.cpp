@@ -9,6 +9,7 @@
 #include "procedures/pk/pk.h"
 #include "jx/solve.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace {
 
@@ -18,12 +19,10 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr const char* kName =
     "Constant infusion: time to reach a fraction of steady state (a model calculation, not medical advice)";
 
-ScriptValue f(double x) { return ScriptValue::from_float(x); }
+using hvnc_test::f;
 
 std::string body(double CL, double V, double frac) {
-  const auto r = hvnc::procedure_hvnc_pk_time_to_steady_state_fraction(f(CL), f(V), f(frac));
-  if (r) return jx::value_repr(*r);
-  return std::string(jx::error_kind_name(r.error().kind)) + ": " + r.error().message;
+  return hvnc_test::result_text(hvnc::procedure_hvnc_pk_time_to_steady_state_fraction(f(CL), f(V), f(frac)));
 }
 
 TEST(pk_time_to_steady_state_test, body) {
@@ -81,7 +80,7 @@ TEST(pk_time_to_steady_state_test, answers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.request);
-    EXPECT_EQ(jx::solve_request_text(hvnc::get_model(), c.request), c.answer);
+    EXPECT_EQ(hvnc_test::solve_text(c.request), c.answer);
   }
 }
 

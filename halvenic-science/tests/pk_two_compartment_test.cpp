@@ -11,6 +11,7 @@
 #include "procedures/pk/pk.h"
 #include "jx/solve.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace {
 
@@ -23,22 +24,16 @@ constexpr const char* kBolusPositive = "Value: D, V1, k10, k12 and k21 must be a
 constexpr const char* kTime = "Value: the time t must be zero or positive";
 constexpr const char* kDegenerate = "Value: the two exponents coincide (degenerate model)";
 
-std::string text(const jx::ScriptResult& r) {
-  if (r) return jx::value_repr(*r);
-  return std::string(jx::error_kind_name(r.error().kind)) + ": " + r.error().message;
-}
-
-ScriptValue f(double x) { return ScriptValue::from_float(x); }
+using hvnc_test::f;
+using hvnc_test::solve_text;
 
 std::string micro(double D, double A, double alpha, double B, double beta) {
-  return text(hvnc::procedure_hvnc_pk_two_compartment_micro_constants(f(D), f(A), f(alpha), f(B), f(beta)));
+  return hvnc_test::result_text(hvnc::procedure_hvnc_pk_two_compartment_micro_constants(f(D), f(A), f(alpha), f(B), f(beta)));
 }
 
 std::string bolus(double D, double V1, double k10, double k12, double k21, double t) {
-  return text(hvnc::procedure_hvnc_pk_two_compartment_bolus(f(D), f(V1), f(k10), f(k12), f(k21), f(t)));
+  return hvnc_test::result_text(hvnc::procedure_hvnc_pk_two_compartment_bolus(f(D), f(V1), f(k10), f(k12), f(k21), f(t)));
 }
-
-std::string solve_text(const std::string& request) { return jx::solve_request_text(hvnc::get_model(), request); }
 
 TEST(pk_two_compartment_test, micro_constants_body) {
   struct Case {

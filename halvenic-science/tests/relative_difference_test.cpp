@@ -8,6 +8,7 @@
 #include "jx/budget.h"
 #include "jx/convert.h"
 #include "jx/text.h"
+#include "test_support.h"
 
 namespace {
 
@@ -16,12 +17,12 @@ using jx::ScriptValue;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-ScriptValue f(double x) { return ScriptValue::from_float(x); }
-ScriptValue i(int64_t x) { return ScriptValue::from_int(x); }
-ScriptValue b(bool x) { return ScriptValue::from_bool(x); }
-ScriptValue s(const char* x) { return jx::new_str(x); }
-ScriptValue list(jx::ValueVec v) { return jx::new_list(std::move(v)); }
-ScriptValue tuple(jx::ValueVec v) { return jx::new_tuple(std::move(v)); }
+using hvnc_test::b;
+using hvnc_test::f;
+using hvnc_test::i;
+using hvnc_test::list;
+using hvnc_test::s;
+using hvnc_test::tuple;
 
 struct Case {
   const char* what;
