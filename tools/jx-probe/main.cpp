@@ -9,6 +9,8 @@
 //                      prints the figure output JSON (light theme documents)
 //   jx-probe search    each line: query<TAB>limit
 //                      prints the capability search's hit JSON
+//   jx-probe ask [--pack FILE]   each line: a question in words
+//                      prints the question reader's AskResult JSON
 //
 // One request per input line, one output line per request.
 #include <cstdio>
@@ -21,6 +23,7 @@ int run_runtime_mode(std::istream& in, std::ostream& out);
 int run_solve_mode(std::istream& in, std::ostream& out, const std::vector<std::string>& args);
 int run_figures_mode(std::istream& in, std::ostream& out, const std::vector<std::string>& args);
 int run_search_mode(std::istream& in, std::ostream& out);
+int run_ask_mode(std::istream& in, std::ostream& out, const std::vector<std::string>& args);
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
     return run_figures_mode(std::cin, std::cout, std::vector<std::string>(argv + 2, argv + argc));
   }
   if (mode == "search") return run_search_mode(std::cin, std::cout);
-  std::fprintf(stderr, "usage: jx-probe runtime|solve [--pack FILE]|figures|search < requests\n");
+  if (mode == "ask") return run_ask_mode(std::cin, std::cout, std::vector<std::string>(argv + 2, argv + argc));
+  std::fprintf(stderr, "usage: jx-probe runtime|solve [--pack FILE]|figures|search|ask [--pack FILE] < requests\n");
   return 2;
 }

@@ -13,15 +13,13 @@
 // A FILE that cannot be read or is not a valid pack is reported on standard
 // error with exit status 2, before any request is read.
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "hvnc/model.h"
 #include "jx/answer.h"
 #include "jx/solve.h"
+#include "probe_model.h"
 
 namespace {
 
@@ -46,27 +44,7 @@ int solve_lines(const jx::Model& model, std::istream& in, std::ostream& out) {
 }  // namespace
 
 int run_solve_mode(std::istream& in, std::ostream& out, const std::vector<std::string>& args) {
-  if (args.empty()) return solve_lines(hvnc::get_model(), in, out);
-  if (args.size() != 2 || args[0] != "--pack") {
-    std::cerr << "usage: jx-probe solve [--pack FILE] < requests\n";
-    return 2;
-  }
-  std::ifstream file(args[1], std::ios::binary);
-  if (!file) {
-    std::cerr << "jx-probe: cannot read " << args[1] << "\n";
-    return 2;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  auto pack = jx::read_pack(text.str());
-  if (!pack) {
-    std::cerr << "jx-probe: " << args[1] << ": " << pack.error() << "\n";
-    return 2;
-  }
-  // Built once and never freed, like the model it stands in for (held by a
-  // static, so that leak checkers see it reachable).
-  static jx::Model* const model = new jx::Model;
-  model->pack = std::move(pack).value();
-  model->native = hvnc::get_model().native;
+  const jx::Model* model = probe::model_for_args(args, "solve");
+  if (!model) return 2;
   return solve_lines(*model, in, out);
 }

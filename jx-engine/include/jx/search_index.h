@@ -43,6 +43,9 @@ struct WeightedField {
   StringSet words;
 };
 
+// Term to weight: the rarity weight of every term of an index.
+using TermWeightMap = std::unordered_map<std::string, float, TextHash, std::equal_to<>>;
+
 // One capability: a procedure (7 fields) or a relation (6 fields).
 struct IndexEntry {
   std::string key;
@@ -81,7 +84,7 @@ struct SearchIndex {
   std::vector<std::string> vocabulary;  // every distinct term, sorted by bytes
   std::vector<DocumentedQuestion> documented_questions;
   std::vector<NameTerms> name_terms;  // at the positions of entries
-  std::unordered_map<std::string, float, TextHash, std::equal_to<>> term_weights;
+  TermWeightMap term_weights;
   StringSet symbols;  // input and relation symbols, lower-cased
   std::unordered_map<InputSignature, std::vector<std::string>, InputSignatureHash> signatures;
 

@@ -1,0 +1,113 @@
+// The question reader over the model's own pack: every documented question
+// of every form, and every check of a form, reads as its own capability
+// with its own values; the worked solves fit the reader's work allowance.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hvnc/model.h"
+#include "jx/ask.h"
+#include "jx/budget.h"
+#include "jx/documented.h"
+#include "jx/reading.h"
+
+namespace {
+
+const jx::json::Value* member(const jx::json::Value& object, std::string_view key) {
+  return object.find(key);
+}
+
+std::string text_of(const jx::json::Value& object, std::string_view key) {
+  const jx::json::Value* v = object.find(key);
+  return v && v->is_string() ? v->text() : std::string();
+}
+
+// The values read agree with the inputs the form (or check) records.
+void expect_inputs(const jx::json::Value& result, const jx::json::Value& want) {
+  const jx::json::Value* got = member(result, "inputs");
+  ASSERT_TRUE(got && got->is_object());
+  ASSERT_EQ(got->members().size(), want.members().size()) << jx::json::write(*got);
+  for (const auto& m : want.members()) {
+    const jx::json::Value* v = got->find(m.key);
+    ASSERT_NE(v, nullptr) << m.key;
+    EXPECT_TRUE(jx::ask::input_values_agree(*v, m.value, false))
+        << m.key << ": " << jx::json::write(*v) << " vs " << jx::json::write(m.value);
+  }
+}
+
+TEST(question_reader_pack_test, body_mass_index_in_centimetres) {
+  const auto r =
+      jx::ask::read_question(hvnc::get_model(), "Body mass index: m = 90 kg, h = 180 cm");
+  EXPECT_EQ(text_of(r, "capability"), "hvnc_bmi");
+  EXPECT_EQ(jx::json::write(*member(r, "inputs")), R"({"h":"180 cm","m":"90 kg"})");
+  EXPECT_EQ(text_of(r, "reading"), "form");
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED");
+  const jx::json::Value* answer = member(r, "answer");
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(text_of(*answer, "solved_for"), "BMI");
+  EXPECT_EQ(jx::json::write(*member(*answer, "value")), "27.7777777778");
+}
+
+// Iterates the pack as it stands: capabilities and forms are added over time.
+TEST(question_reader_pack_test, every_form_and_check_reads_as_its_own_capability) {
+  const jx::Model& model = hvnc::get_model();
+  size_t solved_forms = 0, checks = 0;
+  for (const jx::json::Value& form : model.pack.forms) {
+    const std::string q = text_of(form, "q");
+    SCOPED_TRACE(q);
+    const std::string outcome = text_of(form, "outcome");
+    const auto r = jx::ask::read_question(model, q);
+    if (outcome != "SOLVED") {
+      // Its own words match it, so a documented question decides, alone or
+      // with another one that the same words follow.
+      EXPECT_EQ(text_of(r, "reading"), "form");
+      const std::string got = text_of(r, "outcome");
+      EXPECT_TRUE(got == (outcome.empty() ? "UNRECOGNIZED_FORMAT" : outcome) || got == "AMBIGUOUS")
+          << got;
+      continue;
+    }
+    ++solved_forms;
+    const std::string key = text_of(form, "key");
+    EXPECT_EQ(text_of(r, "capability"), key);
+    EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+    if (const jx::json::Value* inputs = member(form, "inputs")) expect_inputs(r, *inputs);
+    const jx::json::Value* list = member(form, "checks");
+    if (!list || !list->is_array()) continue;
+    for (const jx::json::Value& check : list->items()) {
+      const std::string cq = text_of(check, "q");
+      SCOPED_TRACE(cq);
+      ++checks;
+      const auto cr = jx::ask::read_question(model, cq);
+      EXPECT_EQ(text_of(cr, "capability"), key) << jx::json::write(cr);
+      if (const jx::json::Value* inputs = member(check, "inputs")) expect_inputs(cr, *inputs);
+    }
+  }
+  EXPECT_GT(solved_forms, 0u);
+  EXPECT_GT(checks, 0u);
+}
+
+// A worked solve takes a small part of the allowance the reader gives it on
+// the window's thread; a capability that needs more would be cut short there.
+TEST(question_reader_pack_test, worked_solves_fit_the_reading_allowance) {
+  const jx::Model& model = hvnc::get_model();
+  for (const jx::json::Value& form : model.pack.forms) {
+    if (text_of(form, "outcome") != "SOLVED") continue;
+    const jx::json::Value* inputs = member(form, "inputs");
+    if (!inputs || !inputs->is_object()) continue;
+    SCOPED_TRACE(text_of(form, "q"));
+    std::vector<jx::NamedInput> named;
+    for (const auto& m : inputs->members())
+      named.push_back({m.key, jx::input_value_from_json(m.value)});
+    const uint64_t before = jx::work_budget().counter;
+    const jx::Answer a = jx::ask::solve_reading(model, text_of(form, "key"), named, std::nullopt);
+    EXPECT_EQ(a.outcome, "SOLVED") << a.message;
+    EXPECT_LT(jx::work_budget().counter - before, jx::ask::kReadingSolveWorkSteps / 10);
+  }
+  // A heavier solve than its allowance is stopped, not answered.
+  const std::vector<jx::NamedInput> bmi = {{"m", jx::InputValue::text("70 kg")},
+                                           {"h", jx::InputValue::text("1.75 m")}};
+  EXPECT_EQ(jx::ask::solve_reading(model, "hvnc_bmi", bmi, std::nullopt, 0).outcome,
+            "INTERNAL_ERROR");
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The question reader: a question in words to the AskResult JSON.
+//
+// read_question checks the question's size, tokenizes it and first fits it
+// to the documented questions of the pack (its forms): when the question
+// follows one word for word with its own values, that documented question
+// decides. Otherwise the candidate stage reads it against the capabilities
+// that the search proposes. It never fails: every problem is an outcome
+// code with a message inside the result. It runs on the caller's thread
+// (the window's UI thread), reads the Model and the shared search index
+// only, and keeps nothing between questions.
+//
+// Example:
+//   jx::json::Value r = jx::ask::read_question(model, "Body mass index: m = 90 kg, h = 180 cm");
+//   // {"capability":"hvnc_bmi","name":"...","kind":"procedure",
+//   //  "inputs":{"h":"180 cm","m":"90 kg"},"target":null,"request":{...},
+//   //  "reading":"form","outcome":"SOLVED","message":"...","answer":{...}}
+//
+// [SECTION] The entry
+// [SECTION] The candidate stage
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "jx/json.h"
+#include "jx/model.h"
+#include "jx/search.h"
+#include "jx/search_index.h"
+#include "jx/tokens.h"
+
+namespace jx::ask {
+
+// [SECTION] The entry
+
+constexpr size_t kMaxQuestionChars = 2000;    // a longer question is refused
+constexpr size_t kMaxQuestionTokens = 399;    // a question of more tokens is refused
+constexpr size_t kMaxDocumentedMatches = 17;  // documented matching stops at this many
+
+// The AskResult of a question (see jx/reading.h for its two shapes).
+json::Value read_question(const Model& model, std::string_view question);
+
+// The text of an AskResult, as jx-probe and the desktop log write it.
+std::string read_question_text(const Model& model, std::string_view question);
+
+// [SECTION] The candidate stage
+
+constexpr size_t kMaxQueryWords = 60;
+constexpr size_t kMaxListedAlternatives = 4;
+
+// The search groups of the question's content: one group (stem, 1.0) per
+// distinct stem of the word tokens of [begin, end) that is not a stop word,
+// apostrophes removed, at most kMaxQueryWords.
+std::vector<WordGroup> query_words(const std::vector<Token>& tokens, size_t begin, size_t end);
+
+// The result for a question that no documented question decided. `tokens`
+// is the full token list, [begin, end) its trimmed range.
+json::Value read_candidates(const Model& model, const SearchIndex& index,
+                            const std::vector<Token>& tokens, size_t begin, size_t end);
+
+}  // namespace jx::ask
