@@ -219,6 +219,9 @@ TEST(num_test, functions) {
   EXPECT_EQ(outcome(hvnc::calc(item(xs, -1))), "ok 1.0");
   EXPECT_EQ(outcome(hvnc::calc(item(xs, 2))), "err Index ");
   EXPECT_EQ(outcome(hvnc::calc(call(x, 1))), "err Type object is not callable");
+  EXPECT_TRUE(*hvnc::calc(contains(xs, 1)));
+  EXPECT_FALSE(*hvnc::calc(contains(xs, 2)));
+  EXPECT_EQ(hvnc::calc(contains(x, 1)).error().message, "object is not iterable");
 }
 
 // A formula kept in a variable cannot be evaluated twice: operators and

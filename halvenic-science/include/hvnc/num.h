@@ -23,11 +23,20 @@
 // times x, as in the script). Every operator needs a value or a formula on
 // at least one side: between two C++ numbers the operator is C++'s own,
 // folded while compiling and charged nothing, so the script's 1 + 1e-9 is
-// written Num(1) + 1e-9.
+// written Num(1) + 1e-9. Two plain jx::ScriptValues (items of a Nums) meet
+// inside namespace hvnc, where bodies live; elsewhere one side must be a Num.
+//
+// A formula computes in the order it is written. Where a method computes a
+// part before the rest (both exponentials before their products), give that
+// part a step of its own; so too a helper that returns a ScriptResult:
+//   const Num fast = CALC(exp(-alpha * t));
+//   const Num slow = CALC(exp(-beta * t));
+//   const Num C = CALC(A * fast + B * slow);
+//   const Num ln2 = JX_TRY(module_ln2());
 //
 //   a + b, a - b, a * b, a / b   jx::op_add, op_sub, op_mul, op_truediv (one work step each)
 //   -a                           jx::op_neg (charges nothing)
-//   pow(a, b)                    jx::op_pow: the script's a ** b (charges nothing)
+//   pow(a, b)                    jx::op_pow: the script's a ** b, which C++ lacks (charges nothing)
 //   a < b, a <= b                jx::op_lt, op_le (one work step each)
 //   a > b, a >= b                op_lt(b, a), op_le(b, a): both operands still evaluated a first
 //   a == b, a != b               jx::value_eq (never fails, charges nothing)
