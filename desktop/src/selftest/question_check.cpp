@@ -1,17 +1,33 @@
 // The self-test's question check: every capability's worked question is read
 // by the question routing, which should name that capability, or at least
 // list it among the reading's alternatives.
-//
-// FIXME: the question routing is not part of the program yet, so no question
-// can be read and none is counted (the ASK line shows zeros). With it, this
-// goes through this model's index entry (its `caps` map, in the map's order),
-// routes every non-empty `question`, and counts example_questions, read_as_own
-// (the reading's hit is this capability) and own_in_top6 (the hit or one of
-// the alternatives is).
+#include <variant>
+
 #include "selftest/selftest_run.h"
+#include "zorvik/question.h"
 
 namespace zorvik {
 
-QuestionCounts run_question_check(const std::vector<IndexModel>&) { return {}; }
+QuestionCounts run_question_check(const std::vector<IndexModel>& catalogue) {
+  QuestionCounts counts;
+  for (const IndexModel& record : catalogue) {
+    if (record.id != kModelId) continue;
+    const ModelIndexEntry* entry = model_index_entry(record.id);
+    if (!entry) continue;
+    for (const auto& [key, cap] : entry->caps) {
+      if (cap.question.empty()) continue;
+      ++counts.example_questions;
+      const QuestionRoute route = route_question(cap.question);
+      const StoredReading* reading = std::get_if<StoredReading>(&route);
+      if (!reading) continue;
+      auto is_own = [&](const SearchHit& h) { return h.model_id == record.id && h.key == key; };
+      if (is_own(reading->hit)) ++counts.read_as_own;
+      bool own = is_own(reading->hit);
+      for (const SearchHit& alt : reading->alternatives) own = own || is_own(alt);
+      if (own) ++counts.own_in_top6;
+    }
+  }
+  return counts;
+}
 
 }  // namespace zorvik

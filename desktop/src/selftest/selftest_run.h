@@ -1,9 +1,9 @@
 // The self-test's run with its surroundings made explicit, so that tests can
 // run it over a catalogue, a form builder and a thread starter of their own.
 //
-// The sections that need later parts of the program plug in here: the
+// The sections that need other parts of the program plug in here: the
 // question check (question routing) and the formula check (formula
-// typesetting) each have their own file and give their counters; until their
+// typesetting) each have their own file and give their counters; until its
 // subsystem exists a section counts nothing it cannot check, and the report
 // says so by its zeros.
 #pragma once

@@ -127,8 +127,14 @@ TEST(selftest_test, the_program_data_passes) {
   EXPECT_EQ(row[2], n);
   EXPECT_EQ(row[4], explained);
   EXPECT_EQ(lines[2].substr(0, 27), "halvenic_science           ");  // padded to 26
-  EXPECT_EQ(lines[3],
-            "ASK example_questions=0 read_as_own_capability=0 (0.0%) own_in_top6=0 (0.0%)");
+  // Every worked question is read, and its own capability is among the
+  // reading and its alternatives.
+  size_t questions = 0;
+  for (const auto& [key, cap] : model_index_entry("halvenic_science")->caps)
+    if (!cap.question.empty()) ++questions;
+  const std::string q = std::to_string(questions);
+  EXPECT_TRUE(lines[3].starts_with("ASK example_questions=" + q + " read_as_own_capability=")) << lines[3];
+  EXPECT_TRUE(lines[3].ends_with(" own_in_top6=" + q + (questions ? " (100.0%)" : " (0.0%)"))) << lines[3];
   // Equation runs are shown as text until formula trees are written.
   size_t formulas = 0;
   for (const auto& [key, cap] : model_index_entry("halvenic_science")->caps)
