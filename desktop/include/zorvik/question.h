@@ -16,6 +16,7 @@
 //
 // [SECTION] Records
 // [SECTION] Routing
+// [SECTION] Opening a capability with a reading
 #pragma once
 
 #include <functional>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "jx/json.h"
+#include "zorvik/form.h"
 #include "zorvik/search.h"
 
 namespace zorvik {
@@ -91,5 +93,42 @@ QuestionRoute route_ask_result(const jx::json::Value& result, std::string_view t
 // after white space ("70 kg" gives "70" and "kg"; "1.75m" stays whole), a
 // flat list joined with ", ", anything else as compact JSON.
 ReadValue read_value_from_json(std::string symbol, const jx::json::Value& value);
+
+// [SECTION] Opening a capability with a reading
+//
+// The shell opens the capability of a stored reading (or one of its
+// alternatives, "Or read as:") without computing, so that its form holds
+// the worked example, and then hands the form to apply_reading:
+//
+//   auto route = zorvik::route_question(text);
+//   if (auto* r = std::get_if<zorvik::StoredReading>(&route)) {
+//     state.reading = *r;
+//     open_capability(state, r->hit.model_id, r->hit.key, /*compute_now=*/false);
+//     auto step = zorvik::apply_reading(form, *r, zorvik::is_own_reading(*r, model_id, key));
+//     if (step.compute) start_compute(state); else state.focus_request = step.focus;
+//   }
+
+// Whether the reading's own capability is (model_id, key).
+bool is_own_reading(const StoredReading& reading, std::string_view model_id, std::string_view key);
+
+// What the shell does after apply_reading.
+struct ReadingStep {
+  bool compute = false;              // compute the form now
+  std::optional<std::string> focus;  // otherwise: the input to give the keyboard focus, if any
+};
+
+// Fills a form freshly built from the worked example with the reading's
+// values. The form's target becomes the reading's target when the form
+// lets the user choose one and a row has that symbol; the target's row is
+// left as it is. Every other row takes the reading's value of its symbol
+// (its unit too, when the row's kind has a unit other than "1"), or is
+// emptied when the reading has none. Then:
+//   own reading    compute when the reader answered it; otherwise focus the
+//                  first input the reader needs, else the first required
+//                  input left empty;
+//   another one    with no value for any row, compute the worked example
+//                  untouched; otherwise compute when every required input is
+//                  filled, else focus the first one left empty.
+ReadingStep apply_reading(CapabilityForm& form, const StoredReading& reading, bool own);
 
 }  // namespace zorvik
