@@ -102,6 +102,30 @@ TEST(survival_data_test, risk_table_charges_as_written) {
   EXPECT_EQ(int_steps, float_steps);
 }
 
+// Under a small work allowance, as in a figure sweep, every survival
+// capability stops with the work limit (not handled), never with an answer
+// or a crash; with the allowance lifted the same request is solved.
+TEST(survival_data_test, work_limit_ends_every_capability) {
+  const char* const keys[] = {"hvnc_cox_hazard_ratio",        "hvnc_exponential_hazard_ratio",
+                              "hvnc_exponential_survival_fit", "hvnc_km_confidence_interval",
+                              "hvnc_km_survival_median",       "hvnc_logrank_test",
+                              "hvnc_nelson_aalen_hazard",      "hvnc_restricted_mean_survival_time"};
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    const jx::Procedure* p = jx::find_procedure(hvnc_test::model().pack.procedures, key);
+    ASSERT_NE(p, nullptr);
+    const std::string request = hvnc_test::example_request(p->structured_example);
+    for (uint64_t allowance : {5u, 40u}) {
+      jx::set_work_allowance(allowance);
+      const std::string answer = hvnc_test::summary(key, hvnc_test::solve_text(request));
+      jx::clear_work_limit();
+      jx::work_budget().exhausted = false;
+      EXPECT_EQ(answer.rfind("INTERNAL_ERROR ", 0), 0u) << allowance << ": " << answer;
+    }
+    EXPECT_EQ(hvnc_test::summary(key, hvnc_test::solve_text(request)).rfind("SOLVED ", 0), 0u);
+  }
+}
+
 TEST(survival_data_test, exponential_hazard) {
   auto hazard = [](const ScriptValue& t, const ScriptValue& e) {
     return result_text(hvnc::exponential_hazard(t, e));
