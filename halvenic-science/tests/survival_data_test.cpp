@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "procedures/survival/survival.h"
 #include "jx/budget.h"
 #include "jx/compare.h"
+#include "procedures/survival/survival.h"
 #include "test_support.h"
 
 namespace {
@@ -25,7 +25,8 @@ using jx::ScriptValue;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::string checked(const ScriptValue& times, const ScriptValue& events, const char* label = "times") {
+std::string checked(const ScriptValue& times, const ScriptValue& events,
+                    const char* label = "times") {
   return result_text(hvnc::check_survival_data(times, events, s(label)));
 }
 
@@ -45,8 +46,10 @@ TEST(survival_data_test, check_refusals_in_order) {
     const char* want;
   };
   const Row rows[] = {
-      {floats({1, 2, 3}), floats({1, 0}), "times", "Value: give one event indicator per time (times)"},
-      {floats({1, 2, 3}), floats({1, 0}), "group 2", "Value: give one event indicator per time (group 2)"},
+      {floats({1, 2, 3}), floats({1, 0}), "times",
+       "Value: give one event indicator per time (times)"},
+      {floats({1, 2, 3}), floats({1, 0}), "group 2",
+       "Value: give one event indicator per time (group 2)"},
       {floats({}), floats({}), "times", "Value: give one event indicator per time (times)"},
       // The length comes first, the times before the indicators.
       {floats({kNaN}), floats({1, 0}), "times", "Value: give one event indicator per time (times)"},
@@ -54,9 +57,12 @@ TEST(survival_data_test, check_refusals_in_order) {
       {floats({1, kNaN}), floats({1, 0}), "group 1", "Value: times must be finite and >= 0"},
       {floats({1, kInf}), floats({1, 0}), "times", "Value: times must be finite and >= 0"},
       {floats({1, -0.5}), floats({1, 0}), "times", "Value: times must be finite and >= 0"},
-      {floats({1, 2}), floats({1, 2}), "times", "Value: event indicators are 1 (event) or 0 (censored)"},
-      {floats({1, 2}), floats({0.5, 1}), "times", "Value: event indicators are 1 (event) or 0 (censored)"},
-      {floats({1, 2}), list({i(1), s("1")}), "times", "Value: event indicators are 1 (event) or 0 (censored)"},
+      {floats({1, 2}), floats({1, 2}), "times",
+       "Value: event indicators are 1 (event) or 0 (censored)"},
+      {floats({1, 2}), floats({0.5, 1}), "times",
+       "Value: event indicators are 1 (event) or 0 (censored)"},
+      {floats({1, 2}), list({i(1), s("1")}), "times",
+       "Value: event indicators are 1 (event) or 0 (censored)"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.want);
@@ -74,12 +80,15 @@ std::string table(const ScriptValue& times, const ScriptValue& events) {
 
 TEST(survival_data_test, risk_table) {
   // The subject censored at 3 is at risk there; 8 and 15 carry no event.
-  EXPECT_EQ(table(floats({2, 3, 3, 5, 8, 9, 12, 15}), list({i(1), i(0), i(1), i(1), i(0), i(1), i(1), i(0)})),
+  EXPECT_EQ(table(floats({2, 3, 3, 5, 8, 9, 12, 15}),
+                  list({i(1), i(0), i(1), i(1), i(0), i(1), i(1), i(0)})),
             "[(2.0, 8, 1), (3.0, 7, 1), (5.0, 5, 1), (9.0, 3, 1), (12.0, 2, 1)]");
-  EXPECT_EQ(table(floats({6, 6, 6, 7}), list({i(1), i(1), i(1), i(1)})), "[(6.0, 4, 3), (7.0, 1, 1)]");
+  EXPECT_EQ(table(floats({6, 6, 6, 7}), list({i(1), i(1), i(1), i(1)})),
+            "[(6.0, 4, 3), (7.0, 1, 1)]");
   EXPECT_EQ(table(floats({6, 7}), list({i(0), i(0)})), "[]");
   // Ascending whatever the input order; 1.0 and True count as events.
-  EXPECT_EQ(table(floats({9, 4, 7, 4}), list({f(1.0), i(1), b(true), i(0)})), "[(4.0, 4, 1), (7.0, 2, 1), (9.0, 1, 1)]");
+  EXPECT_EQ(table(floats({9, 4, 7, 4}), list({f(1.0), i(1), b(true), i(0)})),
+            "[(4.0, 4, 1), (7.0, 2, 1), (9.0, 1, 1)]");
 }
 
 // Times given as ints take the written-out counts, floats the counts made
@@ -106,10 +115,11 @@ TEST(survival_data_test, risk_table_charges_as_written) {
 // capability stops with the work limit (not handled), never with an answer
 // or a crash; with the allowance lifted the same request is solved.
 TEST(survival_data_test, work_limit_ends_every_capability) {
-  const char* const keys[] = {"hvnc_cox_hazard_ratio",        "hvnc_exponential_hazard_ratio",
-                              "hvnc_exponential_survival_fit", "hvnc_km_confidence_interval",
-                              "hvnc_km_survival_median",       "hvnc_logrank_test",
-                              "hvnc_nelson_aalen_hazard",      "hvnc_restricted_mean_survival_time"};
+  const char* const keys[] = {
+      "hvnc_cox_hazard_ratio",         "hvnc_exponential_hazard_ratio",
+      "hvnc_exponential_survival_fit", "hvnc_km_confidence_interval",
+      "hvnc_km_survival_median",       "hvnc_logrank_test",
+      "hvnc_nelson_aalen_hazard",      "hvnc_restricted_mean_survival_time"};
   for (const char* key : keys) {
     SCOPED_TRACE(key);
     const jx::Procedure* p = jx::find_procedure(hvnc_test::model().pack.procedures, key);

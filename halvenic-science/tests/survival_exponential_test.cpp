@@ -14,7 +14,8 @@ constexpr const char* kFit = "hvnc_exponential_survival_fit";
 constexpr const char* kRatio = "hvnc_exponential_hazard_ratio";
 
 #define GROUP1 R"("times1":[6, 6, 6, 7, 10, 13, 16, 22, 23],"events1":[1, 1, 1, 1, 1, 1, 1, 1, 1])"
-#define GROUP2 R"("times2":[6, 9, 10, 11, 17, 19, 20, 25, 32, 32, 34, 35],"events2":[1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0])"
+#define GROUP2 \
+  R"("times2":[6, 9, 10, 11, 17, 19, 20, 25, 32, 32, 34, 35],"events2":[1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0])"
 
 const Case kCases[] = {
     // 9 events over a follow-up of 359.
@@ -27,8 +28,10 @@ const Case kCases[] = {
     {kFit, R"({"times":[2.5, 3.1],"events":[0, 0]})", "INVALID_INPUT at least one event is needed"},
     {kFit, R"({"times":[0, 3.1],"events":[0, 0]})", "INVALID_INPUT at least one event is needed"},
     {kFit, R"({"times":[0, 5],"events":[1, 1]})", "INVALID_INPUT times must be positive"},
-    {kFit, R"({"times":[5],"events":[1, 1]})", "INVALID_INPUT give one event indicator per time (times)"},
-    {kFit, R"({"times":[5, 6],"events":[1, 0.5]})", "INVALID_INPUT event indicators are 1 (event) or 0 (censored)"},
+    {kFit, R"({"times":[5],"events":[1, 1]})",
+     "INVALID_INPUT give one event indicator per time (times)"},
+    {kFit, R"({"times":[5, 6],"events":[1, 0.5]})",
+     "INVALID_INPUT event indicators are 1 (event) or 0 (censored)"},
 
     // Group 1: 9 events over 109; group 2: 4 over 250.
     {kRatio, "{" GROUP1 "," GROUP2 R"(,"level":0.95})",

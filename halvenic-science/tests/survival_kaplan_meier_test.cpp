@@ -17,7 +17,7 @@ constexpr const char* kKm = "hvnc_km_survival_median";
 constexpr const char* kCi = "hvnc_km_confidence_interval";
 
 // The 6-MP sample: 21 subjects, 9 events.
-#define SIX_MP                                                                         \
+#define SIX_MP                                                                                 \
   R"("times":[6, 6, 6, 7, 10, 13, 16, 22, 23, 6, 9, 10, 11, 17, 19, 20, 25, 32, 32, 34, 35],)" \
   R"("events":[1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0])"
 #define EIGHT R"("times":[2, 3, 3, 5, 8, 9, 12, 15],"events":[1, 0, 1, 1, 0, 1, 1, 0])"
@@ -36,7 +36,8 @@ const Case kCases[] = {
     {kKm, R"({"times":[5, 5, 5, 5],"events":[1, 0, 1, 0],"t":5})", "SOLVED S_t=0.5, median=5.0"},
     {kKm, R"({"times":[5, 5, 5, 5],"events":[1, 0, 1, 0],"t":4})", "SOLVED S_t=1.0, median=5.0"},
     // Never down to one half; no events at all; down to 0.
-    {kKm, R"({"times":[2, 3, 5, 7],"events":[1, 0, 0, 0],"t":100})", "SOLVED S_t=0.75, median=null"},
+    {kKm, R"({"times":[2, 3, 5, 7],"events":[1, 0, 0, 0],"t":100})",
+     "SOLVED S_t=0.75, median=null"},
     {kKm, R"({"times":[2, 3, 5, 7],"events":[0, 0, 0, 0],"t":3})", "SOLVED S_t=1.0, median=null"},
     {kKm, R"({"times":[2, 3, 5],"events":[1, 1, 1],"t":5})", "SOLVED S_t=0.0, median=3.0"},
     // A time 0 is accepted and its event counts at t = 0; indicators as
@@ -47,9 +48,12 @@ const Case kCases[] = {
     // Refusals, the sample first, then t.
     {kKm, R"({"times":[6, 7, 10],"events":[1, 2, 1],"t":8})",
      "INVALID_INPUT event indicators are 1 (event) or 0 (censored)"},
-    {kKm, R"({"times":[6, 7],"events":[1],"t":8})", "INVALID_INPUT give one event indicator per time (times)"},
-    {kKm, R"({"times":[6, -7],"events":[1, 2],"t":-1})", "INVALID_INPUT times must be finite and >= 0"},
-    {kKm, R"({"times":[6, 7],"events":[1, 1],"t":-1})", "INVALID_INPUT the time t must be zero or positive"},
+    {kKm, R"({"times":[6, 7],"events":[1],"t":8})",
+     "INVALID_INPUT give one event indicator per time (times)"},
+    {kKm, R"({"times":[6, -7],"events":[1, 2],"t":-1})",
+     "INVALID_INPUT times must be finite and >= 0"},
+    {kKm, R"({"times":[6, 7],"events":[1, 1],"t":-1})",
+     "INVALID_INPUT the time t must be zero or positive"},
 
     // The interval, on the same samples: 95% as written by the form.
     {kCi, "{" SIX_MP R"(,"t":12,"level":0.95})",
@@ -58,7 +62,8 @@ const Case kCases[] = {
      "SOLVED S_t=0.752941176471, lower=0.5031995108, upper=0.889361835169"},
     {kCi, "{" SIX_MP R"(,"t":12,"level":"95 %"})",
      "SOLVED S_t=0.752941176471, lower=0.5031995108, upper=0.889361835169"},
-    {kCi, "{" EIGHT R"(,"t":8,"level":0.9})", "SOLVED S_t=0.6, lower=0.258166790598, upper=0.824730437997"},
+    {kCi, "{" EIGHT R"(,"t":8,"level":0.9})",
+     "SOLVED S_t=0.6, lower=0.258166790598, upper=0.824730437997"},
     // Down to 0 only after t is no fault; at t it is.
     {kCi, R"({"times":[2, 3, 5],"events":[1, 1, 1],"t":3,"level":0.95})",
      "SOLVED S_t=0.333333333333, lower=0.00896162833098, upper=0.774148650361"},

@@ -24,7 +24,8 @@ const AnswerCase kCases[] = {
      "SOLVED chi_square=1.38950421152, p_value=0.238488844263"},
     // One subject each: at 3 both are at risk (variance 1/4), at 5 only
     // group 1's (expected 1, no variance term).
-    {R"({"times1":[5],"events1":[1],"times2":[3],"events2":[1]})", "SOLVED chi_square=1.0, p_value=0.317310507863"},
+    {R"({"times1":[5],"events1":[1],"times2":[3],"events2":[1]})",
+     "SOLVED chi_square=1.0, p_value=0.317310507863"},
     // One event time with an event in each group's subject, and the
     // censored 4 of group 1 at risk there.
     {R"({"times1":[4, 4],"events1":[1, 0],"times2":[4, 8],"events2":[0, 1]})",
@@ -43,7 +44,8 @@ const AnswerCase kCases[] = {
      "INVALID_INPUT give one event indicator per time (group 2)"},
     {R"({"times1":[4, 5],"events1":[1, 2],"times2":[-4],"events2":[1]})",
      "INVALID_INPUT event indicators are 1 (event) or 0 (censored)"},
-    {R"({"times1":[4, 5],"events1":[1, 1],"times2":[-4],"events2":[2]})", "INVALID_INPUT times must be finite and >= 0"},
+    {R"({"times1":[4, 5],"events1":[1, 1],"times2":[-4],"events2":[2]})",
+     "INVALID_INPUT times must be finite and >= 0"},
     {R"({"times1":[4, 5],"events1":[1, 1],"times2":[4],"events2":[2]})",
      "INVALID_INPUT event indicators are 1 (event) or 0 (censored)"},
 };

@@ -16,7 +16,7 @@ using hvnc_test::floats;
 constexpr const char* kNa = "hvnc_nelson_aalen_hazard";
 constexpr const char* kRmst = "hvnc_restricted_mean_survival_time";
 
-#define SIX_MP                                                                         \
+#define SIX_MP                                                                                 \
   R"("times":[6, 6, 6, 7, 10, 13, 16, 22, 23, 6, 9, 10, 11, 17, 19, 20, 25, 32, 32, 34, 35],)" \
   R"("events":[1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0])"
 #define EIGHT R"("times":[2, 3, 3, 5, 8, 9, 12, 15],"events":[1, 0, 1, 1, 0, 1, 1, 0])"
@@ -34,9 +34,12 @@ const Case kCases[] = {
     {kNa, R"({"times":[2, 3, 5],"events":[1.0, 0.0, 1],"t":5})", "SOLVED H_t=1.33333333333"},
     {kNa, R"({"times":[2, 3, 5],"events":[1, 0.5, 1],"t":5})",
      "INVALID_INPUT event indicators are 1 (event) or 0 (censored)"},
-    {kNa, R"({"times":[2, 3, 5],"events":[1, 0],"t":5})", "INVALID_INPUT give one event indicator per time (times)"},
-    {kNa, R"({"times":[2, -3, 5],"events":[1, 0, 1],"t":-1})", "INVALID_INPUT times must be finite and >= 0"},
-    {kNa, R"({"times":[2, 3, 5],"events":[1, 0, 1],"t":-1})", "INVALID_INPUT the time t must be zero or positive"},
+    {kNa, R"({"times":[2, 3, 5],"events":[1, 0],"t":5})",
+     "INVALID_INPUT give one event indicator per time (times)"},
+    {kNa, R"({"times":[2, -3, 5],"events":[1, 0, 1],"t":-1})",
+     "INVALID_INPUT times must be finite and >= 0"},
+    {kNa, R"({"times":[2, 3, 5],"events":[1, 0, 1],"t":-1})",
+     "INVALID_INPUT the time t must be zero or positive"},
 
     {kRmst, "{" SIX_MP R"(,"tau":20})", "SOLVED RMST=16.1165266106"},
     {kRmst, "{" EIGHT R"(,"tau":10})", "SOLVED RMST=7.175"},
@@ -50,8 +53,10 @@ const Case kCases[] = {
     {kRmst, R"({"times":[1, 2],"events":[0, 0],"tau":5})", "SOLVED RMST=5.0"},
     {kRmst, R"({"times":[1, 2],"events":[1, 2],"tau":0})",
      "INVALID_INPUT event indicators are 1 (event) or 0 (censored)"},
-    {kRmst, R"({"times":[1, 2],"events":[1, 1],"tau":0})", "INVALID_INPUT tau must be a positive number"},
-    {kRmst, R"({"times":[1, 2],"events":[1, 1],"tau":-2})", "INVALID_INPUT tau must be a positive number"},
+    {kRmst, R"({"times":[1, 2],"events":[1, 1],"tau":0})",
+     "INVALID_INPUT tau must be a positive number"},
+    {kRmst, R"({"times":[1, 2],"events":[1, 1],"tau":-2})",
+     "INVALID_INPUT tau must be a positive number"},
 };
 
 TEST(survival_nelson_aalen_rmst_test, answers) { hvnc_test::expect_answers(kCases); }

@@ -10,16 +10,8 @@
 #include <numeric>
 #include <vector>
 
-#include "hvnc/helpers.h"
 #include "jx/budget.h"
-#include "jx/builtins.h"
-#include "jx/compare.h"
-#include "jx/container.h"
-#include "jx/convert.h"
 #include "jx/exact_sum.h"
-#include "jx/math_module.h"
-#include "jx/ops.h"
-#include "jx/pow.h"
 #include "procedures/survival/survival.h"
 #include "procedures/survival/survival_steps.h"
 
@@ -61,8 +53,8 @@ bool safe(double v) { return std::fabs(v) < kSafeMagnitude; }
 
 // The sums over R of an event time u in subject order, as the written-out
 // math.fsum calls take them (an overflow on the way is their error).
-jx::Result<RiskSums> risk_sums_written_out(const std::vector<double>& t, const std::vector<Terms>& terms,
-                                           double u) {
+jx::Result<RiskSums> risk_sums_written_out(const std::vector<double>& t,
+                                           const std::vector<Terms>& terms, double u) {
   jx::ExactSum s0, s1, s2;
   for (size_t i = 0; i < t.size(); ++i) {
     if (!(u <= t[i])) continue;
@@ -80,7 +72,8 @@ jx::Result<RiskSums> risk_sums_written_out(const std::vector<double>& t, const s
 jx::Result<std::vector<double>> doubles_of(const jx::ValueVec& items) {
   std::vector<double> out;
   out.reserve(items.size());
-  for (const ScriptValue& v : items) out.push_back(v.is_float() ? v.as_float() : JX_TRY(jx::to_float(v)));
+  for (const ScriptValue& v : items)
+    out.push_back(v.is_float() ? v.as_float() : JX_TRY(jx::to_float(v)));
   return out;
 }
 
@@ -122,7 +115,8 @@ jx::Result<CoxSample> prepare(const ScriptValue& T, const ScriptValue& E, const 
   const std::vector<double> ascending = survival::sorted_copy(s.t);
   for (size_t i = 0; i < n; ++i)
     if (flags[i]) s.tied.push_back(i);
-  std::stable_sort(s.tied.begin(), s.tied.end(), [&](size_t a, size_t b) { return s.t[a] < s.t[b]; });
+  std::stable_sort(s.tied.begin(), s.tied.end(),
+                   [&](size_t a, size_t b) { return s.t[a] < s.t[b]; });
   size_t k = 0;
   for (const survival::EventTime& e : s.event_times) {
     s.risk_count.push_back(survival::count_at_least(ascending, e.u));
@@ -167,15 +161,18 @@ ScriptResult likelihood(const CoxSample& s, double beta) {
   bool all_safe = true;
   for (size_t i = 0; i < n; ++i) {
     JX_CHECK(jx::charge_work());
-    const double r = JX_TRY(float_of(jx::call_math_function("exp", ScriptValue::from_float(beta * s.x[i]))));
+    const double r =
+        JX_TRY(float_of(jx::call_math_function("exp", ScriptValue::from_float(beta * s.x[i]))));
     terms[i] = {r, r * s.x[i], (r * s.x[i]) * s.x[i]};
     all_safe = all_safe && safe(terms[i].r) && safe(terms[i].rx) && safe(terms[i].rxx);
   }
-  const std::vector<RiskSums> running = all_safe ? risk_sums_running(s, terms) : std::vector<RiskSums>{};
+  const std::vector<RiskSums> running =
+      all_safe ? risk_sums_running(s, terms) : std::vector<RiskSums>{};
 
   double ll = 0.0, score = 0.0, info = 0.0;
   for (size_t j = 0; j < s.event_times.size(); ++j) {
-    const RiskSums S = all_safe ? running[j] : JX_TRY(risk_sums_written_out(s.t, terms, s.event_times[j].u));
+    const RiskSums S =
+        all_safe ? running[j] : JX_TRY(risk_sums_written_out(s.t, terms, s.event_times[j].u));
     const size_t first = s.tied_begin[j], last = s.tied_begin[j + 1];
     const size_t d = last - first;
     // The comparisons over every subject, the products r x and (r x) x over
@@ -204,7 +201,8 @@ ScriptResult likelihood(const CoxSample& s, double beta) {
       const double a = S.S0 - f * E0;
       const double b = S.S1 - f * E1;
       const double c = S.S2 - f * E2;
-      const double log_a = JX_TRY(float_of(jx::call_math_function("log", ScriptValue::from_float(a))));
+      const double log_a =
+          JX_TRY(float_of(jx::call_math_function("log", ScriptValue::from_float(a))));
       JX_CHECK(jx::charge_work(5));  // ll - log a; b / a and its subtraction; c / a; b / a again
       ll = ll - log_a;
       score = score - b / a;
@@ -213,7 +211,8 @@ ScriptResult likelihood(const CoxSample& s, double beta) {
       info += c / a - square;
     }
   }
-  return jx::new_tuple({ScriptValue::from_float(ll), ScriptValue::from_float(score), ScriptValue::from_float(info)});
+  return jx::new_tuple(
+      {ScriptValue::from_float(ll), ScriptValue::from_float(score), ScriptValue::from_float(info)});
 }
 
 }  // namespace
@@ -228,87 +227,74 @@ ScriptResult cox_efron_likelihood(const ScriptValue& T, const ScriptValue& E, co
 
 namespace {
 
+// ll, score and info at one beta.
 struct Fit {
-  ScriptValue ll, score, info;
+  Num ll, score, info;
 };
 
-// The likelihood at beta (a float) on a sample prepared once for the fit.
-jx::Result<Fit> likelihood_at(const CoxSample& s, const ScriptValue& beta) {
-  const ScriptValue r = JX_TRY(likelihood(s, beta.as_float()));
-  const jx::ValueVec& v = jx::seq_of(r);
-  return Fit{v[0], v[1], v[2]};
+// The likelihood at beta (a float) on the sample prepared once for the fit.
+jx::Result<Fit> likelihood_at(const CoxSample& s, const Num& beta) {
+  const auto [ll, score, info] = JX_TRY(unpack<3>(JX_TRY(likelihood(s, beta.as_float()))));
+  return Fit{ll, score, info};
 }
 
 }  // namespace
 
-ScriptResult procedure_hvnc_cox_hazard_ratio(ScriptValue times, ScriptValue events, ScriptValue x, ScriptValue level) {
+jx::ScriptResult procedure_hvnc_cox_hazard_ratio(Num times, Num events, Num x, Num level) {
   const survival::Sample sample = JX_TRY(survival::checked_sample(times, events, "times"));
-  const ScriptValue n = JX_TRY(jx::builtin_len(sample.times));
-  JX_CHECK(require(jx::value_eq(JX_TRY(jx::builtin_len(x)), n), "give one covariate value per subject"));
-  const jx::ValueVec xs = JX_TRY(jx::iterable_items(x));
-  for (const ScriptValue& v : xs) JX_CHECK(require_finite("every covariate value", {v}));
-  const ScriptValue D = JX_TRY(jx::builtin_sum(sample.events));
-  JX_CHECK(require(JX_TRY(jx::op_le(ScriptValue::from_int(2), D)), "at least two events are needed"));
-  const ScriptValue distinct = JX_TRY(jx::builtin_len(JX_TRY(jx::builtin_set(x))));
-  JX_CHECK(require(JX_TRY(jx::op_le(ScriptValue::from_int(2), distinct)), "the covariate does not vary"));
-  const ScriptValue z = JX_TRY(confidence_z(level));
+  JX_CHECK(require(len(x) == len(sample.times), "give one covariate value per subject"));
+  const Nums xs = JX_TRY(items_of(x));
+  for (const jx::ScriptValue& v : xs) JX_CHECK(require_finite("every covariate value", {v}));
+  const Num D = JX_TRY(jx::builtin_sum(sample.events));
+  JX_CHECK(require(2 <= D, "at least two events are needed"));
+  const Num distinct = JX_TRY(jx::builtin_set(x));
+  JX_CHECK(require(2 <= len(distinct), "the covariate does not vary"));
+  const Num z = JX_TRY(confidence_z(level));
 
   // The fit runs on the centred covariate: a shift multiplies every risk
   // score by one factor, which cancels, and centring keeps exp(beta x)
   // near 1.
-  const ScriptValue mean = JX_TRY(jx::op_truediv(JX_TRY(jx::math_fsum(x)), JX_TRY(jx::builtin_len(x))));
-  jx::ValueVec centred_items;
+  const Num mean = CALC(fsum(x) / len(x));
+  Nums centred_items;
   centred_items.reserve(xs.size());
-  for (const ScriptValue& v : xs) centred_items.push_back(JX_TRY(jx::op_sub(v, mean)));
-  const ScriptValue centred = jx::new_list(std::move(centred_items));
+  for (const jx::ScriptValue& v : xs) centred_items.push_back(CALC(v - mean));
+  const CoxSample prepared =
+      JX_TRY(prepare(sample.times, sample.events, list_of(std::move(centred_items))));
 
-  const CoxSample prepared = JX_TRY(prepare(sample.times, sample.events, centred));
-  ScriptValue beta = ScriptValue::from_float(0.0);
+  // Newton-Raphson with step halving: a trial is taken once its
+  // likelihood falls short of the current one by at most 1e-12 of its
+  // magnitude, or after 60 halvings whatever it is.
+  Num beta = 0.0;
   Fit at = JX_TRY(likelihood_at(prepared, beta));
-  const ScriptValue zero = ScriptValue::from_int(0);
-  const ScriptValue tolerance = ScriptValue::from_float(1e-12);
   for (int iteration = 0; iteration < 200; ++iteration) {
-    JX_CHECK(require(JX_TRY(jx::op_lt(zero, at.info)), "the partial likelihood is flat: the hazard ratio is not estimable"));
-    ScriptValue step = JX_TRY(jx::op_truediv(at.score, at.info));
-    ScriptValue b = JX_TRY(jx::op_add(beta, step));
+    JX_CHECK(
+        require(0 < at.info, "the partial likelihood is flat: the hazard ratio is not estimable"));
+    Num step = CALC(at.score / at.info);
+    Num b = CALC(beta + step);
     Fit trial = JX_TRY(likelihood_at(prepared, b));
-    // Halve the step while the likelihood falls short of the current one by
-    // more than 1e-12 of its magnitude; after 60 halvings take the trial.
-    ScriptValue halvings = ScriptValue::from_int(0);
-    for (;;) {
-      const ScriptValue slack = JX_TRY(jx::op_mul(tolerance, JX_TRY(jx::builtin_abs(at.ll))));
-      const ScriptValue floor = JX_TRY(jx::op_sub(at.ll, slack));
-      if (!JX_TRY(jx::op_lt(trial.ll, floor))) break;
-      if (!JX_TRY(jx::op_lt(halvings, ScriptValue::from_int(60)))) break;
-      step = JX_TRY(jx::op_truediv(step, ScriptValue::from_float(2.0)));
-      b = JX_TRY(jx::op_add(beta, step));
+    Num halvings = 0;
+    while (CALC(trial.ll < at.ll - 1e-12 * abs(at.ll) && halvings < 60)) {
+      step = CALC(step / 2.0);
+      b = CALC(beta + step);
       trial = JX_TRY(likelihood_at(prepared, b));
-      halvings = JX_TRY(jx::op_iadd(halvings, ScriptValue::from_int(1)));
+      halvings = CALC(halvings + 1);
     }
-    JX_CHECK(require(JX_TRY(jx::op_lt(JX_TRY(jx::builtin_abs(b)), ScriptValue::from_int(25))),
-                     "the estimate diverges (monotone likelihood): the hazard ratio is not finite"));
-    // Converged when the accepted step is within 1e-14 of max(1, |b|).
-    const ScriptValue moved = JX_TRY(jx::builtin_abs(JX_TRY(jx::op_sub(b, beta))));
-    const ScriptValue pair[] = {ScriptValue::from_float(1.0), JX_TRY(jx::builtin_abs(b))};
-    const ScriptValue scale = JX_TRY(jx::builtin_min_max(pair, true));
-    const bool converged = JX_TRY(jx::op_le(moved, JX_TRY(jx::op_mul(ScriptValue::from_float(1e-14), scale))));
+    JX_CHECK(
+        require(abs(b) < 25,
+                "the estimate diverges (monotone likelihood): the hazard ratio is not finite"));
+    const bool converged = CALC(abs(b - beta) <= 1e-14 * max(1.0, abs(b)));
     beta = std::move(b);
     at = std::move(trial);
     if (converged) break;
   }
+  // Without convergence in 200 steps the last accepted values stand.
 
-  const ScriptValue se =
-      JX_TRY(jx::op_truediv(ScriptValue::from_float(1.0), JX_TRY(jx::call_math_function("sqrt", at.info))));
-  const ScriptValue HR = JX_TRY(jx::call_math_function("exp", beta));
-  const ScriptValue low_arg = JX_TRY(jx::op_sub(beta, JX_TRY(jx::op_mul(z, se))));
-  const ScriptValue HR_lower = JX_TRY(jx::call_math_function("exp", low_arg));
-  const ScriptValue high_arg = JX_TRY(jx::op_add(beta, JX_TRY(jx::op_mul(z, se))));
-  const ScriptValue HR_upper = JX_TRY(jx::call_math_function("exp", high_arg));
-  return make_result(jx::new_dict({{jx::new_str("beta"), beta},
-                                   {jx::new_str("HR"), HR},
-                                   {jx::new_str("se"), se},
-                                   {jx::new_str("HR_lower"), HR_lower},
-                                   {jx::new_str("HR_upper"), HR_upper}}));
+  const Num se = CALC(1.0 / sqrt(at.info));  // from the information at the last beta
+  const Num HR = CALC(exp(beta));
+  const Num HR_lower = CALC(exp(beta - z * se));
+  const Num HR_upper = CALC(exp(beta + z * se));
+  return make_result(
+      {{"beta", beta}, {"HR", HR}, {"se", se}, {"HR_lower", HR_lower}, {"HR_upper", HR_upper}});
 }
 
 }  // namespace hvnc

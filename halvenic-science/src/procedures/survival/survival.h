@@ -59,40 +59,36 @@ jx::ScriptResult one_half();
 // hvnc_km_survival_median: S_t, the product of (n - d)/n over the event
 // times u <= t in exact fractions, rounded once; median, the first event
 // time whose product is at most 1/2 (exactly), or None.
-jx::ScriptResult procedure_hvnc_km_survival_median(jx::ScriptValue times, jx::ScriptValue events, jx::ScriptValue t);
+jx::ScriptResult procedure_hvnc_km_survival_median(Num times, Num events, Num t);
 // hvnc_km_confidence_interval: S_t in doubles with the log(-log) limits
 // S^exp(+-z sqrt(V)/|ln S|), V Greenwood's sum. Refuses an estimate that
 // reaches 0 by t and a t before the first event time.
-jx::ScriptResult procedure_hvnc_km_confidence_interval(jx::ScriptValue times, jx::ScriptValue events,
-                                                       jx::ScriptValue t, jx::ScriptValue level);
+jx::ScriptResult procedure_hvnc_km_confidence_interval(Num times, Num events, Num t, Num level);
 // hvnc_nelson_aalen_hazard: H_t, the exactly rounded sum of d/n over the
 // event times u <= t.
-jx::ScriptResult procedure_hvnc_nelson_aalen_hazard(jx::ScriptValue times, jx::ScriptValue events, jx::ScriptValue t);
+jx::ScriptResult procedure_hvnc_nelson_aalen_hazard(Num times, Num events, Num t);
 // hvnc_restricted_mean_survival_time: RMST, the exact area under the
 // Kaplan-Meier steps from 0 to tau (tau > 0), carried flat beyond the last
 // time.
-jx::ScriptResult procedure_hvnc_restricted_mean_survival_time(jx::ScriptValue times, jx::ScriptValue events,
-                                                              jx::ScriptValue tau);
+jx::ScriptResult procedure_hvnc_restricted_mean_survival_time(Num times, Num events, Num tau);
 
 // [SECTION] Log-rank test
 
 // hvnc_logrank_test: chi_square = (O1 - E1)^2 / V over the event times of
 // both groups (hypergeometric V), and its p-value on one degree of freedom.
 // Refuses "the log-rank variance is zero (no informative event times)".
-jx::ScriptResult procedure_hvnc_logrank_test(jx::ScriptValue times1, jx::ScriptValue events1, jx::ScriptValue times2,
-                                             jx::ScriptValue events2);
+jx::ScriptResult procedure_hvnc_logrank_test(Num times1, Num events1, Num times2, Num events2);
 
 // [SECTION] Exponential model
 
 // hvnc_exponential_survival_fit: hazard (events per unit time), mean 1 /
 // hazard and median ln 2 / hazard.
-jx::ScriptResult procedure_hvnc_exponential_survival_fit(jx::ScriptValue times, jx::ScriptValue events);
+jx::ScriptResult procedure_hvnc_exponential_survival_fit(Num times, Num events);
 // hvnc_exponential_hazard_ratio: HR = hazard 1 / hazard 2 with the Wald
 // limits HR exp(-+z sqrt(1/d1 + 1/d2)). Group 1 is checked before group 2,
 // both before the level.
-jx::ScriptResult procedure_hvnc_exponential_hazard_ratio(jx::ScriptValue times1, jx::ScriptValue events1,
-                                                         jx::ScriptValue times2, jx::ScriptValue events2,
-                                                         jx::ScriptValue level);
+jx::ScriptResult procedure_hvnc_exponential_hazard_ratio(Num times1, Num events1, Num times2,
+                                                         Num events2, Num level);
 
 // [SECTION] Cox regression
 
@@ -103,8 +99,8 @@ jx::ScriptResult procedure_hvnc_exponential_hazard_ratio(jx::ScriptValue times1,
 // fails with to_float's Type error. Refuses nothing: "exp" of beta x may
 // overflow (Overflow) and "log" of a non-positive risk sum fails with "math
 // domain error". Without tied event times it is Cox's partial likelihood.
-jx::ScriptResult cox_efron_likelihood(const jx::ScriptValue& T, const jx::ScriptValue& E, const jx::ScriptValue& X,
-                                      const jx::ScriptValue& beta);
+jx::ScriptResult cox_efron_likelihood(const jx::ScriptValue& T, const jx::ScriptValue& E,
+                                      const jx::ScriptValue& X, const jx::ScriptValue& beta);
 
 // hvnc_cox_hazard_ratio: beta, HR = exp(beta), se and the Wald limits of HR,
 // by Newton-Raphson with step halving on the centred covariate. Refusals
@@ -113,7 +109,6 @@ jx::ScriptResult cox_efron_likelihood(const jx::ScriptValue& T, const jx::Script
 // needed", "the covariate does not vary", the level's, then "the partial
 // likelihood is flat: the hazard ratio is not estimable" and "the estimate
 // diverges (monotone likelihood): the hazard ratio is not finite".
-jx::ScriptResult procedure_hvnc_cox_hazard_ratio(jx::ScriptValue times, jx::ScriptValue events, jx::ScriptValue x,
-                                                 jx::ScriptValue level);
+jx::ScriptResult procedure_hvnc_cox_hazard_ratio(Num times, Num events, Num x, Num level);
 
 }  // namespace hvnc

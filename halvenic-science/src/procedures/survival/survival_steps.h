@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "hvnc/num.h"
 #include "jx/compare.h"
 #include "jx/value.h"
 #include "procedures/survival/survival.h"
@@ -19,15 +20,15 @@ namespace hvnc::survival {
 
 // A checked sample: the times as floats and the indicators as ints.
 struct Sample {
-  jx::ScriptValue times, events;
+  Num times, events;
 };
 
 // check_survival_data with the label, unpacked.
-inline jx::Result<Sample> checked_sample(const jx::ScriptValue& times, const jx::ScriptValue& events,
-                                         const char* label) {
-  const jx::ScriptValue pair = JX_TRY(check_survival_data(times, events, jx::new_str(label)));
-  const jx::ValueVec& items = jx::seq_of(pair);
-  return Sample{items[0], items[1]};
+inline jx::Result<Sample> checked_sample(const jx::ScriptValue& times,
+                                         const jx::ScriptValue& events, const char* label) {
+  const auto [t, e] =
+      JX_TRY(unpack<2>(JX_TRY(check_survival_data(times, events, jx::new_str(label)))));
+  return Sample{t, e};
 }
 
 // The doubles of `items` when every item is a float (else false; `out` is
@@ -60,12 +61,14 @@ struct EventTime {
 // The distinct times t[i] with flags[i] set, ascending; equal values (0.0
 // and -0.0 among them) are one time, represented by their first occurrence.
 // Times must not be NaN.
-inline std::vector<EventTime> distinct_event_times(std::span<const double> t, std::span<const char> flags) {
+inline std::vector<EventTime> distinct_event_times(std::span<const double> t,
+                                                   std::span<const char> flags) {
   std::vector<EventTime> all;
   for (size_t i = 0; i < flags.size(); ++i)
     if (flags[i]) all.push_back({t[i], i});
   // Stable by value: among equal values the first occurrence leads.
-  std::stable_sort(all.begin(), all.end(), [](const EventTime& a, const EventTime& b) { return a.u < b.u; });
+  std::stable_sort(all.begin(), all.end(),
+                   [](const EventTime& a, const EventTime& b) { return a.u < b.u; });
   std::vector<EventTime> out;
   for (const EventTime& e : all)
     if (out.empty() || !(out.back().u == e.u)) out.push_back(e);
@@ -92,7 +95,8 @@ inline size_t count_equal(std::span<const double> sorted_events, double u) {
 }
 
 // The event times ascending with repeats (one per event).
-inline std::vector<double> sorted_event_times(std::span<const double> t, std::span<const char> flags) {
+inline std::vector<double> sorted_event_times(std::span<const double> t,
+                                              std::span<const char> flags) {
   std::vector<double> s;
   for (size_t i = 0; i < flags.size(); ++i)
     if (flags[i]) s.push_back(t[i]);
