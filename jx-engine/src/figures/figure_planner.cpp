@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "figure_util.h"
+#include "jx/figure_charts.h"
 #include "jx/figures.h"
 #include "jx/solve.h"  // kind_unit_text
 
@@ -215,12 +216,14 @@ struct Planner {
   void emit(std::optional<DrawnChart> chart) { emit_figure(tail, name, figures, std::move(chart)); }
 
   // The figures of the answer's own shape, collected without emitting; the
-  // first two that exist are emitted in this order. The network, plane,
-  // complex-root, list and matrix figures and the letter shifts have no
-  // drawer yet and give none.
+  // first two that exist are emitted in this order, the others dropped.
+  // The network, plane and complex-root figures have no drawer yet.
   void answer_shape_figures() {
     std::vector<std::optional<DrawnChart>> collected;
+    collected.push_back(draw_list_plot(ctx));
+    collected.push_back(draw_matrix_heat_grid(ctx));
     collected.push_back(draw_output_bars(ctx, 2));
+    collected.push_back(draw_letter_shifts(ctx));
     size_t emitted = 0;
     for (std::optional<DrawnChart>& c : collected) {
       if (c && emitted < 2) {
@@ -228,6 +231,15 @@ struct Planner {
         ++emitted;
       }
     }
+  }
+
+  // The answer's label over the two inputs that move it most, when both are
+  // whole inputs and the first has a label quantity.
+  void two_input_grid() {
+    if (plan.size() < 2) return;
+    const auto whole = [](const SweepAxis& a) { return a.kind == SweepAxis::Kind::whole && !a.text; };
+    if (!whole(plan[0]) || !whole(plan[1]) || !plan[0].label_quantity) return;
+    emit(draw_input_grid(state, ctx, plan[0], plan[1]));
   }
 };
 
@@ -265,10 +277,13 @@ std::vector<Figure> plan_figures(const Model& model, const FigureSolver& solver,
     first_drawn = chart ? 1 : 0;
     p.emit(std::move(chart));
   }
-  // 2 to 4: choice bars, the truth table and the genotype charts (no drawers
-  // yet). 5: figures of the answer's own shape. 6: the two-input grid (no
-  // drawer yet).
+  // 2: bars over the choices of a choice input.
+  if (!ctx.series.empty()) p.emit(draw_choice_bars(state, ctx));
+  // 3 and 4: the truth table and the genotype charts (no drawers yet).
+  // 5: figures of the answer's own shape. 6: the two-input grid. Both run
+  // whatever the count so far; emit_figure drops what comes too late.
   p.answer_shape_figures();
+  p.two_input_grid();
 
   // 7: a second sweep chart.
   if (p.figures.size() >= 3) return std::move(p.figures);
@@ -282,8 +297,9 @@ std::vector<Figure> plan_figures(const Model& model, const FigureSolver& solver,
     p.emit(std::move(chart));
   }
 
-  // 8: prefix charts of text inputs (no drawer yet).
+  // 8: the main quantity over prefixes of text inputs.
   if (p.figures.size() >= 2) return std::move(p.figures);
+  if (!ctx.series.empty() && !ctx.series.front().entry) p.emit(draw_prefix_charts(state, ctx));
 
   // 9 to 11: bar charts of the answer itself.
   if (p.figures.size() < 2) p.emit(draw_answer_bars(ctx, 2));
