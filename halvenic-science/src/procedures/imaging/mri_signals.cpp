@@ -1,0 +1,54 @@
+// MRI signal equations: the spin echo, the spoiled gradient echo (Ernst
+// equation), inversion recovery with its null point, and the Ernst angle.
+// Times arrive in seconds, angles in radians.
+#include "procedures/imaging/imaging.h"
+
+namespace hvnc {
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+}  // namespace
+
+jx::ScriptResult procedure_hvnc_mri_spin_echo_signal(Num M0, Num TR, Num TE, Num T1, Num T2) {
+  JX_CHECK(require_positive("M0, TR, TE, T1 and T2", {M0, TR, TE, T1, T2}));
+  JX_CHECK(require(TE < TR, "TE must be shorter than TR"));
+  // 1 - exp(-TR/T1) as -expm1(-TR/T1): full relative precision when TR is
+  // short against T1.
+  const Num recovery = CALC(-expm1(-TR / T1));
+  const Num S = CALC(M0 * recovery * exp(-TE / T2));
+  return make_result({{"S", S}});
+}
+
+jx::ScriptResult procedure_hvnc_mri_spoiled_gradient_echo(Num M0, Num TR, Num TE, Num T1, Num T2star, Num alpha) {
+  JX_CHECK(require_positive("M0, TR, TE, T1 and T2star", {M0, TR, TE, T1, T2star}));
+  JX_CHECK(require(TE < TR, "TE must be shorter than TR"));
+  // The bounds are radians: 0 excluded, pi/2 included; NaN and infinities fail.
+  JX_CHECK(require(0 < alpha && alpha <= Num(kPi) / 2, "the flip angle must lie between 0 and 90 degrees"));
+  const Num E1 = CALC(exp(-TR / T1));
+  // E1 and cos(alpha) both rounding to 1 make 0/0: a ZeroDivision error.
+  const Num S = CALC(M0 * sin(alpha) * (1 - E1) / (1 - cos(alpha) * E1) * exp(-TE / T2star));
+  return make_result({{"S", S}});
+}
+
+jx::ScriptResult procedure_hvnc_mri_inversion_recovery(Num T1, Num TR, Num TI) {
+  JX_CHECK(require_positive("T1, TR and TI", {T1, TR, TI}));
+  JX_CHECK(require(TI < TR, "TI must be shorter than TR"));
+  const Num E = CALC(exp(-TR / T1));
+  const Num Mz_ratio = CALC(1.0 - 2.0 * exp(-TI / T1) + E);
+  // 1 + E lies in [1, 2]: the logarithm's argument stays in [1, 2].
+  const Num TI_null = CALC(T1 * log(2.0 / (1.0 + E)));
+  return make_result({{"Mz_ratio", Mz_ratio}, {"TI_null", TI_null}});
+}
+
+jx::ScriptResult procedure_hvnc_mri_ernst_angle(Num TR, Num T1) {
+  JX_CHECK(require_positive("TR and T1", {TR, T1}));
+  const Num E1 = CALC(exp(-TR / T1));
+  const Num alpha = CALC(acos(E1));
+  // The signal formula itself at alpha, not a simplified closed form; an E1
+  // that rounds to 1 gives alpha 0 and 0/0, a ZeroDivision error.
+  const Num S_rel = CALC(sin(alpha) * (1 - E1) / (1 - E1 * cos(alpha)));
+  const Num alpha_deg = JX_TRY(jx::call_math_function("degrees", alpha));
+  return make_result({{"alpha", alpha}, {"alpha_deg", alpha_deg}, {"S_rel", S_rel}});
+}
+
+}  // namespace hvnc
