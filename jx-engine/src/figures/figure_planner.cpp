@@ -217,13 +217,14 @@ struct Planner {
 
   // The figures of the answer's own shape, collected without emitting; the
   // first two that exist are emitted in this order, the others dropped.
-  // The network, plane and complex-root figures have no drawer yet.
   void answer_shape_figures() {
-    std::vector<std::optional<DrawnChart>> collected;
-    collected.push_back(draw_list_plot(ctx));
-    collected.push_back(draw_matrix_heat_grid(ctx));
-    collected.push_back(draw_output_bars(ctx, 2));
-    collected.push_back(draw_letter_shifts(ctx));
+    std::optional<SweepAxis> first;
+    if (!plan.empty()) first = plan.front();
+    std::optional<DrawnChart> collected[] = {
+        draw_network(ctx),          draw_matrix_figures(ctx),   draw_complex_roots(state, ctx, first),
+        draw_list_plot(ctx),        draw_matrix_heat_grid(ctx), draw_output_bars(ctx, 2),
+        draw_letter_shifts(ctx),
+    };
     size_t emitted = 0;
     for (std::optional<DrawnChart>& c : collected) {
       if (c && emitted < 2) {
@@ -279,7 +280,9 @@ std::vector<Figure> plan_figures(const Model& model, const FigureSolver& solver,
   }
   // 2: bars over the choices of a choice input.
   if (!ctx.series.empty()) p.emit(draw_choice_bars(state, ctx));
-  // 3 and 4: the truth table and the genotype charts (no drawers yet).
+  // 3: the truth table. 4: the genotype charts.
+  p.emit(draw_truth_table(state, ctx));
+  for (DrawnChart& c : draw_genotype_charts(state, ctx)) p.emit(std::move(c));
   // 5: figures of the answer's own shape. 6: the two-input grid. Both run
   // whatever the count so far; emit_figure drops what comes too late.
   p.answer_shape_figures();

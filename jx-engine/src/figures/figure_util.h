@@ -1,10 +1,17 @@
-// Small text helpers the figure files share: character counts, Unicode white
-// space and trimming.
+// Small helpers the figure files share: character counts, Unicode white
+// space and trimming, and the coercion of an entered input.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "jx/coerced.h"
+#include "jx/figure_data.h"
+#include "jx/figure_svg.h"
 
 namespace jx::figures::detail {
 
@@ -17,5 +24,16 @@ std::string_view trim_white(std::string_view s) noexcept;
 std::string_view trim_white_end(std::string_view s) noexcept;
 // The first n characters of s (all of s when it is shorter).
 std::string_view first_chars(std::string_view s, size_t n) noexcept;
+
+// The entered input coerced by the declaration of its FigureInput (the first
+// with its symbol); none without one, without a spec, or when coercion
+// refuses the value.
+std::optional<CoercedValue> coerce_entered(const FigureContext& context, const NamedInput& input);
+
+// The plane with equal scale across and up over these values (NaN ignored):
+// the ranges centred, the larger one (at least 1e-300) times 1.16 high and
+// 408/234 of that wide, an empty window pushed apart; x maps to 96..504 and
+// y to 278..44.
+std::pair<PlotAxis, PlotAxis> equal_scale_axes(const std::vector<double>& xs, const std::vector<double>& ys);
 
 }  // namespace jx::figures::detail

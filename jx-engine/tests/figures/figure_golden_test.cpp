@@ -1,6 +1,8 @@
 // Whole documents of deterministic fixture figures, byte for byte: one of
-// each chart kind that no worked example of the model reaches, and the
-// model's own kinds on capabilities shaped as the pack records them.
+// each chart kind that no worked example of the model reaches (a truth table,
+// a Karnaugh map, a network, points with a separating line, the roots of a
+// quadratic, the charts of a cross), and the model's own kinds on
+// capabilities shaped as the pack records them.
 //
 // The expected documents live in tests/data/figures/NAME.svg; a run that
 // differs writes what it got to build/jx-engine/test-out/figures/NAME.svg.
@@ -15,6 +17,7 @@
 
 #include "figure_capabilities.h"
 #include "figure_fixture.h"
+#include "figure_solvers.h"
 #include "jx/figure_charts.h"
 
 namespace {
@@ -106,6 +109,64 @@ TEST(figure_golden_test, grids_lists_and_the_planners_own) {
   expect_golden("list_bars_reed_frost",
                 planned(reed, "hvnc_epi_reed_frost_final_size",
                         {text_in("n", "4"), text_in("m", "1"), text_in("p", "0.2")}, "The computed probabilities"));
+}
+
+// The drawer's chart(s) for these entered inputs of `key`, solved by `fn`.
+template <class Draw>
+auto drawn(const FakeSolver& solver, std::string_view key, std::vector<jx::NamedInput> entered, Draw draw) {
+  static std::vector<jx::NamedInput> kept;  // the context borrows the inputs
+  kept = std::move(entered);
+  const FakeClock clock;
+  const jx::Model& model = figure_fixture::model();
+  const FigureContext ctx = build_figure_context(
+      model, key, result_quantities(model, key, solver.solve(key, kept, std::nullopt)), std::nullopt, kept);
+  SweepState st = start_sweep_state(model, solver, clock, std::string(key), std::nullopt, 400, std::nullopt);
+  set_known_cost(st, 2000);
+  return draw(st, ctx);
+}
+
+TEST(figure_golden_test, logic_graphs_planes_roots_and_crosses) {
+  const FakeSolver logic([](std::string_view, const auto& in) { return figure_fixture::logic_answer(in); });
+  const auto table = [](SweepState& st, const FigureContext& ctx) { return draw_truth_table(st, ctx); };
+  expect_golden("truth_table_two", document(drawn(logic, "f_logic", {text_in("A", "p = 1, q = 0")}, table)));
+  expect_golden("karnaugh_five",
+                document(drawn(logic, "f_logic", {text_in("A", "p = T, q = F, r = T, s = F, t = T")}, table)));
+
+  const FakeSolver net([](std::string_view, const auto&) {
+    return solved({out("d", 5), out_json("best_node", "\"b\""), out_json("order", "[\"a\", \"b\"]")});
+  });
+  expect_golden("network_triangle",
+                document(drawn(net, "f_net", {text_in("G", "a-b 2; b-c 3; c-a 4"), text_in("src", "c")},
+                               [](SweepState&, const FigureContext& ctx) { return draw_network(ctx); })));
+
+  const FakeSolver plane([](std::string_view, const auto&) {
+    return solved({out("acc", 0.875), out_json("predicted", "[\"no\", \"no\", \"no\", \"no\", \"yes\", \"yes\", "
+                                                            "\"yes\", \"no\"]")});
+  });
+  expect_golden("points_line",
+                document(drawn(plane, "f_plane",
+                               {text_in("X", "0 0; 1 0.5; 0.5 1.5; 1.5 1; 3 3; 4 2.5; 3.5 4; 2.5 2"),
+                                text_in("w", "1, 1"), text_in("b", "-4.5"), text_in("q", "2, 3.5")},
+                               [](SweepState&, const FigureContext& ctx) { return draw_matrix_figures(ctx); })));
+
+  const FakeSolver roots([](std::string_view, const auto& in) { return figure_fixture::quadratic(in); });
+  expect_golden("roots_quadratic",
+                document(drawn(roots, "f_roots", {text_in("a", "1"), text_in("b", "1"), text_in("c", "1")},
+                               [](SweepState& st, const FigureContext& ctx) {
+                                 SweepAxis c;
+                                 c.symbol = "c";
+                                 c.label = "coefficient c";
+                                 c.value = 1;
+                                 return draw_complex_roots(st, ctx, c);
+                               })));
+
+  const FakeSolver cross([](std::string_view, const auto& in) { return figure_fixture::cross(in); });
+  const std::vector<DrawnChart> charts =
+      drawn(cross, "f_cross", {text_in("P1", "AaBb"), text_in("P2", "aabb")},
+            [](SweepState& st, const FigureContext& ctx) { return draw_genotype_charts(st, ctx); });
+  ASSERT_EQ(charts.size(), 2u);
+  expect_golden("genotype_cross_bars", document(charts[0]));
+  expect_golden("genotype_cross_grid", document(charts[1]));
 }
 
 }  // namespace
