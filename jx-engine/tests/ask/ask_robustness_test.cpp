@@ -8,10 +8,13 @@
 #include <random>
 #include <string>
 
+#include "ask/ask_fixture.h"
 #include "ask/search_fixture.h"
+#include "jx/ask.h"
 #include "jx/documented.h"
 #include "jx/json.h"
 #include "jx/question_values.h"
+#include "jx/question_words.h"
 #include "jx/search.h"
 
 namespace {
@@ -53,6 +56,34 @@ TEST(ask_robustness_test, random_texts) {
     (void)jx::ask::match_documented_question(bmi, tokens, tokens.size());
     const std::string hits = jx::ask::search_index_query(*index, text, 60);
     ASSERT_TRUE(jx::json::parse(hits).ok()) << hits;
+  }
+}
+
+// The question reader and its word tools on the same texts: a result of one
+// of the two shapes, every time.
+TEST(ask_robustness_test, random_questions) {
+  std::mt19937 rng(20261214);
+  const jx::Model& model = ask_fixture::model();
+  for (int i = 0; i < 2000; ++i) {
+    const std::string text = random_text(rng, i % 10 == 0 ? 900 : 30);
+    SCOPED_TRACE(text);
+    const jx::json::Value r = jx::ask::read_question(model, text);
+    ASSERT_TRUE(r.is_object());
+    ASSERT_FALSE(r.members().empty());
+    const std::string first = r.members().front().key;
+    ASSERT_TRUE(first == "outcome" || first == "capability") << jx::json::write(r);
+    const auto tokens = jx::ask::tokenize(text);
+    const size_t n = tokens.size();
+    std::uniform_int_distribution<size_t> at(0, n);
+    for (int k = 0; k < 5; ++k) {
+      const size_t a = at(rng), b = at(rng);
+      (void)jx::ask::noun_phrase(tokens, a, b);
+      (void)jx::ask::context_words(tokens, a, b % 4);
+    }
+    (void)jx::ask::asked_phrase(tokens);
+    (void)jx::ask::word_token_texts(tokens);
+    (void)jx::ask::phrase_words(text);
+    (void)jx::ask::list_subject_words(text);
   }
 }
 
