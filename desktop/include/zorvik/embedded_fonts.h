@@ -13,8 +13,9 @@
 
 namespace zorvik {
 
-// ORDER FontFace: kEmbeddedFonts in embedded_fonts.cpp.
-enum class FontFace : uint8_t { sans, sans_bold, mono };
+// ORDER FontFace: kEmbeddedFonts in embedded_fonts.cpp. The first three are
+// the figure faces.
+enum class FontFace : uint8_t { sans, sans_bold, mono, serif, serif_italic, serif_bold };
 
 struct EmbeddedFont {
   FontFace face;
@@ -22,8 +23,10 @@ struct EmbeddedFont {
   std::span<const unsigned char> bytes;
 };
 
-// The faces, in FontFace order.
+// Every face, in FontFace order.
 std::span<const EmbeddedFont> embedded_fonts();
+// The three faces figures are drawn with: sans, sans_bold, mono.
+std::span<const EmbeddedFont> figure_font_faces();
 std::span<const unsigned char> font_bytes(FontFace face);
 
 }  // namespace zorvik

@@ -72,7 +72,7 @@ const FigureFonts& figure_fonts() {
     FigureFonts f;
     f.config = FcConfigCreate();
     bool ok = FcConfigParseAndLoadFromMemory(f.config, reinterpret_cast<const FcChar8*>(kFontAliases), FcTrue) == FcTrue;
-    for (const EmbeddedFont& font : embedded_fonts()) ok = add_memory_font(f.config, font) && ok;
+    for (const EmbeddedFont& font : figure_font_faces()) ok = add_memory_font(f.config, font) && ok;
     f.complete = ok;
     return f;
   }();

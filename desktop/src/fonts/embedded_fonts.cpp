@@ -8,6 +8,12 @@ extern const unsigned char zorvik_font_dejavu_sans_bold_start[];
 extern const uint64_t zorvik_font_dejavu_sans_bold_size;
 extern const unsigned char zorvik_font_dejavu_sans_mono_start[];
 extern const uint64_t zorvik_font_dejavu_sans_mono_size;
+extern const unsigned char zorvik_font_dejavu_serif_start[];
+extern const uint64_t zorvik_font_dejavu_serif_size;
+extern const unsigned char zorvik_font_dejavu_serif_italic_start[];
+extern const uint64_t zorvik_font_dejavu_serif_italic_size;
+extern const unsigned char zorvik_font_dejavu_serif_bold_start[];
+extern const uint64_t zorvik_font_dejavu_serif_bold_size;
 }
 
 namespace zorvik {
@@ -15,17 +21,37 @@ namespace zorvik {
 namespace {
 
 // ORDER FontFace
-const std::array<EmbeddedFont, 3> kEmbeddedFonts = {{
-    {FontFace::sans, "DejaVuSans.ttf", {zorvik_font_dejavu_sans_start, zorvik_font_dejavu_sans_size}},
-    {FontFace::sans_bold, "DejaVuSans-Bold.ttf",
+const std::array<EmbeddedFont, 6> kEmbeddedFonts = {{
+    {FontFace::sans,
+     "DejaVuSans.ttf",
+     {zorvik_font_dejavu_sans_start, zorvik_font_dejavu_sans_size}},
+    {FontFace::sans_bold,
+     "DejaVuSans-Bold.ttf",
      {zorvik_font_dejavu_sans_bold_start, zorvik_font_dejavu_sans_bold_size}},
-    {FontFace::mono, "DejaVuSansMono.ttf", {zorvik_font_dejavu_sans_mono_start, zorvik_font_dejavu_sans_mono_size}},
+    {FontFace::mono,
+     "DejaVuSansMono.ttf",
+     {zorvik_font_dejavu_sans_mono_start, zorvik_font_dejavu_sans_mono_size}},
+    {FontFace::serif,
+     "DejaVuSerif.ttf",
+     {zorvik_font_dejavu_serif_start, zorvik_font_dejavu_serif_size}},
+    {FontFace::serif_italic,
+     "DejaVuSerif-Italic.ttf",
+     {zorvik_font_dejavu_serif_italic_start, zorvik_font_dejavu_serif_italic_size}},
+    {FontFace::serif_bold,
+     "DejaVuSerif-Bold.ttf",
+     {zorvik_font_dejavu_serif_bold_start, zorvik_font_dejavu_serif_bold_size}},
 }};
 
 }  // namespace
 
 std::span<const EmbeddedFont> embedded_fonts() { return kEmbeddedFonts; }
 
-std::span<const unsigned char> font_bytes(FontFace face) { return kEmbeddedFonts[static_cast<size_t>(face)].bytes; }
+std::span<const EmbeddedFont> figure_font_faces() {
+  return std::span<const EmbeddedFont>(kEmbeddedFonts).first(3);
+}
+
+std::span<const unsigned char> font_bytes(FontFace face) {
+  return kEmbeddedFonts[static_cast<size_t>(face)].bytes;
+}
 
 }  // namespace zorvik

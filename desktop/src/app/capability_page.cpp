@@ -1,0 +1,208 @@
+// The central content: a question's outcome, then the model overview or the
+// page of the open capability with its header, form, outcome, note and
+// figures; and the requests the page's widgets raised, carried out after
+// every card is drawn.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
+
+#include "app/fonts.h"
+#include "app/panels.h"
+#include "app/ui.h"
+#include "jx/json.h"
+#include "zorvik/workers.h"
+
+namespace zorvik {
+
+namespace {
+
+constexpr float kCardGap = 10.0f;
+
+void section_label(const Palette& pal, uint32_t colour, std::string_view text) {
+  (void)pal;
+  ui::label(upper_case(text), font(FontFamily::bold, 11.5f), ui::col(colour));
+}
+
+// [SECTION] Overview
+
+void overview_page(AppState& state, Shell& shell, const Palette& pal, std::string_view model_id) {
+  const IndexModel* m = catalogue_model(model_id);
+  if (m == nullptr) return;
+  size_t count = 0;
+  for (const IndexTopic& t : m->topics) count += t.caps.size();
+  {
+    ui::Frame card(ui::card_style(pal));
+    ui::label(upper_case(m->field), font(FontFamily::bold, 11.5f), ui::col(pal.muted));
+    ui::wrapped(m->display, font(FontFamily::bold, 26.0f), ui::col(pal.text));
+    ui::wrapped(m->summary, style_font(TextStyle::body), ui::col(pal.muted));
+    ui::wrapped(fmt::format("{} capabilities in {} topics \u00b7 version {}", count,
+                            m->topics.size(), m->version),
+                style_font(TextStyle::small), ui::col(pal.accent));
+  }
+  ui::space(kCardGap);
+
+  const int columns =
+      std::clamp(static_cast<int>(std::floor(ui::available_width() / 360.0f)), 1, 3);
+  std::optional<std::string> picked;
+  ImGui::PushID("overview");
+  for (size_t first = 0; first < m->topics.size(); first += columns) {
+    ImGui::PushID(static_cast<int>(first));
+    {
+      ui::Columns row("##topics", columns);
+      for (size_t i = first; i < std::min(first + columns, m->topics.size()); ++i) {
+        row.next();
+        const IndexTopic& topic = m->topics[i];
+        ui::Frame card(ui::card_style(pal));
+        ui::wrapped(topic.name, font(FontFamily::bold, 15.0f), ui::col(pal.text));
+        ui::space(2.0f);
+        for (const CapabilityTriple& c : topic.caps) {
+          ImGui::PushID(c.key.c_str());
+          if (ui::link(c.name, style_font(TextStyle::body), ui::col(pal.accent), "##cap"))
+            picked = c.key;
+          ImGui::PopID();
+        }
+      }
+    }
+    ImGui::PopID();
+    ui::space(6.0f);
+  }
+  ImGui::PopID();
+  if (picked) open_capability(state, shell, model_id, *picked, /*compute_now=*/true);
+}
+
+// [SECTION] Header
+
+// Where the capability's formula goes. Until formulas are typeset it shows
+// the method as the pack writes it.
+void formula_place(const CapabilityView& view, const Palette& pal) {
+  ui::space(4.0f);
+  ui::FrameStyle box = ui::inset_style(pal);
+  box.stroke = pal.border;
+  box.has_stroke = true;
+  box.margin_left = box.margin_right = 14.0f;
+  box.margin_top = box.margin_bottom = 10.0f;
+  ui::Frame frame(box);
+  ui::wrapped(view.method, font(FontFamily::math, 21.0f), ui::col(pal.text));
+}
+
+void condition_row(const jx::json::Value& condition, const Palette& pal) {
+  ImFont* body = style_font(TextStyle::body);
+  ui::label("\u2022", body, ui::col(pal.accent));
+  ImGui::SameLine();
+  const std::string text = condition.is_string() ? condition.text() : jx::json::write(condition);
+  ui::wrapped(text, body, ui::col(pal.text));
+}
+
+void header_card(const CapabilityView& view, const Palette& pal) {
+  ui::Frame card(ui::card_style(pal));
+  const IndexModel* m = catalogue_model(view.model_id);
+  const std::string model_name = m != nullptr ? m->display : std::string(view.model_id);
+  ui::wrapped(upper_case(fmt::format("{} \u00b7 {}", model_name, view.topic)),
+              font(FontFamily::bold, 11.5f), ui::col(pal.muted));
+  ui::wrapped(view.name, font(FontFamily::bold, 24.0f), ui::col(pal.text));
+  const CapData* cap = view.cap;
+  if (cap == nullptr) return;
+  if (!cap->eq.empty() || cap->math || !view.method.empty()) formula_place(view, pal);
+  if (!cap->purpose.empty()) {
+    ui::space(4.0f);
+    ui::wrapped(cap->purpose, style_font(TextStyle::body), ui::col(pal.text));
+  }
+  if (!cap->conditions.empty()) {
+    ui::space(4.0f);
+    section_label(pal, pal.muted, "Holds when");
+    for (const jx::json::Value& c : cap->conditions) condition_row(c, pal);
+  }
+}
+
+// [SECTION] The capability page
+
+void figures_section(const CapabilityView& view, const Palette& pal) {
+  if (view.figures.empty()) {
+    if (view.result && view.result->solved && !view.busy) {
+      ui::wrapped("No figure is drawn for these inputs.", style_font(TextStyle::small),
+                  ui::col(pal.muted));
+    }
+    return;
+  }
+  section_label(pal, pal.muted, "Figures for these inputs");
+  const int per_row = ui::available_width() >= 900.0f ? 2 : 1;
+  ImGui::PushID("figures");
+  for (size_t first = 0; first < view.figures.size(); first += per_row) {
+    std::vector<const ShownFigure*> row;
+    for (size_t i = first; i < std::min(first + per_row, view.figures.size()); ++i)
+      row.push_back(&view.figures[i]);
+    figure_row(row, per_row, pal, static_cast<int>(first));
+    ui::space(8.0f);
+  }
+  ImGui::PopID();
+}
+
+void capability_page(AppState& state, Shell& shell, const Palette& pal, CapabilityView& view) {
+  const std::optional<std::string> focus = std::exchange(state.focus_request, std::nullopt);
+  bool compute_requested = false;
+  bool reset_requested = false;
+
+  header_card(view, pal);
+  ui::space(kCardGap);
+  {
+    ui::Frame card(ui::card_style(pal));
+    compute_form(view, pal, focus, compute_requested, reset_requested, shell);
+  }
+  ui::space(kCardGap);
+  if (view.result) {
+    {
+      ui::Frame card(ui::card_style(pal));
+      outcome_card(*view.result, pal);
+    }
+    ui::space(kCardGap);
+    if (view.result->note && view.result->solved) {
+      {
+        ui::Frame card(ui::card_style(pal));
+        note_card(*view.result->note);
+      }
+      ui::space(kCardGap);
+    }
+  }
+  figures_section(view, pal);
+
+  if (reset_requested) {
+    for (FormRow& row : view.form.rows) {
+      row.value = row.example_value;
+      row.unit = row.example_unit;
+    }
+    view.form.target = view.form.default_target;
+  }
+  if (compute_requested || reset_requested) start_compute(state, shell);
+}
+
+}  // namespace
+
+void central_content(AppState& state, Shell& shell, const Palette& pal, float width) {
+  (void)width;  // the caller has limited the layout to the column
+  if (state.question_outcome) {
+    std::optional<CapabilityRef> picked;
+    {
+      ui::Frame card(ui::card_style(pal));
+      question_outcome_panel(state.ask_text, *state.question_outcome, pal, picked);
+    }
+    ui::space(kCardGap);
+    if (picked) {
+      state.question_outcome.reset();
+      open_capability(state, shell, picked->model_id, picked->key, /*compute_now=*/true);
+    }
+  }
+  if (std::holds_alternative<HomeView>(state.view)) {
+    overview_page(state, shell, pal, kModelId);
+  } else if (const auto* overview = std::get_if<ModelOverviewView>(&state.view)) {
+    const std::string model_id = overview->model_id;  // the page may replace the view
+    overview_page(state, shell, pal, model_id);
+  } else if (CapabilityView* view = open_view(state)) {
+    capability_page(state, shell, pal, *view);
+  }
+  ui::space(24.0f);
+}
+
+}  // namespace zorvik

@@ -1,0 +1,65 @@
+// What the frame draws inside its four containers: the top bar, the side
+// panel, the central content (overview or capability page with its cards)
+// and the About window, and the texts they compute.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/palette.h"
+#include "zorvik/app_state.h"
+
+namespace zorvik {
+
+// [SECTION] Containers
+
+// Height of the top bar's row of items, points.
+float top_bar_row_height();
+void top_bar(AppState& state, Shell& shell, const Palette& pal, float row_height);
+void about_contents(const Palette& pal);
+void side_panel(AppState& state, Shell& shell, const Palette& pal);
+// The page in the central column of width `width`.
+void central_content(AppState& state, Shell& shell, const Palette& pal, float width);
+
+// [SECTION] Cards of the capability page
+
+void outcome_card(const ResultView& result, const Palette& pal);
+void note_card(std::string_view note);
+void figure_row(const std::vector<const ShownFigure*>& figures, int columns, const Palette& pal,
+                int row);
+// Draws the form and sets the requests it raises this frame.
+void compute_form(CapabilityView& view, const Palette& pal,
+                  const std::optional<std::string>& focus_request, bool& compute_requested,
+                  bool& reset_requested, Shell& shell);
+// The outcome of a question that named no capability; `picked` is set when
+// one of the closest capabilities was clicked.
+void question_outcome_panel(std::string_view ask_text, const QuestionOutcome& outcome,
+                            const Palette& pal, std::optional<CapabilityRef>& picked);
+// The Ask box's submission.
+void submit_question(AppState& state, Shell& shell);
+
+// [SECTION] Texts
+
+// The heading of an outcome code ("SOLVED" -> "Answer", ...).
+std::string_view outcome_heading(std::string_view code);
+// "0.37 ms", "12.3 ms", "150 ms", "1234.5678 ms".
+std::string elapsed_text(double ms);
+// 1234 -> "1,234".
+std::string group_thousands(uint64_t n);
+// A value of more than 1500 characters cut to 1500, a space and "…".
+std::string shown_value_text(std::string_view value);
+// Full Unicode upper case.
+std::string upper_case(std::string_view text);
+// The message of a question while questions in words are not read, with
+// and without closest capabilities to offer.
+inline constexpr std::string_view kQuestionsNotReadMessage =
+    "Questions in words are not read by this version yet. Search this model on the left, or open "
+    "one of "
+    "the closest capabilities below.";
+inline constexpr std::string_view kQuestionsNotReadAloneMessage =
+    "Questions in words are not read by this version yet. Search this model on the left.";
+
+}  // namespace zorvik

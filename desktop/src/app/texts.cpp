@@ -1,0 +1,72 @@
+// Texts the panels compute: headings, times, grouped numbers, cut values.
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <fmt/format.h>
+#include <charconv>
+
+#include "app/panels.h"
+
+namespace zorvik {
+
+std::string_view outcome_heading(std::string_view code) {
+  struct Heading {
+    std::string_view code, text;
+  };
+  static constexpr Heading kHeadings[] = {
+      {"SOLVED", "Answer"},
+      {"NO_SOLUTION", "No admissible answer"},
+      {"UNRECOGNIZED_FORMAT", "Not understood"},
+      {"AMBIGUOUS", "More than one reading"},
+      {"OUT_OF_SCOPE", "Outside this model"},
+      {"MISSING_INPUT", "A value is missing"},
+      {"INVALID_INPUT", "An input cannot be used"},
+  };
+  for (const Heading& h : kHeadings) {
+    if (h.code == code) return h.text;
+  }
+  return "Not computed";
+}
+
+std::string elapsed_text(double ms) {
+  if (ms < 1.0) return fmt::format("{:.2f} ms", ms);
+  if (ms < 100.0) return fmt::format("{:.1f} ms", ms);
+  // The shortest decimal that reads back as the same double, never in
+  // exponent form: 150, 1234.5678.
+  char buf[400];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, ms, std::chars_format::fixed);
+  if (ec != std::errc()) return fmt::format("{:.1f} ms", ms);
+  return std::string(buf, end) + " ms";
+}
+
+std::string group_thousands(uint64_t n) {
+  const std::string digits = std::to_string(n);
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3);
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
+}
+
+std::string shown_value_text(std::string_view value) {
+  constexpr size_t kMaxShown = 1500;  // characters (code points)
+  size_t chars = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80) continue;  // continuation byte
+    if (chars == kMaxShown) return std::string(value.substr(0, i)) + " \u2026";
+    ++chars;
+  }
+  return std::string(value);
+}
+
+std::string upper_case(std::string_view text) {
+  std::string out;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+      .toUpper(icu::Locale::getRoot())
+      .toUTF8String(out);
+  return out;
+}
+
+}  // namespace zorvik

@@ -1,0 +1,389 @@
+// The panels' helper layer over the GUI toolkit.
+#include "app/ui.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "app/fonts.h"
+#include "app/theme.h"
+#include "zorvik/app_state.h"
+
+namespace zorvik::ui {
+
+namespace {
+
+// Slant of the drawn italics: horizontal shift per point of height.
+constexpr float kItalicSlant = 0.2f;
+
+float font_scale(ImFont* font, float size) { return size / font->FontSize; }
+
+}  // namespace
+
+ImU32 col(uint32_t rgb, uint8_t alpha) {
+  return IM_COL32((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff, alpha);
+}
+
+float content_right() { return ImGui::GetContentRegionMaxAbs().x; }
+
+float available_width() { return std::max(content_right() - ImGui::GetCursorScreenPos().x, 0.0f); }
+
+void space(float h) {
+  ImGuiWindow* w = ImGui::GetCurrentWindow();
+  w->DC.CursorPos.y += h;
+  w->DC.CursorMaxPos.y =
+      std::max(w->DC.CursorMaxPos.y, w->DC.CursorPos.y - GImGui->Style.ItemSpacing.y);
+}
+
+ImVec2 text_size(std::string_view text, ImFont* font) {
+  return font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+}
+
+void label(std::string_view text, ImFont* font, ImU32 colour) {
+  ImGui::PushFont(font);
+  ImGui::PushStyleColor(ImGuiCol_Text, colour);
+  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+}
+
+void wrapped(std::string_view text, ImFont* font, ImU32 colour) {
+  ImGui::PushFont(font);
+  ImGui::PushStyleColor(ImGuiCol_Text, colour);
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  ImGui::PopTextWrapPos();
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+}
+
+void italic_wrapped(std::string_view text, ImFont* font, ImU32 colour) {
+  const char* b = text.data();
+  const char* e = b + text.size();
+  const ImVec2 pos = ImGui::GetCursorScreenPos();
+  const float wrap = std::max(content_right() - pos.x, 1.0f);
+  const float size = font->FontSize;
+  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, b, e);
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  const int first = dl->VtxBuffer.Size;
+  dl->AddText(font, size, pos, colour, b, e, wrap);
+  // Glyphs come as quads of four vertices; slant each about its line's foot.
+  for (int i = first; i + 3 < dl->VtxBuffer.Size; i += 4) {
+    float top = dl->VtxBuffer[i].pos.y;
+    for (int k = 1; k < 4; ++k) top = std::min(top, dl->VtxBuffer[i + k].pos.y);
+    const float line = std::floor((top - pos.y) / size + 0.01f);
+    const float foot = pos.y + (line + 1.0f) * size;
+    for (int k = 0; k < 4; ++k)
+      dl->VtxBuffer[i + k].pos.x += (foot - dl->VtxBuffer[i + k].pos.y) * kItalicSlant;
+  }
+  ImGui::Dummy(ImVec2(extent.x + size * kItalicSlant, extent.y));
+}
+
+bool link(std::string_view text, ImFont* font, ImU32 colour, const char* id) {
+  const char* b = text.data();
+  const char* e = b + text.size();
+  const ImVec2 pos = ImGui::GetCursorScreenPos();
+  const float wrap = std::max(content_right() - pos.x, 1.0f);
+  const float size = font->FontSize;
+  // The lines of the wrapped text, each underlined while hovered.
+  ImVector<const char*> breaks;
+  float widest = 0.0f;
+  for (const char* p = b; p < e;) {
+    const char* cut = font->CalcWordWrapPositionA(1.0f, p, e, wrap);
+    if (cut <= p) cut = p + 1;
+    const char* line_end = cut;
+    while (line_end > p && line_end[-1] == ' ') --line_end;
+    widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0.0f, p, line_end).x);
+    breaks.push_back(p);
+    breaks.push_back(line_end);
+    p = cut;
+    while (p < e && *p == ' ') ++p;
+  }
+  const int lines = std::max(breaks.Size / 2, 1);
+  const ImRect bb(pos, ImVec2(pos.x + widest, pos.y + size * lines));
+  const ImGuiID gid = ImGui::GetID(id);
+  ImGui::ItemSize(bb.GetSize());
+  if (!ImGui::ItemAdd(bb, gid)) return false;
+  bool hovered = false, held = false;
+  const bool clicked = ImGui::ButtonBehavior(bb, gid, &hovered, &held);
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  for (int i = 0; i + 1 < breaks.Size; i += 2) {
+    const ImVec2 at(pos.x, pos.y + size * (i / 2));
+    dl->AddText(font, size, at, colour, breaks[i], breaks[i + 1]);
+    if (hovered) {
+      const float w = font->CalcTextSizeA(size, FLT_MAX, 0.0f, breaks[i], breaks[i + 1]).x;
+      dl->AddLine(ImVec2(at.x, at.y + size - 1.0f), ImVec2(at.x + w, at.y + size - 1.0f), colour,
+                  1.0f);
+    }
+  }
+  if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+  return clicked;
+}
+
+void tooltip(std::string_view text) {
+  if (!ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) return;
+  ImGui::BeginTooltip();
+  ImGui::PushTextWrapPos(ImGui::GetFontSize() * 40.0f);
+  ImGui::TextUnformatted(text.data(), text.data() + text.size());
+  ImGui::PopTextWrapPos();
+  ImGui::EndTooltip();
+}
+
+bool button(const char* text, ImVec2 min_size, bool enabled) {
+  ImGui::PushFont(style_font(TextStyle::button));
+  const ImVec2 pad = ImGui::GetStyle().FramePadding;
+  const ImVec2 ts = ImGui::CalcTextSize(text, nullptr, true);
+  const ImVec2 size(std::max(min_size.x, ts.x + 2 * pad.x), std::max(min_size.y, ts.y + 2 * pad.y));
+  ImGui::BeginDisabled(!enabled);
+  const bool clicked = ImGui::Button(text, size);
+  ImGui::EndDisabled();
+  ImGui::PopFont();
+  return clicked && enabled;
+}
+
+// [SECTION] WidthLimit
+
+WidthLimit::WidthLimit(float right_x) : window_(ImGui::GetCurrentWindow()) {
+  work_max_x_ = window_->WorkRect.Max.x;
+  content_max_x_ = window_->ContentRegionRect.Max.x;
+  window_->WorkRect.Max.x = right_x;
+  window_->ContentRegionRect.Max.x = right_x;
+}
+
+WidthLimit::~WidthLimit() {
+  window_->WorkRect.Max.x = work_max_x_;
+  window_->ContentRegionRect.Max.x = content_max_x_;
+}
+
+// [SECTION] Frames
+
+FrameStyle card_style(const Palette& p) {
+  FrameStyle s;
+  s.fill = p.card;
+  s.has_fill = true;
+  s.stroke = p.border;
+  s.has_stroke = true;
+  s.margin_left = s.margin_right = s.margin_top = s.margin_bottom = 16.0f;
+  s.radius = 10.0f;
+  return s;
+}
+
+FrameStyle inset_style(const Palette& p) {
+  FrameStyle s;
+  s.fill = p.inset;
+  s.has_fill = true;
+  s.margin_left = s.margin_right = 12.0f;
+  s.margin_top = s.margin_bottom = 8.0f;
+  s.radius = 8.0f;
+  return s;
+}
+
+Frame::Frame(const FrameStyle& style, bool fill_width) : style_(style), fill_width_(fill_width) {
+  draw_list_ = ImGui::GetWindowDrawList();
+  splitter_.Split(draw_list_, 2);
+  splitter_.SetCurrentChannel(draw_list_, 1);
+  start_ = ImGui::GetCursorScreenPos();
+  right_ = content_right();
+  ImGui::SetCursorScreenPos(ImVec2(start_.x + style_.margin_left, start_.y + style_.margin_top));
+  if (fill_width_) limit_ = new WidthLimit(right_ - style_.margin_right);
+  ImGui::BeginGroup();
+}
+
+Frame::~Frame() { end(); }
+
+bool Frame::end(ImGuiID click_id) {
+  if (!open_) return false;
+  open_ = false;
+  ImGui::EndGroup();
+  const ImRect inner(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  delete limit_;
+  limit_ = nullptr;
+  const float right = fill_width_ ? right_ : inner.Max.x + style_.margin_right;
+  const float bottom = std::max(inner.Max.y, start_.y + style_.margin_top) + style_.margin_bottom;
+  rect_ = ImRect(start_, ImVec2(std::max(right, start_.x), bottom));
+
+  splitter_.SetCurrentChannel(draw_list_, 0);
+  const ImU32 fill = style_.fill_colour != 0 ? style_.fill_colour : col(style_.fill);
+  if (style_.has_fill || style_.fill_colour != 0)
+    draw_list_->AddRectFilled(rect_.Min, rect_.Max, fill, style_.radius);
+  if (style_.has_stroke)
+    draw_list_->AddRect(rect_.Min, rect_.Max, col(style_.stroke), style_.radius, 0, 1.0f);
+  splitter_.Merge(draw_list_);
+
+  ImGui::SetCursorScreenPos(start_);
+  const ImVec2 size = rect_.GetSize();
+  if (click_id == 0) {
+    ImGui::Dummy(size);
+    return false;
+  }
+  ImGui::ItemSize(size);
+  if (!ImGui::ItemAdd(rect_, click_id)) return false;
+  bool hovered = false, held = false;
+  return ImGui::ButtonBehavior(rect_, click_id, &hovered, &held);
+}
+
+// [SECTION] Rows and columns
+
+WrapRow::WrapRow() : right_(content_right()) {}
+
+void WrapRow::item(float width) {
+  if (first_) {
+    first_ = false;
+    return;
+  }
+  ImGui::SameLine();
+  if (ImGui::GetCursorScreenPos().x + width > right_) ImGui::NewLine();
+}
+
+Columns::Columns(const char* id, int n) {
+  open_ = ImGui::BeginTable(
+      id, std::max(n, 1),
+      ImGuiTableFlags_SizingStretchSame | ImGuiTableFlags_NoSavedSettings | ImGuiTableFlags_NoClip);
+}
+
+Columns::~Columns() {
+  if (open_) ImGui::EndTable();
+}
+
+bool Columns::next() {
+  if (!open_ || !ImGui::TableNextColumn()) return false;
+  // Each cell starts its own first line: a field in the cell before must
+  // not push this cell's text down to its base line.
+  ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;
+  return true;
+}
+
+bool selectable_wrapped(std::string_view text, ImFont* font, bool selected, const char* id) {
+  const ImVec2 pad(4.0f, 2.0f);
+  const ImVec2 pos = ImGui::GetCursorScreenPos();
+  const float right = content_right();
+  const float wrap = std::max(right - pos.x - 2.0f * pad.x, 1.0f);
+  const char* b = text.data();
+  const char* e = b + text.size();
+  const ImVec2 ts = font->CalcTextSizeA(font->FontSize, FLT_MAX, wrap, b, e);
+  const ImRect bb(pos, ImVec2(right, pos.y + ts.y + 2.0f * pad.y));
+  const ImGuiID gid = ImGui::GetID(id);
+  ImGui::ItemSize(bb.GetSize());
+  if (!ImGui::ItemAdd(bb, gid)) return false;
+  bool hovered = false, held = false;
+  const bool clicked = ImGui::ButtonBehavior(bb, gid, &hovered, &held);
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  if (selected || hovered) {
+    const ImU32 fill =
+        ImGui::GetColorU32(selected ? (held || hovered ? ImGuiCol_HeaderActive : ImGuiCol_Header)
+                                    : ImGuiCol_HeaderHovered);
+    dl->AddRectFilled(bb.Min, bb.Max, fill, ImGui::GetStyle().FrameRounding * 0.5f);
+  }
+  dl->AddText(font, font->FontSize, ImVec2(pos.x + pad.x, pos.y + pad.y),
+              ImGui::GetColorU32(ImGuiCol_Text), b, e, wrap);
+  return clicked;
+}
+
+// [SECTION] Mixed text
+
+namespace {
+
+struct PlacedRun {
+  int section;
+  const char* begin;
+  const char* end;
+  float x;
+  int line;
+};
+
+const char* utf8_next(const char* p, const char* end) {
+  unsigned int c = 0;
+  const int n = ImTextCharFromUtf8(&c, p, end);
+  return p + std::max(n, 1);
+}
+
+}  // namespace
+
+bool rich_text(std::span<const Section> sections, float wrap_width, ImGuiID id) {
+  wrap_width = std::max(wrap_width, 1.0f);
+  ImVector<PlacedRun> runs;
+  float x = 0.0f;
+  int line = 0;
+  float widest = 0.0f;
+  for (int si = 0; si < static_cast<int>(sections.size()); ++si) {
+    const Section& s = sections[si];
+    const char* p = s.text.data();
+    const char* end = p + s.text.size();
+    while (p < end) {
+      // A chunk: a word and the spaces after it.
+      const char* q = p;
+      while (q < end && *q != ' ') q = utf8_next(q, end);
+      while (q < end && *q == ' ') ++q;
+      float w = s.font->CalcTextSizeA(s.size, FLT_MAX, 0.0f, p, q).x;
+      if (x > 0.0f && x + w > wrap_width) {
+        ++line;
+        x = 0.0f;
+      }
+      if (w > wrap_width) {
+        // Longer than a whole line: cut it where the line ends.
+        const char* cut =
+            s.font->CalcWordWrapPositionA(font_scale(s.font, s.size), p, q, wrap_width);
+        if (cut <= p) cut = utf8_next(p, q);
+        q = std::min(cut, q);
+        w = s.font->CalcTextSizeA(s.size, FLT_MAX, 0.0f, p, q).x;
+      }
+      runs.push_back(PlacedRun{si, p, q, x, line});
+      x += w;
+      widest = std::max(widest, x);
+      p = q;
+    }
+  }
+  // Line metrics: every run of a line sits on the line's base line.
+  const int lines = line + 1;
+  ImVector<float> ascent, descent;
+  ascent.resize(lines, 0.0f);
+  descent.resize(lines, 0.0f);
+  for (const PlacedRun& r : runs) {
+    const Section& s = sections[r.section];
+    const float k = font_scale(s.font, s.size);
+    ascent[r.line] = std::max(ascent[r.line], s.font->Ascent * k);
+    descent[r.line] = std::max(descent[r.line], -s.font->Descent * k);
+  }
+  for (int i = 0; i < lines; ++i) {
+    if (ascent[i] == 0.0f && !sections.empty()) {
+      ascent[i] = sections[0].font->Ascent * font_scale(sections[0].font, sections[0].size);
+      descent[i] = -sections[0].font->Descent * font_scale(sections[0].font, sections[0].size);
+    }
+  }
+  ImVector<float> top;
+  top.resize(lines, 0.0f);
+  float height = 0.0f;
+  for (int i = 0; i < lines; ++i) {
+    top[i] = height;
+    height += ascent[i] + descent[i];
+  }
+  const ImVec2 pos = ImGui::GetCursorScreenPos();
+  const ImRect bb(pos, ImVec2(pos.x + widest, pos.y + height));
+  ImGui::ItemSize(bb.GetSize());
+  if (!ImGui::ItemAdd(bb, id)) return false;
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  for (const PlacedRun& r : runs) {
+    const Section& s = sections[r.section];
+    const float k = font_scale(s.font, s.size);
+    const float y = pos.y + top[r.line] + ascent[r.line] - s.font->Ascent * k;
+    dl->AddText(s.font, s.size, ImVec2(pos.x + r.x, y), s.colour, r.begin, r.end);
+  }
+  return ImGui::IsItemHovered();
+}
+
+// [SECTION] Spinner
+
+void spinner(ImU32 colour, Shell& shell) {
+  const float size = kInteractHeight;
+  const ImVec2 pos = ImGui::GetCursorScreenPos();
+  ImGui::Dummy(ImVec2(size, size));
+  const ImVec2 c(pos.x + size / 2, pos.y + size / 2);
+  const float r = size / 2 - 3.0f;
+  const float start = static_cast<float>(ImGui::GetTime()) * 5.0f;
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  dl->PathArcTo(c, r, start, start + IM_PI * 1.5f, 24);
+  dl->PathStroke(colour, 0, 2.5f);
+  shell.animating = true;
+}
+
+}  // namespace zorvik::ui

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The window under a private X server: opens the body-mass-index capability
+# in the light theme, checks the window's title and size and the palette's
+# fills, edits the mass and presses Ctrl+Enter, and sees the answer card
+# change; then photographs the dark theme. Screenshots stay in OUT_DIR.
+#
+#   window_test.sh PROGRAM SHOT_PROBE OUT_DIR
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
+set -uo pipefail
+prog=$1 probe=$2 out=$3
+mkdir -p "$out"
+for tool in Xvfb xdotool import xwininfo; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A private X server on a free display number.
+xvfb= app=
+dfile=$(mktemp)
+cleanup() {
+  [[ -n $app ]] && kill "$app" 2>/dev/null
+  # Wait for the server: one that is still shutting down removes the socket
+  # of its display, which the next server may already have taken.
+  [[ -n $xvfb ]] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
+  rm -f "$dfile"
+}
+trap cleanup EXIT
+
+start_xvfb() {
+  : >"$dfile"
+  Xvfb -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp 4>"$dfile" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 1 50); do [[ -s $dfile ]] && break; sleep 0.1; done
+  [[ -s $dfile ]] || return 1
+  export DISPLAY=":$(head -n 1 "$dfile")"
+  xdotool getdisplaygeometry >/dev/null 2>&1
+}
+for attempt in 1 2 3; do
+  start_xvfb && break
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  xvfb=
+  ((attempt == 3)) && fail "Xvfb did not start"
+done
+
+# start_app ARGS...: starts the program and sets $app and $wid.
+start_app() {
+  "$prog" "$@" >"$out/program.out" 2>&1 &
+  app=$!
+  wid=
+  for _ in $(seq 1 100); do
+    wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
+    [[ -n $wid ]] && return 0
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.2
+  done
+  fail "no window appeared: $(tail -n 3 "$out/program.out")"
+}
+
+stop_app() {
+  kill "$app" 2>/dev/null
+  wait "$app" 2>/dev/null
+  app=
+}
+
+shot() { import -window "$wid" "$1" || fail "no screenshot $1"; }
+
+# wait_for_colour FILE RRGGBB MIN X0 Y0 X1 Y1: takes screenshots until at
+# least MIN pixels of the colour show in the box (20 s at most).
+wait_for_colour() {
+  local file=$1 colour=$2 min=$3
+  shift 3
+  for _ in $(seq 1 40); do
+    shot "$file"
+    (($("$probe" count "$file" "$colour" "$@") >= min)) && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+expect_pixel() {  # FILE X Y RRGGBB WHAT
+  local got
+  got=$("$probe" pixel "$1" "$2" "$3")
+  [[ $got == "$4" ]] || fail "$5 at ($2, $3) is #$got, expected #$4"
+}
+
+# --- light theme -------------------------------------------------------------
+start_app --theme light --open halvenic_science/hvnc_bmi
+name=$(xdotool getwindowname "$wid")
+[[ $name == "ZORVIK Halvenic Science" ]] || fail "window title '$name'"
+geometry=$(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+[[ $geometry == 1320x860 ]] || fail "window size $geometry"
+
+light=$out/window-light.png
+# The answer card's heading in the light theme's "good" green.
+wait_for_colour "$light" 128a5e 20 330 0 1320 860 || fail "no answer card appeared (see $light)"
+expect_pixel "$light" 200 3 eeecf3 "top bar fill"
+expect_pixel "$light" 150 840 eeecf3 "side panel fill"
+expect_pixel "$light" 335 600 f5f4f8 "central panel fill"
+
+# The Compute button: the only long run of its fill in the central area.
+read -r bx by blen < <("$probe" run "$light" e0306f 90 330 46 1320 860) || fail "no Compute button found"
+fx=$((bx + 40))
+fy=$("$probe" above "$light" faf9fc "$fx" "$by") || fail "no input field above the Compute button"
+# Click into the mass field and wait until the window has taken the click
+# (the field shows its text cursor) before sending keys.
+xdotool mousemove --window "$wid" "$fx" "$fy" click 1
+focused=$out/window-light-focused.png
+for _ in $(seq 1 40); do
+  sleep 0.25
+  shot "$focused"
+  (($("$probe" diff "$light" "$focused" "$bx" $((fy - 12)) $((bx + 300)) $((fy + 12))) > 0)) && break
+done
+xdotool key --window "$wid" ctrl+a
+sleep 0.5
+xdotool type --window "$wid" 90
+typed=$out/window-light-typed.png
+sleep 1
+shot "$typed"
+card_top=$((by + 40))
+(($("$probe" diff "$light" "$typed" 330 "$card_top" 1320 860) == 0)) || fail "typing changed the answer card"
+xdotool key --window "$wid" ctrl+Return
+after=$out/window-light-ctrl-enter.png
+changed=0
+for _ in $(seq 1 20); do
+  sleep 0.5
+  shot "$after"
+  if (($("$probe" diff "$typed" "$after" 330 "$card_top" 1320 860) > 200)); then
+    cp "$after" "$out/window-light-first-change.png"
+    (($("$probe" count "$after" 128a5e 330 "$card_top" 1320 860) >= 20)) && { changed=1; break; }
+  fi
+done
+((changed)) || fail "Ctrl+Enter did not bring a new answer card (see $after)"
+stop_app
+
+# --- dark theme --------------------------------------------------------------
+start_app --theme dark --open halvenic_science/hvnc_bmi
+dark=$out/window-dark.png
+wait_for_colour "$dark" 3dd69b 20 330 0 1320 860 || fail "no answer card in the dark theme (see $dark)"
+expect_pixel "$dark" 200 3 17161d "top bar fill (dark)"
+expect_pixel "$dark" 150 840 17161d "side panel fill (dark)"
+expect_pixel "$dark" 335 600 121117 "central panel fill (dark)"
+stop_app
+
+echo "window test passed; screenshots in $out"
