@@ -30,6 +30,7 @@
 #include "zorvik/compute.h"
 #include "zorvik/figures.h"
 #include "zorvik/form.h"
+#include "zorvik/question.h"
 #include "zorvik/result_channel.h"
 #include "zorvik/search.h"
 
@@ -129,12 +130,6 @@ struct CapabilityRef {
   bool operator==(const CapabilityRef&) const = default;
 };
 
-// What a question that named no capability gave back.
-struct QuestionOutcome {
-  std::string message;
-  std::vector<SearchHit> closest;
-};
-
 // [SECTION] The state
 
 struct AppState {
@@ -145,7 +140,7 @@ struct AppState {
   ResultReceiver result_rx;
   std::string search_text;
   std::string ask_text;
-  std::optional<QuestionOutcome> question_outcome;
+  std::optional<Unread> question_outcome;  // a question read as no capability
   std::optional<std::string> focus_request;  // the input symbol whose field takes focus once
   std::optional<CapabilityRef> catalogue_reveal;
   uint64_t selected_hit = 0;
