@@ -42,9 +42,10 @@ const FamilySpec kFamilies[] = {
 constexpr const char* kInterfaceText = "☀☾·—…•↑↓−×÷±≤≥≈≠°µ²³⁻¹√∞∑∫∂ΔλμπστωΩ";
 
 // Blocks a typed value or a unit is likely to use: Latin, Greek,
-// punctuation, super- and subscripts, letter-like symbols, arrows, maths.
-constexpr ImWchar kExtraRanges[] = {0x0100, 0x017F, 0x0370, 0x03FF, 0x2000, 0x206F, 0x2070, 0x209F,
-                                    0x2100, 0x214F, 0x2190, 0x21FF, 0x2200, 0x22FF, 0};
+// punctuation, super- and subscripts. (Every symbol the documents write is
+// added from their text; a wider set would make the atlas much larger.)
+constexpr ImWchar kExtraRanges[] = {0x0100, 0x017F, 0x0370, 0x03FF, 0x2000,
+                                    0x206F, 0x2070, 0x209F, 0};
 
 struct BakedFont {
   FontFamily family;

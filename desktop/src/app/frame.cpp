@@ -135,7 +135,10 @@ void side_panel_handle(float width, float height) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const ImVec2 backup = ImGui::GetCursorScreenPos();
   ImGui::SetCursorScreenPos(ImVec2(window->Pos.x + width - 5.0f, window->Pos.y));
+  // The edge lies in the panel's margin, outside the clip of its content.
+  ImGui::PushClipRect(window->Rect().Min, window->Rect().Max, false);
   ImGui::InvisibleButton("##side_panel_edge", ImVec2(5.0f, height));
+  ImGui::PopClipRect();
   if (ImGui::IsItemHovered() || ImGui::IsItemActive())
     ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
   if (ImGui::IsItemActive()) {

@@ -116,8 +116,8 @@ void figure_row(const std::vector<const ShownFigure*>& figures, int columns, con
   ImGui::PopID();
 }
 
-void question_outcome_panel(std::string_view ask_text, const Unread& outcome,
-                            const Palette& pal, std::optional<CapabilityRef>& picked) {
+void question_outcome_panel(std::string_view ask_text, const Unread& outcome, const Palette& pal,
+                            std::optional<CapabilityRef>& picked) {
   ImFont* body = style_font(TextStyle::body);
   ui::label("Not read", font(FontFamily::bold, style_size(TextStyle::body)),
             ImGui::GetColorU32(ImGuiCol_Text));

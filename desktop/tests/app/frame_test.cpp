@@ -2,6 +2,7 @@
 // options, the keyboard shortcuts, and every page drawn at the window's
 // sizes (the toolkit checks its own stacks and identities as it draws).
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "app/app.h"
 #include "app/fonts.h"
@@ -208,6 +209,38 @@ TEST(frame_test, every_page_draws) {
       gui.frame(*state, shell);
     }
   }
+}
+
+// The side panel's right edge is dragged between 250 and 560 points; the
+// width stays for the run.
+TEST(frame_test, side_panel_width) {
+  GuiContext gui;
+  Shell shell = test_shell();
+  AppState state(true);
+  ImGuiIO& io = ImGui::GetIO();
+  auto panel_width = [] { return ImGui::FindWindowByName("##side_panel")->Size.x; };
+  gui.frame(state, shell);
+  EXPECT_EQ(panel_width(), 330.0f);
+  auto drag = [&](float from_x, float to_x) {
+    io.MousePos = ImVec2(from_x, 400.0f);
+    gui.frame(state, shell);
+    io.MouseDown[0] = true;
+    gui.frame(state, shell);
+    for (int i = 1; i <= 4; ++i) {
+      io.MousePos.x = from_x + (to_x - from_x) * i / 4.0f;
+      gui.frame(state, shell);
+    }
+    io.MouseDown[0] = false;
+    gui.frame(state, shell);
+    gui.frame(state, shell);
+  };
+  drag(327.0f, 100.0f);
+  EXPECT_EQ(panel_width(), 250.0f);
+  drag(247.0f, 900.0f);
+  EXPECT_EQ(panel_width(), 560.0f);
+  io.MousePos = ImVec2(900.0f, 400.0f);
+  gui.frame(state, shell);
+  EXPECT_EQ(panel_width(), 560.0f);
 }
 
 TEST(frame_test, fonts_and_theme) {
