@@ -79,6 +79,7 @@ struct Reader {
     if (eat_word("mpf")) return call_mpf(out);
     if (eat_word("fn")) return call_fn(out);
     if (eat_word("S")) return call_s(out);
+    if (eat_word("Poly")) return call_poly(out);
     return number(out);
   }
 
@@ -325,6 +326,18 @@ struct Reader {
     if (!eat('(') || !value(a) || !eat(')')) return fail("S('text') expected");
     auto r = jx::call_sym_function("S", std::span(&a, 1));
     if (!r) return fail("S: " + r.error().message);
+    out = std::move(r).value();
+    return true;
+  }
+
+  // Poly(S('x**2 + 1'), 'x'): the symbolic module's Poly.
+  bool call_poly(ScriptValue& out) {
+    jx::ValueVec args(2);
+    if (!eat('(') || !value(args[0]) || !eat(',') || !value(args[1]) || !eat(')')) {
+      return fail("Poly(expression, 'generator') expected");
+    }
+    auto r = jx::call_sym_function("Poly", args);
+    if (!r) return fail("Poly: " + r.error().message);
     out = std::move(r).value();
     return true;
   }

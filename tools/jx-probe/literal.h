@@ -3,11 +3,12 @@
 //   3j  (1+2j)  (-0+1j)  complex(1, 2)  'text'  "text"  [1, 2]  (1,)  ()
 //   {'a': 1}  {1, 2}  set()  Fraction(1, 3)  Fraction(5)  mpf('0.1')
 //   fn('sin')  fn('cmath.exp')  fn('mpmath.polyval', [1, 0, -2])  fn('pow', 3)
-//   S('x**2 + 1')  S(3)
+//   S('x**2 + 1')  S(3)  Poly(S('x**2 + 1'), 'x')
 //
 // S(...) is the symbolic module's S: a text is read as math text into an
 // expression (a refusal makes the literal unreadable, with its message), any
-// other value converts as the module converts it.
+// other value converts as the module converts it. Poly(e, gen) is the
+// module's Poly of an expression (or a number) in a generator.
 //
 // fn(...) makes a function value of one argument x, for the entries that take
 // a function (mpmath quad, diff, findroot, ...):

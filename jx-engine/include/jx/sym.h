@@ -5,7 +5,8 @@
 // [SECTION] Canonical constructors (sym_build.cpp, sym_pow.cpp)
 // [SECTION] Evaluation in doubles (sym_eval.cpp)
 // [SECTION] Printing (sym_print.cpp)
-// [SECTION] Polynomials and script values
+// [SECTION] Substitution, expansion, differentiation (sym_rewrite.cpp)
+// [SECTION] Polynomials and script values (poly.cpp)
 // [SECTION] Symbolic operators (sym_ops.cpp)
 // [SECTION] Methods of expressions and polynomials (sym_methods.cpp)
 //
@@ -201,10 +202,58 @@ std::optional<double> sym_to_f64(const SymExpr& e);
 // numbers last; never changes the expression.
 std::string sym_to_text(const SymExpr& e);
 
-// [SECTION] Polynomials and script values
+// [SECTION] Substitution, expansion, differentiation (sym_rewrite.cpp)
+//
+// Each rebuilds the tree bottom-up through the canonical constructors, so the
+// result is canonical; none fails.
 
-// A polynomial: ascending exact coefficients in one generator, with the
-// coefficient expressions kept when some coefficient is irrational.
+// One binding of a substitution: the symbol named `name` becomes `value`.
+struct Substitution {
+  std::shared_ptr<const std::string> name;
+  SymExpr value;
+};
+// e with its symbols replaced, all at once: a value put in is not substituted
+// again ([x -> y, y -> x] swaps them), and the first binding of a name wins.
+// Subtrees without a bound symbol are shared, not rebuilt.
+SymExpr sym_subs(const SymExpr& e, const std::vector<Substitution>& bindings);
+// The sum of the products of every term of a with every term of b (a sum's
+// terms, or the expression itself): (x + 1)*(x - 1) gives x**2 - 1.
+SymExpr expand_product(const SymExpr& a, const SymExpr& b);
+// Products multiplied out and whole powers 1..kMaxExpandExponent of sums
+// expanded, everywhere in e (inside functions too); other powers keep their
+// exponent: ((x + 1)**2).expand() is x**2 + 2*x + 1, (x + 1)**65 stays.
+// Nothing when that takes more than kMaxExpandProducts products of two
+// terms: (x + y + z + t + 1)**64 has 814385 terms.
+std::optional<SymExpr> sym_expand(const SymExpr& e);
+inline constexpr uint32_t kMaxExpandExponent = 64;
+inline constexpr uint64_t kMaxExpandProducts = 100000;
+// Whether target is e or a node inside it (bases and exponents, function
+// arguments, terms, factors), structurally.
+bool sym_contains(const SymExpr& e, const SymExpr& target);
+// d e / d x for the symbol named x; zoo and nan give nan. Not simplified
+// beyond what the constructors do: d/dx x**x is x**x*(log(x) + 1).
+SymExpr sym_diff(const SymExpr& e, std::string_view x);
+// The order-th derivative, stopping once the expression is free of x (every
+// further derivative is then 0, or nan for zoo and nan). Derivatives can grow
+// fast (the 20th of x**x would have millions of nodes), so it fails when the
+// order exceeds kMaxDiffOrder and the derivative of that order still holds x
+// (Order), or when a derivative has more than kMaxDiffNodes nodes, shared
+// subtrees counted each time they occur (Size).
+enum class DiffLimit : uint8_t { Order, Size };
+Result<SymExpr, DiffLimit> sym_diff_n(const SymExpr& e, std::string_view x, uint64_t order);
+inline constexpr uint64_t kMaxDiffOrder = 100;
+inline constexpr uint64_t kMaxDiffNodes = 20000;
+// Whether e has more than `limit` nodes, shared subtrees counted each time
+// they occur; stops counting past the limit.
+bool sym_size_exceeds(const SymExpr& e, uint64_t limit);
+
+// [SECTION] Polynomials and script values (poly.cpp)
+
+// A polynomial: ascending exact coefficients in one generator (the last not
+// 0; none for the zero polynomial). A polynomial whose coefficients are not
+// all numbers (Poly(x*y, x)) keeps them as expressions in `exprs`, the last
+// not 0, and has no `coeffs`: it answers degree, prints, and refuses every
+// other operation (poly_refusal) rather than act as the zero polynomial.
 struct Poly {
   std::vector<Rational> coeffs;
   std::shared_ptr<const std::string> gen;
@@ -212,8 +261,53 @@ struct Poly {
 };
 bool operator==(const Poly& a, const Poly& b);
 
-// The canonical sum of the terms c_k*gen**k; the zero polynomial gives 0.
+// The canonical sum of the terms c_k*gen**k (with the expression coefficients
+// of a Poly that has them); the zero polynomial gives 0.
 SymExpr poly_to_expr(const Poly& p);
+// The Unsupported error "method .{} of a polynomial with irrational
+// coefficients" with `method` in the braces.
+ScriptError poly_refusal(std::string_view method);
+
+// Powers of the generator above this are not polynomials, and no power of a
+// Poly reaches a higher degree.
+inline constexpr uint32_t kMaxPolyDegree = 512;
+
+// A Poly of these coefficients, trailing zeros removed.
+Poly make_poly(std::shared_ptr<const std::string> gen, std::vector<Rational> coeffs);
+// Whether a symbol named `name` occurs in e.
+bool contains_symbol(const SymExpr& e, const std::string& name);
+// The coefficients of e as a polynomial in the generator, ascending
+// (x**2*y + 3 in x is [3, 0, y]; sin(y) in x is [sin(y)]), or nothing when e
+// is not one: a function of the generator, or a power of it whose exponent
+// is not a whole number from 0 to kMaxPolyDegree or whose exact coefficients
+// would exceed the size of the runtime's exact powers.
+std::optional<std::vector<SymExpr>> poly_coefficients(const SymExpr& e, const std::string& gen);
+// The coefficient list of the product of two polynomials (both non-empty).
+std::vector<SymExpr> coefficient_product(const std::vector<SymExpr>& a, const std::vector<SymExpr>& b);
+
+// How an expression reads as a polynomial in a generator.
+enum class PolyRead : uint8_t { Exact, NotRational, NotPolynomial };
+struct PolyFromExpr {
+  PolyRead read = PolyRead::NotPolynomial;
+  Poly poly;  // Exact: the polynomial
+};
+PolyFromExpr poly_from_expr(const SymExpr& e, std::shared_ptr<const std::string> gen);
+// An operand of Poly arithmetic as a Poly: a Poly itself (with its own
+// generator), or a number or Expr that is a polynomial in gen with exact
+// coefficients; nothing otherwise.
+std::optional<Poly> as_poly(const ScriptValue& v, const std::shared_ptr<const std::string>& gen);
+
+// Exact coefficient arithmetic; results take the first operand's generator.
+Poly poly_add(const Poly& a, const Poly& b);
+Poly poly_neg(const Poly& p);
+Poly poly_mul(const Poly& a, const Poly& b);
+Poly poly_pow(const Poly& a, uint32_t n);
+Poly poly_diff(const Poly& a);
+// Divided by the leading coefficient; the zero polynomial as it is.
+Poly poly_monic(const Poly& a);
+// Whether a**n keeps a degree of at most kMaxPolyDegree and coefficients
+// within the size of the runtime's exact powers (kMaxExactPowerBits).
+bool poly_pow_fits(const Poly& a, uint64_t n);
 
 struct ExprObj final : PayloadOf<Tag::Expr> {
   SymExpr e;
@@ -236,16 +330,21 @@ ScriptValue poly_value(Poly p);
 // the rest. (Defined with the numeric conversions, convert.cpp.)
 std::optional<SymExpr> value_to_sym(const ScriptValue& v);
 // A Poly through poly_to_expr, numbers and Exprs through value_to_sym; any
-// other value fails with Type "cannot use {} as an expression" naming its type.
+// other value fails with Type "cannot use {} as an expression" naming its
+// type, a Poly with irrational coefficients with poly_refusal("as_expr").
 Result<SymExpr> to_sym_expr(const ScriptValue& v);
 // a op b for op Add, Sub, Mul, TrueDiv or Pow when a or b is an Expr or a
-// Poly (nothing otherwise, and for Or): a Poly for +, - and * when both
-// operands are polynomials in the Poly's generator, else a canonical Expr; an
-// exact division by zero gives complex infinity (nan for 0/0). An operand that
-// is neither a number nor an Expr or Poly fails as to_sym_expr does.
+// Poly (nothing otherwise, and for Or).
+//  - With a Poly: +, - and * of two polynomials in one generator give a Poly
+//    (2 - Poly(x, x) is Poly(-x + 2, x)), and so does a Poly ** a whole n
+//    up to a degree of kMaxPolyDegree; everything else, two generators
+//    among them, gives an Expr. An operand that is no number, Expr or Poly
+//    fails as to_sym_expr does; a Poly with irrational coefficients is
+//    refused (poly_refusal with the operator's method name, "__add__").
+//  - Otherwise a canonical Expr; an operand that is no number or Expr fails
+//    with Type "unsupported operand for {}" naming the operator.
+// An exact division by zero gives complex infinity (nan for 0/0).
 std::optional<ScriptResult> sym_binary_op(const ScriptValue& a, const ScriptValue& b, ArithOp op);
-// Every coefficient's sign flipped, the generator kept; never fails.
-Poly poly_neg(const Poly& p);
 
 // [SECTION] Methods of expressions and polynomials (sym_methods.cpp)
 

@@ -17,14 +17,31 @@ namespace jx {
 //                   gives complex(nan, nan), any other failure nan
 //   S               a str read as math text (its failure a Value error), a
 //                   Poly as it is, anything else as an Expr
+//   diff            f, then variables (a str or a symbol) each optionally
+//                   followed by an int or float order (truncated; negative
+//                   is 0) -> the derivative, an Expr: diff(x**3, 'x', 2) is
+//                   6*x. Type "diff() needs a variable" without one; Value
+//                   "diff() orders are limited to 100" for a higher order
+//                   whose derivative still holds the variable; Unsupported
+//                   "the derivative is too complex" past kMaxDiffNodes
+//   Poly            an Expr or Poly, then a generator -> a Poly: exact
+//                   coefficients, or expression coefficients (Poly(x*y, x));
+//                   a Poly is relabelled. Unsupported "Poly without a
+//                   generator"; Other "PolynomialError" when the expression
+//                   is not a polynomial in the generator
 //   sign            a number or an Expr -> the Expr -1, 0 or 1
 //   prod            an iterable -> the product of its items through "*"
 // Failures: Unsupported "sympy.{}" for an unknown name; Type
 // "sympy.{}() missing an argument" without arguments; the conversion errors
 // ("cannot use {} as an expression") unchanged.
-// FIXME: diff and Poly come with substitution, differentiation and polynomial
-// conversion; until then they are unknown names.
 ScriptResult call_sym_function(std::string_view name, ArgSpan args);
+
+// The name of a variable argument: a str's text or a symbol's name; any
+// other value fails with Type "a variable is expected".
+Result<std::shared_ptr<const std::string>> variable_name(const ScriptValue& v);
+// The bindings of a dict {variable: value, ...} in its order, keys through
+// variable_name and values through to_sym_expr; the first failure.
+Result<std::vector<Substitution>> collect_substitutions(const std::vector<ValuePair>& pairs);
 
 // Reads a formula in expression syntax ("2*x**2 + 3*x - 1", "sin(x)/x") into
 // a canonical expression. Variables x, y, z, t; constants e and pi; the

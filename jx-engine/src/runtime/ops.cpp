@@ -238,7 +238,9 @@ ScriptResult op_neg(const ScriptValue& a) {
     case Tag::Complex: return ScriptValue::from_complex(-a.complex_re(), -a.complex_im());
     case Tag::Fraction: return fraction_value(-fraction_of(a));
     case Tag::Expr: return sym_value(sym_neg(expr_of(a)));
-    case Tag::Poly: return poly_value(poly_neg(poly_of(a)));
+    case Tag::Poly:
+      if (poly_of(a).exprs) return poly_refusal("__neg__");
+      return poly_value(poly_neg(poly_of(a)));
     case Tag::Mpf: {
       const BigFloat& x = mpf_of(a);
       BigFloat r(x.precision());

@@ -126,7 +126,7 @@ bool truth_value(const ScriptValue& v) {
     case Tag::Tuple: return !seq_of(v).empty();
     case Tag::Dict: return !dict_of(v).empty();
     case Tag::Set: return !set_of(v).empty();
-    case Tag::Poly: return !poly_of(v).coeffs.empty();
+    case Tag::Poly: return !poly_of(v).coeffs.empty() || poly_of(v).exprs != nullptr;
     case Tag::Expr: {
       const SymExpr& e = expr_of(v);
       return !(e.is_number() && e.number_value().is_zero());

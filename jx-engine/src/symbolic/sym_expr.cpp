@@ -1,5 +1,5 @@
 // Symbolic expression nodes: factories, order, equality, coefficient split,
-// symbol collection; polynomials as expressions; boxing as script values.
+// symbol collection; boxing as script values.
 #include <algorithm>
 
 #include "jx/sym.h"
@@ -139,30 +139,6 @@ void collect_symbols(const SymExpr& e, std::vector<std::shared_ptr<const std::st
     default:
       return;
   }
-}
-
-// [SECTION] Polynomials
-
-bool operator==(const Poly& a, const Poly& b) {
-  if (a.coeffs != b.coeffs) return false;
-  if ((a.gen == nullptr) != (b.gen == nullptr)) return false;
-  if (a.gen && *a.gen != *b.gen) return false;
-  const size_t na = a.exprs ? a.exprs->size() : 0, nb = b.exprs ? b.exprs->size() : 0;
-  if (na != nb) return false;
-  for (size_t i = 0; i < na; ++i) {
-    if (!((*a.exprs)[i] == (*b.exprs)[i])) return false;
-  }
-  return true;
-}
-
-SymExpr poly_to_expr(const Poly& p) {
-  const SymExpr gen = SymExpr::symbol(p.gen ? p.gen : std::make_shared<const std::string>("x"));
-  std::vector<SymExpr> terms;
-  terms.reserve(p.coeffs.size());
-  for (size_t k = 0; k < p.coeffs.size(); ++k) {
-    if (auto t = poly_term(k, p.coeffs[k], gen)) terms.push_back(std::move(*t));
-  }
-  return sym_sum(std::move(terms));
 }
 
 ScriptValue sym_value(SymExpr e) { return ScriptValue::adopt(Tag::Expr, new ExprObj(std::move(e))); }

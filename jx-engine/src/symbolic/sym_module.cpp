@@ -68,6 +68,55 @@ ScriptResult sign(std::string_view name, ArgSpan args) {
   return sym_value(symu::num(*v > 0 ? 1 : *v < 0 ? -1 : 0));
 }
 
+// The order after a variable of diff: a float or int truncated toward zero,
+// saturated to 0 .. 2**64 - 1 (NaN gives 0).
+uint64_t order_count(double v) {
+  if (!(v > 0)) return 0;
+  if (v >= 18446744073709551616.0) return UINT64_MAX;
+  return static_cast<uint64_t>(v);
+}
+
+ScriptResult differentiate(std::string_view name, ArgSpan args) {
+  const ScriptValue a = JX_TRY(first_argument(args, name));
+  SymExpr e = JX_TRY(to_sym_expr(a));
+  if (args.size() < 2) return type_error("diff() needs a variable");
+  for (size_t i = 1; i < args.size();) {
+    const auto var = JX_TRY(variable_name(args[i++]));
+    uint64_t order = 1;
+    if (i < args.size() && (args[i].is_int() || args[i].is_float())) order = order_count(JX_TRY(to_float(args[i++])));
+    auto d = sym_diff_n(e, *var, order);
+    if (!d && d.error() == DiffLimit::Order) return value_error("diff() orders are limited to " + std::to_string(kMaxDiffOrder));
+    if (!d) return unsupported_error("the derivative is too complex");
+    e = std::move(*d);
+  }
+  return sym_value(std::move(e));
+}
+
+ScriptResult polynomial(std::string_view name, ArgSpan args) {
+  const ScriptValue a = JX_TRY(first_argument(args, name));
+  if (args.size() < 2) return unsupported_error("Poly without a generator");
+  auto gen = JX_TRY(variable_name(args[1]));
+  if (a.is_poly()) {
+    // A relabelling: the same coefficients in the new generator.
+    if (poly_of(a).exprs) return poly_refusal("Poly");
+    return poly_value(make_poly(std::move(gen), poly_of(a).coeffs));
+  }
+  const SymExpr e = JX_TRY(to_sym_expr(a));
+  auto r = poly_from_expr(e, gen);
+  switch (r.read) {
+    case PolyRead::Exact:
+      return poly_value(std::move(r.poly));
+    case PolyRead::NotRational: {
+      auto c = poly_coefficients(e, *gen).value();
+      while (!c.empty() && symu::is_zero(c.back())) c.pop_back();
+      return poly_value(Poly{{}, std::move(gen), std::make_shared<const std::vector<SymExpr>>(std::move(c))});
+    }
+    case PolyRead::NotPolynomial:
+      break;
+  }
+  return other_error("PolynomialError");
+}
+
 ScriptResult product_of(std::string_view name, ArgSpan args) {
   const ScriptValue a = JX_TRY(first_argument(args, name));
   const ValueVec items = JX_TRY(iterable_items(a));
@@ -85,10 +134,27 @@ constexpr NamedRule kTable[] = {
     {"sec", apply_function},  {"csc", apply_function},  {"cot", apply_function},  {"asin", apply_function},
     {"acos", apply_function}, {"atan", apply_function}, {"sinh", apply_function}, {"cosh", apply_function},
     {"tanh", apply_function}, {"exp", apply_function},  {"log", apply_function},  {"Abs", apply_function},
-    {"N", numeric_value},     {"S", to_symbolic},       {"sign", sign},           {"prod", product_of},
+    {"N", numeric_value},     {"S", to_symbolic},       {"diff", differentiate},  {"Poly", polynomial},
+    {"sign", sign},           {"prod", product_of},
 };
 
 }  // namespace
+
+Result<std::shared_ptr<const std::string>> variable_name(const ScriptValue& v) {
+  if (v.is_str()) return std::make_shared<const std::string>(str_of(v));
+  if (v.is_expr() && expr_of(v).kind() == SymKind::Symbol) return expr_of(v).shared_name();
+  return type_error("a variable is expected");
+}
+
+Result<std::vector<Substitution>> collect_substitutions(const std::vector<ValuePair>& pairs) {
+  std::vector<Substitution> out;
+  out.reserve(pairs.size());
+  for (const auto& [key, value] : pairs) {
+    auto name = JX_TRY(variable_name(key));
+    out.push_back({std::move(name), JX_TRY(to_sym_expr(value))});
+  }
+  return out;
+}
 
 ScriptResult call_sym_function(std::string_view name, ArgSpan args) {
   for (const auto& r : kTable) {
