@@ -1,4 +1,4 @@
-// The unit table: 49 symbols with their exponents, factors to SI and whether
+// The unit table: 50 symbols with their exponents, factors to SI and whether
 // a decimal prefix may stand before them; and the character normalisation of
 // unit texts.
 #include <string_view>
@@ -73,8 +73,12 @@ constexpr Row kUnitTable[] = {
     {"VAr", {1, 2, -3, 0, 0, 0, 0, 0}, 1.0, yes},
     {"mho", {-1, -2, 3, 2, 0, 0, 0, 0}, 1.0, no},
     {"mmHg", {1, -1, -2, 0, 0, 0, 0, 0}, 133.322387415, no},
+    // The molar, mol/L, so that concentrations read as chemists write them
+    // ("20 mM" is 20 mol/m^3). Before the prefix rule as every row is, so
+    // "Mohm" stays the megaohm and "mM" is the millimolar.
+    {"M", {0, -3, 0, 0, 0, 1, 0, 0}, 1000.0, yes},
 };
-static_assert(std::size(kUnitTable) == 49, "the unit table has 49 symbols");
+static_assert(std::size(kUnitTable) == 50, "the unit table has 50 symbols");
 
 }  // namespace
 
