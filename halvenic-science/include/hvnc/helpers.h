@@ -170,9 +170,18 @@ jx::ScriptValue sir_time_integrand(const jx::ScriptValue& c0, const jx::ScriptVa
 // FitzHugh-Nagumo model on the nullcline w = (v + a) / b.
 jx::ScriptValue fitzhugh_nagumo_target(const jx::ScriptValue& a, const jx::ScriptValue& b, const jx::ScriptValue& I);
 
-// FIXME: hh_closure_body and hh_iv_target (the Hodgkin-Huxley derivatives
-// and the zero-current target) are built with the neuron-model procedures,
-// whose _hh_iv and rate functions they call.
+// y -> [dV/dt, dm/dt, dh/dt, dn/dt]: the Hodgkin-Huxley equations at the
+// state y = (V, m, h, n) (mV; no injected current, 1 uF/cm^2), gs the
+// conductances (gNa, gK, gL) in mS/cm^2 and es the reversal potentials (ENa,
+// EK, EL) in mV: -(gNa m^3 h (V - ENa) + gK n^4 (V - EK) + gL (V - EL)),
+// then alpha_y (1 - y) - beta_y y for y = m, h, n. A state of other than
+// four items fails with Value "unpack". Defined with the neuron models
+// (procedures/neuro), whose rate functions it calls.
+jx::ScriptValue hh_closure_body(const jx::ScriptValue& gs, const jx::ScriptValue& es);
+
+// v -> _hh_iv(v, *gs, *es, mpow=mpow): the steady-state current whose zero
+// is the resting potential. Defined with the neuron models.
+jx::ScriptValue hh_iv_target(const jx::ScriptValue& gs, const jx::ScriptValue& es, const jx::ScriptValue& mpow);
 
 // The module constant ln 2, the float 0.6931471805599453, from the calling
 // thread's slot. Never fails.

@@ -1,0 +1,48 @@
+// The passive cable (a dendrite or an axon) in steady state: the voltage at
+// a distance from the end held at V0, and the input resistance there, for a
+// sealed, a killed (short-circuited) or no far end.
+#include <numbers>
+#include <string_view>
+
+#include "procedures/neuro/neuro.h"
+
+namespace hvnc {
+
+jx::ScriptResult procedure_hvnc_cable_steady_state(Num Rm, Num Ri, Num d, Num x, Num V0, Num end, Num L) {
+  JX_CHECK(require_positive("Rm, Ri and d", {Rm, Ri, d}));
+  JX_CHECK(require_nonnegative("the position x", {x}));
+  JX_CHECK(require_finite("V0", {V0}));
+  const Num ends = jx::new_tuple({jx::new_str("sealed"), jx::new_str("killed"), jx::new_str("infinite")});
+  JX_CHECK(require(contains(ends, end), "end is sealed, killed or infinite"));
+  const Num lambda = CALC(sqrt(Rm * d / (4.0 * Ri)));
+  const Num r_i = CALC(4.0 * Ri / (std::numbers::pi * d * d));  // axial resistance per metre
+  const Num R_inf = CALC(r_i * lambda);
+  const auto is_end = [&end](std::string_view name) { return end.is_str() && jx::str_of(end) == name; };
+
+  if (is_end("infinite")) {
+    JX_CHECK(require(L.is_none(), "an infinite cable has no length L"));
+    const Num V_x = CALC(V0 * exp(-x / lambda));
+    return make_result({{"V_x", V_x}, {"R_in", R_inf}});
+  }
+
+  JX_CHECK(require(!L.is_none(), "a finite cable needs its length L"));
+  JX_CHECK(require_positive("the length L", {L}));
+  JX_CHECK(require(x <= L, "x must lie on the cable (x <= L)"));
+  // cosh and sinh through decaying exponentials only, so a cable many
+  // length constants long tends to the semi-infinite values instead of
+  // overflowing.
+  const Num a = CALC(L / lambda);
+  const Num e1 = CALC(exp(-x / lambda));
+  const Num e2 = CALC(exp(-(2.0 * L - x) / lambda));
+  const Num q = CALC(exp(-2.0 * a));
+  if (is_end("sealed")) {
+    const Num V_x = CALC(V0 * (e1 + e2) / (1.0 + q));
+    const Num R_in = CALC(R_inf * (1.0 + q) / (1.0 - q));  // R_inf coth(L/lambda)
+    return make_result({{"V_x", V_x}, {"R_in", R_in}});
+  }
+  const Num V_x = CALC(V0 * (e1 - e2) / (1.0 - q));
+  const Num R_in = CALC(R_inf * (1.0 - q) / (1.0 + q));  // R_inf tanh(L/lambda)
+  return make_result({{"V_x", V_x}, {"R_in", R_in}});
+}
+
+}  // namespace hvnc
