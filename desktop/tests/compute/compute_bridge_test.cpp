@@ -274,5 +274,29 @@ TEST(compute_bridge_test, computes_through_the_engine) {
   EXPECT_EQ(out.view.rows[0].value_text, "0.174805");
 }
 
+// The FitzHugh-Nagumo explanation states the stability the answer computed:
+// the applied current of the second worked example makes the rest point
+// unstable, and the text must not call it stable.
+TEST(compute_bridge_test, fitzhugh_nagumo_explanation_follows_the_answer) {
+  const RegisteredModel& reg = model_registry()[0];
+  auto form = build_capability_form("hvnc_fitzhugh_nagumo_fixed_point");
+  ASSERT_TRUE(form);
+  ComputeOutput out = compute_answer(reg, *form);
+  ASSERT_TRUE(out.view.explanation);
+  EXPECT_NE(out.view.explanation->find("The Jacobian's trace is -0.50258 and determinant is 0.108069."),
+            std::string::npos)
+      << *out.view.explanation;
+  EXPECT_TRUE(out.view.explanation->ends_with("stable: yes.")) << *out.view.explanation;
+
+  for (FormRow& r : form->rows)
+    if (r.symbol == "I") r.value = "0.5";
+  out = compute_answer(reg, *form);
+  ASSERT_TRUE(out.view.explanation);
+  EXPECT_NE(out.view.explanation->find("The Jacobian's trace is 0.28822 and determinant"), std::string::npos)
+      << *out.view.explanation;
+  EXPECT_TRUE(out.view.explanation->ends_with("stable: no.")) << *out.view.explanation;
+  EXPECT_EQ(out.view.explanation->find("remains at rest"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zorvik

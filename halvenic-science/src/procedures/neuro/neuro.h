@@ -43,7 +43,8 @@ jx::ScriptResult x_over_one_minus_exp(const jx::ScriptValue& x);
 // Example: hh_rates(-65.0) has beta_m 4.0, alpha_h 0.07 and beta_n 0.125.
 jx::ScriptResult hh_rates(const jx::ScriptValue& V);
 
-// The rates of hh_rates taken apart: alpha and beta of m, h and n.
+// The rates of hh_rates as they are taken apart: alpha and beta of m, h
+// and n. The same values, operations and errors, without the tuples.
 struct GateRates {
   Num am, bm, ah, bh, an, bn;
 };
