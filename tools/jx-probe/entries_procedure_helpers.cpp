@@ -13,6 +13,8 @@
 //   sir_time_integrand / fitzhugh_nagumo_target / steady_state_oral_curve /
 //   exponential_difference_curve / pivot_magnitude_key / poisson_upper_target /
 //   poisson_lower_target / float_function: likewise
+//   hh_iv_target           (120, 36, 0.3)  (50, -77, -54.387)  3  -65.0  -> ok  -0.004223709182495039
+//   hh_closure_body        (120, 36, 0.3)  (50, -77, -54.387)  [0.0, 0.0, 1.0, 0.0]
 #include <functional>
 
 #include "hvnc/helpers.h"
@@ -70,6 +72,8 @@ const Registrar reg{
     {"pivot_magnitude_key", function_value<2>(hvnc::pivot_magnitude_key)},
     {"poisson_upper_target", function_value<2>(hvnc::poisson_upper_target)},
     {"poisson_lower_target", function_value<2>(hvnc::poisson_lower_target)},
+    {"hh_iv_target", function_value<3>(hvnc::hh_iv_target)},
+    {"hh_closure_body", function_value<2>(hvnc::hh_closure_body)},
 };
 
 }  // namespace
