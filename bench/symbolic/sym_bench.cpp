@@ -1,11 +1,14 @@
-// Benchmarks of the symbolic algebra: reading a formula, building a sum of
-// like terms, a product of powers, printing, evaluating at a point, and the
-// root of a large number that has no small factors (the trial division of
-// extract_root over all 99998 candidates).
+// Benchmarks of the symbolic algebra: reading a formula (strict and as typed),
+// building a sum of like terms, a product of powers, printing, evaluating at
+// a point, the root of a large number that has no small factors (the trial
+// division of extract_root over all 99998 candidates), a second derivative,
+// an expansion and a polynomial read from a power.
 //
 // Compare with sympy on the same machine:
 //   python3 -m timeit -s 'from sympy import sympify' 'sympify("2*x**2 + 3*x - 1 + sin(x)/x")'
 //   python3 -m timeit -s 'from sympy import symbols, Add; x = symbols("x")' 'Add(*[(i % 7) * x**(i % 5) for i in range(50)])'
+//   python3 -m timeit -s 'from sympy import sympify, diff; f = sympify("x**3*sin(x)")' 'diff(f, "x", 2)'
+//   python3 -m timeit -s 'from sympy import sympify, expand; f = sympify("(x + y + 1)**10")' 'expand(f)'
 // Run: build/bench/jx_bench --benchmark_filter=Sym
 #include <benchmark/benchmark.h>
 
@@ -22,6 +25,12 @@ void SymReadFormula(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(jx::parse_math_text("2*x**2 + 3*x - 1 + sin(x)/x"));
 }
 BENCHMARK(SymReadFormula);
+
+// The same formula as people type it: every rewrite has work to do.
+void SymReadTypedFormula(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(jx::parse_math_text("2x^2 + 3x - 1 + sin\u00b2(x)/x"));
+}
+BENCHMARK(SymReadTypedFormula);
 
 // 50 terms (i mod 7) * x**(i mod 5): like terms collected into 5.
 void SymSumOfLikeTerms(benchmark::State& state) {
@@ -64,5 +73,26 @@ void SymRootOfALargeNumber(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(jx::sym_sqrt(x));
 }
 BENCHMARK(SymRootOfALargeNumber)->Arg(64)->Arg(4096)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+void SymSecondDerivative(benchmark::State& state) {
+  const SymExpr f = jx::parse_math_text("x**3*sin(x)").value();
+  for (auto _ : state) benchmark::DoNotOptimize(jx::sym_diff_n(f, "x", 2));
+}
+BENCHMARK(SymSecondDerivative);
+
+// 66 terms, from 10 products of sums.
+void SymExpandPower(benchmark::State& state) {
+  const SymExpr f = jx::parse_math_text("(x + y + 1)**10").value();
+  for (auto _ : state) benchmark::DoNotOptimize(jx::sym_expand(f));
+}
+BENCHMARK(SymExpandPower);
+
+// 65 exact coefficients, from 64 products of coefficient lists.
+void SymPolyFromPower(benchmark::State& state) {
+  const SymExpr f = jx::parse_math_text("(x/2 + 1)**64").value();
+  const auto gen = std::make_shared<const std::string>("x");
+  for (auto _ : state) benchmark::DoNotOptimize(jx::poly_from_expr(f, gen));
+}
+BENCHMARK(SymPolyFromPower);
 
 }  // namespace
