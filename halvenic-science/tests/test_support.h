@@ -196,7 +196,11 @@ inline std::string example_request(const std::string& example) {
       end = example.find('\'', i + 1) + 1;
       out += "\"" + example.substr(i + 1, end - i - 2) + "\"";
     } else if (example[i] == '[') {
-      end = example.find(']', i) + 1;
+      // To the matching bracket: a matrix is a list of lists.
+      int depth = 0;
+      end = i;
+      do depth += example[end] == '[' ? 1 : example[end] == ']' ? -1 : 0;
+      while (++end < example.size() && depth > 0);
       out += example.substr(i, end - i);
     } else {
       end = example.find_first_of(",)", i);

@@ -17,7 +17,8 @@ namespace figure_test {
 
 // The request of a structured example, every value as the text a form row
 // holds: solve('k', a='1 kg', b=[1, 2.5], c=3) gives
-// {"key":"k","inputs":{"a":"1 kg","b":"1, 2.5","c":"3"},"target":null}.
+// {"key":"k","inputs":{"a":"1 kg","b":"1, 2.5","c":"3"},"target":null}; a
+// matrix [[1, 2], [3, 4]] gives "1, 2; 3, 4".
 inline std::string example_request(std::string_view example) {
   const size_t open = example.find("('");
   const size_t key_end = example.find('\'', open + 2);
@@ -34,8 +35,19 @@ inline std::string example_request(std::string_view example) {
       end = example.find('\'', i + 1) + 1;
       text = std::string(example.substr(i + 1, end - i - 2));
     } else if (example[i] == '[') {
-      end = example.find(']', i) + 1;
-      text = std::string(example.substr(i + 1, end - i - 2));
+      // To the matching bracket; the rows of a matrix as "1, 2; 3, 4".
+      int depth = 0;
+      end = i;
+      do depth += example[end] == '[' ? 1 : example[end] == ']' ? -1 : 0;
+      while (++end < example.size() && depth > 0);
+      for (size_t k = i + 1; k + 1 < end; ++k) {
+        if (example.compare(k, 4, "], [") == 0) {
+          text += "; ";
+          k += 3;
+        } else if (example[k] != '[' && example[k] != ']') {
+          text += example[k];
+        }
+      }
     } else {
       end = example.find_first_of(",)", i);
       text = std::string(example.substr(i, end - i));

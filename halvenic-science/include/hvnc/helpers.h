@@ -134,13 +134,22 @@ jx::ScriptResult concentration_trapezoids(const jx::ScriptValue& times, const jx
 
 // [SECTION] Poisson cumulative probability
 
-// P(X <= k) for X Poisson with mean mu, a float in [0, 1], from the
-// logarithms of the terms with the largest factored out. mu == 0 gives 1.0
-// for every k; a negative mu fails with Value "math domain error"; k is
-// converted with to_i64 (big int: Unsupported "an integer beyond 64 bits").
-// A negative k has no terms: Value "min() arg is an empty sequence".
+// P(X <= k) for X Poisson with mean mu, a float in [0, 1]. Up to k = 1000
+// from the logarithms of the terms with the largest factored out; above, in
+// bounded time (a few microseconds, any k up to 2^63) through the
+// regularized incomplete gamma function Q(k + 1, mu), within about 1e-13
+// relative even in the far tails. mu == 0 gives 1.0 for every k; a negative
+// mu fails with Value "math domain error"; k is converted with to_i64 (big
+// int: Unsupported "an integer beyond 64 bits"). A negative k has no terms:
+// Value "min() arg is an empty sequence".
 // Example: poisson_cdf(3, 2) is 0.857123460498547.
 jx::ScriptResult poisson_cdf(const jx::ScriptValue& k, const jx::ScriptValue& mu);
+
+// P(X >= n) for X Poisson with mean mu, summed directly where it is small
+// (n above mu), so that a tail far below 1e-16 keeps its digits; 1.0 for n
+// <= 0, 0.0 for mu == 0 and n > 0. Errors as poisson_cdf.
+// Example: poisson_upper_tail(1, 1e-20) is 1e-20.
+jx::ScriptResult poisson_upper_tail(const jx::ScriptValue& n, const jx::ScriptValue& mu);
 
 // [SECTION] Function values of procedure code
 //
@@ -202,9 +211,9 @@ jx::ScriptValue float_function();
 // x -> abs(rows[x][column]): the key that picks a pivot row.
 jx::ScriptValue pivot_magnitude_key(const jx::ScriptValue& rows, const jx::ScriptValue& column);
 
-// x -> poisson_cdf(n, x) - p, and x -> (1.0 - poisson_cdf(n - 1, x)) - p:
-// the targets of the exact confidence limits of a Poisson mean (the lower
-// one only for n > 0).
+// x -> poisson_cdf(n, x) - p, and x -> poisson_upper_tail(n, x) - p (that
+// is P(X >= n) - p): the targets of the exact confidence limits of a
+// Poisson mean (the lower one only for n > 0).
 jx::ScriptValue poisson_upper_target(const jx::ScriptValue& n, const jx::ScriptValue& p);
 jx::ScriptValue poisson_lower_target(const jx::ScriptValue& n, const jx::ScriptValue& p);
 

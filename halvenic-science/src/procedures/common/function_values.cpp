@@ -126,10 +126,10 @@ ScriptValue poisson_upper_target(const ScriptValue& n, const ScriptValue& p) {
 }
 
 ScriptValue poisson_lower_target(const ScriptValue& n, const ScriptValue& p) {
+  // The upper tail summed directly, not 1 - P(X <= n - 1): near a level of
+  // 1 the tail is far below the spacing of the doubles next to 1.
   return jx::new_function([n, p](ArgSpan args) -> ScriptResult {
-    const ScriptValue m = JX_TRY(jx::op_sub(n, ScriptValue::from_int(1)));
-    const ScriptValue q = JX_TRY(poisson_cdf(m, arg(args, 0)));
-    return jx::op_sub(JX_TRY(jx::op_sub(ScriptValue::from_float(1.0), q)), p);
+    return jx::op_sub(JX_TRY(poisson_upper_tail(n, arg(args, 0))), p);
   });
 }
 

@@ -1,0 +1,78 @@
+// Benchmarks of the epidemiology capabilities (Google Benchmark, single
+// thread): each worked example from the request's JSON text to the answer's
+// JSON text through the model: parse, read and convert the inputs, run the
+// body twice (result and self-check), build and write the answer; and the
+// Poisson distribution function at the largest counts.
+// Goal: every median under 100 us, the SEIR peak (a Taylor-series
+// integration) under 5 ms; poisson_cdf under 10 ms for any count.
+//
+// Run: build/bench/jx_bench --benchmark_filter='epi_' --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "hvnc/helpers.h"
+#include "hvnc/model.h"
+#include "jx/solve.h"
+
+namespace {
+
+struct Example {
+  const char* key;
+  const char* inputs;  // a JSON object: the worked example
+};
+
+// ORDER: the pack's procedure order.
+constexpr Example kExamples[] = {
+    {"hvnc_epi_r_from_growth_rate", R"({"r":"1.15741e-06 1/s","Tg_mean":"432000 s","Tg_sd":"172800 s"})"},
+    {"hvnc_epi_reed_frost_final_size", R"({"n":4,"m":1,"p":0.2})"},
+    {"hvnc_epi_seir_final_size", R"({"R0":3,"s0":0.98,"e0":0.01,"i0":0.01})"},
+    {"hvnc_epi_seir_growth_rate", R"({"R0":2.5,"sigma":"2.31481e-06 1/s","gamma":"1.15741e-06 1/s"})"},
+    {"hvnc_epi_seir_peak",
+     R"({"beta":"5.78704e-06 1/s","sigma":"2.31481e-06 1/s","gamma":"1.15741e-06 1/s","s0":0.99,"e0":0.008,"i0":0.002})"},
+    {"hvnc_epi_sir_final_size", R"({"R0":2.5,"s0":0.99,"i0":0.01})"},
+    {"hvnc_epi_sir_peak", R"({"beta":"3.47222e-06 1/s","gamma":"1.15741e-06 1/s","s0":0.999,"i0":0.001})"},
+    {"hvnc_epi_sis_prevalence", R"({"beta":"4.62963e-06 1/s","gamma":"1.15741e-06 1/s","i0":0.01,"t":"864000 s"})"},
+    {"hvnc_incidence_rate_ratio_ci", R"({"events1":30,"time1":1000,"events2":15,"time2":1200,"level":0.95})"},
+    {"hvnc_mantel_haenszel_odds_ratio", R"({"tables":[[10, 20, 5, 30], [8, 12, 6, 20]],"level":0.95})"},
+    {"hvnc_nnt_ci", R"({"events_t":15,"n_t":100,"events_c":30,"n_c":100,"level":0.95})"},
+    {"hvnc_odds_ratio_ci", R"({"a":20,"b":80,"c":10,"d":90,"level":0.95})"},
+    {"hvnc_relative_risk_ci", R"({"a":20,"b":80,"c":10,"d":90,"level":0.95})"},
+    {"hvnc_smr_exact_ci", R"({"observed":25,"expected":18.4,"level":0.95})"},
+};
+
+void solve_example(benchmark::State& state, const Example& e) {
+  const jx::Model& model = hvnc::get_model();
+  const std::string request = std::string(R"({"key":")") + e.key + R"(","inputs":)" + e.inputs + R"(,"target":null})";
+  const std::string first = jx::solve_request_text(model, request);
+  if (first.rfind(R"({"outcome":"SOLVED")", 0) != 0) {
+    state.SkipWithError(("not solved by this model: " + first.substr(0, 120)).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    std::string answer = jx::solve_request_text(model, request);
+    benchmark::DoNotOptimize(answer);
+  }
+}
+
+// P(X <= k) at a count and a mean: the summed terms up to 1000, the
+// incomplete gamma function above.
+void poisson_cdf(benchmark::State& state, int64_t k, double mu) {
+  const jx::ScriptValue kv = jx::ScriptValue::from_int(k), muv = jx::ScriptValue::from_float(mu);
+  for (auto _ : state) {
+    auto p = hvnc::poisson_cdf(kv, muv);
+    benchmark::DoNotOptimize(p);
+  }
+}
+
+const int kRegistered = [] {
+  for (const Example& e : kExamples)
+    benchmark::RegisterBenchmark((std::string("epi_solve/") + e.key).c_str(), solve_example, e);
+  benchmark::RegisterBenchmark("epi_poisson_cdf/k=1000", poisson_cdf, int64_t{1000}, 1000.0);
+  benchmark::RegisterBenchmark("epi_poisson_cdf/k=1e7", poisson_cdf, int64_t{10000000}, 1.0001e7);
+  benchmark::RegisterBenchmark("epi_poisson_cdf/k=1e18", poisson_cdf, int64_t{1000000000000000000}, 1.000000003e18);
+  return 0;
+}();
+
+}  // namespace
