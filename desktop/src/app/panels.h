@@ -36,8 +36,8 @@ void compute_form(CapabilityView& view, const Palette& pal,
                   bool& reset_requested, Shell& shell);
 // The outcome of a question that named no capability; `picked` is set when
 // one of the closest capabilities was clicked.
-void question_outcome_panel(std::string_view ask_text, const Unread& outcome,
-                            const Palette& pal, std::optional<CapabilityRef>& picked);
+void question_outcome_panel(std::string_view ask_text, const Unread& outcome, const Palette& pal,
+                            std::optional<CapabilityRef>& picked);
 // The Ask box's submission.
 void submit_question(AppState& state, Shell& shell);
 

@@ -185,7 +185,7 @@ Frame::Frame(const FrameStyle& style, bool fill_width) : style_(style), fill_wid
   start_ = ImGui::GetCursorScreenPos();
   right_ = content_right();
   ImGui::SetCursorScreenPos(ImVec2(start_.x + style_.margin_left, start_.y + style_.margin_top));
-  if (fill_width_) limit_ = new WidthLimit(right_ - style_.margin_right);
+  if (fill_width_) limit_.emplace(right_ - style_.margin_right);
   ImGui::BeginGroup();
 }
 
@@ -196,8 +196,7 @@ bool Frame::end(ImGuiID click_id) {
   open_ = false;
   ImGui::EndGroup();
   const ImRect inner(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
-  delete limit_;
-  limit_ = nullptr;
+  limit_.reset();
   const float right = fill_width_ ? right_ : inner.Max.x + style_.margin_right;
   const float bottom = std::max(inner.Max.y, start_.y + style_.margin_top) + style_.margin_bottom;
   rect_ = ImRect(start_, ImVec2(std::max(right, start_.x), bottom));

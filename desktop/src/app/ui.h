@@ -17,6 +17,7 @@
 #include <imgui_internal.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -114,7 +115,7 @@ class Frame {
   ImDrawList* draw_list_ = nullptr;
   ImVec2 start_;
   float right_ = 0;
-  WidthLimit* limit_ = nullptr;
+  std::optional<WidthLimit> limit_;
   ImRect rect_;
 };
 

@@ -101,6 +101,21 @@ void on_key(GLFWwindow* w, int key, int scancode, int action, int mods) {
   g_key_queue.push_back(KeyEvent{key, scancode, action, mods});
 }
 
+// The back end's input callbacks, with a note that something happened: the
+// loop then draws a few frames (a click may change what the rest of its own
+// frame already drew).
+void on_mouse_button(GLFWwindow* w, int button, int action, int mods) {
+  g_activity.store(true);
+  ImGui_ImplGlfw_MouseButtonCallback(w, button, action, mods);
+}
+void on_scroll(GLFWwindow* w, double dx, double dy) {
+  g_activity.store(true);
+  ImGui_ImplGlfw_ScrollCallback(w, dx, dy);
+}
+void on_char(GLFWwindow* w, unsigned int c) {
+  g_activity.store(true);
+  ImGui_ImplGlfw_CharCallback(w, c);
+}
 void on_cursor(GLFWwindow*, double, double) { g_activity.store(true); }
 void on_refresh(GLFWwindow*) { g_activity.store(true); }
 
@@ -199,8 +214,11 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
     glfwTerminate();
     return std::string("the OpenGL 3.3 renderer could not start");
   }
-  // Replaces the back end's key callback; ours hands every other key on.
+  // Ours replace the back end's callbacks and hand the events on.
   glfwSetKeyCallback(window, &on_key);
+  glfwSetMouseButtonCallback(window, &on_mouse_button);
+  glfwSetScrollCallback(window, &on_scroll);
+  glfwSetCharCallback(window, &on_char);
   glfwSetCursorPosCallback(window, &on_cursor);
   glfwSetWindowRefreshCallback(window, &on_refresh);
 
