@@ -3,17 +3,19 @@
 // the rows of every topic by key (src/procedures/arms.cpp).
 #pragma once
 
-#include <span>
-
 #include "hvnc/procedure.h"
 #include "procedures/diagnostics/diagnostics.h"
 
 namespace hvnc {
 
-// None yet. The first row makes this an array, as in pk/arms.h:
-//   inline constexpr ProcedureArm kDiagnosticsArms[] = {
-//       HVNC_ARM(hvnc_..., "x", "y"),
-//   };
-inline constexpr std::span<const ProcedureArm> kDiagnosticsArms{};
+inline constexpr ProcedureArm kDiagnosticsArms[] = {
+    // Counts.
+    HVNC_ARM(hvnc_dx_sensitivity_specificity_ci, "TP", "FN", "TN", "FP", "level"),
+    HVNC_ARM(hvnc_cohens_kappa, "counts"),
+    // Score lists.
+    HVNC_ARM(hvnc_dx_youden_cutoff, "scores_pos", "scores_neg"),
+    HVNC_ARM(hvnc_dx_threshold_sensitivity_specificity, "scores_pos", "scores_neg", "threshold"),
+    HVNC_ARM(hvnc_dx_roc_auc, "scores_pos", "scores_neg"),
+};
 
 }  // namespace hvnc
