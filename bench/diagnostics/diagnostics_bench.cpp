@@ -6,7 +6,8 @@
 // parse, read and convert the inputs, run the body twice (result and
 // self-check), build and write the answer.
 //
-// Run: build/bench/jx_bench --benchmark_filter='diagnostics_solve/' --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+// Run: build/bench/jx_bench --benchmark_filter='diagnostics_solve/' --benchmark_repetitions=9
+// --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -51,23 +52,28 @@ std::vector<Example> examples() {
       {"hvnc_dx_youden_cutoff", "hvnc_dx_youden_cutoff",
        R"j({"scores_pos":[0.9, 0.8, 0.7, 0.55, 0.4],"scores_neg":[0.6, 0.45, 0.4, 0.3, 0.2, 0.1]})j"},
       // The second documented question of each capability, as its form gives it.
-      {"kappa_three_categories", "hvnc_cohens_kappa", R"j({"counts":"[[20, 5, 1], [4, 30, 6], [0, 3, 31]]"})j"},
-      {"roc_ties", "hvnc_dx_roc_auc", R"j({"scores_pos":"[3, 4, 5, 5]","scores_neg":"[1, 2, 3, 5]"})j"},
-      {"sens_spec_level_0_9", "hvnc_dx_sensitivity_specificity_ci", R"j({"TP":18,"FN":2,"TN":70,"FP":30,"level":0.9})j"},
+      {"kappa_three_categories", "hvnc_cohens_kappa",
+       R"j({"counts":"[[20, 5, 1], [4, 30, 6], [0, 3, 31]]"})j"},
+      {"roc_ties", "hvnc_dx_roc_auc",
+       R"j({"scores_pos":"[3, 4, 5, 5]","scores_neg":"[1, 2, 3, 5]"})j"},
+      {"sens_spec_level_0_9", "hvnc_dx_sensitivity_specificity_ci",
+       R"j({"TP":18,"FN":2,"TN":70,"FP":30,"level":0.9})j"},
       {"threshold_whole_scores", "hvnc_dx_threshold_sensitivity_specificity",
        R"j({"scores_pos":"[12, 15, 18, 22, 25, 30]","scores_neg":"[8, 10, 11, 14, 16, 19, 21]","threshold":15.0})j"},
       {"youden_whole_scores", "hvnc_dx_youden_cutoff",
        R"j({"scores_pos":"[12, 15, 18, 22, 25, 30]","scores_neg":"[8, 10, 11, 14, 16, 19, 21]"})j"},
       // The score lists at their limit: 200 and 200.
       {"roc_200_by_200", "hvnc_dx_roc_auc", "{" + lists + "}"},
-      {"threshold_200_by_200", "hvnc_dx_threshold_sensitivity_specificity", "{" + lists + R"(,"threshold":0.5})"},
+      {"threshold_200_by_200", "hvnc_dx_threshold_sensitivity_specificity",
+       "{" + lists + R"(,"threshold":0.5})"},
       {"youden_200_by_200", "hvnc_dx_youden_cutoff", "{" + lists + "}"},
   };
 }
 
 void solve_example(benchmark::State& state, const Example& e) {
   const jx::Model& model = hvnc::get_model();
-  const std::string request = R"({"key":")" + e.key + R"(","inputs":)" + e.inputs + R"(,"target":null})";
+  const std::string request =
+      R"({"key":")" + e.key + R"(","inputs":)" + e.inputs + R"(,"target":null})";
   const std::string first = jx::solve_request_text(model, request);
   if (first.rfind(R"({"outcome":"SOLVED")", 0) != 0) {
     state.SkipWithError(("not solved by this model: " + first.substr(0, 120)).c_str());

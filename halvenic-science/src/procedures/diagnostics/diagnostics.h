@@ -29,14 +29,16 @@ namespace hvnc {
 // 0), with x = n the upper one is not forced to 1. Checks nothing: n >= 1
 // is the caller's (n = 0 divides by zero).
 // Example: wilson_limits(45, 50, 1.959963984540054) is about (0.786398, 0.956524).
-jx::ScriptResult wilson_limits(const jx::ScriptValue& x, const jx::ScriptValue& n, const jx::ScriptValue& z);
+jx::ScriptResult wilson_limits(const jx::ScriptValue& x, const jx::ScriptValue& n,
+                               const jx::ScriptValue& z);
 
 // hvnc_dx_sensitivity_specificity_ci: sensitivity TP/(TP + FN) and
 // specificity TN/(TN + FP), each with its Wilson limits at the level.
 // Refusals, in this order: "TP must be a whole number of at least 0" (then
 // FN, TN, FP), "each group (diseased, non-diseased) needs at least one
 // subject", the level's (confidence_z).
-jx::ScriptResult procedure_hvnc_dx_sensitivity_specificity_ci(Num TP, Num FN, Num TN, Num FP, Num level);
+jx::ScriptResult procedure_hvnc_dx_sensitivity_specificity_ci(Num TP, Num FN, Num TN, Num FP,
+                                                              Num level);
 
 // [SECTION] Agreement table
 
@@ -60,7 +62,8 @@ jx::ScriptResult procedure_hvnc_cohens_kappa(Num counts);
 // first score, scores_pos first, that is NaN, infinite or no number; a bool
 // is no number). An argument without a length fails with len's Type error.
 // Example: ([0.9, 0.8], [0.1]) gives None.
-jx::ScriptResult check_score_lists(const jx::ScriptValue& scores_pos, const jx::ScriptValue& scores_neg);
+jx::ScriptResult check_score_lists(const jx::ScriptValue& scores_pos,
+                                   const jx::ScriptValue& scores_neg);
 
 // hvnc_dx_youden_cutoff: the observed score t (of either group) that
 // maximises J = TP/n1 - FP/n0 exactly, the highest such t on a tie, with the

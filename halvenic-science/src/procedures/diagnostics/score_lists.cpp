@@ -30,9 +30,11 @@ namespace hvnc {
 
 // [SECTION] Score-list checks
 
-jx::ScriptResult check_score_lists(const jx::ScriptValue& scores_pos, const jx::ScriptValue& scores_neg) {
+jx::ScriptResult check_score_lists(const jx::ScriptValue& scores_pos,
+                                   const jx::ScriptValue& scores_neg) {
   // scores_neg is measured only when scores_pos holds a score.
-  JX_CHECK(require(1 <= len(scores_pos) && 1 <= len(scores_neg), "give at least one score in each group"));
+  JX_CHECK(require(1 <= len(scores_pos) && 1 <= len(scores_neg),
+                   "give at least one score in each group"));
   const Num pos = list_of(JX_TRY(items_of(scores_pos)));
   const Num neg = list_of(JX_TRY(items_of(scores_neg)));
   const Num all = CALC(pos + neg);
@@ -89,7 +91,8 @@ struct YoudenBest {
 
 // Every distinct score of both groups, from the largest down, each counted
 // in full.
-jx::Result<YoudenBest> youden_written_out(const Nums& pos, const Nums& neg, const Num& n1, const Num& n0) {
+jx::Result<YoudenBest> youden_written_out(const Nums& pos, const Nums& neg, const Num& n1,
+                                          const Num& n0) {
   const Num pos_set = JX_TRY(jx::builtin_set(list_of(pos)));
   const Num neg_set = JX_TRY(jx::builtin_set(list_of(neg)));
   const Num both = JX_TRY(jx::op_or(pos_set, neg_set));
@@ -117,9 +120,9 @@ jx::Result<YoudenBest> youden_floats(std::vector<double> pos, std::vector<double
   candidates.insert(candidates.end(), neg.begin(), neg.end());
   std::sort(candidates.begin(), candidates.end(), std::greater<>());
   // 0.0 and -0.0 are one candidate, as in a set.
-  candidates.erase(std::unique(candidates.begin(), candidates.end(),
-                               [](double a, double b) { return a == b; }),
-                   candidates.end());
+  candidates.erase(
+      std::unique(candidates.begin(), candidates.end(), [](double a, double b) { return a == b; }),
+      candidates.end());
   pos = sorted_copy(std::move(pos));
   neg = sorted_copy(std::move(neg));
   bool found = false;
@@ -152,15 +155,20 @@ jx::ScriptResult procedure_hvnc_dx_youden_cutoff(Num scores_pos, Num scores_neg)
   const Nums pos = JX_TRY(items_of(scores_pos));
   const Nums neg = JX_TRY(items_of(scores_neg));
   auto pos_floats = floats_of(pos), neg_floats = floats_of(neg);
-  const YoudenBest best = pos_floats && neg_floats
-                              ? JX_TRY(youden_floats(std::move(*pos_floats), std::move(*neg_floats)))
-                              : JX_TRY(youden_written_out(pos, neg, n1, n0));
-  JX_CHECK(require(0 < best.J, "the scores do not separate the groups (no cut-off with positive Youden index)"));
+  const YoudenBest best =
+      pos_floats && neg_floats
+          ? JX_TRY(youden_floats(std::move(*pos_floats), std::move(*neg_floats)))
+          : JX_TRY(youden_written_out(pos, neg, n1, n0));
+  JX_CHECK(require(
+      0 < best.J, "the scores do not separate the groups (no cut-off with positive Youden index)"));
   const Num threshold = JX_TRY(jx::builtin_float(best.t));
   const Num sensitivity = CALC(best.TP / n1);
   const Num specificity = CALC(1 - best.FP / n0);
   const Num J = JX_TRY(jx::builtin_float(best.J));
-  return make_result({{"threshold", threshold}, {"sensitivity", sensitivity}, {"specificity", specificity}, {"J", J}});
+  return make_result({{"threshold", threshold},
+                      {"sensitivity", sensitivity},
+                      {"specificity", specificity},
+                      {"J", J}});
 }
 
 // [SECTION] The 2 x 2 table at a cut-off
@@ -225,8 +233,9 @@ jx::ScriptResult procedure_hvnc_dx_roc_auc(Num scores_pos, Num scores_neg) {
   const Nums pos = JX_TRY(items_of(scores_pos));
   const Nums neg = JX_TRY(items_of(scores_neg));
   auto pos_floats = floats_of(pos), neg_floats = floats_of(neg);
-  const Num U = pos_floats && neg_floats ? JX_TRY(mann_whitney_floats(*pos_floats, std::move(*neg_floats)))
-                                         : JX_TRY(mann_whitney_written_out(pos, neg));
+  const Num U = pos_floats && neg_floats
+                    ? JX_TRY(mann_whitney_floats(*pos_floats, std::move(*neg_floats)))
+                    : JX_TRY(mann_whitney_written_out(pos, neg));
   const Num AUC = CALC(U / (len(scores_pos) * len(scores_neg)));
   return make_result({{"AUC", AUC}, {"U", U}});
 }
