@@ -1,7 +1,8 @@
 // The question reader over the model's own pack: every documented question
-// of every form, and every check of a form that changes a value at one of
-// its slots, reads as its own capability with its own values; the worked
-// solves fit the reader's work allowance.
+// of every form, and every check of a form, reads as its own capability with
+// its own values (a check that changes a value the form's wording keeps
+// fixed, through the candidate stage, with the values it can place); the
+// worked solves fit the reader's work allowance.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "jx/ask.h"
 #include "jx/budget.h"
 #include "jx/documented.h"
+#include "jx/question_values.h"
 #include "jx/reading.h"
 
 namespace {
@@ -57,6 +59,45 @@ bool changes_a_fixed_value(const jx::json::Value& form, const jx::json::Value& c
   return false;
 }
 
+// A value the candidate stage can place: a number, or a text that is a
+// number followed by a unit the reader reads after a number ("2 1/mm" is
+// not: a unit may not begin with a number; nor is "30 MRayl": the unit
+// table lacks it).
+bool placeable(const jx::json::Value& v) {
+  if (!v.is_string()) return true;
+  const auto tokens = jx::ask::tokenize(v.text());
+  if (tokens.empty() || tokens[0].kind != jx::ask::TokenKind::Number) return false;
+  if (tokens.size() == 1) return true;
+  const auto unit = jx::ask::read_unit_after_number(tokens, 0);
+  return unit && unit->tokens_used + 1 == tokens.size();
+}
+
+// A number read for a text the check writes as that number ("17" for N).
+bool agrees(const jx::json::Value& got, const jx::json::Value& want) {
+  if (jx::ask::input_values_agree(got, want, false)) return true;
+  if (!got.is_number() || !want.is_string()) return false;
+  const auto t = jx::ask::tokenize(want.text());
+  const auto g = jx::ask::tokenize(jx::json::write(got));
+  return t.size() == 1 && g.size() == 1 && jx::ask::values_close(t[0].value, g[0].value);
+}
+
+// The candidate stage's reading of a check: every value it placed agrees
+// with the check's, and a value it left out is one it cannot place.
+void expect_read_inputs(const jx::json::Value& result, const jx::json::Value& want) {
+  const jx::json::Value* got = member(result, "inputs");
+  ASSERT_TRUE(got && got->is_object());
+  EXPECT_LE(got->members().size(), want.members().size()) << jx::json::write(*got);
+  for (const auto& m : want.members()) {
+    const jx::json::Value* v = got->find(m.key);
+    if (!v) {
+      EXPECT_FALSE(placeable(m.value)) << m.key << " not read: " << jx::json::write(m.value);
+      continue;
+    }
+    EXPECT_TRUE(agrees(*v, m.value))
+        << m.key << ": " << jx::json::write(*v) << " vs " << jx::json::write(m.value);
+  }
+}
+
 TEST(question_reader_pack_test, body_mass_index_in_centimetres) {
   const auto r =
       jx::ask::read_question(hvnc::get_model(), "Body mass index: m = 90 kg, h = 180 cm");
@@ -73,7 +114,7 @@ TEST(question_reader_pack_test, body_mass_index_in_centimetres) {
 // Iterates the pack as it stands: capabilities and forms are added over time.
 TEST(question_reader_pack_test, every_form_and_check_reads_as_its_own_capability) {
   const jx::Model& model = hvnc::get_model();
-  size_t solved_forms = 0, checks = 0;
+  size_t solved_forms = 0, checks = 0, free_form_checks = 0;
   for (const jx::json::Value& form : model.pack.forms) {
     const std::string q = text_of(form, "q");
     SCOPED_TRACE(q);
@@ -101,9 +142,13 @@ TEST(question_reader_pack_test, every_form_and_check_reads_as_its_own_capability
       ++checks;
       const auto cr = jx::ask::read_question(model, cq);
       if (changes_a_fixed_value(form, check)) {
-        // Not read by the form's wording: it reads as no other capability.
-        const std::string got = text_of(cr, "capability");
-        EXPECT_TRUE(got.empty() || got == key) << jx::json::write(cr);
+        // Not read by the form's wording: the candidate stage reads it, as
+        // its own capability, with the values it can place.
+        ++free_form_checks;
+        EXPECT_EQ(text_of(cr, "capability"), key) << jx::json::write(cr);
+        EXPECT_EQ(text_of(cr, "reading"), "reader");
+        if (const jx::json::Value* inputs = member(check, "inputs"))
+          expect_read_inputs(cr, *inputs);
         continue;
       }
       EXPECT_EQ(text_of(cr, "capability"), key) << jx::json::write(cr);
@@ -111,7 +156,7 @@ TEST(question_reader_pack_test, every_form_and_check_reads_as_its_own_capability
     }
   }
   EXPECT_GT(solved_forms, 0u);
-  EXPECT_GT(checks, 0u);
+  EXPECT_GT(checks, free_form_checks);
 }
 
 // A worked solve takes a small part of the allowance the reader gives it on

@@ -19,6 +19,7 @@
 // [SECTION] The candidate stage
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 
 #include "jx/json.h"
 #include "jx/model.h"
+#include "jx/reading.h"
 #include "jx/search.h"
 #include "jx/search_index.h"
 #include "jx/tokens.h"
@@ -48,16 +50,53 @@ std::string read_question_text(const Model& model, std::string_view question);
 // [SECTION] The candidate stage
 
 constexpr size_t kMaxQueryWords = 60;
+constexpr size_t kMaxSearchHitsRead = 12;  // hits read against their capability
+constexpr float kCandidateCut = 0.3f;      // of the best hit's score
+constexpr float kAmbiguityFactor = 1.5f;   // an incomplete reading this far ahead
 constexpr size_t kMaxListedAlternatives = 4;
+constexpr size_t kMaxTraceLines = 8;  // of the JX_ASK_DEBUG trace
+
+// Words that change a question's meaning in a way the reader does not read
+// ("not", "without", "clockwise", ...), compared with word_token_texts (27).
+extern const std::array<std::string_view, 27> SENSE_WORDS;
+bool is_sense_word(std::string_view word) noexcept;
 
 // The search groups of the question's content: one group (stem, 1.0) per
 // distinct stem of the word tokens of [begin, end) that is not a stop word,
 // apostrophes removed, at most kMaxQueryWords.
 std::vector<WordGroup> query_words(const std::vector<Token>& tokens, size_t begin, size_t end);
 
+// The readings of a question against the relations of the pack that the
+// hits propose, and the notes on its wording ("the wording ..." notes are
+// added to every procedure reading too).
+struct RelationReadings {
+  std::vector<Reading> readings;
+  std::vector<std::string> notes;
+};
+RelationReadings read_relations(const Model& model, const SearchIndex& index,
+                                const std::vector<Token>& tokens,
+                                const std::vector<ScoredEntry>& hits);
+
 // The result for a question that no documented question decided. `tokens`
-// is the full token list, [begin, end) its trimmed range.
+// is the full token list, [begin, end) its trimmed range. The search hits
+// are read against their capabilities (at most kMaxSearchHitsRead, while a
+// hit scores at least kCandidateCut of the best), the readings ranked by
+// search score plus bonus, and the best complete one answered, unless
+// another capability reads the question about as well (AMBIGUOUS), or an
+// incomplete reading leads it by kAmbiguityFactor. With JX_ASK_DEBUG=1 the
+// first readings are traced on standard error, one line each.
 json::Value read_candidates(const Model& model, const SearchIndex& index,
                             const std::vector<Token>& tokens, size_t begin, size_t end);
+
+// The result from the ranked readings of a question (at least one): the
+// best complete reading solved; AMBIGUOUS over it when complete readings of
+// other capabilities come close to it, or over the best reading when that
+// one is incomplete and leads it by kAmbiguityFactor; the best reading
+// (NEEDS_INPUT) with its rivals' keys when none is complete.
+json::Value choose_reading(const Model& model, const std::vector<Reading>& readings);
+
+// The trace line of one reading: key, score, complete, needs, unread,
+// doubts, target.
+std::string reading_trace_line(const Reading& reading);
 
 }  // namespace jx::ask

@@ -87,9 +87,13 @@ NameAndKind capability_name_and_kind(const Pack& pack, std::string_view key);
 
 // The reading shape of the AskResult for a chosen reading; a complete one is
 // solved at once (see solve_reading) and its answer carried in "answer".
-// The alternatives array is written only when it is not empty.
+// The alternatives array is written only when it is not empty. With
+// solve_complete false a complete reading is not solved: "outcome" and
+// "message" are left empty for the caller and there is no "answer" (an
+// ambiguous question shows no answer, so its solve would be wasted).
 json::Value reading_result(const Model& model, const Reading& reading,
-                           std::string_view reading_kind, json::Value alternatives);
+                           std::string_view reading_kind, json::Value alternatives,
+                           bool solve_complete = true);
 
 // solve on the calling thread under a work allowance of kReadingSolveWorkSteps
 // (or the thread's own tighter limit), the thread's budget limit restored

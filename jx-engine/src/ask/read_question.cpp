@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "jx/ask.h"
+#include "jx/capability_reading.h"
 #include "jx/documented.h"
 #include "jx/question_values.h"
 #include "jx/reading.h"
@@ -45,7 +46,8 @@ bool matches_agree(const DocumentedMatch& a, const DocumentedMatch& b) {
   return true;
 }
 
-json::Value documented_decision(const Model& model, std::vector<DocumentedMatch>& matches) {
+json::Value documented_decision(const Model& model, const std::vector<Token>& tokens,
+                               std::vector<DocumentedMatch>& matches) {
   std::vector<std::string> labels;
   labels.reserve(matches.size());
   for (const DocumentedMatch& m : matches) labels.push_back(match_label(m));
@@ -69,8 +71,9 @@ json::Value documented_decision(const Model& model, std::vector<DocumentedMatch>
     reading.key = q.key;
     reading.inputs = std::move(first.values);
     reading.target = q.target;
-    // FIXME: for a procedure, the output the question asks for replaces the
-    // documented target here once the reader finds asked outputs.
+    // For a procedure the question's own words name the asked output.
+    if (const Procedure* p = find_procedure(model.pack.procedures, q.key))
+      reading.target = asked_output(*p, tokens);
     return reading_result(model, reading, kReadingForm, json::Value::array());
   }
 
@@ -110,7 +113,7 @@ json::Value read_question(const Model& model, std::string_view question) {
     matches.push_back({&q, std::move(*values)});
     if (matches.size() == kMaxDocumentedMatches) break;
   }
-  if (!matches.empty()) return documented_decision(model, matches);
+  if (!matches.empty()) return documented_decision(model, tokens, matches);
   return read_candidates(model, *index, tokens, begin, end);
 }
 

@@ -103,7 +103,8 @@ Answer solve_reading(const Model& model, std::string_view key,
 }
 
 json::Value reading_result(const Model& model, const Reading& reading,
-                           std::string_view reading_kind, json::Value alternatives) {
+                           std::string_view reading_kind, json::Value alternatives,
+                           bool solve_complete) {
   NameAndKind nk = capability_name_and_kind(model.pack, reading.key);
   const bool formula = nk.kind == "formula";
 
@@ -156,6 +157,11 @@ json::Value reading_result(const Model& model, const Reading& reading,
     return r;
   }
 
+  if (!solve_complete) {
+    r.add("outcome", json::Value::string(""));
+    r.add("message", json::Value::string(""));
+    return r;
+  }
   const std::optional<std::string> target = formula ? reading.target : std::nullopt;
   const Answer answer = solve_reading(model, reading.key, reading.inputs, target);
   // The answer's own JSON writer gives its member order and number texts;

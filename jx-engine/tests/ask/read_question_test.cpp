@@ -130,17 +130,17 @@ TEST(read_question_test, documented_questions_that_agree_decide_as_one) {
 }
 
 TEST(read_question_test, questions_no_documented_question_reads) {
-  // Words of the pack: the best hits are offered.
+  // Words of the pack: the best hit's capability is read, and what the
+  // question leaves open is said.
   const auto r = read_question(ask_fixture::model(), "How heavy is a body of this mass?");
-  EXPECT_EQ(keys_of(r), "outcome capability inputs target message alternatives");
-  EXPECT_EQ(r.find("outcome")->text(), "OUT_OF_SCOPE");
+  EXPECT_EQ(keys_of(r), "capability name kind inputs target request reading outcome needs message");
+  EXPECT_EQ(r.find("outcome")->text(), "NEEDS_INPUT");
+  EXPECT_EQ(r.find("reading")->text(), "reader");
   EXPECT_EQ(r.find("message")->text(),
-            "No capability of this model reads this question. Search the capabilities, or use a "
-            "documented "
-            "example.");
-  const auto& alternatives = r.find("alternatives")->items();
-  EXPECT_GE(alternatives.size(), 1u);
-  EXPECT_LE(alternatives.size(), 4u);
+            "This looks like Body mass index, but the question could not be read completely (it "
+            "needs: m, h; the question does not name a result this capability gives; the asked "
+            "'heavy' is not a word of this capability). Check the inputs and solve it from the "
+            "form.");
   // Stop words only: nothing to search with.
   EXPECT_EQ(
       ask("What is the value of it?"),

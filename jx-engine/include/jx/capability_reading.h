@@ -1,0 +1,75 @@
+// Reading a question against one capability: which values the question
+// states for which inputs, what is still missing, which output it asks for,
+// how well its asked words fit that output, and what the reader doubts.
+//
+// read_capability runs its phases in a fixed order over one working state:
+// explicit assignments ("R0 = 2.5"), list values (bracketed lists and runs
+// of three or more numbers), numbers with their units placed one-to-one on
+// the numeric inputs by the words around them, choices named in the
+// question, then the inputs and needs, the asked output, and the wording
+// checks. It never fails and never refuses: what it cannot use becomes a
+// doubt, a need or a count of unread values. It reads the pack and the
+// search index only and keeps nothing between calls.
+//
+// Example (the SIR final-size capability):
+//   auto t = jx::ask::tokenize("What is the susceptible fraction at the end of an SIR "
+//                              "epidemic with R0 = 2.5, s0 = 0.99, i0 = 0.01?");
+//   jx::ask::Reading r = jx::ask::read_capability(pack, *index, *sir_final_size, t);
+//   // inputs R0 2.5, s0 0.99, i0 0.01 (Float); target "s_inf"; bonus 3.5;
+//   // needs, doubts empty, unread 0: a complete reading
+//   jx::ask::asked_output(*sir_final_size, t);   // "s_inf"
+//
+// [SECTION] Word lists
+// [SECTION] The asked output
+// [SECTION] Reading one capability
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jx/json.h"
+#include "jx/pack.h"
+#include "jx/reading.h"
+#include "jx/search_index.h"
+#include "jx/tokens.h"
+
+namespace jx::ask {
+
+// [SECTION] Word lists
+
+// Words that ask for arithmetic on results (a sum, a ratio, a share), which
+// a capability answers only when its own words hold them (30).
+extern const std::array<std::string_view, 30> ARITHMETIC_WORDS;
+bool is_arithmetic_word(std::string_view word) noexcept;
+
+// [SECTION] The asked output
+
+// The symbol of the output the question asks for, as the pack writes it:
+// the output whose meaning's head word (or symbol piece) is the head of the
+// asked phrase and that shares most of its words; the primary output when
+// the asked head names the capability itself; the output whose words the
+// asking clause shares most when the phrase has no head. Nothing when the
+// question does not tell. `tokens` is the question's full token list.
+std::optional<std::string> asked_output(const Procedure& procedure,
+                                        const std::vector<Token>& tokens);
+
+// [SECTION] Reading one capability
+
+// The weight from which an index term tells capabilities apart:
+// ln(1 + entries / 15), in 32-bit floats.
+float distinctive_threshold(size_t entries);
+
+// 1 for a flat list (and for []), plus one for each further level reached
+// through first elements that are arrays: [[0, 1], [1, 2]] has depth 2.
+size_t list_depth(const json::Value& list);
+
+// The reading of the question (its full token list) against one procedure
+// of the pack; score is left 0 for the caller to set.
+Reading read_capability(const Pack& pack, const SearchIndex& index, const Procedure& procedure,
+                        const std::vector<Token>& tokens);
+
+}  // namespace jx::ask

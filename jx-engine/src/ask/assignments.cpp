@@ -1,0 +1,254 @@
+// The first two placing phases of reading a capability: values assigned to
+// an input by its symbol ("v = 3 m/s", "mode: fast"), and the lists a
+// question states, bracketed or as runs of numbers, given to list inputs.
+#include <algorithm>
+
+#include "capability_read.h"
+#include "jx/input_text.h"  // lower_case_text
+#include "jx/question_values.h"
+
+namespace jx::ask {
+
+namespace {
+
+bool is_symbol(const Token& t, std::string_view text) {
+  return t.kind == TokenKind::Symbol && t.text == text;
+}
+
+bool is_word(const Token& t, std::string_view lower) {
+  return t.kind == TokenKind::Word && t.lower == lower;
+}
+
+bool is_number_type(std::string_view type) {
+  return type.empty() || type == "number" || type == "integer";
+}
+
+// After a word value: the end of the question, a clause mark or "and".
+bool ends_word_value(const std::vector<Token>& tokens, size_t v) {
+  if (v + 1 >= tokens.size()) return true;
+  const Token& next = tokens[v + 1];
+  if (next.kind == TokenKind::Symbol)
+    return next.text == "." || next.text == "," || next.text == ";" || next.text == "!" ||
+           next.text == "?";
+  return is_word(next, "and");
+}
+
+// The value assigned to `input` by the tokens from v on, or nothing (a doubt
+// may have been added).
+std::optional<InputValue> assigned_value(CapabilityRead& cr, const InputSpec& input, size_t v) {
+  const Token& t = cr.tokens[v];
+  switch (t.kind) {
+    case TokenKind::Number: {
+      if (!is_number_type(input.type)) return std::nullopt;
+      const std::optional<UnitReading> unit = read_unit_after_number(cr.tokens, v);
+      if (const Dim* dim = cr.kind_dim(input)) {
+        if (unit && dims_equal(unit->unit.dim, *dim)) {
+          for (size_t k = 1; k <= unit->tokens_used; ++k) cr.used[v + k] = 1;
+          return InputValue::text(quantity_text(t, unit->text));
+        }
+        cr.doubt(input.symbol + " needs a unit of its kind");
+        return std::nullopt;
+      }
+      if (unit && !units::dim_is_dimensionless(unit->unit.dim)) {
+        cr.doubt(input.symbol + " is a pure number, but a unit is written after it");
+        return std::nullopt;
+      }
+      // An integer input gets a Float here too: the engine decides whether
+      // an assigned 3.0 is whole.
+      if (v + 1 < cr.tokens.size() && cr.tokens[v + 1].text == "%") {
+        cr.used[v + 1] = 1;
+        return InputValue::real(t.value / 100.0);
+      }
+      return InputValue::real(t.value);
+    }
+    case TokenKind::List: {
+      if (is_number_type(input.type)) return std::nullopt;
+      std::optional<json::Value> list = read_list_value(t.text);
+      if (!list) return std::nullopt;
+      return InputValue::json(std::move(*list));
+    }
+    case TokenKind::Word:
+      if (input.type != "choice" && input.type != "text") return std::nullopt;
+      if (ends_word_value(cr.tokens, v)) return InputValue::text(t.text);
+      cr.doubt(input.symbol + " is written as an expression this reader does not read");
+      return std::nullopt;
+    case TokenKind::Symbol:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// A list value stated in the question: where it starts and its numbers.
+struct ListValue {
+  size_t at = 0;
+  json::Value list;
+};
+
+// A run of three or more numbers from i on, separated by ",", "and" or ", and";
+// a number reached through "and" ends the run (and is left out when a ","
+// follows it). Returns the index of its last token, or nothing.
+std::optional<size_t> number_run(const CapabilityRead& cr, size_t i, json::Value& out) {
+  constexpr size_t kMaxRun = 2000;
+  const std::vector<Token>& tokens = cr.tokens;
+  const size_t n = tokens.size();
+  std::vector<double> numbers{tokens[i].value};
+  size_t last = i;
+  while (numbers.size() < kMaxRun) {
+    size_t next = last + 1;
+    bool through_and = false;
+    if (next < n && is_symbol(tokens[next], ",")) {
+      ++next;
+      if (next < n && is_word(tokens[next], "and")) {
+        ++next;
+        through_and = true;
+      }
+    } else if (next < n && is_word(tokens[next], "and")) {
+      ++next;
+      through_and = true;
+    } else {
+      break;
+    }
+    if (next >= n || tokens[next].kind != TokenKind::Number || cr.used[next]) break;
+    if (through_and) {
+      if (next + 1 < n && is_symbol(tokens[next + 1], ",")) break;
+      numbers.push_back(tokens[next].value);
+      last = next;
+      break;
+    }
+    numbers.push_back(tokens[next].value);
+    last = next;
+  }
+  if (numbers.size() < 3) return std::nullopt;
+  out = json::Value::array();
+  for (double x : numbers) out.push(json::Value::from_double(x));
+  return last;
+}
+
+bool accepts_depth(std::string_view type, size_t depth) {
+  return type == "vector" ? depth == 1 : depth == 2;  // "matrix" and "edges"
+}
+
+// Each list value in order on the next list input that takes its depth,
+// never going back; a required input that does not take it stops the list.
+void place_lists_in_order(CapabilityRead& cr, const std::vector<ListValue>& lists,
+                          const std::vector<const InputSpec*>& inputs) {
+  size_t cursor = 0;
+  for (const ListValue& lv : lists) {
+    const size_t depth = list_depth(lv.list);
+    bool placed = false;
+    while (cursor < inputs.size()) {
+      const InputSpec& in = *inputs[cursor];
+      if (accepts_depth(in.type, depth)) {
+        cr.place(in.symbol, InputValue::json(lv.list));
+        ++cursor;
+        placed = true;
+        break;
+      }
+      if (in.required) break;  // tried again by the next list
+      ++cursor;
+    }
+    if (!placed) ++cr.reading.unread;
+  }
+}
+
+}  // namespace
+
+void read_explicit_assignments(CapabilityRead& cr) {
+  const std::vector<Token>& tokens = cr.tokens;
+  if (tokens.size() < 3) return;
+  std::vector<std::string> lower_symbols;
+  lower_symbols.reserve(cr.proc.inputs.size());
+  for (const InputSpec& in : cr.proc.inputs) lower_symbols.push_back(lower_case_text(in.symbol));
+
+  for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Word) continue;
+    if (!is_symbol(tokens[i + 1], "=") && !is_symbol(tokens[i + 1], ":")) continue;
+    const auto found = std::find(lower_symbols.begin(), lower_symbols.end(), tokens[i].lower);
+    const size_t v = i + 2;
+    if (found == lower_symbols.end()) {
+      // Another capability's symbol: its value is stated, and this reading
+      // cannot place it.
+      if (cr.index.symbols.contains(std::string_view(tokens[i].lower)) &&
+          (tokens[v].kind == TokenKind::Number || tokens[v].kind == TokenKind::List)) {
+        cr.used[v] = 1;
+        ++cr.reading.unread;
+      }
+      continue;
+    }
+    const InputSpec& input = cr.proc.inputs[static_cast<size_t>(found - lower_symbols.begin())];
+    std::optional<InputValue> value = assigned_value(cr, input, v);
+    if (!value) continue;
+    if (cr.placed_value(input.symbol)) cr.doubt(input.symbol + " is given twice");
+    cr.place(input.symbol, std::move(*value));
+    cr.used[i] = cr.used[i + 1] = cr.used[v] = 1;
+  }
+}
+
+void read_list_values(CapabilityRead& cr) {
+  const std::vector<Token>& tokens = cr.tokens;
+  const std::vector<InputSpec>& inputs = cr.proc.inputs;
+  const bool has_list_input = std::any_of(inputs.begin(), inputs.end(), [](const InputSpec& in) {
+    return in.type == "vector" || in.type == "matrix" || in.type == "edges";
+  });
+  size_t paren_lists = 0;
+  for (const Token& t : tokens) {
+    if (t.kind == TokenKind::List && !t.text.empty() && t.text[0] == '(') ++paren_lists;
+  }
+
+  std::vector<ListValue> lists;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (cr.used[i]) continue;
+    if (t.kind == TokenKind::List) {
+      if (!t.text.empty() && t.text[0] == '(' && paren_lists >= 2)
+        cr.doubt("points written as pairs are read only by a documented form");
+      if (std::optional<json::Value> list = read_list_value(t.text)) {
+        lists.push_back({i, std::move(*list)});
+      } else {
+        cr.doubt("a list that is not a list of numbers");
+      }
+      cr.used[i] = 1;
+    } else if (t.kind == TokenKind::Number && has_list_input) {
+      json::Value run;
+      if (std::optional<size_t> last = number_run(cr, i, run)) {
+        lists.push_back({i, std::move(run)});
+        for (size_t k = i; k <= *last; ++k) cr.used[k] = 1;
+      }
+    }
+  }
+  if (lists.empty()) return;
+
+  std::vector<const InputSpec*> list_inputs;
+  {
+    const StringSet used = cr.used_symbols();
+    InputWalk walk(inputs);
+    while (const InputSpec* in = next_free_list_input(walk, used)) list_inputs.push_back(in);
+  }
+  if (list_inputs.empty()) {
+    cr.reading.unread += lists.size();
+    return;
+  }
+  if (lists.size() >= 2) {
+    ScoreMatrix m(lists.size(), std::vector<float>(list_inputs.size(), 0.0f));
+    bool any_positive = false;
+    for (size_t c = 0; c < list_inputs.size(); ++c) {
+      const StringSet words = input_words(*list_inputs[c]);
+      for (size_t r = 0; r < lists.size(); ++r) {
+        if (!accepts_depth(list_inputs[c]->type, list_depth(lists[r].list))) continue;
+        m[r][c] =
+            weighted_overlap(context_words(tokens, lists[r].at, 0), words, cr.index.term_weights);
+        any_positive = any_positive || m[r][c] > 0.0f;
+      }
+    }
+    const Assignment a = assign_one_to_one(m, 1.25f);
+    if (a.free_rows.empty()) {
+      for (const auto& [r, c] : a.pairs)
+        cr.place(list_inputs[c]->symbol, InputValue::json(lists[r].list));
+      return;
+    }
+    if (any_positive) cr.doubt("which list is which is not clear from the words before them");
+  }
+  place_lists_in_order(cr, lists, list_inputs);
+}
+
+}  // namespace jx::ask

@@ -1,0 +1,191 @@
+// The third and fourth placing phases of reading a capability: the stated
+// numbers paired one-to-one with the numeric inputs by the words around
+// them (only where the unit fits the input's kind), and the choices that
+// the question names.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "capability_read.h"
+#include "jx/input_text.h"  // lower_case_text
+#include "jx/question_values.h"
+#include "jx/utf8.h"
+
+namespace jx::ask {
+
+namespace {
+
+struct StatedNumber {
+  size_t at = 0;
+  std::optional<UnitReading> unit;
+  bool percent = false;
+  std::vector<WeightedWord> context;
+};
+
+// The unit's dimension fits the input's kind, and an integer input gets a
+// whole number that is not a percentage.
+bool compatible(const CapabilityRead& cr, const StatedNumber& n, const InputSpec& input) {
+  if (const Dim* dim = cr.kind_dim(input)) {
+    if (!n.unit || !dims_equal(n.unit->unit.dim, *dim)) return false;
+  } else if (n.unit && !units::dim_is_dimensionless(n.unit->unit.dim)) {
+    return false;
+  }
+  if (input.type == "integer") {
+    const double x = cr.tokens[n.at].value;
+    if (!std::isfinite(x) || x != std::trunc(x) || n.percent) return false;
+  }
+  return true;
+}
+
+// Truncated toward zero and saturated at the 64-bit limits; NaN gives 0.
+int64_t saturating_int(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+  if (x < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(x);
+}
+
+InputValue number_value(const CapabilityRead& cr, const StatedNumber& n, const InputSpec& input) {
+  const Token& t = cr.tokens[n.at];
+  // compatible() saw the unit of a dimensioned kind.
+  if (cr.kind_dim(input) && n.unit) return InputValue::text(quantity_text(t, n.unit->text));
+  if (n.percent && lower_case_text(input.meaning).find("percent") == std::string::npos)
+    return InputValue::real(t.value / 100.0);
+  if (input.type == "integer") return InputValue::integer(saturating_int(t.value));
+  return InputValue::real(t.value);
+}
+
+// Every content word of the meaning is a collection word or a single letter:
+// an input described only as "value", "number", "data".
+bool described_by_collection_words(const InputSpec& input) {
+  for (const std::string& w : content_words(input.meaning)) {
+    if (!is_collection_word(w) && utf8_length(w) >= 2) return false;
+  }
+  return true;
+}
+
+StringSet word_set(std::vector<std::string> words) {
+  StringSet set;
+  string_set_extend(set, std::move(words));
+  return set;
+}
+
+// The word sets of one output: its meaning for the last-input fallback, and
+// with its symbol for the check that a number describes a result.
+struct OutputWords {
+  StringSet meaning;             // content words of the meaning
+  StringSet meaning_and_symbol;  // and the stems of the symbol's "_" pieces
+};
+
+}  // namespace
+
+void place_numbers(CapabilityRead& cr) {
+  const std::vector<Token>& tokens = cr.tokens;
+  std::vector<StatedNumber> numbers;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Number || cr.used[i]) continue;
+    // The 3 of 10^3 is an exponent, not a stated number.
+    if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text == "^") continue;
+    StatedNumber n;
+    n.at = i;
+    n.unit = read_unit_after_number(tokens, i);
+    n.percent = i + 1 < tokens.size() && tokens[i + 1].text == "%";
+    const size_t extra = n.percent ? 1 : (n.unit ? n.unit->tokens_used : 0);
+    n.context = context_words(tokens, i, extra);
+    numbers.push_back(std::move(n));
+  }
+  if (numbers.empty()) return;
+
+  std::vector<const InputSpec*> inputs;
+  {
+    const StringSet used = cr.used_symbols();
+    InputWalk walk(cr.proc.inputs);
+    while (const InputSpec* in = next_free_number_input(walk, used)) inputs.push_back(in);
+  }
+  std::vector<StringSet> words;
+  words.reserve(inputs.size());
+  for (const InputSpec* in : inputs) words.push_back(input_words(*in));
+
+  const TermWeightMap& weights = cr.index.term_weights;
+  ScoreMatrix m(numbers.size(), std::vector<float>(inputs.size(), 0.0f));
+  for (size_t r = 0; r < numbers.size(); ++r) {
+    for (size_t c = 0; c < inputs.size(); ++c) {
+      if (compatible(cr, numbers[r], *inputs[c]))
+        m[r][c] = weighted_overlap(numbers[r].context, words[c], weights);
+    }
+  }
+  Assignment a = assign_one_to_one(m, 1.5f);
+
+  std::vector<OutputWords> outputs;
+  outputs.reserve(cr.proc.outputs.size());
+  for (const OutputSpec& out : cr.proc.outputs) {
+    OutputWords ow;
+    ow.meaning = word_set(content_words(out.meaning));
+    ow.meaning_and_symbol = ow.meaning;
+    insert_split_stems(ow.meaning_and_symbol, lower_case_text(out.symbol), '_');
+    outputs.push_back(std::move(ow));
+  }
+
+  // One number left and one required input left, with no word evidence
+  // either way: the number is that input's when the input has no words of
+  // its own and no output claims the words around the number.
+  if (a.free_rows.size() == 1) {
+    const size_t r = a.free_rows[0];
+    const size_t* required = nullptr;
+    size_t required_count = 0;
+    for (const size_t& c : a.free_columns) {
+      if (!inputs[c]->required) continue;
+      if (required_count++ == 0) required = &c;
+    }
+    const bool row_is_zero =
+        std::all_of(m[r].begin(), m[r].end(), [](float x) { return x == 0.0f; });
+    if (required_count == 1 && row_is_zero && compatible(cr, numbers[r], *inputs[*required]) &&
+        described_by_collection_words(*inputs[*required]) &&
+        std::none_of(outputs.begin(), outputs.end(), [&](const OutputWords& ow) {
+          return weighted_overlap(numbers[r].context, ow.meaning, weights) > 0.0f;
+        })) {
+      a.pairs.emplace_back(r, *required);
+      a.free_rows.clear();
+    }
+  }
+
+  for (const auto& [r, c] : a.pairs) {
+    const StatedNumber& n = numbers[r];
+    const float w = weighted_overlap(n.context, words[c], weights);
+    for (const OutputWords& ow : outputs) {
+      if (weighted_overlap(n.context, ow.meaning_and_symbol, weights) > w) {
+        cr.doubt("the words before " + tokens[n.at].text + " describe a result, not " +
+                 inputs[c]->symbol);
+        break;
+      }
+    }
+    cr.place(inputs[c]->symbol, number_value(cr, n, *inputs[c]));
+    // The number and its unit or "%" are read: the wording checks skip them.
+    const size_t extra = n.percent ? 1 : (n.unit ? n.unit->tokens_used : 0);
+    for (size_t k = 0; k <= extra; ++k) cr.used[n.at + k] = 1;
+  }
+  cr.reading.unread += a.free_rows.size();
+}
+
+void place_choices(CapabilityRead& cr) {
+  const std::vector<std::string> w = word_token_texts(cr.tokens);
+  const StringSet used = cr.used_symbols();
+  InputWalk walk(cr.proc.inputs);
+  while (const InputSpec* in = next_free_choice_input(walk, used)) {
+    const std::string* found = nullptr;
+    size_t count = 0;
+    for (const std::string& choice : in->choices) {
+      const std::vector<std::string> cw = phrase_words(choice);
+      if (cw.empty() || cw.size() > w.size()) continue;
+      if (std::search(w.begin(), w.end(), cw.begin(), cw.end()) == w.end()) continue;
+      if (count++ == 0) found = &choice;
+    }
+    if (count == 1) {
+      cr.place(in->symbol, InputValue::text(*found));
+    } else if (count >= 2) {
+      cr.doubt("several values of " + in->symbol + " are written");
+    }
+  }
+}
+
+}  // namespace jx::ask

@@ -1,0 +1,95 @@
+// Reading a question against one capability: the working state, the order
+// of the phases, and the inputs and needs.
+#include <cmath>
+
+#include "capability_read.h"
+
+namespace jx::ask {
+
+CapabilityRead::CapabilityRead(const Pack& pack_, const SearchIndex& index_,
+                               const Procedure& procedure, const std::vector<Token>& tokens_)
+    : pack(pack_), index(index_), proc(procedure), tokens(tokens_), used(tokens_.size(), 0) {
+  for (const std::string& w : word_token_texts(tokens)) question_stems.insert(stem_word(w));
+  threshold = distinctive_threshold(index.entries.size());
+  reading.key = proc.key;
+}
+
+const InputValue* CapabilityRead::placed_value(std::string_view symbol) const {
+  for (const NamedInput& in : placed) {
+    if (in.symbol == symbol) return &in.value;
+  }
+  return nullptr;
+}
+
+void CapabilityRead::place(std::string_view symbol, InputValue value) {
+  for (NamedInput& in : placed) {
+    if (in.symbol == symbol) {
+      in.value = std::move(value);
+      return;
+    }
+  }
+  placed.push_back({std::string(symbol), std::move(value)});
+}
+
+StringSet CapabilityRead::used_symbols() const {
+  StringSet set;
+  for (const NamedInput& in : placed) set.insert(in.symbol);
+  return set;
+}
+
+const Dim* CapabilityRead::kind_dim(const InputSpec& input) const {
+  auto it = pack.kinds.find(input.kind);
+  if (it == pack.kinds.end() || units::dim_is_dimensionless(it->second.dim)) return nullptr;
+  return &it->second.dim;
+}
+
+bool CapabilityRead::is_distinctive(std::string_view stem) const {
+  auto it = index.term_weights.find(stem);
+  return it != index.term_weights.end() && it->second >= threshold;
+}
+
+std::string quantity_text(const Token& number, std::string_view unit) {
+  std::string s = number.text;
+  s += ' ';
+  s += unit;
+  return s;
+}
+
+float distinctive_threshold(size_t entries) {
+  return std::log(1.0f + static_cast<float>(entries) / 15.0f);
+}
+
+size_t list_depth(const json::Value& list) {
+  size_t depth = 1;
+  const json::Value* at = &list;
+  while (at->is_array() && !at->items().empty() && at->items().front().is_array()) {
+    at = &at->items().front();
+    ++depth;
+  }
+  return depth;
+}
+
+Reading read_capability(const Pack& pack, const SearchIndex& index, const Procedure& procedure,
+                        const std::vector<Token>& tokens) {
+  CapabilityRead cr(pack, index, procedure, tokens);
+  read_explicit_assignments(cr);
+  read_list_values(cr);
+  place_numbers(cr);
+  place_choices(cr);
+  for (const InputSpec& in : procedure.inputs) {
+    if (const InputValue* v = cr.placed_value(in.symbol)) {
+      cr.reading.inputs.push_back({in.symbol, *v});
+    } else if (in.required) {
+      cr.reading.needs.push_back(in.symbol);
+    } else if (in.type != "choice") {
+      check_optional_input(cr, in);
+    }
+  }
+  read_target(cr);
+  check_unmentioned_words(cr);
+  check_distinguishing_words(cr);
+  read_asked_phrase(cr);
+  return std::move(cr.reading);
+}
+
+}  // namespace jx::ask
