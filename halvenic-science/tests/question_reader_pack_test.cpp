@@ -5,6 +5,7 @@
 // worked solves fit the reader's work allowance.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <variant>
 
@@ -142,11 +143,10 @@ TEST(question_reader_pack_test, every_form_and_check_reads_as_its_own_capability
       ++checks;
       const auto cr = jx::ask::read_question(model, cq);
       if (changes_a_fixed_value(form, check)) {
-        // Not read by the form's wording: the candidate stage reads it, as
-        // its own capability, with the values it can place.
+        // Not read by this form's wording: another form's, or the candidate
+        // stage, reads it as its own capability with the values it can place.
         ++free_form_checks;
         EXPECT_EQ(text_of(cr, "capability"), key) << jx::json::write(cr);
-        EXPECT_EQ(text_of(cr, "reading"), "reader");
         if (const jx::json::Value* inputs = member(check, "inputs"))
           expect_read_inputs(cr, *inputs);
         continue;
@@ -181,6 +181,54 @@ TEST(question_reader_pack_test, worked_solves_fit_the_reading_allowance) {
                                            {"h", jx::InputValue::text("1.75 m")}};
   EXPECT_EQ(jx::ask::solve_reading(model, "hvnc_bmi", bmi, std::nullopt, 0).outcome,
             "INTERNAL_ERROR");
+}
+
+// Free-form questions: no documented question follows them, so the
+// candidate stage reads them against the capabilities the search proposes.
+TEST(question_reader_pack_test, free_form_questions) {
+  const jx::Model& model = hvnc::get_model();
+  const auto r = jx::ask::read_question(model,
+                                        "What is the susceptible fraction at the end of an SIR "
+                                        "epidemic with R0 = 2.5, s0 = 0.99, i0 = 0.01?");
+  EXPECT_EQ(text_of(r, "capability"), "hvnc_epi_sir_final_size") << jx::json::write(r);
+  EXPECT_EQ(text_of(r, "target"), "s_inf");
+  EXPECT_EQ(text_of(r, "reading"), "reader");
+  EXPECT_EQ(jx::json::write(*member(r, "inputs")), R"({"R0":2.5,"s0":0.99,"i0":0.01})");
+  EXPECT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+
+  const auto bmi =
+      jx::ask::read_question(model, "What is the body mass index with m = 90 kg and h = 180 cm?");
+  EXPECT_EQ(text_of(bmi, "capability"), "hvnc_bmi");
+  EXPECT_EQ(text_of(bmi, "target"), "BMI");
+  EXPECT_EQ(text_of(bmi, "outcome"), "SOLVED");
+}
+
+// With JX_ASK_DEBUG=1 one trace line per reading, at most 8: a question
+// that more than 8 capabilities read.
+TEST(question_reader_pack_test, debug_trace_of_many_readings) {
+  const jx::Model& model = hvnc::get_model();
+  const std::string q =
+      "What is the concentration 2 h after an IV bolus of 500 mg with volume 40 L and elimination "
+      "rate "
+      "constant 0.1 1/h?";
+  const auto index = jx::ask::get_search_index(model);
+  const auto tokens = jx::ask::tokenize(q);
+  const auto hits =
+      jx::ask::score_index_entries(*index, jx::ask::query_words(tokens, 0, tokens.size()));
+  size_t readings = 0;
+  for (size_t i = 0; i < hits.size() && i < jx::ask::kMaxSearchHitsRead; ++i) {
+    if (hits[i].score < hits[0].score * jx::ask::kCandidateCut) break;
+    ++readings;
+  }
+  ASSERT_GT(readings, jx::ask::kMaxTraceLines);
+  setenv("JX_ASK_DEBUG", "1", 1);
+  testing::internal::CaptureStderr();
+  (void)jx::ask::read_question(model, q);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  unsetenv("JX_ASK_DEBUG");
+  size_t lines = 0;
+  for (char c : trace) lines += c == '\n';
+  EXPECT_EQ(lines, jx::ask::kMaxTraceLines) << trace;
 }
 
 }  // namespace
