@@ -230,6 +230,18 @@ TEST(epidemiology_cross_check_test, the_largest_count_is_quick) {
   EXPECT_LT(took, std::chrono::milliseconds(100));
 }
 
+// A float mean is summed in doubles, any other number on script values: the
+// two give the same float to the last bit.
+TEST(epidemiology_cross_check_test, poisson_cdf_float_and_int_means_agree) {
+  for (int64_t mu : {1, 7, 40, 900}) {
+    for (int64_t k : {0, 1, 5, 39, 40, 41, 300, 899, 1000}) {
+      SCOPED_TRACE(std::to_string(k) + " " + std::to_string(mu));
+      EXPECT_EQ(hvnc_test::outcome(hvnc::poisson_cdf(hvnc_test::i(k), hvnc_test::f(static_cast<double>(mu)))),
+                hvnc_test::outcome(hvnc::poisson_cdf(hvnc_test::i(k), hvnc_test::i(mu))));
+    }
+  }
+}
+
 TEST(epidemiology_cross_check_test, poisson_upper_tail_edges) {
   using hvnc_test::f;
   using hvnc_test::i;

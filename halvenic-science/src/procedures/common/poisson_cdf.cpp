@@ -9,8 +9,10 @@
 // rate that does not depend on a.
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "hvnc/helpers.h"
+#include "jx/budget.h"
 #include "jx/builtins.h"  // builtin_min_max
 #include "jx/compare.h"
 #include "jx/convert.h"
@@ -136,6 +138,26 @@ ScriptResult at_most_one(double p) {
   return jx::builtin_min_max(pair, false);
 }
 
+// The sum of the terms for a float mean, in doubles: the same operations in
+// the same order as on script values (so the same result to the last bit),
+// and the work of those operations charged at once.
+ScriptResult summed_cdf(double mu, double log_mu, int64_t count) {
+  // Per term a product, a sum and a difference, a comparison for the
+  // largest and a difference before its exponential.
+  JX_CHECK(jx::charge_work(5 * static_cast<uint64_t>(count)));
+  std::vector<double> terms(static_cast<size_t>(count));
+  double largest = 0.0;
+  for (int64_t i = 0; i < count; ++i) {
+    const double lg = JX_TRY(jx::math_lgamma(static_cast<double>(i + 1)));
+    terms[i] = (-mu + static_cast<double>(i) * log_mu) - lg;
+    if (i == 0 || largest < terms[i]) largest = terms[i];  // the first greatest
+  }
+  for (double& t : terms) t = std::exp(t - largest);
+  const ScriptValue s = JX_TRY(jx::math_fsum(jx::new_float_list(terms)));
+  const ScriptValue scale = JX_TRY(jx::call_math_function("exp", ScriptValue::from_float(largest)));
+  return at_most_one(JX_TRY(jx::to_float(JX_TRY(jx::op_mul(scale, s)))));
+}
+
 }  // namespace
 
 ScriptResult poisson_cdf(const ScriptValue& k, const ScriptValue& mu) {
@@ -143,6 +165,8 @@ ScriptResult poisson_cdf(const ScriptValue& k, const ScriptValue& mu) {
   const ScriptValue log_mu = JX_TRY(jx::call_math_function("log", mu));
   const int64_t count = JX_TRY(jx::to_i64(JX_TRY(jx::op_add(k, ScriptValue::from_int(1)))));
   if (count > kDirectTerms) return at_most_one(regularized_gamma(static_cast<double>(count), JX_TRY(jx::to_float(mu)), true));
+
+  if (mu.is_float() && log_mu.is_float() && count > 0) return summed_cdf(mu.as_float(), log_mu.as_float(), count);
 
   jx::ValueVec terms;
   terms.reserve(static_cast<size_t>(std::max<int64_t>(count, 0)));
