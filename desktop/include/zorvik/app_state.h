@@ -141,6 +141,10 @@ struct AppState {
   std::string search_text;
   std::string ask_text;
   std::optional<Unread> question_outcome;  // a question read as no capability
+  std::optional<StoredReading> reading;     // the last question's reading, until the next one
+  // The capability the reading card is shown for; set by open_with_reading,
+  // cleared by every open_capability.
+  std::optional<CapabilityRef> reading_selection;
   std::optional<std::string> focus_request;  // the input symbol whose field takes focus once
   std::optional<CapabilityRef> catalogue_reveal;
   uint64_t selected_hit = 0;

@@ -12,6 +12,7 @@
 #include "app/fonts.h"
 #include "app/panels.h"
 #include "app/ui.h"
+#include "jx/input_text.h"  // trim_white
 #include "jx/json.h"
 #include "zorvik/workers.h"
 
@@ -117,6 +118,82 @@ void header_card(const CapabilityView& view, const Palette& pal) {
   }
 }
 
+// [SECTION] Reading card
+
+// The stored reading is shown on the capability it was opened for, when that
+// is the reading's own capability or one of its alternatives.
+bool shows_reading(const AppState& state, const StoredReading& reading,
+                   const CapabilityView& view) {
+  const CapabilityRef open{std::string(view.model_id), view.key};
+  if (state.reading_selection != open) return false;
+  auto is_open = [&](const SearchHit& h) {
+    return h.model_id == open.model_id && h.key == open.key;
+  };
+  return is_open(reading.hit) ||
+         std::any_of(reading.alternatives.begin(), reading.alternatives.end(), is_open);
+}
+
+std::string read_values_text(const StoredReading& reading) {
+  std::string text;
+  for (const ReadValue& v : reading.values) {
+    if (!text.empty()) text += ", ";
+    text += v.unit.empty() ? fmt::format("{} = {}", v.symbol, v.value)
+                           : fmt::format("{} = {} {}", v.symbol, v.value, v.unit);
+  }
+  return text;
+}
+
+void reading_card(std::string_view ask_text, const StoredReading& reading,
+                  const CapabilityView& view, const Palette& pal,
+                  std::optional<CapabilityRef>& link) {
+  const bool own = is_own_reading(reading, view.model_id, view.key);
+  ImFont* body = style_font(TextStyle::body);
+  ImFont* small = style_font(TextStyle::small);
+  ImFont* bold = font(FontFamily::bold, style_size(TextStyle::body));
+  {
+    ui::WrapRow row;
+    row.item(ui::text_size("Read as:", bold).x);
+    ui::label("Read as:", bold, ui::col(pal.text));
+    row.item(ui::text_size(view.name, bold).x);
+    ui::label(view.name, bold, ui::col(pal.accent));
+    if (!own) {
+      row.item(ui::text_size("(your choice)", small).x);
+      ui::label("(your choice)", small, ui::col(pal.muted));
+    }
+  }
+  ui::italic_wrapped(fmt::format("Your question: {}", jx::trim_white(ask_text)), body,
+                     ui::col(pal.muted));
+  if (own && !reading.answered && !reading.message.empty())
+    ui::wrapped(reading.message, body, ui::col(pal.bad));
+  if (own && !reading.values.empty()) {
+    ui::wrapped(fmt::format("Read from the question: {}.", read_values_text(reading)), small,
+                ui::col(pal.muted));
+  }
+
+  std::vector<const SearchHit*> others;
+  auto consider = [&](const SearchHit& h) {
+    if (h.model_id != view.model_id || h.key != view.key) others.push_back(&h);
+  };
+  consider(reading.hit);
+  for (const SearchHit& h : reading.alternatives) consider(h);
+  if (others.empty()) return;
+  ui::WrapRow row;
+  row.item(ui::text_size("Or read as:", small).x);
+  ui::label("Or read as:", small, ui::col(pal.muted));
+  ImGui::PushID("readings");
+  for (size_t i = 0; i < others.size(); ++i) {
+    const SearchHit& h = *others[i];
+    const std::string text =
+        h.model_id == view.model_id ? h.name : fmt::format("{} ({})", h.name, h.model_name);
+    row.item(ui::text_size(text, small).x);
+    ImGui::PushID(static_cast<int>(i));
+    if (ui::link(text, small, ui::col(pal.accent), "##reading"))
+      link = CapabilityRef{h.model_id, h.key};
+    ImGui::PopID();
+  }
+  ImGui::PopID();
+}
+
 // [SECTION] The capability page
 
 void figures_section(const CapabilityView& view, const Palette& pal) {
@@ -141,10 +218,20 @@ void figures_section(const CapabilityView& view, const Palette& pal) {
 }
 
 void capability_page(AppState& state, Shell& shell, const Palette& pal, CapabilityView& view) {
+  // Nothing changes the stored reading until the requests after the cards.
+  const StoredReading* reading = state.reading ? &*state.reading : nullptr;
   const std::optional<std::string> focus = std::exchange(state.focus_request, std::nullopt);
   bool compute_requested = false;
   bool reset_requested = false;
+  std::optional<CapabilityRef> reading_link;
 
+  if (reading && shows_reading(state, *reading, view)) {
+    {
+      ui::Frame card(ui::card_style(pal));
+      reading_card(state.ask_text, *reading, view, pal, reading_link);
+    }
+    ui::space(kCardGap);
+  }
   header_card(view, pal);
   ui::space(kCardGap);
   {
@@ -176,6 +263,7 @@ void capability_page(AppState& state, Shell& shell, const Palette& pal, Capabili
     view.form.target = view.form.default_target;
   }
   if (compute_requested || reset_requested) start_compute(state, shell);
+  if (reading_link) open_with_reading(state, shell, reading_link->model_id, reading_link->key);
 }
 
 }  // namespace

@@ -38,8 +38,15 @@ void compute_form(CapabilityView& view, const Palette& pal,
 // one of the closest capabilities was clicked.
 void question_outcome_panel(std::string_view ask_text, const Unread& outcome, const Palette& pal,
                             std::optional<CapabilityRef>& picked);
-// The Ask box's submission.
+// The Ask box's submission (and "--ask"): the question routed; a reading
+// opens its capability through open_with_reading, anything else becomes the
+// question outcome.
 void submit_question(AppState& state, Shell& shell);
+// Opens (model_id, key) with the stored reading's values: computed at once
+// when the reading allows it, else the form waits with the focus on the
+// input still missing. Without a stored reading, opens and computes the
+// worked example.
+void open_with_reading(AppState& state, Shell& shell, std::string_view model_id, std::string_view key);
 
 // [SECTION] Texts
 
@@ -53,13 +60,4 @@ std::string group_thousands(uint64_t n);
 std::string shown_value_text(std::string_view value);
 // Full Unicode upper case.
 std::string upper_case(std::string_view text);
-// The message of a question while questions in words are not read, with
-// and without closest capabilities to offer.
-inline constexpr std::string_view kQuestionsNotReadMessage =
-    "Questions in words are not read by this version yet. Search this model on the left, or open "
-    "one of "
-    "the closest capabilities below.";
-inline constexpr std::string_view kQuestionsNotReadAloneMessage =
-    "Questions in words are not read by this version yet. Search this model on the left.";
-
 }  // namespace zorvik

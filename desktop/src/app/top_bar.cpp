@@ -89,7 +89,10 @@ void top_bar(AppState& state, Shell& shell, const Palette& pal, float row_h) {
   ImGui::PopStyleVar(2);
   ImGui::PopFont();
   ui::tooltip("Home");
-  if (home) state.view = HomeView{};
+  if (home) {
+    state.view = HomeView{};
+    state.reading.reset();
+  }
 
   // Ask box and Ask button.
   ImGui::SameLine(0.0f, ImGui::GetStyle().ItemSpacing.x + 10.0f);

@@ -26,6 +26,7 @@ std::string underscores_as_spaces(std::string_view key) {
 
 void open_capability(AppState& state, Shell& shell, std::string_view model_id, std::string_view key,
                      bool compute_now) {
+  state.reading_selection.reset();
   if (model_id != kModelId) return;
   const RegisteredModel* model = registered(model_id);
   if (model == nullptr) return;

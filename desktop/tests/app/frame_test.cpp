@@ -94,11 +94,21 @@ TEST(frame_test, an_ask_at_start) {
   EXPECT_FALSE(blank->question_outcome);
   EXPECT_TRUE(std::holds_alternative<HomeView>(blank->view)) << "--open is dropped with --ask";
 
+  // Read as the body mass index with the mass only: opened with that value,
+  // waiting for the height, nothing computed.
+  held_bodies().clear();
   auto asked = create_app(options({}, {}, "body mass index of 70 kg and 1.75 m"), shell);
-  ASSERT_TRUE(asked->question_outcome);
-  EXPECT_FALSE(asked->question_outcome->closest.empty());
-  EXPECT_EQ(asked->question_outcome->closest[0].key, "hvnc_bmi");
-  EXPECT_EQ(asked->question_outcome->message, kQuestionsNotReadMessage);
+  EXPECT_FALSE(asked->question_outcome);
+  ASSERT_TRUE(asked->reading);
+  EXPECT_EQ(asked->reading->hit.key, "hvnc_bmi");
+  const CapabilityView* view = open_view(*asked);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->key, "hvnc_bmi");
+  EXPECT_EQ(view->form.rows[0].value + " " + view->form.rows[0].unit, "70 kg");
+  EXPECT_EQ(view->form.rows[1].value, "");
+  EXPECT_EQ(asked->focus_request, std::optional<std::string>("h"));
+  EXPECT_FALSE(view->busy);
+  EXPECT_EQ(held_bodies().size(), 1u) << "the warm-up only";
 }
 
 TEST(frame_test, shortcuts) {
@@ -184,10 +194,22 @@ TEST(frame_test, every_page_draws) {
       gui.frame(*state, shell);
       state->search_text.clear();
 
-      state->ask_text = "what is the body mass index?";
+      state->ask_text = "What colour is the sky on Mars?";
       submit_question(*state, shell);
       gui.frame(*state, shell);
       ASSERT_TRUE(state->question_outcome);
+      // A reading that waits for an input, its card above the form; and
+      // another capability read from the card.
+      state->ask_text = "what is the body mass index of 70 kg?";
+      submit_question(*state, shell);
+      gui.frame(*state, shell);
+      ASSERT_TRUE(state->reading);
+      ASSERT_TRUE(state->reading_selection);
+      if (!state->reading->alternatives.empty()) {
+        const SearchHit other = state->reading->alternatives[0];
+        open_with_reading(*state, shell, other.model_id, other.key);
+        gui.frame(*state, shell);
+      }
 
       state->view = ModelOverviewView{"halvenic_science"};
       gui.frame(*state, shell);

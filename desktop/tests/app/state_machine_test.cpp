@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "app/panels.h"
 #include "shell_fixture.h"
 #include "zorvik/workers.h"
 
@@ -341,6 +342,52 @@ TEST(state_machine_test, a_closed_channel_drops_the_message) {
     EXPECT_TRUE(tx.send(result_message(1, "SOLVED")));
   }
   EXPECT_FALSE(tx.send(result_message(2, "SOLVED")));
+}
+
+// Questions in words: a reading opens its capability with the values read
+// and computes when it is answered; a question read as no capability
+// becomes the question outcome; another reading fills what it shares.
+TEST(state_machine_test, questions_open_their_readings) {
+  Shell shell = test_shell();
+  held_bodies().clear();
+  AppState state(true);
+  state.ask_text = "   ";
+  submit_question(state, shell);
+  EXPECT_TRUE(std::holds_alternative<HomeView>(state.view));
+  EXPECT_FALSE(state.reading);
+
+  state.ask_text = " What is the body mass index with m = 90 kg and h = 180 cm? ";
+  submit_question(state, shell);
+  ASSERT_TRUE(state.reading);
+  EXPECT_TRUE(state.reading->answered);
+  const CapabilityView* view = open_view(state);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->key, "hvnc_bmi");
+  EXPECT_EQ(view->form.rows[0].value + " " + view->form.rows[0].unit, "90 kg");
+  EXPECT_EQ(view->form.rows[1].value + " " + view->form.rows[1].unit, "180 cm");
+  EXPECT_TRUE(view->busy);
+  EXPECT_EQ(held_bodies().size(), 1u) << "computed at once";
+  EXPECT_EQ(state.reading_selection, (CapabilityRef{"halvenic_science", "hvnc_bmi"}));
+
+  // Another capability picked from the reading card: it shares no input
+  // with the values read, so its worked example is computed.
+  open_with_reading(state, shell, "halvenic_science", "hvnc_larmor_frequency");
+  view = open_view(state);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->key, "hvnc_larmor_frequency");
+  EXPECT_TRUE(view->busy);
+  EXPECT_EQ(state.reading_selection, (CapabilityRef{"halvenic_science", "hvnc_larmor_frequency"}));
+  EXPECT_TRUE(state.reading) << "opening another reading keeps the stored one";
+  // Any other road to a capability hides the reading card.
+  open_capability(state, shell, "halvenic_science", "hvnc_bmi", /*compute_now=*/false);
+  EXPECT_FALSE(state.reading_selection);
+
+  state.ask_text = "What colour is the sky on Mars?";
+  submit_question(state, shell);
+  EXPECT_FALSE(state.reading);
+  ASSERT_TRUE(state.question_outcome);
+  EXPECT_EQ(state.question_outcome->message, kUnreadQuestionMessage);
+  held_bodies().clear();
 }
 
 }  // namespace

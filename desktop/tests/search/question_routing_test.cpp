@@ -205,4 +205,25 @@ TEST(question_routing_test, route_question_reads_with_the_model) {
   EXPECT_LE(std::get<Unread>(unread).closest.size(), 6u);
 }
 
+// A question no documented question follows is read by the candidate
+// stage: a complete reading is answered, an incomplete one names its needs.
+TEST(question_routing_test, free_form_questions) {
+  const QuestionRoute route =
+      route_question("What is the body mass index with m = 90 kg and h = 180 cm?");
+  const auto* sr = std::get_if<StoredReading>(&route);
+  ASSERT_NE(sr, nullptr);
+  EXPECT_EQ(sr->hit.key, "hvnc_bmi");
+  EXPECT_EQ(sr->values, (std::vector<ReadValue>{{"m", "90", "kg"}, {"h", "180", "cm"}}));
+  EXPECT_EQ(sr->outcome, "SOLVED");
+  EXPECT_TRUE(sr->answered);
+
+  const QuestionRoute partial = route_question("What is the body mass index with m = 90 kg?");
+  const auto* p = std::get_if<StoredReading>(&partial);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->hit.key, "hvnc_bmi");
+  EXPECT_EQ(p->outcome, "NEEDS_INPUT");
+  EXPECT_EQ(p->needs, std::vector<std::string>{"h"});
+  EXPECT_FALSE(p->answered);
+}
+
 }  // namespace
