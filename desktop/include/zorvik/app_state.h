@@ -112,7 +112,6 @@ struct CapabilityView {
   std::string_view model_id = kModelId;
   const RegisteredModel* model = nullptr;
   const CapData* cap = nullptr;  // the index entry's record; may be absent
-  std::string method;            // the pack's method text, shown until formulas are typeset
   bool figures_dark = false;     // the theme the shown figures were drawn for
   bool busy = false;
 };

@@ -14,6 +14,7 @@
 #include "app/ui.h"
 #include "jx/input_text.h"  // trim_white
 #include "jx/json.h"
+#include "math/show_formula.h"
 #include "zorvik/workers.h"
 
 namespace zorvik {
@@ -76,9 +77,8 @@ void overview_page(AppState& state, Shell& shell, const Palette& pal, std::strin
 
 // [SECTION] Header
 
-// Where the capability's formula goes. Until formulas are typeset it shows
-// the method as the pack writes it.
-void formula_place(const CapabilityView& view, const Palette& pal) {
+// The capability's formula in an inset box.
+void formula_box(const CapData& cap, const Palette& pal) {
   ui::space(4.0f);
   ui::FrameStyle box = ui::inset_style(pal);
   box.stroke = pal.border;
@@ -86,13 +86,17 @@ void formula_place(const CapabilityView& view, const Palette& pal) {
   box.margin_left = box.margin_right = 14.0f;
   box.margin_top = box.margin_bottom = 10.0f;
   ui::Frame frame(box);
-  ui::wrapped(view.method, font(FontFamily::math, 21.0f), ui::col(pal.text));
+  math::show_formula(cap, pal.text);
 }
 
-void condition_row(const jx::json::Value& condition, const Palette& pal) {
+// A bullet and the condition: its formula when it has one that typesets,
+// else its text.
+void condition_row(const CapData& cap, size_t index, const Palette& pal) {
   ImFont* body = style_font(TextStyle::body);
   ui::label("\u2022", body, ui::col(pal.accent));
   ImGui::SameLine();
+  if (math::show_condition_formula(cap, index, pal.text)) return;
+  const jx::json::Value& condition = cap.conditions[index];
   const std::string text = condition.is_string() ? condition.text() : jx::json::write(condition);
   ui::wrapped(text, body, ui::col(pal.text));
 }
@@ -106,7 +110,7 @@ void header_card(const CapabilityView& view, const Palette& pal) {
   ui::wrapped(view.name, font(FontFamily::bold, 24.0f), ui::col(pal.text));
   const CapData* cap = view.cap;
   if (cap == nullptr) return;
-  if (!cap->eq.empty() || cap->math || !view.method.empty()) formula_place(view, pal);
+  if (!cap->eq.empty() || cap->math) formula_box(*cap, pal);
   if (!cap->purpose.empty()) {
     ui::space(4.0f);
     ui::wrapped(cap->purpose, style_font(TextStyle::body), ui::col(pal.text));
@@ -114,7 +118,7 @@ void header_card(const CapabilityView& view, const Palette& pal) {
   if (!cap->conditions.empty()) {
     ui::space(4.0f);
     section_label(pal, pal.muted, "Holds when");
-    for (const jx::json::Value& c : cap->conditions) condition_row(c, pal);
+    for (size_t i = 0; i < cap->conditions.size(); ++i) condition_row(*cap, i, pal);
   }
 }
 

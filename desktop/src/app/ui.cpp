@@ -364,7 +364,22 @@ bool rich_text(std::span<const Section> sections, float wrap_width, ImGuiID id) 
   for (const PlacedRun& r : runs) {
     const Section& s = sections[r.section];
     const float k = font_scale(s.font, s.size);
-    const float y = pos.y + top[r.line] + ascent[r.line] - s.font->Ascent * k;
+    const float line_h = ascent[r.line] + descent[r.line];
+    const float run_h = (s.font->Ascent - s.font->Descent) * k;
+    float y = pos.y + top[r.line];
+    switch (s.align) {
+      case VAlign::baseline:
+        y += ascent[r.line] - s.font->Ascent * k;
+        break;
+      case VAlign::top:
+        break;
+      case VAlign::center:
+        y += (line_h - run_h) / 2;
+        break;
+      case VAlign::bottom:
+        y += line_h - run_h;
+        break;
+    }
     dl->AddText(s.font, s.size, ImVec2(pos.x + r.x, y), s.colour, r.begin, r.end);
   }
   return ImGui::IsItemHovered();

@@ -145,15 +145,21 @@ class Columns {
   bool open_;
 };
 
+// Where a run sits on its line: on the line's base line, or with its top,
+// middle or bottom at the line's (raised and lowered runs of an equation).
+enum class VAlign { baseline, top, center, bottom };
+
 // One run of a mixed text.
 struct Section {
   std::string_view text;
   ImFont* font;
   float size;
   ImU32 colour;
+  VAlign align = VAlign::baseline;
 };
-// Lays the sections out as one text wrapping at `wrap_width`, on shared
-// base lines, and adds it as one item. True while hovered.
+// Lays the sections out as one text wrapping at `wrap_width`, each line's
+// runs aligned as their sections say, and adds it as one item. True while
+// hovered.
 bool rich_text(std::span<const Section> sections, float wrap_width, ImGuiID id);
 
 // The busy spinner: a turning arc in a square of the interactive height;

@@ -41,8 +41,6 @@ void open_capability(AppState& state, Shell& shell, std::string_view model_id, s
   view->form = std::move(*form);
   view->model_id = kModelId;
   view->model = model;
-  if (const jx::Procedure* p = jx::find_procedure(model->model().pack.procedures, key))
-    view->method = p->method;
   view->figures_dark = state.dark;
   view->busy = false;
   state.view = std::move(view);  // the previous view goes with its result, figures and textures

@@ -1,11 +1,8 @@
 // The self-test's run with its surroundings made explicit, so that tests can
 // run it over a catalogue, a form builder and a thread starter of their own.
 //
-// The sections that need other parts of the program plug in here: the
-// question check (question routing) and the formula check (formula
-// typesetting) each have their own file and give their counters; until its
-// subsystem exists a section counts nothing it cannot check, and the report
-// says so by its zeros.
+// The question check (question routing) and the formula check (formula
+// typesetting) each have their own file and give their counters.
 #pragma once
 
 #include <cstdio>
@@ -16,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "math/math_box.h"
 #include "zorvik/catalogue.h"
 #include "zorvik/form.h"
 #include "zorvik/threads.h"
@@ -47,7 +45,7 @@ int run_selftest(const SelftestEnv& env);
 // the system reports none.
 unsigned selftest_thread_count(unsigned processors);
 
-// [SECTION] Sections that need later parts of the program
+// [SECTION] The question and formula checks
 
 // Counters of the worked-question check.
 struct QuestionCounts {
@@ -66,6 +64,10 @@ struct FormulaCounts {
   unsigned long conditions_typeset = 0;
   std::vector<std::string> failures;
 };
+// With the window's fonts, in a GUI context of its own without a window.
 FormulaCounts run_formula_check(const std::vector<IndexModel>& catalogue);
+// The same measured with `fonts`.
+FormulaCounts count_formulas(const std::vector<IndexModel>& catalogue,
+                             const math::MathFonts& fonts);
 
 }  // namespace zorvik

@@ -72,7 +72,6 @@ TEST(state_machine_test, opening_a_capability) {
   EXPECT_EQ(v->key, "hvnc_bmi");
   EXPECT_EQ(v->name, "Body mass index (a calculation, not medical advice)");
   EXPECT_EQ(v->topic, "Biomechanics");
-  EXPECT_EQ(v->method, "BMI = m/h^2");
   ASSERT_EQ(v->form.rows.size(), 2u);
   EXPECT_EQ(v->form.rows[0].value, "70");
   EXPECT_NE(v->cap, nullptr);
