@@ -32,6 +32,10 @@
 
 namespace jx {
 
+// An int when v fits 64 bits, else a big int: the exact result of a 64-bit
+// sum, difference or product that overflowed.
+ScriptValue int_from_i128(__int128 v);
+
 namespace detail {
 // The ladder of op (Add, Sub, Mul or TrueDiv) after the work charge, for
 // every pair the inline paths do not decide.
@@ -66,6 +70,7 @@ inline ScriptResult op_add(const ScriptValue& a, const ScriptValue& b) {
     if (a.is_int()) {
       int64_t r;
       if (!__builtin_add_overflow(a.as_int(), b.as_int(), &r)) return ScriptValue::from_int(r);
+      return int_from_i128(static_cast<__int128>(a.as_int()) + b.as_int());  // the integer rung's exact sum
     } else if (a.is_float()) {
       return ScriptValue::from_float(a.as_float() + b.as_float());
     }
@@ -83,6 +88,7 @@ inline ScriptResult op_sub(const ScriptValue& a, const ScriptValue& b) {
     if (a.is_int()) {
       int64_t r;
       if (!__builtin_sub_overflow(a.as_int(), b.as_int(), &r)) return ScriptValue::from_int(r);
+      return int_from_i128(static_cast<__int128>(a.as_int()) - b.as_int());
     } else if (a.is_float()) {
       return ScriptValue::from_float(a.as_float() - b.as_float());
     }
@@ -102,6 +108,7 @@ inline ScriptResult op_mul(const ScriptValue& a, const ScriptValue& b) {
     if (a.is_int()) {
       int64_t r;
       if (!__builtin_mul_overflow(a.as_int(), b.as_int(), &r)) return ScriptValue::from_int(r);
+      return int_from_i128(static_cast<__int128>(a.as_int()) * b.as_int());
     } else if (a.is_float()) {
       return ScriptValue::from_float(a.as_float() * b.as_float());
     }
@@ -178,9 +185,6 @@ constexpr size_t kMaxIntBits = size_t{1} << 22;
 ScriptResult capped_int_value(mpz_class n);
 // n + v exactly.
 mpz_class bigint_add_i64(const mpz_class& n, int64_t v);
-// An int when v fits 64 bits, else a big int: the exact result of a 64-bit
-// sum, difference or product that overflowed.
-ScriptValue int_from_i128(__int128 v);
 // Clones of the values; extend_cloned appends them.
 ValueVec clone_items(std::span<const ScriptValue> items);
 void extend_cloned(ValueVec& out, std::span<const ScriptValue> items);

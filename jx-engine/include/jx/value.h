@@ -98,6 +98,9 @@ struct PayloadOf : Obj {
 };
 
 [[noreturn]] void refcount_overflow();
+// Frees a payload whose last holder went (a big int's may be kept for reuse
+// by this thread, see take_bigint_payload).
+void free_payload(Tag t, Obj* p) noexcept;
 // Reports an accessor used on a value of the wrong kind (a defect of the
 // caller) and aborts: "expected list or tuple, found int". `expected` is a
 // mask of tags (bit i for Tag i).
@@ -233,7 +236,7 @@ class ScriptValue {
     }
   }
   void release() noexcept {
-    if (tag_is_shared(tag_) && --u_.p->refs == 0) delete u_.p;
+    if (tag_is_shared(tag_) && --u_.p->refs == 0) free_payload(tag_, u_.p);
   }
 
   Tag tag_;
@@ -262,6 +265,7 @@ using ScriptFunction = std::function<ScriptResult(ArgSpan)>;
 
 struct BigIntObj final : PayloadOf<Tag::BigInt> {
   mpz_class v;  // never zero, never within the signed 64-bit range
+  BigIntObj() = default;
   explicit BigIntObj(mpz_class x) : v(std::move(x)) {}
 };
 struct FractionObj final : PayloadOf<Tag::Fraction> {
@@ -333,6 +337,10 @@ ScriptValue fraction_value(Rational r);
 ScriptValue new_function(ScriptFunction f);
 // A big int payload as it stands; use int_from_bigint to normalise.
 ScriptValue new_bigint_raw(mpz_class n);
+// A big-int payload (count 1) for a value about to be made, its number
+// unspecified until the caller sets it; then ScriptValue::adopt(Tag::BigInt,
+// p). Recycled, limbs included, from the payloads this thread dropped last.
+BigIntObj* take_bigint_payload();
 
 inline ScriptValue clone_value(const ScriptValue& v) { return v; }
 

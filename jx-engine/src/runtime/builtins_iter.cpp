@@ -29,9 +29,6 @@ ScriptError empty_sequence() { return value_error("min() arg is an empty sequenc
 
 bool is_exact_integer(const ScriptValue& v) { return v.is_bool() || v.is_int() || v.is_bigint(); }
 
-// The kinds the compensated double phase of sum accepts.
-bool is_float_summable(const ScriptValue& v) { return is_real_number(v); }
-
 // Kinds whose general ordering is one plain comparison; a sort of items all
 // of one such kind skips compare_values and its error slot (same result).
 enum class Uniform : uint8_t { None, Ints, Floats, Strs };
@@ -98,9 +95,10 @@ ScriptResult sum_from(const ScriptValue& iterable, ScriptValue acc) {
     ++i;
   }
   if (i == n) return acc;
-  bool summable = is_float_summable(acc), all_floats = true;
+  // The compensated double phase takes the real numbers only.
+  bool summable = is_real_number(acc), all_floats = true;
   for (size_t k = i; summable && k < n; ++k) {
-    summable = is_float_summable(items[k]);
+    summable = is_real_number(items[k]);
     all_floats = all_floats && items[k].is_float();
   }
   if (summable) {

@@ -197,7 +197,7 @@ ScriptResult detail::arith_slow(ArithOp op, const ScriptValue& a, const ScriptVa
         case ArithOp::Add: return add_rungs(a, b);
         case ArithOp::Sub: return sub_rungs(a, b);
         case ArithOp::Mul: return mul_rungs(a, b);
-        case ArithOp::TrueDiv: break;
+        default: break;  // TrueDiv: always in doubles
       }
     }
     const double x = real_scalar_double(a), y = real_scalar_double(b);
@@ -208,6 +208,7 @@ ScriptResult detail::arith_slow(ArithOp op, const ScriptValue& a, const ScriptVa
       case ArithOp::TrueDiv:
         if (y == 0.0) return zero_division_error();
         return ScriptValue::from_float(x / y);
+      default: return no_rung(op);
     }
   }
   if (a.is_mpf() || b.is_mpf()) {
@@ -283,17 +284,19 @@ mpz_class bigint_add_i64(const mpz_class& n, int64_t v) { return n + bigint_from
 
 ScriptValue int_from_i128(__int128 v) {
   if (v >= INT64_MIN && v <= INT64_MAX) return ScriptValue::from_int(static_cast<int64_t>(v));
-  // One allocation for the limbs: write the magnitude's two 64-bit halves.
+  // Straight into the limbs of a (recycled) payload: the magnitude's two
+  // 64-bit halves.
   static_assert(GMP_LIMB_BITS == 64, "two limbs hold 128 bits");
   const bool negative = v < 0;
   const unsigned __int128 m = negative ? -static_cast<unsigned __int128>(v) : static_cast<unsigned __int128>(v);
-  mpz_class n;
-  mp_limb_t* limbs = mpz_limbs_write(n.get_mpz_t(), 2);
+  BigIntObj* p = take_bigint_payload();
+  mpz_ptr n = p->v.get_mpz_t();
+  mp_limb_t* limbs = mpz_limbs_write(n, 2);
   limbs[0] = static_cast<mp_limb_t>(m);
   limbs[1] = static_cast<mp_limb_t>(m >> 64);
   const mp_size_t size = limbs[1] != 0 ? 2 : 1;
-  mpz_limbs_finish(n.get_mpz_t(), negative ? -size : size);
-  return new_bigint_raw(std::move(n));
+  mpz_limbs_finish(n, negative ? -size : size);
+  return ScriptValue::adopt(Tag::BigInt, p);
 }
 
 ValueVec clone_items(std::span<const ScriptValue> items) { return ValueVec(items.begin(), items.end()); }

@@ -110,7 +110,72 @@ ScriptValue fraction_value(Rational r) { return ScriptValue::adopt(Tag::Fraction
 ScriptValue new_function(ScriptFunction f) {
   return ScriptValue::adopt(Tag::Function, new FunctionObj(std::move(f)));
 }
-ScriptValue new_bigint_raw(mpz_class n) { return ScriptValue::adopt(Tag::BigInt, new BigIntObj(std::move(n))); }
+ScriptValue new_bigint_raw(mpz_class n) {
+  BigIntObj* p = take_bigint_payload();
+  p->v.swap(n);  // n takes any recycled limbs away and frees them
+  return ScriptValue::adopt(Tag::BigInt, p);
+}
+
+// [SECTION] Recycled big-int payloads
+//
+// An int sum, difference or product that overflows into a big int and is
+// dropped soon after is the common case of big-int arithmetic; each would
+// cost two allocations (the payload and its limbs) and two frees. Each thread
+// keeps the last few big-int payloads it dropped, with their limbs, for the
+// next big ints it makes. The cache is trivially destructible, so it stays
+// usable while its thread ends; a reaper frees what it holds at thread exit
+// and closes it, after which dropped payloads are freed at once.
+
+namespace {
+
+constexpr uint32_t kBigIntCacheSize = 32;
+// Payloads with more limbs than this are freed: the cache keeps no big memory.
+constexpr int kBigIntCacheMaxLimbs = 8;
+
+struct BigIntCache {
+  BigIntObj* slots[kBigIntCacheSize];
+  uint32_t count;
+  bool armed;   // the reaper is registered
+  bool closed;  // the reaper has run
+};
+thread_local BigIntCache tl_bigints;  // zero-initialised
+
+struct BigIntCacheReaper {
+  ~BigIntCacheReaper() {
+    BigIntCache& c = tl_bigints;
+    c.closed = true;
+    while (c.count > 0) delete c.slots[--c.count];
+  }
+};
+
+void arm_reaper(BigIntCache& c) {
+  static thread_local BigIntCacheReaper reaper;
+  (void)&reaper;
+  c.armed = true;
+}
+
+}  // namespace
+
+BigIntObj* take_bigint_payload() {
+  BigIntCache& c = tl_bigints;
+  if (c.count == 0) return new BigIntObj;
+  BigIntObj* p = c.slots[--c.count];
+  p->refs = 1;
+  return p;
+}
+
+void free_payload(Tag t, Obj* p) noexcept {
+  if (t == Tag::BigInt) {
+    BigIntCache& c = tl_bigints;
+    auto* b = static_cast<BigIntObj*>(p);
+    if (c.count < kBigIntCacheSize && !c.closed && b->v.get_mpz_t()->_mp_alloc <= kBigIntCacheMaxLimbs) {
+      if (!c.armed) arm_reaper(c);
+      c.slots[c.count++] = b;
+      return;
+    }
+  }
+  delete p;
+}
 
 bool truth_value(const ScriptValue& v) {
   switch (v.tag()) {

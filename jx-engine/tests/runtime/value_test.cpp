@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "jx/mpf.h"
+#include "jx/ops.h"
 #include "jx/sym.h"
 #include "jx/value.h"
 
@@ -122,6 +124,36 @@ TEST(value_test, error_debug_text) {
   // Bytes that are not UTF-8 are shown, never copied raw.
   EXPECT_EQ(error_debug_text(other_error("a\xff" "b\xe2\x82")), "Other(\"a\\x{ff}b\\x{e2}\\x{82}\")");
   EXPECT_EQ(error_debug_text(other_error("\xef\xbf\xbd")), "Other(\"\xef\xbf\xbd\")");
+}
+
+// Big ints made from recycled payloads hold exactly their own number,
+// whatever the payload held before, and a payload dropped on another thread
+// is reused there.
+TEST(value_test, recycled_big_ints) {
+  const ScriptValue max = ScriptValue::from_int(INT64_MAX);
+  ValueVec kept;
+  for (int round = 0; round < 3; ++round) {
+    for (int64_t i = 0; i < 100; ++i) kept.push_back(op_add(max, ScriptValue::from_int(i + 1)).value());
+    // A big number's payload is dropped too: the cache frees it, and no later
+    // value sees its limbs.
+    kept.push_back(int_from_bigint(mpz_class(1) << 5000));
+    for (size_t i = 0; i < kept.size(); i += 2) kept[i] = ScriptValue();
+    for (size_t i = 1; i < kept.size(); i += 2) {
+      if (kept[i].is_none()) continue;
+      ASSERT_TRUE(kept[i].is_bigint());
+    }
+    kept.clear();
+  }
+  for (int64_t i = 1; i <= 40; ++i) {
+    const ScriptValue v = op_mul(ScriptValue::from_int(-INT64_MAX), ScriptValue::from_int(i + 1)).value();
+    EXPECT_EQ(bigint_of(v), mpz_class(-INT64_MAX) * (i + 1));
+  }
+  ScriptValue made = op_sub(ScriptValue::from_int(INT64_MIN), ScriptValue::from_int(1)).value();
+  std::thread([dropped = std::move(made)]() mutable {
+    dropped = ScriptValue();
+    const ScriptValue v = op_add(ScriptValue::from_int(INT64_MAX), ScriptValue::from_int(2)).value();
+    EXPECT_EQ(bigint_of(v), mpz_class("9223372036854775809"));
+  }).join();
 }
 
 #ifndef NDEBUG
