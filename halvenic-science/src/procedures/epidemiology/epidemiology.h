@@ -22,23 +22,22 @@ namespace hvnc {
 // range of s still has a bracket (a root that underflows is 0.0). The
 // callers have checked R0 > 0, 0 < s0 <= 1 and j0 > 0.
 // Example: solve_final_size(2.5, 0.99, 0.01) is about 0.105894194336.
-jx::ScriptResult solve_final_size(const jx::ScriptValue& R0, const jx::ScriptValue& s0, const jx::ScriptValue& j0);
+jx::ScriptResult solve_final_size(const jx::ScriptValue& R0, const jx::ScriptValue& s0,
+                                  const jx::ScriptValue& j0);
 
 // hvnc_epi_sir_final_size: s_inf and attack = s0 - s_inf.
-jx::ScriptResult procedure_hvnc_epi_sir_final_size(jx::ScriptValue R0, jx::ScriptValue s0, jx::ScriptValue i0);
+jx::ScriptResult procedure_hvnc_epi_sir_final_size(Num R0, Num s0, Num i0);
 // hvnc_epi_seir_final_size: the SIR final size with e0 + i0 infected at the start.
-jx::ScriptResult procedure_hvnc_epi_seir_final_size(jx::ScriptValue R0, jx::ScriptValue s0, jx::ScriptValue e0,
-                                                    jx::ScriptValue i0);
+jx::ScriptResult procedure_hvnc_epi_seir_final_size(Num R0, Num s0, Num e0, Num i0);
 
 // The time (s) at which the SIR susceptible fraction falls from s0 to 1/R0:
 // the integral of ds / (beta s i(s)) by the multi-precision quadrature at 25
 // digits, with breakpoints near s0. The thread's working precision is put
 // back on every road out.
-jx::ScriptResult sir_time_to_peak(const jx::ScriptValue& beta, const jx::ScriptValue& gamma, const jx::ScriptValue& s0,
-                                  const jx::ScriptValue& i0);
+jx::ScriptResult sir_time_to_peak(const jx::ScriptValue& beta, const jx::ScriptValue& gamma,
+                                  const jx::ScriptValue& s0, const jx::ScriptValue& i0);
 // hvnc_epi_sir_peak: i_max from the first integral, t_peak by sir_time_to_peak.
-jx::ScriptResult procedure_hvnc_epi_sir_peak(jx::ScriptValue beta, jx::ScriptValue gamma, jx::ScriptValue s0,
-                                             jx::ScriptValue i0);
+jx::ScriptResult procedure_hvnc_epi_sir_peak(Num beta, Num gamma, Num s0, Num i0);
 
 // The first maximum of i in the scaled SEIR system ds = -R0 s i, de = R0 s i
 // - q e, di = q e - i (time in 1/gamma) by Taylor series of the given order:
@@ -46,54 +45,48 @@ jx::ScriptResult procedure_hvnc_epi_sir_peak(jx::ScriptValue beta, jx::ScriptVal
 // fraction never rises" when R0 s falls to 1 before i rises, and "the peak
 // lies beyond the integration horizon (100000 infectious periods)" when the
 // horizon or the step cap is reached first.
-jx::ScriptResult seir_taylor_peak(const jx::ScriptValue& R0, const jx::ScriptValue& q, const jx::ScriptValue& s0,
-                                  const jx::ScriptValue& e0, const jx::ScriptValue& i0, const jx::ScriptValue& order);
+jx::ScriptResult seir_taylor_peak(const jx::ScriptValue& R0, const jx::ScriptValue& q,
+                                  const jx::ScriptValue& s0, const jx::ScriptValue& e0,
+                                  const jx::ScriptValue& i0, const jx::ScriptValue& order);
 // hvnc_epi_seir_peak: t_peak, i_max, s_at_peak and e_at_peak.
-jx::ScriptResult procedure_hvnc_epi_seir_peak(jx::ScriptValue beta, jx::ScriptValue sigma, jx::ScriptValue gamma,
-                                              jx::ScriptValue s0, jx::ScriptValue e0, jx::ScriptValue i0);
+jx::ScriptResult procedure_hvnc_epi_seir_peak(Num beta, Num sigma, Num gamma, Num s0, Num e0,
+                                              Num i0);
 
 // hvnc_epi_sis_prevalence: i(t) of di/dt = beta i (1 - i) - gamma i and the
 // endemic level i_star = max(0, 1 - gamma/beta).
-jx::ScriptResult procedure_hvnc_epi_sis_prevalence(jx::ScriptValue beta, jx::ScriptValue gamma, jx::ScriptValue i0,
-                                                   jx::ScriptValue t);
+jx::ScriptResult procedure_hvnc_epi_sis_prevalence(Num beta, Num gamma, Num i0, Num t);
 // hvnc_epi_seir_growth_rate: the largest root r of r^2 + (sigma + gamma) r -
 // sigma gamma (R0 - 1) = 0.
-jx::ScriptResult procedure_hvnc_epi_seir_growth_rate(jx::ScriptValue R0, jx::ScriptValue sigma, jx::ScriptValue gamma);
+jx::ScriptResult procedure_hvnc_epi_seir_growth_rate(Num R0, Num sigma, Num gamma);
 // hvnc_epi_r_from_growth_rate: R = (1 + r theta)^k of a gamma-distributed
 // generation interval; a value beyond the double range is refused in words.
-jx::ScriptResult procedure_hvnc_epi_r_from_growth_rate(jx::ScriptValue r, jx::ScriptValue Tg_mean,
-                                                       jx::ScriptValue Tg_sd);
+jx::ScriptResult procedure_hvnc_epi_r_from_growth_rate(Num r, Num Tg_mean, Num Tg_sd);
 
 // hvnc_epi_reed_frost_final_size: the exact final-size distribution of a
 // Reed-Frost chain-binomial epidemic (n, m from 1 to 30), its mean and the
 // chance of no spread.
-jx::ScriptResult procedure_hvnc_epi_reed_frost_final_size(jx::ScriptValue n, jx::ScriptValue m, jx::ScriptValue p);
+jx::ScriptResult procedure_hvnc_epi_reed_frost_final_size(Num n, Num m, Num p);
 
 // [SECTION] Measures of association
 
 // None when each cell of a 2x2 table, a then b, c, d, is an int of at least
 // 1; else the first refusal ("c must be a whole number of at least 1").
-jx::ScriptResult check_two_by_two(const jx::ScriptValue& a, const jx::ScriptValue& b, const jx::ScriptValue& c,
-                                  const jx::ScriptValue& d);
+jx::ScriptResult check_two_by_two(const jx::ScriptValue& a, const jx::ScriptValue& b,
+                                  const jx::ScriptValue& c, const jx::ScriptValue& d);
 // hvnc_relative_risk_ci: RR with the log (Katz) interval.
-jx::ScriptResult procedure_hvnc_relative_risk_ci(jx::ScriptValue a, jx::ScriptValue b, jx::ScriptValue c,
-                                                 jx::ScriptValue d, jx::ScriptValue level);
+jx::ScriptResult procedure_hvnc_relative_risk_ci(Num a, Num b, Num c, Num d, Num level);
 // hvnc_odds_ratio_ci: OR with the Woolf (logit) interval.
-jx::ScriptResult procedure_hvnc_odds_ratio_ci(jx::ScriptValue a, jx::ScriptValue b, jx::ScriptValue c,
-                                              jx::ScriptValue d, jx::ScriptValue level);
+jx::ScriptResult procedure_hvnc_odds_ratio_ci(Num a, Num b, Num c, Num d, Num level);
 // hvnc_nnt_ci: ARR = pc - pt with its Wald interval, NNT = 1/ARR with the
 // inverted interval (refused unless the ARR interval lies above zero).
-jx::ScriptResult procedure_hvnc_nnt_ci(jx::ScriptValue events_t, jx::ScriptValue n_t, jx::ScriptValue events_c,
-                                       jx::ScriptValue n_c, jx::ScriptValue level);
+jx::ScriptResult procedure_hvnc_nnt_ci(Num events_t, Num n_t, Num events_c, Num n_c, Num level);
 // hvnc_mantel_haenszel_odds_ratio: the pooled odds ratio of rows [a, b, c,
 // d] with the Robins-Breslow-Greenland interval.
-jx::ScriptResult procedure_hvnc_mantel_haenszel_odds_ratio(jx::ScriptValue tables, jx::ScriptValue level);
+jx::ScriptResult procedure_hvnc_mantel_haenszel_odds_ratio(Num tables, Num level);
 // hvnc_smr_exact_ci: SMR = O/E with the exact (Garwood) Poisson limits, O at most 1000.
-jx::ScriptResult procedure_hvnc_smr_exact_ci(jx::ScriptValue observed, jx::ScriptValue expected,
-                                             jx::ScriptValue level);
+jx::ScriptResult procedure_hvnc_smr_exact_ci(Num observed, Num expected, Num level);
 // hvnc_incidence_rate_ratio_ci: IRR = (e1/T1)/(e2/T2) with the log-Wald interval.
-jx::ScriptResult procedure_hvnc_incidence_rate_ratio_ci(jx::ScriptValue events1, jx::ScriptValue time1,
-                                                        jx::ScriptValue events2, jx::ScriptValue time2,
-                                                        jx::ScriptValue level);
+jx::ScriptResult procedure_hvnc_incidence_rate_ratio_ci(Num events1, Num time1, Num events2,
+                                                        Num time2, Num level);
 
 }  // namespace hvnc

@@ -1,48 +1,36 @@
 // Absolute risk reduction of a two-arm trial with its unpooled Wald
 // interval, and the number needed to treat with the inverted interval.
-#include "hvnc/helpers.h"
-#include "jx/compare.h"
-#include "jx/math_module.h"
-#include "jx/ops.h"
 #include "procedures/epidemiology/epidemiology.h"
 
 namespace hvnc {
 
-using jx::ScriptResult;
-using jx::ScriptValue;
-
-ScriptResult procedure_hvnc_nnt_ci(ScriptValue events_t, ScriptValue n_t, ScriptValue events_c, ScriptValue n_c,
-                                   ScriptValue level) {
-  const ScriptValue zero = ScriptValue::from_int(0), one = ScriptValue::from_int(1);
+jx::ScriptResult procedure_hvnc_nnt_ci(Num events_t, Num n_t, Num events_c, Num n_c, Num level) {
   // The counts in this order, not the pack's: both event counts first.
-  JX_CHECK(require_whole_at_least(jx::new_str("events_t"), events_t, zero));
-  JX_CHECK(require_whole_at_least(jx::new_str("events_c"), events_c, zero));
-  JX_CHECK(require_whole_at_least(jx::new_str("n_t"), n_t, one));
-  JX_CHECK(require_whole_at_least(jx::new_str("n_c"), n_c, one));
-  const bool fits = JX_TRY(jx::op_le(events_t, n_t)) && JX_TRY(jx::op_le(events_c, n_c));
-  JX_CHECK(require(fits, "events cannot exceed the group size"));
-  const ScriptValue z = JX_TRY(confidence_z(level));
-  const ScriptValue pt = JX_TRY(jx::op_truediv(events_t, n_t));
-  const ScriptValue pc = JX_TRY(jx::op_truediv(events_c, n_c));
-  const ScriptValue ARR = JX_TRY(jx::op_sub(pc, pt));
-  const ScriptValue vt = JX_TRY(jx::op_truediv(JX_TRY(jx::op_mul(pt, JX_TRY(jx::op_sub(one, pt)))), n_t));
-  const ScriptValue vc = JX_TRY(jx::op_truediv(JX_TRY(jx::op_mul(pc, JX_TRY(jx::op_sub(one, pc)))), n_c));
-  const ScriptValue se = JX_TRY(jx::call_math_function("sqrt", JX_TRY(jx::op_add(vt, vc))));
-  const ScriptValue lower = JX_TRY(jx::op_sub(ARR, JX_TRY(jx::op_mul(z, se))));
-  const ScriptValue upper = JX_TRY(jx::op_add(ARR, JX_TRY(jx::op_mul(z, se))));
+  JX_CHECK(require_whole_at_least(jx::new_str("events_t"), events_t, Num(0)));
+  JX_CHECK(require_whole_at_least(jx::new_str("events_c"), events_c, Num(0)));
+  JX_CHECK(require_whole_at_least(jx::new_str("n_t"), n_t, Num(1)));
+  JX_CHECK(require_whole_at_least(jx::new_str("n_c"), n_c, Num(1)));
+  JX_CHECK(require(events_t <= n_t && events_c <= n_c, "events cannot exceed the group size"));
+  const Num z = JX_TRY(confidence_z(level));
+  const Num pt = CALC(events_t / n_t);
+  const Num pc = CALC(events_c / n_c);
+  const Num ARR = CALC(pc - pt);
+  const Num se = CALC(sqrt(pt * (1 - pt) / n_t + pc * (1 - pc) / n_c));
+  const Num lower = CALC(ARR - z * se);
+  const Num upper = CALC(ARR + z * se);
   // Above zero at the lower limit, so at the estimate and the upper one too.
-  JX_CHECK(require(JX_TRY(jx::op_lt(zero, lower)),
-                   "the interval for the risk reduction does not exclude zero (or shows harm): the NNT interval is "
-                   "not finite"));
-  const ScriptValue NNT = JX_TRY(jx::op_truediv(one, ARR));
-  const ScriptValue NNT_lower = JX_TRY(jx::op_truediv(one, upper));
-  const ScriptValue NNT_upper = JX_TRY(jx::op_truediv(one, lower));
-  return make_result(jx::new_dict({{jx::new_str("ARR"), ARR},
-                                   {jx::new_str("ARR_lower"), lower},
-                                   {jx::new_str("ARR_upper"), upper},
-                                   {jx::new_str("NNT"), NNT},
-                                   {jx::new_str("NNT_lower"), NNT_lower},
-                                   {jx::new_str("NNT_upper"), NNT_upper}}));
+  JX_CHECK(require(0 < lower,
+                   "the interval for the risk reduction does not exclude zero (or shows harm): the "
+                   "NNT interval is not finite"));
+  const Num NNT = CALC(1 / ARR);
+  const Num NNT_lower = CALC(1 / upper);
+  const Num NNT_upper = CALC(1 / lower);
+  return make_result({{"ARR", ARR},
+                      {"ARR_lower", lower},
+                      {"ARR_upper", upper},
+                      {"NNT", NNT},
+                      {"NNT_lower", NNT_lower},
+                      {"NNT_upper", NNT_upper}});
 }
 
 }  // namespace hvnc
