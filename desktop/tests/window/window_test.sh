@@ -15,34 +15,37 @@ done
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# A private X server on a free display number.
+# A private X server on a free display number, high enough to keep clear of
+# the servers people and other tests start.
 xvfb= app=
-dfile=$(mktemp)
 cleanup() {
   [[ -n $app ]] && kill "$app" 2>/dev/null
   # Wait for the server: one that is still shutting down removes the socket
   # of its display, which the next server may already have taken.
   [[ -n $xvfb ]] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
-  rm -f "$dfile"
 }
 trap cleanup EXIT
 
 start_xvfb() {
-  : >"$dfile"
-  Xvfb -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp 4>"$dfile" >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 1 50); do [[ -s $dfile ]] && break; sleep 0.1; done
-  [[ -s $dfile ]] || return 1
-  export DISPLAY=":$(head -n 1 "$dfile")"
-  xdotool getdisplaygeometry >/dev/null 2>&1
+  local n
+  for _ in $(seq 1 10); do
+    n=$((300 + RANDOM % 600))
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    xvfb=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 50); do
+      xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+      kill -0 "$xvfb" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    xvfb=
+  done
+  fail "Xvfb did not start: $(tail -n 2 "$out/xvfb.log")"
 }
-for attempt in 1 2 3; do
-  start_xvfb && break
-  kill "$xvfb" 2>/dev/null
-  wait "$xvfb" 2>/dev/null
-  xvfb=
-  ((attempt == 3)) && fail "Xvfb did not start"
-done
+start_xvfb
 
 # start_app ARGS...: starts the program and sets $app and $wid.
 start_app() {
@@ -55,6 +58,7 @@ start_app() {
     kill -0 "$app" 2>/dev/null || break
     sleep 0.2
   done
+  kill -0 "$xvfb" 2>/dev/null || echo "the X server has ended: $(tail -n 3 "$out/xvfb.log")"
   fail "no window appeared: $(tail -n 3 "$out/program.out")"
 }
 
@@ -79,6 +83,20 @@ wait_for_colour() {
   return 1
 }
 
+# settle FILE: takes screenshots until two in a row are the same (the
+# window has drawn the frames that follow a change).
+settle() {
+  local previous=$out/settle-previous.png
+  cp "$1" "$previous"
+  for _ in $(seq 1 20); do
+    sleep 0.3
+    shot "$1"
+    (($("$probe" diff "$previous" "$1" 0 0 4000 4000) == 0)) && return 0
+    cp "$1" "$previous"
+  done
+  return 1
+}
+
 expect_pixel() {  # FILE X Y RRGGBB WHAT
   local got
   got=$("$probe" pixel "$1" "$2" "$3")
@@ -95,6 +113,7 @@ geometry=$(xwininfo -id "$wid" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w
 light=$out/window-light.png
 # The answer card's heading in the light theme's "good" green.
 wait_for_colour "$light" 128a5e 20 330 0 1320 860 || fail "no answer card appeared (see $light)"
+settle "$light" || fail "the window does not come to rest (see $light)"
 expect_pixel "$light" 200 3 eeecf3 "top bar fill"
 expect_pixel "$light" 150 840 eeecf3 "side panel fill"
 expect_pixel "$light" 335 600 f5f4f8 "central panel fill"
@@ -119,7 +138,7 @@ typed=$out/window-light-typed.png
 sleep 1
 shot "$typed"
 card_top=$((by + 40))
-(($("$probe" diff "$light" "$typed" 330 "$card_top" 1320 860) == 0)) || fail "typing changed the answer card"
+(($("$probe" diff "$focused" "$typed" 330 "$card_top" 1320 860) == 0)) || fail "typing changed the answer card"
 xdotool key --window "$wid" ctrl+Return
 after=$out/window-light-ctrl-enter.png
 changed=0
@@ -138,9 +157,11 @@ stop_app
 start_app --theme dark --open halvenic_science/hvnc_bmi
 dark=$out/window-dark.png
 wait_for_colour "$dark" 3dd69b 20 330 0 1320 860 || fail "no answer card in the dark theme (see $dark)"
+settle "$dark" || fail "the window does not come to rest (see $dark)"
 expect_pixel "$dark" 200 3 17161d "top bar fill (dark)"
 expect_pixel "$dark" 150 840 17161d "side panel fill (dark)"
 expect_pixel "$dark" 335 600 121117 "central panel fill (dark)"
 stop_app
+rm -f "$out/settle-previous.png"
 
 echo "window test passed; screenshots in $out"
