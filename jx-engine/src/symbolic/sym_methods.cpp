@@ -28,8 +28,10 @@ ScriptResult expr_method(const ScriptValue& receiver, std::string_view name, Arg
       if (!args[0].is_dict()) return type_error("subs() arguments");
       bindings = JX_TRY(collect_substitutions(dict_of(args[0])));
     } else {
+      // Each step on its own line: a failure leaves no half-built binding.
       auto var = JX_TRY(variable_name(args[0]));
-      bindings.push_back({std::move(var), JX_TRY(to_sym_expr(args[1]))});
+      SymExpr value = JX_TRY(to_sym_expr(args[1]));
+      bindings.push_back({std::move(var), std::move(value)});
     }
     return sym_value(sym_subs(x, bindings));
   }

@@ -151,7 +151,8 @@ Result<std::vector<Substitution>> collect_substitutions(const std::vector<ValueP
   out.reserve(pairs.size());
   for (const auto& [key, value] : pairs) {
     auto name = JX_TRY(variable_name(key));
-    out.push_back({std::move(name), JX_TRY(to_sym_expr(value))});
+    SymExpr e = JX_TRY(to_sym_expr(value));
+    out.push_back({std::move(name), std::move(e)});
   }
   return out;
 }
