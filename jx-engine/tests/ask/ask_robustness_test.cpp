@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ask/ask_fixture.h"
+#include "ask/reader_fixture.h"
 #include "ask/search_fixture.h"
 #include "jx/ask.h"
 #include "jx/documented.h"
@@ -20,10 +21,12 @@
 namespace {
 
 const char* const kPieces[] = {
-    "(", ")", "[", "]", ",", " ", "  ", "-", "+", ".", "e", "E", "1", "23", "0.5", "1e999", "^", "%", "'",
-    "kg", "m", "/", "s", "\u00B0", "C", "x", "mass", "body", "index", "the", "\u2212", "\u2264", "\u00D7",
-    "\u2019", "\u00A0", "\u03C3", "\u00B2", "\u00BD", "\xC3", "\xFF", "\xE2\x82", "_", "half-life", "?", "!",
-    "=", ":", ";", "\t", "\u3000", "[[[[", "]]]]", "((", "))",
+    "(",      ")",      "[",    "]",      ",",        " ",      "  ",        "-",      "+",
+    ".",      "e",      "E",    "1",      "23",       "0.5",    "1e999",     "^",      "%",
+    "'",      "kg",     "m",    "/",      "s",        "\u00B0", "C",         "x",      "mass",
+    "body",   "index",  "the",  "\u2212", "\u2264",   "\u00D7", "\u2019",    "\u00A0", "\u03C3",
+    "\u00B2", "\u00BD", "\xC3", "\xFF",   "\xE2\x82", "_",      "half-life", "?",      "!",
+    "=",      ":",      ";",    "\t",     "\u3000",   "[[[[",   "]]]]",      "((",     "))",
 };
 
 std::string random_text(std::mt19937& rng, size_t max_pieces) {
@@ -51,7 +54,8 @@ TEST(ask_robustness_test, random_texts) {
     auto [start, end] = jx::ask::trim_question_tokens(tokens);
     ASSERT_LE(start, end);
     ASSERT_LE(end, tokens.size());
-    for (size_t p = 0; p < tokens.size() && p < 20; ++p) (void)jx::ask::read_unit_after_number(tokens, p);
+    for (size_t p = 0; p < tokens.size() && p < 20; ++p)
+      (void)jx::ask::read_unit_after_number(tokens, p);
     (void)jx::ask::read_list_value(text);
     (void)jx::ask::match_documented_question(bmi, tokens, tokens.size());
     const std::string hits = jx::ask::search_index_query(*index, text, 60);
@@ -87,11 +91,33 @@ TEST(ask_robustness_test, random_questions) {
   }
 }
 
+// The candidate stage on procedures with list, choice, integer and
+// optional inputs: every reading phase sees the random texts.
+TEST(ask_robustness_test, random_questions_against_every_kind_of_input) {
+  std::mt19937 rng(26);
+  const jx::Model& model = reader_fixture::model();
+  const char* const heads[] = {"What is the area under the curve for times ",
+                               "Wheel turn: side = ",
+                               "SIR final size: R0 = ",
+                               "What is the grid response to positions ",
+                               "For population size ",
+                               "What is the kinetic energy with m = "};
+  for (int i = 0; i < 1500; ++i) {
+    const std::string text =
+        std::string(heads[i % std::size(heads)]) + random_text(rng, i % 10 == 0 ? 400 : 30);
+    SCOPED_TRACE(text);
+    const jx::json::Value r = jx::ask::read_question(model, text);
+    ASSERT_TRUE(r.is_object());
+    const std::string first = r.members().front().key;
+    ASSERT_TRUE(first == "outcome" || first == "capability") << jx::json::write(r);
+  }
+}
+
 TEST(ask_robustness_test, random_forms) {
   std::mt19937 rng(7);
   const jx::Pack& pack = search_fixture::model().pack;
-  const char* values[] = {"1", "0.95", "\"70 kg\"", "\"[1, 2]\"", "[1, 2]", "{\"si\": 2}", "null", "true",
-                          "\"1, 2\"", "[[1], [2]]", "\"\"", "{}"};
+  const char* values[] = {"1",    "0.95", "\"70 kg\"", "\"[1, 2]\"", "[1, 2]", "{\"si\": 2}",
+                          "null", "true", "\"1, 2\"",  "[[1], [2]]", "\"\"",   "{}"};
   std::uniform_int_distribution<size_t> pick(0, std::size(values) - 1);
   for (int i = 0; i < 500; ++i) {
     jx::json::Value form = jx::json::Value::object();
