@@ -90,15 +90,24 @@ void formula_box(const CapData& cap, const Palette& pal) {
 }
 
 // A bullet and the condition: its formula when it has one that typesets,
-// else its text.
+// else its text. The bullet sits on the middle of a formula, as on the
+// first line of a text.
 void condition_row(const CapData& cap, size_t index, const Palette& pal) {
   ImFont* body = style_font(TextStyle::body);
-  ui::label("\u2022", body, ui::col(pal.accent));
+  const ImVec2 bullet = ui::text_size("\u2022", body);
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  ImGui::Dummy(bullet);
   ImGui::SameLine();
-  if (math::show_condition_formula(cap, index, pal.text)) return;
-  const jx::json::Value& condition = cap.conditions[index];
-  const std::string text = condition.is_string() ? condition.text() : jx::json::write(condition);
-  ui::wrapped(text, body, ui::col(pal.text));
+  float bullet_y = at.y;
+  if (const std::optional<float> middle = math::show_condition_formula(cap, index, pal.text)) {
+    bullet_y = *middle - bullet.y / 2;
+  } else {
+    const jx::json::Value& condition = cap.conditions[index];
+    const std::string text = condition.is_string() ? condition.text() : jx::json::write(condition);
+    ui::wrapped(text, body, ui::col(pal.text));
+  }
+  ImGui::GetWindowDrawList()->AddText(body, body->FontSize, ImVec2(at.x, bullet_y),
+                                      ui::col(pal.accent), "\u2022");
 }
 
 void header_card(const CapabilityView& view, const Palette& pal) {

@@ -69,17 +69,19 @@ namespace {
 // Reserves a hover-only rectangle of `width` x `height` at the cursor and,
 // when any of it is visible, paints `box` with its baseline `baseline`
 // below the rectangle's top, clipped to the rectangle grown by 2 points.
-void paint_box_item(const MathBox& box, float width, float height, float baseline,
-                    ImU32 colour) {
+// Gives the rectangle.
+ImRect paint_box_item(const MathBox& box, float width, float height, float baseline,
+                      ImU32 colour) {
   const ImVec2 pos = ImGui::GetCursorScreenPos();
   const ImRect rect(pos, ImVec2(pos.x + width, pos.y + height));
   ImGui::ItemSize(rect.GetSize());
-  if (!ImGui::ItemAdd(rect, 0)) return;  // scrolled out of view
+  if (!ImGui::ItemAdd(rect, 0)) return rect;  // scrolled out of view
   ImDrawList* dl = ImGui::GetWindowDrawList();
   dl->PushClipRect(ImVec2(rect.Min.x - 2, rect.Min.y - 2), ImVec2(rect.Max.x + 2, rect.Max.y + 2),
                    true);
   paint_math_items(dl, ImVec2(rect.Min.x, rect.Min.y + baseline), box.items, colour);
   dl->PopClipRect();
+  return rect;
 }
 
 // The equation pieces as one wrapping text: raised and lowered pieces
@@ -117,17 +119,18 @@ void show_formula(const CapData& record, uint32_t colour) {
   }
 }
 
-bool show_condition_formula(const CapData& record, size_t index, uint32_t colour) {
-  if (index >= record.cond_math.size() || !record.cond_math[index]) return false;
+std::optional<float> show_condition_formula(const CapData& record, size_t index, uint32_t colour) {
+  if (index >= record.cond_math.size() || !record.cond_math[index]) return std::nullopt;
   const jx::json::Value& formula = *record.cond_math[index];
-  if (check_formula(formula)) return false;
+  if (check_formula(formula)) return std::nullopt;
   const ImU32 c = ui::col(colour);
   const ImGuiMathFonts fonts;
   const MathContext ctx{fonts, c, c};
   const float d = std::max(ui::available_width(), 80.0f);
   const MathBox box = condition_line(formula, ctx, d);
-  paint_box_item(box, std::min(box.width, d), box.height + box.depth + 2, 1 + box.height, c);
-  return true;
+  const ImRect rect =
+      paint_box_item(box, std::min(box.width, d), box.height + box.depth + 2, 1 + box.height, c);
+  return (rect.Min.y + rect.Max.y) / 2;
 }
 
 }  // namespace zorvik::math

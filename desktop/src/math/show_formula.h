@@ -8,6 +8,7 @@
 
 #include <imgui.h>
 
+#include <optional>
 #include <vector>
 
 #include "math/math_box.h"
@@ -34,7 +35,8 @@ void paint_math_items(ImDrawList* painter, ImVec2 origin, const std::vector<Math
 void show_formula(const CapData& record, uint32_t colour);
 
 // The formula of condition `index` of the record at the cursor, when it has
-// one that passes the check; false (and nothing drawn) otherwise.
-bool show_condition_formula(const CapData& record, size_t index, uint32_t colour);
+// one that passes the check: the screen y of the middle of its rectangle.
+// Nothing (and nothing drawn) otherwise.
+std::optional<float> show_condition_formula(const CapData& record, size_t index, uint32_t colour);
 
 }  // namespace zorvik::math

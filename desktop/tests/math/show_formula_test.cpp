@@ -92,7 +92,7 @@ TEST(show_formula_test, condition_formulas) {
                    parse(R"~(["q"])~")};
   bool shown[4] = {};
   in_window([&] {
-    for (size_t i = 0; i < 4; ++i) shown[i] = show_condition_formula(cap, i, 0xe8e6ef);
+    for (size_t i = 0; i < 4; ++i) shown[i] = show_condition_formula(cap, i, 0xe8e6ef).has_value();
   });
   EXPECT_FALSE(shown[0]);  // null
   EXPECT_TRUE(shown[1]);

@@ -157,13 +157,19 @@ TEST(selftest_test, the_program_data_passes) {
   const std::string q = std::to_string(questions);
   EXPECT_TRUE(lines[3].starts_with("ASK example_questions=" + q + " read_as_own_capability=")) << lines[3];
   EXPECT_TRUE(lines[3].ends_with(" own_in_top6=" + q + (questions ? " (100.0%)" : " (0.0%)"))) << lines[3];
-  // Equation runs are shown as text until formula trees are written.
-  size_t formulas = 0;
-  for (const auto& [key, cap] : model_index_entry("halvenic_science")->caps)
+  // Every formula tree typesets; capabilities without one show their
+  // equation runs as text.
+  size_t formulas = 0, trees = 0, conditions = 0, condition_trees = 0;
+  for (const auto& [key, cap] : model_index_entry("halvenic_science")->caps) {
     if (!cap.eq.empty() || cap.math) ++formulas;
-  const std::string f = std::to_string(formulas);
-  EXPECT_TRUE(lines[4].starts_with("MATH formulas=" + f + " typeset=0 (0.00%) shown_as_text=" + f + " conditions="))
-      << lines[4];
+    if (cap.math) ++trees;
+    conditions += cap.conditions.size();
+    for (const auto& c : cap.cond_math) condition_trees += c.has_value();
+  }
+  EXPECT_EQ(lines[4], fmt::format("MATH formulas={} typeset={} ({:.2f}%) shown_as_text={} conditions={} "
+                                  "conditions_with_typeset_math={} failed=0",
+                                  formulas, trees, formulas ? 100.0 * trees / formulas : 0.0,
+                                  formulas - trees, conditions, condition_trees));
   EXPECT_TRUE(lines[5].starts_with("SUMMARY models=1 capabilities=" + n + " solved=" + n +
                                    " not_answered=0 crashed=0 figures=" + row[3] + " "))
       << lines[5];
