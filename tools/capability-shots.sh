@@ -23,11 +23,18 @@ out=$build/desktop/capability-shots
 mkdir -p "$out"
 
 dfile=$(mktemp)
-Xvfb -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp 4>"$dfile" >/dev/null 2>&1 &
-xvfb=$!
-app=
-trap '[[ -n $app ]] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -f "$dfile"' EXIT
-for _ in $(seq 1 50); do [[ -s $dfile ]] && break; sleep 0.1; done
+app= xvfb=
+trap '[[ -n $app ]] && kill $app 2>/dev/null; [[ -n $xvfb ]] && { kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; }; rm -f "$dfile"' EXIT
+# A display number of its own (the lowest free one races with other servers).
+for _ in 1 2 3 4 5; do
+  Xvfb ":$((100 + RANDOM % 800))" -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp 4>"$dfile" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 1 50); do [[ -s $dfile ]] && break; sleep 0.1; done
+  [[ -s $dfile ]] && break
+  kill $xvfb 2>/dev/null || true
+  wait $xvfb 2>/dev/null || true
+done
+[[ -s $dfile ]] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$dfile")"
 
 for key in "$@"; do

@@ -24,10 +24,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp 4>"$dfile" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 1 50); do [[ -s $dfile ]] && break; sleep 0.1; done
-[[ -s $dfile ]] || fail "Xvfb did not start"
+# A server on a display number of its own choosing: the lowest free number
+# races with servers of other tests, whose shutdown may remove the socket of
+# a number that a new server has just taken.
+for attempt in 1 2 3 4 5; do
+  : >"$dfile"
+  Xvfb ":$((100 + RANDOM % 800))" -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp 4>"$dfile" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 1 50); do [[ -s $dfile ]] && break; sleep 0.1; done
+  [[ -s $dfile ]] && break
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  xvfb=
+  ((attempt == 5)) && fail "Xvfb did not start"
+done
 export DISPLAY=":$(head -n 1 "$dfile")"
 
 declare -A text_colour=([light]=1d1b26 [dark]=e8e6ef)
