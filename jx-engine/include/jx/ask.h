@@ -67,8 +67,13 @@ bool is_sense_word(std::string_view word) noexcept;
 std::vector<WordGroup> query_words(const std::vector<Token>& tokens, size_t begin, size_t end);
 
 // The readings of a question against the relations of the pack that the
-// hits propose, and the notes on its wording ("the wording ..." notes are
-// added to every procedure reading too).
+// first 40 hits propose (in hit order, each scored with its hit's score),
+// and the question-wide notes on its wording (see jx/wording.h), ending with
+// "the asked quantity is not named" when no label names it. A relation
+// gives no reading when the question names none of its symbols, states a
+// situation it excludes, or states a quantity none of its symbols takes.
+// The candidate stage adds the "the wording ..." notes to every procedure
+// reading too.
 struct RelationReadings {
   std::vector<Reading> readings;
   std::vector<std::string> notes;

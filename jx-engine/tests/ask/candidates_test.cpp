@@ -81,11 +81,13 @@ TEST(candidates_test, sense_words) {
 }
 
 TEST(candidates_test, out_of_scope_and_unrecognized) {
-  // Only a relation answers to these words, and relations are not read here.
+  // Only a relation answers to these words, and the pack has no label to
+  // name the asked quantity: the relation's note joins the message.
   EXPECT_EQ(
       jx::ask::read_question_text(ask_fixture::model(), "What is the area of a square?"),
       R"({"outcome":"OUT_OF_SCOPE","capability":null,"inputs":{},"target":null,"message":"No capability )"
-      R"(of this model reads this question. Search the capabilities, or use a documented example.",)"
+      R"(of this model reads this question (the asked quantity is not named). Search the )"
+      R"(capabilities, or use a documented example.",)"
       R"("alternatives":[{"capability":"fix_square","name":"Area of a square"}]})");
   EXPECT_EQ(
       jx::ask::read_question_text(reader_fixture::model(), "Which is it?"),
