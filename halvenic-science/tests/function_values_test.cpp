@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "hvnc/helpers.h"
+#include "jx/budget.h"
 #include "jx/mpf.h"
+#include "jx/mpmath.h"
+#include "jx/ops.h"
 #include "jx/text.h"
 #include "test_support.h"
 
@@ -75,6 +81,53 @@ TEST(function_values_test, epidemic_and_neuron_targets) {
 
   // A missing argument reads as None.
   EXPECT_EQ(call(final_size, {}), "err Type unsupported operand for /");
+}
+
+// The SIR time integrand, as the runtime's operators and the module's log
+// compute it: 1 / ((c0 x) (((c1 + c2) - x) + (log(x / c1) c3) / c0)).
+jx::ScriptResult sir_integrand_by_operators(const ScriptValue& c0, const ScriptValue& c1,
+                                            const ScriptValue& c2, const ScriptValue& c3,
+                                            const ScriptValue& x) {
+  const ScriptValue a = JX_TRY(jx::op_mul(c0, x));
+  const ScriptValue w = JX_TRY(jx::op_add(c1, c2));
+  const ScriptValue b = JX_TRY(jx::op_sub(w, x));
+  const ScriptValue ratio = JX_TRY(jx::op_truediv(x, c1));
+  const ScriptValue l = JX_TRY(jx::call_mpmath_function("log", jx::ArgSpan(&ratio, 1)));
+  const ScriptValue g = JX_TRY(jx::op_truediv(JX_TRY(jx::op_mul(l, c3)), c0));
+  const ScriptValue d = JX_TRY(jx::op_mul(a, JX_TRY(jx::op_add(b, g))));
+  return jx::op_truediv(ScriptValue::from_int(1), d);
+}
+
+// On multi-precision captures the integrand is computed in place with MPFR:
+// the same number to the last bit as the operators give, at every working
+// precision, with the same work charged; and the same errors where it hands
+// over to them.
+TEST(function_values_test, sir_integrand_on_multi_precision_values) {
+  std::mt19937_64 rng(15);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (const int dps : {16, 25, 40, 57}) {
+    const uint64_t previous = *jx::set_working_precision("workdps", i(dps));
+    jx::PrecisionRestore restore(previous);
+    SCOPED_TRACE(dps);
+    for (int n = 0; n < 400; ++n) {
+      const double beta = std::exp(-16 * unit(rng)), gamma = beta * (0.1 + unit(rng));
+      const double s0 = 0.5 + 0.5 * unit(rng), i0 = (1 - s0) * unit(rng);
+      std::vector<ScriptValue> c;
+      for (double v : {beta, s0, i0, gamma}) c.push_back(*jx::call_mpmath_function("mpf", std::vector{f(v)}));
+      const ScriptValue fn = hvnc::sir_time_integrand(c[0], c[1], c[2], c[3]);
+      // Points across (1/R0, s0], the ends, and beyond them.
+      const double lower = gamma / beta;
+      const double x = n % 50 == 0 ? s0 : n % 50 == 1 ? lower : n % 50 == 2 ? -0.5 : n % 50 == 3 ? 0.0
+                                                                                 : lower + (s0 - lower) * unit(rng);
+      const uint64_t before = jx::work_budget().counter;
+      const std::string got = outcome(jx::call_function(fn, std::vector{f(x)}));
+      const uint64_t work = jx::work_budget().counter - before;
+      const uint64_t before_operators = jx::work_budget().counter;
+      const std::string want = outcome(sir_integrand_by_operators(c[0], c[1], c[2], c[3], f(x)));
+      EXPECT_EQ(got, want) << "x = " << x;
+      EXPECT_EQ(work, jx::work_budget().counter - before_operators) << "x = " << x;
+    }
+  }
 }
 
 TEST(function_values_test, procedure_curves_and_keys) {

@@ -5,7 +5,12 @@
 // Each value captures clones of its parameters in a lambda; the call reads
 // x from the front of the arguments (None when there is none) and never
 // changes the captures.
+#include <cmath>
+#include <optional>
+
 #include "hvnc/helpers.h"
+#include "jx/budget.h"
+#include "jx/mpf.h"
 #include "jx/builtins.h"
 #include "jx/container.h"
 #include "jx/convert.h"
@@ -13,6 +18,7 @@
 #include "jx/mpmath.h"
 #include "jx/ops.h"
 #include "jx/pow.h"
+#include "procedures/common/mp_log.h"
 
 namespace hvnc {
 
@@ -53,10 +59,81 @@ ScriptValue polynomial_value() {
   });
 }
 
+namespace {
+
+// An MPFR number with its limbs on the stack, of at most kStackBits bits.
+constexpr uint64_t kStackBits = 4 * GMP_NUMB_BITS;
+struct StackFloat {
+  mp_limb_t limbs[kStackBits / GMP_NUMB_BITS];
+  mpfr_t v;
+  explicit StackFloat(uint64_t bits) {
+    mpfr_custom_init(limbs, static_cast<mpfr_prec_t>(bits));
+    mpfr_custom_init_set(v, MPFR_NAN_KIND, 0, static_cast<mpfr_prec_t>(bits), limbs);
+  }
+  StackFloat(const StackFloat&) = delete;
+  StackFloat& operator=(const StackFloat&) = delete;
+};
+
+bool finite(mpfr_srcptr x) { return mpfr_number_p(x) != 0; }
+bool regular(mpfr_srcptr x) { return mpfr_regular_p(x) != 0; }  // finite and not zero
+
+// The SIR time integrand on multi-precision captures and a float x, computed
+// with MPFR in place of the runtime's mpf operators and with their roundings
+// (each of + - * / exactly rounded at 64 bits beyond the working precision,
+// then to the working precision; log at the working precision), so the same
+// value to the last bit. Its stack numbers spare the quadrature, hundreds of
+// evaluations, the allocations of the script values. Nothing when a value
+// leaves the ordinary case (a zero capture or divisor, a ratio that is not
+// positive, a non-finite or a very long number): the script operators then
+// answer. The work of the nine operators is charged at the end, at once.
+std::optional<ScriptResult> sir_integrand_in_place(const ScriptValue& c0, const ScriptValue& c1,
+                                                   const ScriptValue& c2, const ScriptValue& c3,
+                                                   const ScriptValue& x) {
+  if (!(c0.is_mpf() && c1.is_mpf() && c2.is_mpf() && c3.is_mpf() && x.is_float())) return std::nullopt;
+  const uint64_t wp = jx::working_precision();
+  if (wp < 54 || wp + 64 > kStackBits) return std::nullopt;
+  const mpfr_srcptr B = jx::mpf_of(c0).get(), S = jx::mpf_of(c1).get(), I = jx::mpf_of(c2).get(),
+                    G = jx::mpf_of(c3).get();
+  const double s = x.as_float();
+  if (!std::isfinite(s) || s == 0.0 || !regular(B) || !regular(S) || !regular(I) || !regular(G))
+    return std::nullopt;
+  StackFloat wide(wp + 64), x53(53), u(wp), w(wp), ws(wp), ratio(wp), L(wp), v(wp), r(wp), i(wp), d(wp);
+  mpfr_set_d(x53.v, s, MPFR_RNDN);  // exact: the runtime's operand of the float
+  const auto rounded = [&wide](StackFloat& target) {
+    mpfr_set(target.v, wide.v, MPFR_RNDN);
+    return finite(target.v);
+  };
+  mpfr_mul(wide.v, B, x53.v, MPFR_RNDN);  // u = B * s
+  if (!rounded(u)) return std::nullopt;
+  mpfr_add(wide.v, S, I, MPFR_RNDN);  // w = S + I
+  if (!rounded(w)) return std::nullopt;
+  mpfr_sub(wide.v, w.v, x53.v, MPFR_RNDN);  // w - s
+  if (!rounded(ws)) return std::nullopt;
+  mpfr_div(wide.v, x53.v, S, MPFR_RNDN);  // s / S
+  if (!rounded(ratio) || mpfr_sgn(ratio.v) <= 0) return std::nullopt;
+  if (!log_rounded_to_nearest(L.v, ratio.v)) mpfr_log(L.v, ratio.v, MPFR_RNDN);
+  mpfr_mul(wide.v, L.v, G, MPFR_RNDN);  // v = L * G
+  if (!rounded(v)) return std::nullopt;
+  mpfr_div(wide.v, v.v, B, MPFR_RNDN);  // r = v / B
+  if (!rounded(r)) return std::nullopt;
+  mpfr_add(wide.v, ws.v, r.v, MPFR_RNDN);  // i = (w - s) + r
+  if (!rounded(i)) return std::nullopt;
+  mpfr_mul(wide.v, u.v, i.v, MPFR_RNDN);  // d = u * i
+  if (!rounded(d) || !regular(d.v)) return std::nullopt;
+  jx::BigFloat quotient(wp + 64);  // 1 / d, held at the width of an operator's result
+  mpfr_ui_div(quotient.get(), 1, d.v, MPFR_RNDN);
+  if (!finite(quotient.get())) return std::nullopt;
+  if (auto charged = jx::charge_work(9); !charged) return ScriptResult(charged.take_error());
+  return ScriptResult(jx::bigfloat_to_value(std::move(quotient)));
+}
+
+}  // namespace
+
 ScriptValue sir_time_integrand(const ScriptValue& c0, const ScriptValue& c1, const ScriptValue& c2,
                                const ScriptValue& c3) {
   return jx::new_function([c0, c1, c2, c3](ArgSpan args) -> ScriptResult {
     const ScriptValue x = arg(args, 0);
+    if (auto fast = sir_integrand_in_place(c0, c1, c2, c3, x)) return std::move(*fast);
     const ScriptValue a = JX_TRY(jx::op_mul(c0, x));
     const ScriptValue b = JX_TRY(jx::op_sub(JX_TRY(jx::op_add(c1, c2)), x));
     const ScriptValue ratio = JX_TRY(jx::op_truediv(x, c1));

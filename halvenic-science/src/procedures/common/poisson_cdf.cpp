@@ -7,6 +7,7 @@
 // Temme's uniform expansion near the mean (|mu - a| < 0.3 a), the continued
 // fraction of Q above it and the series of P below it, each converging at a
 // rate that does not depend on a.
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "jx/convert.h"
 #include "jx/math_module.h"
 #include "jx/ops.h"
+#include "procedures/common/nonnegative_sum.h"
 #include "procedures/common/temme_table.h"
 
 namespace hvnc {
@@ -132,6 +134,38 @@ double regularized_gamma(double a, double x, bool upper) {
   return upper ? q : 1.0 - q;
 }
 
+// ln i! for the counts summed term by term, made once per process: every
+// evaluation of a bisection needs the same values. The sums of P(X <= k) use
+// the math module's lgamma(i + 1), the upper tails (whose terms run on past
+// the count) the C library's lgamma_r.
+//
+// Both tables are filled by a run-time loop into a mutable array: GCC may
+// evaluate a constant initializer that calls lgamma_r while compiling, with
+// MPFR's correctly rounded value, which differs from the C library's in the
+// last bit for some i (ln 47! for one).
+constexpr int64_t kTailTableSize = 4096;
+
+const std::array<double, kDirectTerms>& sum_log_factorials() {
+  static std::array<double, kDirectTerms> table;
+  static const bool filled = [] {
+    for (int64_t i = 0; i < kDirectTerms; ++i) table[i] = *jx::math_lgamma(static_cast<double>(i + 1));
+    return true;
+  }();
+  (void)filled;
+  return table;
+}
+
+const std::array<double, kTailTableSize>& tail_log_factorials() {
+  static std::array<double, kTailTableSize> table;
+  static const bool filled = [] {
+    int sign = 0;
+    for (int64_t j = 0; j < kTailTableSize; ++j) table[j] = lgamma_r(static_cast<double>(j) + 1.0, &sign);
+    return true;
+  }();
+  (void)filled;
+  return table;
+}
+
 // The lesser of 1.0 and p, 1.0 given first (a NaN p gives 1.0).
 ScriptResult at_most_one(double p) {
   const ScriptValue pair[] = {ScriptValue::from_float(1.0), ScriptValue::from_float(p)};
@@ -146,14 +180,17 @@ ScriptResult summed_cdf(double mu, double log_mu, int64_t count) {
   // largest and a difference before its exponential.
   JX_CHECK(jx::charge_work(5 * static_cast<uint64_t>(count)));
   std::vector<double> terms(static_cast<size_t>(count));
+  const auto& log_factorial = sum_log_factorials();  // count <= kDirectTerms
   double largest = 0.0;
   for (int64_t i = 0; i < count; ++i) {
-    const double lg = JX_TRY(jx::math_lgamma(static_cast<double>(i + 1)));
-    terms[i] = (-mu + static_cast<double>(i) * log_mu) - lg;
+    terms[i] = (-mu + static_cast<double>(i) * log_mu) - log_factorial[i];
     if (i == 0 || largest < terms[i]) largest = terms[i];  // the first greatest
   }
   for (double& t : terms) t = std::exp(t - largest);
-  const ScriptValue s = JX_TRY(jx::math_fsum(jx::new_float_list(terms)));
+  // The exactly rounded sum: of the terms as they are (none negative), or,
+  // for a NaN among them, math.fsum's.
+  const auto exact = nonnegative_fsum(terms);
+  const ScriptValue s = exact ? ScriptValue::from_float(*exact) : JX_TRY(jx::math_fsum(jx::new_float_list(terms)));
   const ScriptValue scale = JX_TRY(jx::call_math_function("exp", ScriptValue::from_float(largest)));
   return at_most_one(JX_TRY(jx::to_float(JX_TRY(jx::op_mul(scale, s)))));
 }
@@ -207,9 +244,11 @@ ScriptResult poisson_upper_tail(const ScriptValue& n, const ScriptValue& mu) {
   // sum them from the logarithms of the terms until a term is e^-50 of the
   // first (what is left then is below 1e-19 of the sum).
   const double log_m = std::log(m);
+  const auto& table = tail_log_factorials();
   auto log_term = [&](int64_t i) {
     int sign = 0;
-    return -m + static_cast<double>(i) * log_m - lgamma_r(static_cast<double>(i) + 1.0, &sign);
+    const double log_factorial = i < kTailTableSize ? table[i] : lgamma_r(static_cast<double>(i) + 1.0, &sign);
+    return -m + static_cast<double>(i) * log_m - log_factorial;
   };
   const double largest = log_term(first);
   double sum = 0.0, c = 0.0;  // Neumaier summation
