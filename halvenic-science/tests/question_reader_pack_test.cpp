@@ -5,9 +5,11 @@
 // worked solves fit the reader's work allowance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "hvnc/model.h"
 #include "jx/ask.h"
@@ -15,6 +17,7 @@
 #include "jx/documented.h"
 #include "jx/question_values.h"
 #include "jx/reading.h"
+#include "jx/wording.h"
 
 namespace {
 
@@ -201,6 +204,29 @@ TEST(question_reader_pack_test, free_form_questions) {
   EXPECT_EQ(text_of(bmi, "capability"), "hvnc_bmi");
   EXPECT_EQ(text_of(bmi, "target"), "BMI");
   EXPECT_EQ(text_of(bmi, "outcome"), "SOLVED");
+}
+
+// The model's own wording tables, read although no relation uses them yet.
+TEST(question_reader_pack_test, wording_tables) {
+  const jx::Pack& pack = hvnc::get_model().pack;
+  auto tags = [&](std::string_view q) {
+    const auto w = jx::ask::analyse_wording(pack, jx::ask::tokenize(q));
+    std::vector<std::string> out(w.tags.begin(), w.tags.end());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  using Words = std::vector<std::string>;
+  EXPECT_EQ(tags("A 12 N force pulls it."), Words({"force_stated"}));
+  EXPECT_EQ(tags("A force of 12 pulls it."), Words());
+  EXPECT_EQ(tags("It was dropped from rest."), Words({"free_fall", "from_rest"}));
+  EXPECT_EQ(tags("It orbits two moons."), Words());
+  const auto w =
+      jx::ask::analyse_wording(pack, jx::ask::tokenize("The car decelerates. How many periods?"));
+  EXPECT_EQ(w.notes, Words({"the wording 'decelerat' is not read by this reader",
+                            "the wording 'period' is not read by this reader"}));
+  const auto a = jx::ask::analyse_wording(pack, jx::ask::tokenize("What is the initial speed?"));
+  ASSERT_TRUE(a.asked_label.has_value());
+  EXPECT_EQ(a.asked_label->kind + "/" + a.asked_label->role, "speed/initial");
 }
 
 // With JX_ASK_DEBUG=1 one trace line per reading, at most 8: a question
