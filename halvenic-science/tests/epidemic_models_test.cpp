@@ -8,7 +8,9 @@
 
 #include <cmath>
 
+#include "jx/budget.h"
 #include "jx/mpf.h"
+#include "procedures/epidemiology/epidemiology.h"
 #include "test_support.h"
 
 namespace {
@@ -223,6 +225,41 @@ TEST(epidemic_models_test, sir_peak_restores_the_working_precision) {
   EXPECT_EQ(hvnc_test::body_text("hvnc_epi_sir_peak", {f(0.1), f(0.3), f(0.999), f(0.001)}),
             "Value: no epidemic peak: R0 s0 must exceed 1 (prevalence only falls)");
   EXPECT_EQ(jx::working_precision(), before);
+}
+
+// The SEIR integrator on floats runs in doubles; on ints (the same values)
+// it runs on script values. Both give the same numbers to the last bit, the
+// same work, and the same error wherever a work limit cuts them short.
+TEST(epidemic_models_test, seir_integrator_in_doubles_matches_the_script_values) {
+  struct Run {
+    int64_t R0, q;
+    double s0, e0, i0;
+  };
+  const Run runs[] = {
+      {3, 2, 0.98, 0.01, 0.01}, {5, 1, 0.99, 0.008, 0.002}, {2, 4, 0.9, 0.0, 0.1},  // a fall before the rise
+      {2, 1, 0.6, 0.0, 0.05},                                                      // never rises
+  };
+  const auto run = [](const jx::ScriptValue& R0, const jx::ScriptValue& q, const Run& r, uint64_t allowance,
+                      uint64_t& work) {
+    jx::set_work_allowance(allowance);
+    const uint64_t before = jx::work_budget().counter;
+    const std::string text = hvnc_test::result_text(hvnc::seir_taylor_peak(R0, q, f(r.s0), f(r.e0), f(r.i0), i(26)));
+    work = jx::work_budget().counter - before;
+    jx::clear_work_limit();
+    return text;
+  };
+  for (const Run& r : runs) {
+    SCOPED_TRACE(std::to_string(r.R0) + " " + std::to_string(r.q) + " " + std::to_string(r.s0));
+    uint64_t total = 0, script_total = 0;
+    const std::string whole = run(f(r.R0), f(r.q), r, ~uint64_t{0} >> 1, total);
+    EXPECT_EQ(whole, run(i(r.R0), i(r.q), r, ~uint64_t{0} >> 1, script_total));
+    EXPECT_EQ(total, script_total);
+    for (uint64_t allowance = 0; allowance < total; allowance += 1 + total / 97) {
+      uint64_t a = 0, b = 0;
+      EXPECT_EQ(run(f(r.R0), f(r.q), r, allowance, a), run(i(r.R0), i(r.q), r, allowance, b)) << allowance;
+      EXPECT_EQ(a, b) << allowance;
+    }
+  }
 }
 
 }  // namespace

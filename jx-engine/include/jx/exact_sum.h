@@ -29,6 +29,14 @@ class ExactSum {
   // Overflow error.
   ScriptResult value() const;
 
+  // Forgets every item, keeping the room of the partial sums: one ExactSum
+  // serves many short sums without allocating again.
+  void clear() noexcept {
+    partials_.clear();
+    special_ = 0.0;
+    overflowed_ = false;
+  }
+
   // True when no item was infinite or NaN and no partial sum overflowed:
   // value() is then the exact sum rounded, independent of the order.
   bool exact() const noexcept { return special_ == 0.0 && !overflowed_; }

@@ -238,6 +238,13 @@ TEST(builtins_num_test, exact_sum_read_on_the_way) {
   s.add(kInf);
   EXPECT_FALSE(s.exact());
   EXPECT_EQ(outcome(s.value()), "inf");
+  // Cleared, it starts again from nothing: the infinity and the partials gone.
+  s.clear();
+  EXPECT_TRUE(s.exact());
+  EXPECT_EQ(outcome(s.value()), "0.0");
+  s.add(0.1);
+  s.add(0.2);
+  EXPECT_EQ(outcome(s.value()), "0.30000000000000004");
 }
 
 TEST(builtins_num_test, normal_inv_cdf) {

@@ -26,10 +26,10 @@ using i128 = __int128;
 constexpr int kScaleM = 117;
 constexpr int kScaleR = 125;
 constexpr int kScaleP = 126;
-constexpr int kCellBits = 7;     // cells of width 2^-7
-constexpr int kFirstCell = 96;   // 0.75 * 2^7
-constexpr int kCells = 96;       // up to 1.5 * 2^7
-constexpr int kTerms = 20;       // P's Horner degree: |r|^20 / 21 < 2^-134
+constexpr int kCellBits = 7;    // cells of width 2^-7
+constexpr int kFirstCell = 96;  // 0.75 * 2^7
+constexpr int kCells = 96;      // up to 1.5 * 2^7
+constexpr int kTerms = 20;      // P's Horner degree: |r|^20 / 21 < 2^-134
 constexpr int kMaxInputBits = 116;
 constexpr int kMaxResultBits = 110;
 constexpr int64_t kMaxExponent = int64_t{1} << 20;
@@ -41,7 +41,9 @@ constexpr std::array<uint32_t, kCells> make_cell_factors() {
   std::array<uint32_t, kCells> c{};
   for (int k = 0; k < kCells; ++k) {
     const int i = kFirstCell + k;
-    c[k] = (i == 127 || i == 128) ? 256u : static_cast<uint32_t>((2 * 32768 + (i + i + 1) / 2) / (2 * i + 1));
+    c[k] = (i == 127 || i == 128)
+               ? 256u
+               : static_cast<uint32_t>((2 * 32768 + (i + i + 1) / 2) / (2 * i + 1));
   }
   return c;
 }
@@ -52,7 +54,8 @@ constexpr std::array<i128, kTerms> make_series() {
   std::array<i128, kTerms> a{};
   for (int k = 1; k <= kTerms; ++k) {
     const u128 one = u128{1} << kScaleP;
-    const i128 magnitude = static_cast<i128>((one + static_cast<u128>(k / 2)) / static_cast<u128>(k));
+    const i128 magnitude =
+        static_cast<i128>((one + static_cast<u128>(k / 2)) / static_cast<u128>(k));
     a[k - 1] = (k % 2 == 1) ? magnitude : -magnitude;
   }
   return a;
@@ -164,8 +167,8 @@ bool log_rounded_to_nearest(mpfr_ptr r, mpfr_srcptr x) {
     }
     shift += lz;
     for (int i = 0; i < 4; ++i) limbs[i] = p[i];
-    mpfr_custom_init_set(L, R < 0 ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND, 256 - shift - 251, kWide,
-                         limbs.data());
+    mpfr_custom_init_set(L, R < 0 ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND, 256 - shift - 251,
+                         kWide, limbs.data());
   }
 
   mp_limb_t sum_limbs[4], part_limbs[4];

@@ -31,7 +31,7 @@ std::optional<double> nonnegative_fsum(std::span<const double> xs) {
   if (xs.size() > kMaxItems) return std::nullopt;
   uint64_t a[kLimbs] = {};
   for (const double x : xs) {
-    if (!(x >= 0.0)) return std::nullopt;  // negative or NaN
+    if (!(x >= 0.0)) return std::nullopt;                                     // negative or NaN
     const uint64_t bits = std::bit_cast<uint64_t>(x) & ~(uint64_t{1} << 63);  // -0.0 is 0.0
     const uint64_t biased = bits >> 52;
     if (biased >= kMaxBiasedExponent) return std::nullopt;  // 2^40 or more, or infinite
@@ -57,14 +57,15 @@ std::optional<double> nonnegative_fsum(std::span<const double> xs) {
   int top = kLimbs - 1;
   while (top >= 0 && a[top] == 0) --top;
   if (top < 0) return 0.0;
-  const int h = top * 64 + 63 - std::countl_zero(a[top]);  // A's highest set bit
+  const int h = top * 64 + 63 - std::countl_zero(a[top]);           // A's highest set bit
   if (h < 53) return std::ldexp(static_cast<double>(a[0]), -1074);  // exact
   // The 53 bits from h down, then the bit below them and whether anything
   // lies below that: half to even.
   uint64_t m = bits_at(a, h - 52) & ((uint64_t{1} << 53) - 1);
   const int round_pos = h - 53;
   const bool round_bit = (bits_at(a, round_pos) & 1) != 0;
-  bool sticky = (round_pos % 64 != 0) && (a[round_pos / 64] & ((uint64_t{1} << (round_pos % 64)) - 1)) != 0;
+  bool sticky =
+      (round_pos % 64 != 0) && (a[round_pos / 64] & ((uint64_t{1} << (round_pos % 64)) - 1)) != 0;
   for (int i = 0; i < round_pos / 64 && !sticky; ++i) sticky = a[i] != 0;
   if (round_bit && (sticky || (m & 1) != 0)) ++m;  // 2^53 at most: still exact
   return std::ldexp(static_cast<double>(m), h - 52 - 1074);
