@@ -10,6 +10,7 @@
 #include <string>
 #include <variant>
 #include <vector>
+#include <vector>
 
 #include "hvnc/model.h"
 #include "jx/ask.h"
@@ -76,9 +77,30 @@ bool placeable(const jx::json::Value& v) {
   return unit && unit->tokens_used + 1 == tokens.size();
 }
 
-// A number read for a text the check writes as that number ("17" for N).
+// The rows read for a matrix that the check writes as text, its rows
+// separated by semicolons: [[10, 21], [8, 12]] for "10, 21; 8, 12".
+bool rows_agree(const jx::json::Value& got, const std::string& text) {
+  if (!got.is_array() || text.find(';') == std::string::npos) return false;
+  std::vector<std::string> rows(1);
+  for (char c : text) {
+    if (c == ';')
+      rows.emplace_back();
+    else
+      rows.back() += c;
+  }
+  if (rows.size() != got.items().size()) return false;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!jx::ask::input_values_agree(got.items()[i], jx::json::Value::string(rows[i]), false))
+      return false;
+  }
+  return true;
+}
+
+// A number read for a text the check writes as that number ("17" for N),
+// or the rows of a matrix text.
 bool agrees(const jx::json::Value& got, const jx::json::Value& want) {
   if (jx::ask::input_values_agree(got, want, false)) return true;
+  if (want.is_string() && rows_agree(got, want.text())) return true;
   if (!got.is_number() || !want.is_string()) return false;
   const auto t = jx::ask::tokenize(want.text());
   const auto g = jx::ask::tokenize(jx::json::write(got));
