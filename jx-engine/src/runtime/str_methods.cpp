@@ -13,6 +13,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "jx/convert.h"
 #include "jx/input_text.h"  // is_white_space, lower_case_text
@@ -279,11 +280,18 @@ ScriptResult join(const std::string& sep, const ScriptValue& iterable) {
     if (!x.is_str()) return type_error("a str is required");
     total += str_of(x).size();
   }
-  std::string out;
-  out.reserve(total);
+  // Sized once and filled by copies: appending piece by piece would check
+  // the capacity twice per item.
+  std::string out(total, '\0');
+  char* p = out.data();
   for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) out += sep;
-    out += str_of(items[i]);
+    if (i > 0) {
+      std::memcpy(p, sep.data(), sep.size());
+      p += sep.size();
+    }
+    const std::string& piece = str_of(items[i]);
+    std::memcpy(p, piece.data(), piece.size());
+    p += piece.size();
   }
   return new_str(std::move(out));
 }
