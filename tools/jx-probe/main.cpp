@@ -5,8 +5,9 @@
 //   jx-probe solve     each line: a solve request in JSON
 //                      prints the answer's JSON
 //   jx-probe solve --pack FILE   the same over the pack read from FILE
-//   jx-probe figures   each line: a solve request in JSON
-//                      prints the figure output JSON (light theme documents)
+//   jx-probe figures [--still-clock]   each line: a solve request in JSON
+//                      prints the figure output JSON (light theme documents);
+//                      --still-clock: the 250 ms sweep limit never runs out
 //   jx-probe search    each line: query<TAB>limit
 //                      prints the capability search's hit JSON
 //   jx-probe ask [--pack FILE]   each line: a question in words
@@ -35,6 +36,6 @@ int main(int argc, char** argv) {
   }
   if (mode == "search") return run_search_mode(std::cin, std::cout);
   if (mode == "ask") return run_ask_mode(std::cin, std::cout, std::vector<std::string>(argv + 2, argv + argc));
-  std::fprintf(stderr, "usage: jx-probe runtime|solve [--pack FILE]|figures|search|ask [--pack FILE] < requests\n");
+  std::fprintf(stderr, "usage: jx-probe runtime|solve [--pack FILE]|figures [--still-clock]|search|ask [--pack FILE] < requests\n");
   return 2;
 }
