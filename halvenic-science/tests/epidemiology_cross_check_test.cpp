@@ -7,12 +7,12 @@
 // integrator.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "hvnc/helpers.h"
+#include "jx/budget.h"
 #include "test_support.h"
 
 namespace {
@@ -219,15 +219,21 @@ TEST(epidemiology_cross_check_test, poisson_probabilities_of_any_count) {
   }
 }
 
-// The largest count there is takes microseconds, not a sum of 2^63 terms
-// (a generous bound, so that a loaded machine does not fail it).
+// The largest count there is takes a handful of steps, not a sum of 2^63
+// terms: under a small work allowance it still gives its answer. (Counted in
+// work steps, not in time, so that a loaded machine cannot fail it.)
 TEST(epidemiology_cross_check_test, the_largest_count_is_quick) {
-  const auto start = std::chrono::steady_clock::now();
+  jx::WorkBudget& budget = jx::work_budget();
+  const uint64_t before = budget.counter;
+  jx::set_work_allowance(1000);
   const auto p = hvnc::poisson_cdf(hvnc_test::i(INT64_MAX - 1), hvnc_test::f(9.2e18));
-  const auto took = std::chrono::steady_clock::now() - start;
-  ASSERT_TRUE(p);
+  jx::clear_work_limit();
+  const bool exhausted = budget.exhausted;
+  budget.exhausted = false;
+  ASSERT_TRUE(p) << p.error().message;
   EXPECT_GT(p->as_float(), 0.9);
-  EXPECT_LT(took, std::chrono::milliseconds(100));
+  EXPECT_FALSE(exhausted);
+  EXPECT_LE(budget.counter - before, 1000u);
 }
 
 // A float mean is summed in doubles, any other number on script values: the
