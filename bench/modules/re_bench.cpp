@@ -1,6 +1,7 @@
 // Benchmarks of the regular-expression module: a search with a compiled
-// (cached) pattern on a short text, the cache hit of re_compile, and split
-// and sub over a short text. The CPython figures to compare with:
+// (cached) pattern on a short text, the cache hit of re_compile, split and
+// sub over a short text, and a catastrophic backtrack ended by the match
+// limit. The CPython figures to compare with:
 //
 //   python3 -m timeit -s "import re; p=re.compile(r'(\d+)\.(\d+)')" "p.search('the rate is 12.5 per hour')"
 //   python3 -m timeit -s "import re" "re.compile(r'(\d+)\.(\d+)')"
@@ -9,6 +10,8 @@
 //
 // Run: build/bench/jx_bench --benchmark_filter=Re
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "jx/re.h"
 
@@ -62,5 +65,17 @@ void BM_ReSubTemplate(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_ReSubTemplate);
+
+// A nested repetition over a text that almost matches: the match limit ends
+// the exponential backtracking with an error.
+void BM_ReCatastrophicRefused(benchmark::State& st) {
+  const jx::PatternRef p = jx::re_compile("(a+)+$").value();
+  const jx::ScriptValue text = jx::new_str(std::string(40, 'a') + "!");
+  for (auto _ : st) {
+    auto m = jx::re_match(*p, jx::MatchMode::Search, text, 0);
+    benchmark::DoNotOptimize(m);
+  }
+}
+BENCHMARK(BM_ReCatastrophicRefused)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,8 @@
 // building a sum of like terms, a product of powers, printing, evaluating at
 // a point, the root of a large number that has no small factors (the trial
 // division of extract_root over all 99998 candidates), a second derivative,
-// an expansion and a polynomial read from a power.
+// derivatives up to the size bound, an expansion and a polynomial read from
+// a power.
 //
 // Compare with sympy on the same machine:
 //   python3 -m timeit -s 'from sympy import sympify' 'sympify("2*x**2 + 3*x - 1 + sin(x)/x")'
@@ -79,6 +80,15 @@ void SymSecondDerivative(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(jx::sym_diff_n(f, "x", 2));
 }
 BENCHMARK(SymSecondDerivative);
+
+// Derivatives that double in size, asked up to the highest order: the size
+// bound ends them.
+void SymRepeatedDerivativeBound(benchmark::State& state, const char* formula) {
+  const SymExpr f = jx::parse_math_text(formula).value();
+  for (auto _ : state) benchmark::DoNotOptimize(jx::sym_diff_n(f, "x", jx::kMaxDiffOrder));
+}
+BENCHMARK_CAPTURE(SymRepeatedDerivativeBound, power_tower, "x**x")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SymRepeatedDerivativeBound, trig_product, "sin(x)*cos(x)*tan(x)")->Unit(benchmark::kMillisecond);
 
 // 66 terms, from 10 products of sums.
 void SymExpandPower(benchmark::State& state) {

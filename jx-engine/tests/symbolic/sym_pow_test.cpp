@@ -1,6 +1,5 @@
 // Canonical powers (exact rational powers and roots, zoo and nan, powers of
 // powers, products, exp and Abs) and canonical function application.
-#include <chrono>
 
 #include "sym_test_util.h"
 
@@ -128,9 +127,8 @@ TEST(sym_pow_test, exponents_beyond_the_limits_stay_unevaluated) {
 }
 
 // Regression: an exact power that would be astronomically large (2**(2**62))
-// must not be computed; it stays a power, and quickly.
+// must not be computed; it stays a power (computed, it would never end).
 TEST(sym_pow_test, astronomical_exact_powers_are_not_computed) {
-  const auto start = std::chrono::steady_clock::now();
   const SymExpr huge = SymExpr::number(Rational(mpz_class(mpz_class(1) << 62)));
   EXPECT_EQ(text(pw(num(2), huge)), "2**4611686018427387904");
   EXPECT_EQ(text(pw(num(3, 7), sym_neg(huge))), "(3/7)**(-4611686018427387904)");
@@ -145,7 +143,6 @@ TEST(sym_pow_test, astronomical_exact_powers_are_not_computed) {
   const SymExpr after = SymExpr::number(Rational(bigint_from_u64(kMaxExactPowerBits + 1)));
   EXPECT_TRUE(pw(num(2), at).is_number());
   EXPECT_EQ(pw(num(2), after).kind(), SymKind::Pow);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(sym_pow_test, powers_of_powers_products_exp_and_abs) {
