@@ -94,9 +94,10 @@ class GuiContext {
     frame(state, shell);
   }
 
-  // Frames until `done` holds (10 s at most); false when it never did.
+  // Frames until `done` holds; false when it never did. The 120 s are only
+  // for a worker that never answers: a busy machine may take many seconds.
   bool frames_until(AppState& state, Shell& shell, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < end) {
       frame(state, shell);
       if (done()) return true;

@@ -35,7 +35,12 @@ start_xvfb() {
     xvfb=$!
     export DISPLAY=":$n"
     for _ in $(seq 1 50); do
-      xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+      # The display must be our server's: one started for the same number
+      # at the same moment (another test run) answers too, and ours ends.
+      if xdotool getdisplaygeometry >/dev/null 2>&1; then
+        [[ $(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null) == "$xvfb" ]] && kill -0 "$xvfb" 2>/dev/null && return 0
+        break
+      fi
       kill -0 "$xvfb" 2>/dev/null || break
       sleep 0.1
     done
@@ -122,27 +127,39 @@ expect_pixel "$light" 335 600 f5f4f8 "central panel fill"
 read -r bx by blen < <("$probe" run "$light" e0306f 90 330 46 1320 860) || fail "no Compute button found"
 fx=$((bx + 40))
 fy=$("$probe" above "$light" faf9fc "$fx" "$by") || fail "no input field above the Compute button"
-# Click into the mass field and wait until the window has taken the click
-# (the field shows its text cursor) before sending keys.
+# Click into the mass field, and select its text with Ctrl+A until the
+# selection shows: then the window has taken the click. (Not the text
+# cursor: it blinks, and a window at rest keeps whichever phase it drew
+# last.) Ctrl+A does nothing while no field has the focus.
 xdotool mousemove --window "$wid" "$fx" "$fy" click 1
+field=("$bx" $((fy - 12)) $((bx + 300)) $((fy + 12)))
 focused=$out/window-light-focused.png
+selected=0
 for _ in $(seq 1 40); do
+  xdotool key --window "$wid" ctrl+a
   sleep 0.25
   shot "$focused"
-  (($("$probe" diff "$light" "$focused" "$bx" $((fy - 12)) $((bx + 300)) $((fy + 12))) > 0)) && break
+  (($("$probe" diff "$light" "$focused" "${field[@]}") > 40)) && { selected=1; break; }
 done
-xdotool key --window "$wid" ctrl+a
-sleep 0.5
+((selected)) || fail "the mass field did not take the click and Ctrl+A (see $focused)"
+settle "$focused" || fail "the window does not come to rest (see $focused)"
+# Typing replaces the selected text; wait until the field shows it.
 xdotool type --window "$wid" 90
 typed=$out/window-light-typed.png
-sleep 1
-shot "$typed"
+shown=0
+for _ in $(seq 1 40); do
+  sleep 0.25
+  shot "$typed"
+  (($("$probe" diff "$focused" "$typed" "${field[@]}") > 0)) && { shown=1; break; }
+done
+((shown)) || fail "the mass field does not show the typed text (see $typed)"
+settle "$typed" || fail "the window does not come to rest (see $typed)"
 card_top=$((by + 40))
 (($("$probe" diff "$focused" "$typed" 330 "$card_top" 1320 860) == 0)) || fail "typing changed the answer card"
 xdotool key --window "$wid" ctrl+Return
 after=$out/window-light-ctrl-enter.png
 changed=0
-for _ in $(seq 1 20); do
+for _ in $(seq 1 40); do
   sleep 0.5
   shot "$after"
   if (($("$probe" diff "$typed" "$after" 330 "$card_top" 1320 860) > 200)); then
