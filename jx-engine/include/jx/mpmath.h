@@ -13,6 +13,7 @@
 // [SECTION] Root finding                                 (mp_roots.cpp)
 // [SECTION] Multi-precision polynomial roots             (mp_polyroots.cpp)
 // [SECTION] Special functions                            (mp_special.cpp)
+// [SECTION] Evaluation of symbolic expressions           (mp_sym_eval.cpp)
 //
 // The module works in doubles unless the thread's working precision is above
 // 53 bits; above it the one-argument elementary functions, "mpf", "fsum",
@@ -30,8 +31,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -42,6 +45,9 @@
 #include "jx/value.h"
 
 namespace jx {
+
+class SymExpr;                       // jx/sym.h
+enum class FunctionKind : uint8_t;   // jx/sym.h
 
 // [SECTION] Precision contexts and the mpf constructor
 
@@ -251,5 +257,34 @@ std::pair<double, double> regularized_gamma_pq(double a, double x);
 enum class OrthogonalKind : uint8_t { Legendre, Chebyshev };
 // P_n(x) or T_n(x) evaluated exactly and rounded once to the nearest double.
 double orthogonal_poly_value(OrthogonalKind kind, uint32_t n, const Rational& x);
+
+// [SECTION] Evaluation of symbolic expressions
+
+// Why an expression has no multi-precision value. ORDER MpEvalFailure: the
+// codes 0 to 3 that an expression function words as "the expression is not
+// defined there (ZeroDivisionError)", "(OverflowError)", "(ValueError)" and
+// "the expression is not real there".
+enum class MpEvalFailure : uint8_t { ZeroDivision = 0, Overflow = 1, NoValue = 2, NotReal = 3 };
+
+// The variables of an evaluation: names in order and, position by position,
+// their values (there may be fewer values than names).
+struct MpEnv {
+  std::span<const std::shared_ptr<const std::string>> names;
+  std::span<const BigFloat> values;
+};
+
+// The value of e with its symbols from env, every node at the thread's
+// working precision (read as each node starts) and numeric literals rounded
+// to b bits (the precision the expression function was made with; at least
+// 1). A symbol takes the value of the first variable of its name. Failures:
+// a pole (0**-1, csc and cot at a zero sine), an integer exponent beyond 64
+// bits (Overflow), a symbol without a value, zoo or nan (NoValue), and roots,
+// logarithms, asin and acos without a real value (NotReal). Infinities and
+// NaN from MPFR itself (an overflow) pass through as values.
+// Example: x**(1/2) at x = -1 gives NotReal; log(0) gives -inf.
+Result<BigFloat, MpEvalFailure> sym_eval_bigfloat(const SymExpr& e, const MpEnv& env, uint64_t b);
+
+// One function of an expression at wp bits, with the thread's constants.
+Result<BigFloat, MpEvalFailure> mp_apply_function(FunctionKind kind, const BigFloat& x, uint64_t wp);
 
 }  // namespace jx

@@ -9,6 +9,9 @@
 // [SECTION] Polynomials and script values (poly.cpp)
 // [SECTION] Symbolic operators (sym_ops.cpp)
 // [SECTION] Methods of expressions and polynomials (sym_methods.cpp)
+// [SECTION] Expressions as functions (sym_function.cpp)
+// [SECTION] Taylor series and derivatives at a point (sym_taylor.cpp,
+//           sym_partial.cpp)
 //
 // A SymExpr is an immutable node whose children are shared; copying one
 // copies a number or bumps the counts of its children. Every sum, product,
@@ -32,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -354,5 +358,88 @@ std::optional<ScriptResult> sym_binary_op(const ScriptValue& a, const ScriptValu
 // name but "degree" fails with "method .{} of a polynomial with irrational
 // coefficients".
 ScriptResult call_sym_method(const ScriptValue& receiver, std::string_view name, ArgSpan args);
+
+// [SECTION] Expressions as functions (sym_function.cpp)
+
+// Variable names in the caller's order, shared texts.
+using VariableNames = std::vector<std::shared_ptr<const std::string>>;
+
+// A function value that evaluates e with its i-th argument as the i-th
+// variable. It keeps the thread's working precision of the moment: called
+// above 53 bits it converts its arguments to BigFloats (Type "a number is
+// required" for one that is not a number) and evaluates with
+// sym_eval_bigfloat, numeric literals rounded to the kept precision, giving
+// an mpf; otherwise it converts them with to_float (errors unchanged) and
+// evaluates in doubles, giving a float. Every argument is converted, surplus
+// ones too. Failures of the evaluation are Value errors: "the expression is
+// not real there", or "the expression is not defined there ({})" with
+// ZeroDivisionError (a pole), OverflowError or ValueError (a variable without
+// an argument).
+// Made only when every symbol of e is a variable (else Value "unexpected
+// variable {}" with the first missing name) and e holds no zoo or nan (Value
+// "cannot evaluate ComplexInfinity" / "cannot evaluate NaN"). The function is
+// recorded in this thread's registry of expression functions, pruned of
+// functions that no longer live, unless kMaxExprFunctions live ones are
+// recorded already: it then works but lookup_expr_function does not know it.
+// Example: expr_as_function(x*y, [y, x]) called with (2, 3) gives 6.0.
+ScriptResult expr_as_function(const SymExpr& e, const VariableNames& names);
+inline constexpr size_t kMaxExprFunctions = 4096;
+
+// The expression and variables of a function value made by expr_as_function
+// (by identity of its payload), while it lives and is recorded; nothing for
+// any other value.
+struct ExprFunctionEntry {
+  SymExpr expr;
+  VariableNames names;
+};
+std::optional<ExprFunctionEntry> lookup_expr_function(const ScriptValue& f);
+
+// [SECTION] Taylor series and derivatives at a point (sym_taylor.cpp,
+//           sym_partial.cpp)
+//
+// Derivatives in doubles without a step size: every symbol s runs along the
+// line v_s + d_s*t and the expression is evaluated on power series in t
+// truncated after t**R. Coefficient k is the k-th derivative along the
+// direction divided by k!. No coefficient is checked for being finite.
+
+// c_0 .. c_R.
+using Series = std::vector<double>;
+// A symbol's (value, direction), or nothing when the symbol is not known.
+using SeriesLookup = std::function<std::optional<std::pair<double, double>>(const std::string&)>;
+
+// The series of order R of e. Failures: Undefined (a zero where a
+// reciprocal, a real power or a logarithm needs a non-zero constant term),
+// Overflow (an integer exponent of 2**32 or more), Unbound (a symbol the
+// lookup does not know, zoo, nan, Abs at zero), NotReal (a negative base
+// under a fractional or symbolic exponent, a logarithm of a negative number,
+// asin or acos at |x| >= 1).
+// Example: exp(x) at x = (0, 1), R = 3 gives [1, 1, 0.5, 0.16666666666666666].
+Result<Series, EvalFailure> taylor_series(const SymExpr& e, const SeriesLookup& lookup, size_t order);
+
+// The n-th derivative of e at `values` along `directions` (the i-th of each
+// for the i-th variable): c_n * n!. Failures as script errors: Undefined is
+// ZeroDivision (no text), NotReal Value "the expression is not real there",
+// Overflow and Unbound Value "the expression is not defined there ({})" with
+// OverflowError or ValueError.
+Result<double> directional_derivative(const SymExpr& e, const VariableNames& names, std::span<const double> values,
+                                      std::span<const double> directions, size_t n);
+
+// The partial derivative of e at `point` with orders[i] for the i-th variable
+// (all zero: the value), in doubles, failures worded as by
+// directional_derivative. One variable of non-zero order is a directional
+// derivative; a mixed derivative is the least-squares fit of the directional
+// derivatives of total order U along the directions with components -2..2
+// (the first positive): 2*5**(k-1) series for k variables. Where those
+// directions cannot tell the partial derivatives apart (two variables from a
+// total order of 7 on, three from 7), Value "cannot compute a mixed partial
+// derivative of total order {} in {} variables".
+// Example: x**3*y with orders (2, 1) at (1, 1) gives 6 (within rounding).
+Result<double> eval_sym_at(const SymExpr& e, const VariableNames& names, std::span<const double> point,
+                           std::span<const uint64_t> orders);
+
+// The lists of k non-negative integers with sum U, the first component
+// rising from 0 to U, each followed by the compositions of the rest:
+// compositions(2, 2) is (0, 2), (1, 1), (2, 0).
+std::vector<std::vector<uint64_t>> compositions(size_t k, uint64_t U);
 
 }  // namespace jx

@@ -1,8 +1,10 @@
 // Numerical differentiation ("diff") and Ridders' first derivative.
 //
-// Functions made from symbolic expressions are differentiated exactly by the
-// symbolic algebra; every other function numerically: Ridders' extrapolation
-// in double precision, a central difference at doubled precision above it.
+// Functions made from symbolic expressions (expr_as_function) are
+// differentiated exactly: by Taylor series in double precision, by the
+// symbolic derivative above it. Every other function numerically: Ridders'
+// extrapolation in double precision, a central difference at doubled
+// precision above it.
 #include <cmath>
 #include <limits>
 
@@ -13,18 +15,6 @@
 namespace jx {
 
 namespace {
-
-// The expression behind a function value made by the symbolic module, with
-// its variable names.
-struct ExprFunctionEntry {
-  SymExpr expr;
-  std::vector<std::string> variables;
-};
-
-// FIXME: expression functions come with the symbolic module. Until its
-// per-thread registry exists no function value has an expression, so "diff"
-// always takes the numerical path (and refuses several points).
-std::optional<ExprFunctionEntry> find_expr_function(const ScriptValue&) { return std::nullopt; }
 
 // (f(x + h) - f(x - h)) / (h + h), f(x + h) first.
 Result<double> central_difference(const ScriptValue& f, double x, double h) {
@@ -98,6 +88,20 @@ ScriptResult central_difference_mp(const ScriptValue& f, const ScriptValue& poin
   return op_add(q, zero);
 }
 
+// The exact derivative of an expression function with respect to its first
+// variable (a function of no variable is not differentiated), evaluated by an
+// expression function of the derivative at the point as given (a list or
+// tuple as its items).
+ScriptResult expression_derivative(const ExprFunctionEntry& entry, const ScriptValue& point) {
+  const SymExpr derivative = entry.names.empty() ? entry.expr : sym_diff(entry.expr, *entry.names[0]);
+  const ScriptValue g = JX_TRY(expr_as_function(derivative, entry.names));
+  if (point.is_list() || point.is_tuple()) {
+    const ValueVec items = JX_TRY(iterable_items(point));
+    return call_function(g, items);
+  }
+  return call_function(g, ArgSpan(&point, 1));
+}
+
 }  // namespace
 
 ScriptResult mpmath_diff(ArgSpan args) {
@@ -116,12 +120,15 @@ ScriptResult mpmath_diff(ArgSpan args) {
     points.push_back(JX_TRY(to_float(point)));
   }
   const uint64_t prec = working_precision();
-  // FIXME: expression functions come with the symbolic module. A function
-  // with an expression and one variable per point is then differentiated
-  // exactly (sym_diff and the expression function above 53 bits, eval_sym_at
-  // below) instead of numerically.
-  const auto entry = find_expr_function(f);
-  (void)entry;
+  if (auto entry = lookup_expr_function(f); entry && entry->names.size() == points.size()) {
+    if (prec <= 53) {
+      std::vector<uint64_t> orders(points.size(), 0);
+      if (!orders.empty()) orders[0] = 1;
+      return ScriptValue::from_float(JX_TRY(eval_sym_at(entry->expr, entry->names, points, orders)));
+    }
+    if (prec > kMaxWorkingPrecision) return precision_limit_error();
+    return expression_derivative(*entry, point);
+  }
   if (points.size() != 1) {
     return unsupported_error("mpmath.diff of higher order of a function with no expression");
   }

@@ -22,4 +22,8 @@ inline bool is_function(const SymExpr& e, FunctionKind k) {
 }
 inline bool sym_less(const SymExpr& a, const SymExpr& b) { return sym_cmp(a, b) < 0; }
 
+// A failure of taylor_series as the script error of directional_derivative
+// (sym_taylor.cpp).
+ScriptError series_failure_error(EvalFailure f);
+
 }  // namespace jx::symu

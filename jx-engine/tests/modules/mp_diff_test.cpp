@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "jx/sym.h"
 #include "jx/text.h"
 #include "modules/mp_test_util.h"
 #include "test_support.h"
@@ -165,6 +166,70 @@ TEST(mp_diff_test, errors_leave_the_precision) {
     EXPECT_EQ(error_of(mpmath_diff(c.args)), c.error);
     EXPECT_EQ(working_precision(), c.prec);
   }
+}
+
+// Functions made from expressions are differentiated exactly: by Taylor
+// series in double precision, symbolically above it.
+VariableNames variables(std::initializer_list<const char*> names) {
+  VariableNames out;
+  for (const char* n : names) out.push_back(std::make_shared<const std::string>(n));
+  return out;
+}
+
+SymExpr x_cubed_times(const char* other) {
+  const SymExpr cube = sym_pow(SymExpr::symbol("x"), SymExpr::number(Rational::from_int(3)));
+  return other ? sym_mul(cube, SymExpr::symbol(other)) : cube;
+}
+
+TEST(mp_diff_test, expression_functions) {
+  PrecisionGuard g;
+  set_precision_bits(53);
+  const ScriptValue cube = expr_as_function(x_cubed_times(nullptr), variables({"x"})).value();
+  const ScriptValue cube_y = expr_as_function(x_cubed_times("y"), variables({"x", "y"})).value();
+  const ScriptValue log = expr_as_function(sym_apply_function(FunctionKind::Log, SymExpr::symbol("x")),
+                                           variables({"x"})).value();
+  struct Case {
+    uint64_t prec;
+    ValueVec args;
+    std::string want;
+  };
+  const Case cases[] = {
+      {53, {cube, I(2)}, "12.0"},  // exactly, not Ridders' estimate
+      {53, {cube, list({F(2.0)})}, "12.0"},
+      {53, {cube_y, list({I(2), I(5)})}, "60.0"},
+      {53, {cube_y, new_tuple({I(2), I(5)}), I(7)}, "60.0"},  // the order is not read
+      {53, {log, I(-1)}, "Value: the expression is not real there"},
+      {53, {log, I(0)}, "ZeroDivision"},
+      // Two variables and one point: the numerical path, whose call of the
+      // function leaves y without a value.
+      {53, {cube_y, I(2)}, "Value: the expression is not defined there (ValueError)"},
+      {113, {cube, I(2)}, "mpf('12.0')"},
+      {113, {cube_y, list({I(2), I(5)})}, "mpf('60.0')"},
+      // The symbolic derivative 1/x exists at -1 where the logarithm's
+      // series does not.
+      {113, {log, F(-1.0)}, "mpf('-1.0')"},
+      {113, {log, I(0)}, "Value: the expression is not defined there (ZeroDivisionError)"},
+      {113, {cube_y, list({I(2), S("a")})}, "Type: a number is required"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.prec) + " " + value_repr(c.args[1]));
+    set_precision_bits(c.prec);
+    EXPECT_EQ(test::outcome(mpmath_diff(c.args)), c.want);
+    EXPECT_EQ(working_precision(), c.prec);
+  }
+  // Above double precision the answer is that of the function made from the
+  // derivative 3*x**2, at the point as given (here an mpf).
+  set_precision_bits(200);
+  const ScriptValue third = mpf_new(test::frac(1, 3)).value();
+  const ScriptValue derivative =
+      expr_as_function(sym_mul(SymExpr::number(Rational::from_int(3)),
+                               sym_pow(SymExpr::symbol("x"), SymExpr::number(Rational::from_int(2)))),
+                       variables({"x"}))
+          .value();
+  auto want = call_function(derivative, ValueVec{third});
+  auto got = mpmath_diff(ValueVec{cube, third});
+  ASSERT_TRUE(want && got && got->is_mpf());
+  EXPECT_TRUE(mpfr_equal_p(mpf_of(*got).get(), mpf_of(*want).get()));
 }
 
 }  // namespace

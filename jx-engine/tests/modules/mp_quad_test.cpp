@@ -151,6 +151,27 @@ TEST(mp_quad_test, errors) {
   EXPECT_NEAR(r->as_float(), 1.0, 1e-15);
 }
 
+// The adaptive rule fails with the integrand's first error wherever it
+// comes: in the first rule, or while an interval is being split (the leak
+// check of the sanitizer build runs these paths).
+TEST(mp_quad_test, adaptive_errors_at_every_stage) {
+  for (int fail_at : {1, 15, 16, 30, 31, 46, 200}) {
+    SCOPED_TRACE(fail_at);
+    int calls = 0;
+    const ComplexIntegrand g = [&calls, fail_at](double x) -> Result<Complex> {
+      if (++calls == fail_at) return value_error("late");
+      return Complex{1 / std::sqrt(x), 0.0};  // splits near 0 for long
+    };
+    EXPECT_EQ(gk_adaptive(g, 0.0, 1.0).error(), value_error("late"));
+    calls = 0;
+    const ScriptValue f = fn([&calls, fail_at](const ScriptValue& x) -> ScriptResult {
+      if (++calls == fail_at) return value_error("late");
+      return F(std::exp(-std::fabs(to_float(x).value())) / (1 + std::fabs(to_float(x).value())));
+    });
+    EXPECT_EQ(quad_infinite_interval(f, -HUGE_VAL, HUGE_VAL).error(), value_error("late"));
+  }
+}
+
 // The working precision only sets how deep tanh-sinh refines: an integrand
 // that never settles gets one more level at 113 bits than at 53.
 TEST(mp_quad_test, depth_follows_precision) {
