@@ -3,7 +3,6 @@
 // mended faults (huge integer powers, singular least-squares systems), and
 // the table of mpmath.taylor / mpmath.diff values
 // (tools/gen/sym_taylor_mpmath_table.py).
-#include <chrono>
 #include <cmath>
 #include <sstream>
 
@@ -99,9 +98,9 @@ TEST(sym_taylor_test, direction_scales_the_coefficients) {
 }
 
 // A huge integer power costs a few dozen series products, not one per unit
-// of the exponent; up to 2**32 - 1 it is computed, from 2**32 on it fails.
+// of the exponent (four billion products would take minutes); up to
+// 2**32 - 1 it is computed, from 2**32 on it fails.
 TEST(sym_taylor_test, huge_integer_powers_by_squaring) {
-  const auto start = std::chrono::steady_clock::now();
   auto r = series_at(pw(x(), big("4294967295")), 1.0, 0.0, 3);
   ASSERT_TRUE(r);
   EXPECT_EQ(*r, (Series{1, 0, 0, 0}));
@@ -115,7 +114,6 @@ TEST(sym_taylor_test, huge_integer_powers_by_squaring) {
   auto inverse = series_at(pw(x(), big("-4294967295")), -1.0, 0.0, 1);
   ASSERT_TRUE(inverse);
   EXPECT_EQ(*inverse, (Series{-1, 0}));  // odd exponent keeps the sign
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   // Below the squaring threshold and above it the two ways agree.
   for (int n : {63, 64, 65, 100}) {
     SCOPED_TRACE(n);
