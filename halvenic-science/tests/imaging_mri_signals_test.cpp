@@ -1,7 +1,7 @@
 // MRI signal equations: spin echo, spoiled gradient echo, inversion
 // recovery and the Ernst angle; the worked examples with their check
 // variants, the refusals in check order, and the precision and range ends
-// the Parts promise.
+// the procedures keep.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // Ultrasound: wavelength with and without the speed of sound, reflection and
 // transmission at an interface, and a matching layer of any thickness; the
-// worked examples, the physics the Parts promise (a geometric-mean
+// worked examples, the physics the procedures must respect (a geometric-mean
 // quarter-wave layer transmits fully, a half-wave layer is transparent), the
 // refusals and the ends of the double range.
 #include <gtest/gtest.h>
