@@ -25,9 +25,11 @@ mkdir -p "$out"
 dfile=$(mktemp)
 app= xvfb=
 trap '[[ -n $app ]] && kill $app 2>/dev/null; [[ -n $xvfb ]] && { kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; }; rm -f "$dfile"' EXIT
-# A display number of its own (the lowest free one races with other servers).
+# A display number of its own (the lowest free one races with other servers);
+# -noreset, so that the next program started as the previous one ends does
+# not meet the server resetting after its last client.
 for _ in 1 2 3 4 5; do
-  Xvfb ":$((100 + RANDOM % 800))" -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp 4>"$dfile" >/dev/null 2>&1 &
+  Xvfb ":$((100 + RANDOM % 800))" -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp -noreset 4>"$dfile" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 1 50); do [[ -s $dfile ]] && break; sleep 0.1; done
   [[ -s $dfile ]] && break

@@ -26,10 +26,12 @@ trap cleanup EXIT
 
 # A server on a display number of its own choosing: the lowest free number
 # races with servers of other tests, whose shutdown may remove the socket of
-# a number that a new server has just taken.
+# a number that a new server has just taken. -noreset: by default the
+# server resets when its last client leaves, and the next page's program,
+# started right after the previous one ended, then cannot open the display.
 for attempt in 1 2 3 4 5; do
   : >"$dfile"
-  Xvfb ":$((100 + RANDOM % 800))" -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp 4>"$dfile" >/dev/null 2>&1 &
+  Xvfb ":$((100 + RANDOM % 800))" -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp -noreset 4>"$dfile" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 1 50); do [[ -s $dfile ]] && break; sleep 0.1; done
   [[ -s $dfile ]] && break

@@ -31,7 +31,10 @@ start_xvfb() {
   for _ in $(seq 1 10); do
     n=$((300 + RANDOM % 600))
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    # -noreset: by default the server resets when its last client leaves,
+    # and a program that connects during the reset (the next one started,
+    # right after xdotool or the previous program) cannot open the display.
+    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp -noreset >"$out/xvfb.log" 2>&1 &
     xvfb=$!
     export DISPLAY=":$n"
     for _ in $(seq 1 50); do
