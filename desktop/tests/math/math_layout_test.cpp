@@ -79,7 +79,8 @@ TEST(math_layout_test, families_sizes_and_colours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tree);
-    const auto t = texts_of(lay(c.tree, 20));
+    const MathBox box = lay(c.tree, 20);  // texts_of points into it
+    const auto t = texts_of(box);
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0]->family, c.family);
     EXPECT_FLOAT_EQ(t[0]->size, c.size);
