@@ -69,6 +69,10 @@ struct Unit {};
 
 // Evaluates a Result expression; on failure returns its error from the
 // enclosing function, otherwise yields the value. (GNU statement expression.)
+// Never use it inside a braced initializer ({a, JX_TRY(f())}, an array, an
+// aggregate, an initializer_list): when it returns there, GCC skips the
+// destructors of the elements already built and their payloads leak. Build
+// the value on its own line first. Function arguments are safe.
 #define JX_TRY(expr)                                   \
   ({                                                   \
     auto jx_try_r_ = (expr);                           \

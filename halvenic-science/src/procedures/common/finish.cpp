@@ -79,7 +79,10 @@ jx::Result<double> self_check(const jx::ScriptValue& first, const jx::CoercedInp
       worst = jx::ScriptValue::from_float(kInf);
       break;
     }
-    const jx::ScriptValue terms[2] = {worst, JX_TRY(relative_difference(*before, value))};
+    // Computed before the array: a JX_TRY inside its initializer would skip
+    // the destructor of the copy of worst already made when it returns.
+    jx::ScriptValue d = JX_TRY(relative_difference(*before, value));
+    const jx::ScriptValue terms[2] = {worst, std::move(d)};
     worst = JX_TRY(jx::builtin_min_max(terms, true));  // max(worst, d)
   }
   const jx::ScriptValue residual = JX_TRY(jx::builtin_float(worst));

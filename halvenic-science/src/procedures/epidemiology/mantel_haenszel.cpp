@@ -42,7 +42,13 @@ jx::ScriptResult procedure_hvnc_mantel_haenszel_odds_ratio(Num tables, Num level
   for (const jx::ScriptValue& row : rows) {
     const auto [a, b, c, d] = JX_TRY(unpack<4>(row));
     const Num n = CALC(a + b + c + d);
-    terms.push_back({CALC(a * d / n), CALC(b * c / n), CALC((a + d) / n), CALC((b + c) / n)});
+    // One term per line: CALC may return, and GCC skips the destructors of
+    // the members already built inside a braced initializer when it does.
+    Num R = CALC(a * d / n);
+    Num S = CALC(b * c / n);
+    Num P = CALC((a + d) / n);
+    Num Q = CALC((b + c) / n);
+    terms.push_back({std::move(R), std::move(S), std::move(P), std::move(Q)});
   }
   // Every pooled sum exactly rounded, so the order of the strata does not matter.
   Nums rs, ss, pr, ps_qr, qs;

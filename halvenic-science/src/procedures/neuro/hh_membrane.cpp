@@ -199,8 +199,12 @@ jx::Result<bool> hh_zero_current_stable(const jx::ScriptValue& v, const jx::Scri
   const MembraneParams p = JX_TRY(membrane_params(gNa, gK, gL, ENa, EK, EL));
   const Num F = hh_closure_body(p.gs, p.es);
   const GateRates r = JX_TRY(gate_rates(v));
-  const std::array<Num, 4> y0{Num(v), CALC(r.am / (r.am + r.bm)), CALC(r.ah / (r.ah + r.bh)),
-                              CALC(r.an / (r.an + r.bn))};
+  // The gates one per line: CALC may return, and inside a braced initializer
+  // GCC would skip the destructors of the elements already built.
+  Num m = CALC(r.am / (r.am + r.bm));
+  Num h = CALC(r.ah / (r.ah + r.bh));
+  Num n = CALC(r.an / (r.an + r.bn));
+  const std::array<Num, 4> y0{Num(v), std::move(m), std::move(h), std::move(n)};
   const Matrix4 J = JX_TRY(hh_jacobian(F, y0));
   const std::array<Num, 5> c = JX_TRY(characteristic_coefficients(J));
   return routh_hurwitz_stable(c);
