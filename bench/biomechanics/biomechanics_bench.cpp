@@ -7,14 +7,11 @@
 // write the answer.
 //
 // Run: build/bench/jx_bench --benchmark_filter='biomechanics_solve/' --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
-#include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "hvnc/model.h"
-#include "jx/solve.h"
+#include "solve_examples.h"
 
 namespace {
 
@@ -93,25 +90,9 @@ std::vector<Example> examples() {
   return e;
 }
 
-void solve_example(benchmark::State& state, const Example& e) {
-  const jx::Model& model = hvnc::get_model();
-  const std::string request =
-      std::string(R"({"key":")") + e.key + R"(","inputs":)" + e.inputs + R"(,"target":null})";
-  const std::string first = jx::solve_request_text(model, request);
-  if (first.rfind(R"({"outcome":"SOLVED")", 0) != 0) {
-    state.SkipWithError(("not solved by this model: " + first.substr(0, 120)).c_str());
-    return;
-  }
-  for (auto _ : state) {
-    std::string answer = jx::solve_request_text(model, request);
-    benchmark::DoNotOptimize(answer);
-  }
-}
-
 const int kRegistered = [] {
-  static const std::vector<Example> all = examples();
-  for (const Example& e : all)
-    benchmark::RegisterBenchmark(("biomechanics_solve/" + e.name).c_str(), solve_example, e);
+  for (const Example& e : examples())
+    bench_support::register_solve("biomechanics_solve", e.name, e.key, e.inputs);
   return 0;
 }();
 

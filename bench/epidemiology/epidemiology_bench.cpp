@@ -13,8 +13,7 @@
 #include <string>
 
 #include "hvnc/helpers.h"
-#include "hvnc/model.h"
-#include "jx/solve.h"
+#include "solve_examples.h"
 
 namespace {
 
@@ -42,20 +41,6 @@ constexpr Example kExamples[] = {
     {"hvnc_smr_exact_ci", R"({"observed":25,"expected":18.4,"level":0.95})"},
 };
 
-void solve_example(benchmark::State& state, const Example& e) {
-  const jx::Model& model = hvnc::get_model();
-  const std::string request = std::string(R"({"key":")") + e.key + R"(","inputs":)" + e.inputs + R"(,"target":null})";
-  const std::string first = jx::solve_request_text(model, request);
-  if (first.rfind(R"({"outcome":"SOLVED")", 0) != 0) {
-    state.SkipWithError(("not solved by this model: " + first.substr(0, 120)).c_str());
-    return;
-  }
-  for (auto _ : state) {
-    std::string answer = jx::solve_request_text(model, request);
-    benchmark::DoNotOptimize(answer);
-  }
-}
-
 // P(X <= k) at a count and a mean: the summed terms up to 1000, the
 // incomplete gamma function above.
 void poisson_cdf(benchmark::State& state, int64_t k, double mu) {
@@ -68,7 +53,7 @@ void poisson_cdf(benchmark::State& state, int64_t k, double mu) {
 
 const int kRegistered = [] {
   for (const Example& e : kExamples)
-    benchmark::RegisterBenchmark((std::string("epi_solve/") + e.key).c_str(), solve_example, e);
+    bench_support::register_solve("epi_solve", e.key, e.key, e.inputs);
   benchmark::RegisterBenchmark("epi_poisson_cdf/k=1000", poisson_cdf, int64_t{1000}, 1000.0);
   benchmark::RegisterBenchmark("epi_poisson_cdf/k=1e7", poisson_cdf, int64_t{10000000}, 1.0001e7);
   benchmark::RegisterBenchmark("epi_poisson_cdf/k=1e18", poisson_cdf, int64_t{1000000000000000000}, 1.000000003e18);

@@ -6,12 +6,9 @@
 // scan grid, the bisection and the stability test, twice.
 //
 // Run: build/bench/jx_bench --benchmark_filter='neuro_solve/' --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
-#include <benchmark/benchmark.h>
-
 #include <string>
 
-#include "hvnc/model.h"
-#include "jx/solve.h"
+#include "solve_examples.h"
 
 namespace {
 
@@ -67,24 +64,9 @@ const Example kExamples[] = {
      R"({"tau_m":"10 ms","tau_s":"2 ms","R_m":"200 Mohm","I0":"-30 pA","t":"3 ms"})"},
 };
 
-void solve_example(benchmark::State& state, const Example& e) {
-  const jx::Model& model = hvnc::get_model();
-  const std::string request =
-      std::string(R"({"key":")") + e.key + R"(","inputs":)" + e.inputs + R"(,"target":null})";
-  const std::string first = jx::solve_request_text(model, request);
-  if (first.rfind(R"({"outcome":"SOLVED")", 0) != 0) {
-    state.SkipWithError(("not solved by this model: " + first.substr(0, 120)).c_str());
-    return;
-  }
-  for (auto _ : state) {
-    std::string answer = jx::solve_request_text(model, request);
-    benchmark::DoNotOptimize(answer);
-  }
-}
-
 const int kRegistered = [] {
   for (const Example& e : kExamples)
-    benchmark::RegisterBenchmark((std::string("neuro_solve/") + e.name).c_str(), solve_example, e);
+    bench_support::register_solve("neuro_solve", e.name, e.key, e.inputs);
   return 0;
 }();
 

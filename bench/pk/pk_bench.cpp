@@ -5,13 +5,10 @@
 // Goal: every median under 50 us.
 //
 // Run: build/bench/jx_bench --benchmark_filter='pk_solve/' --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
-#include <benchmark/benchmark.h>
-
 #include <string>
 #include <string_view>
 
-#include "hvnc/model.h"
-#include "jx/solve.h"
+#include "solve_examples.h"
 
 namespace {
 
@@ -65,23 +62,9 @@ constexpr Example kExamples[] = {
      R"({"D":"100 mg","A":"6 mg/L","alpha":"1.5 1/h","B":"2 mg/L","beta":"0.15 1/h"})"},
 };
 
-void solve_example(benchmark::State& state, const Example& e) {
-  const jx::Model& model = hvnc::get_model();
-  const std::string request = std::string(R"({"key":")") + e.key + R"(","inputs":)" + e.inputs + R"(,"target":null})";
-  const std::string first = jx::solve_request_text(model, request);
-  if (first.rfind(R"({"outcome":"SOLVED")", 0) != 0) {
-    state.SkipWithError(("not solved by this model: " + first.substr(0, 120)).c_str());
-    return;
-  }
-  for (auto _ : state) {
-    std::string answer = jx::solve_request_text(model, request);
-    benchmark::DoNotOptimize(answer);
-  }
-}
-
 const int kRegistered = [] {
   for (const Example& e : kExamples)
-    benchmark::RegisterBenchmark((std::string("pk_solve/") + e.key).c_str(), solve_example, e);
+    bench_support::register_solve("pk_solve", e.key, e.key, e.inputs);
   return 0;
 }();
 

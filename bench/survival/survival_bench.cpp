@@ -6,12 +6,9 @@
 // Goal: Kaplan-Meier and Cox on 200 subjects with ties each under 1 ms.
 //
 // Run: build/bench/jx_bench --benchmark_filter='survival_solve/' --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
-#include <benchmark/benchmark.h>
-
 #include <string>
 
-#include "hvnc/model.h"
-#include "jx/solve.h"
+#include "solve_examples.h"
 
 namespace {
 
@@ -149,24 +146,9 @@ const Example kExamples[] = {
      R"(0, 0, 1, 0, 1, 1, 0],"t":457})"},
 };
 
-void solve_example(benchmark::State& state, const Example& e) {
-  const jx::Model& model = hvnc::get_model();
-  const std::string request =
-      std::string(R"({"key":")") + e.key + R"(","inputs":)" + e.inputs + R"(,"target":null})";
-  const std::string first = jx::solve_request_text(model, request);
-  if (first.rfind(R"({"outcome":"SOLVED")", 0) != 0) {
-    state.SkipWithError(("not solved by this model: " + first.substr(0, 120)).c_str());
-    return;
-  }
-  for (auto _ : state) {
-    std::string answer = jx::solve_request_text(model, request);
-    benchmark::DoNotOptimize(answer);
-  }
-}
-
 const int kRegistered = [] {
   for (const Example& e : kExamples)
-    benchmark::RegisterBenchmark((std::string("survival_solve/") + e.name).c_str(), solve_example, e);
+    bench_support::register_solve("survival_solve", e.name, e.key, e.inputs);
   return 0;
 }();
 
