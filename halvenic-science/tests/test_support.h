@@ -3,7 +3,8 @@
 // cases, and the worked example of a capability as a request.
 //
 // A capability's answer table is one row per case: the inputs as a JSON
-// object and the answer in one line.
+// object and the answer in one line. A cross-check table is one row per
+// case with the values an independent implementation gives.
 //
 // Example:
 //   constexpr const char* kBmi = "hvnc_bmi";
@@ -21,17 +22,22 @@
 // [SECTION] Result texts
 // [SECTION] Solving through the model
 // [SECTION] Answer tables
+// [SECTION] Cross-check tables
 // [SECTION] Bodies through the dispatch table
 // [SECTION] Worked examples
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hvnc/model.h"
@@ -40,6 +46,7 @@
 #include "jx/input_text.h"  // parse_float_text
 #include "jx/input_value.h"
 #include "jx/json.h"
+#include "jx/num.h"  // parse_decimal_double
 #include "jx/solve.h"
 #include "jx/text.h"  // value_repr
 
@@ -151,6 +158,73 @@ inline void expect_answers(std::span<const Case> cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.inputs);
     EXPECT_EQ(ask(c.key, c.inputs), c.answer);
   }
+}
+
+// [SECTION] Cross-check tables
+
+// One row of a committed cross-check table: the inputs of `key` and the
+// values its answer must list, in this order; or, with a refusal, the message
+// the answer must refuse with instead (INVALID_INPUT, without the name of the
+// capability and the closing full stop, as summary() gives it).
+struct CrossCheckRow {
+  const char* key;
+  const char* inputs;
+  std::vector<std::pair<const char*, double>> values;
+  const char* refusal = nullptr;
+};
+
+// How a table's values are compared: a number within relative times the
+// table's value plus absolute; a count (a whole number the answer writes as a
+// JSON integer) as that integer's text; a flag (true or false in the answer,
+// 1 or 0 in the table) exactly.
+struct CrossCheckTolerance {
+  double relative;
+  double absolute;
+  std::span<const std::string_view> counts = {};
+  std::span<const std::string_view> flags = {};
+};
+
+// Solves the row and compares its answer with it.
+inline void expect_cross_check(const CrossCheckRow& row, const CrossCheckTolerance& tolerance) {
+  SCOPED_TRACE(std::string(row.key) + " " + row.inputs);
+  const std::string text = solve_text(request(row.key, row.inputs));
+  const auto answer = jx::json::parse(text);
+  ASSERT_TRUE(answer) << text;
+  if (row.refusal) {
+    EXPECT_EQ(summary(row.key, text), std::string("INVALID_INPUT ") + row.refusal);
+    return;
+  }
+  ASSERT_EQ(answer->find("outcome")->text(), "SOLVED") << text;
+  const auto& rows = answer->find("values")->items();
+  ASSERT_EQ(rows.size(), row.values.size()) << text;
+  const auto among = [](std::span<const std::string_view> names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const auto& [name, want] = row.values[k];
+    const jx::json::Value& value = rows[k].items()[1];
+    EXPECT_EQ(rows[k].items()[0].text(), name);
+    if (among(tolerance.flags, name)) {
+      ASSERT_TRUE(value.is_bool()) << name;
+      EXPECT_EQ(value.as_bool(), want != 0) << name;
+    } else if (among(tolerance.counts, name)) {
+      EXPECT_EQ(value.text(), std::to_string(static_cast<long long>(want))) << name;
+    } else {
+      const double got = jx::parse_decimal_double(value.text()).value_or(NAN);
+      EXPECT_NEAR(got, want, tolerance.relative * std::abs(want) + tolerance.absolute) << name;
+    }
+  }
+}
+
+// expect_cross_check() of every row; gives the number of capabilities the
+// table covers.
+inline size_t expect_cross_checks(std::span<const CrossCheckRow> rows, const CrossCheckTolerance& tolerance) {
+  std::set<std::string_view> keys;
+  for (const CrossCheckRow& row : rows) {
+    keys.insert(row.key);
+    expect_cross_check(row, tolerance);
+  }
+  return keys.size();
 }
 
 // [SECTION] Bodies through the dispatch table
