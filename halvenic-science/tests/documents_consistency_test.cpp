@@ -17,17 +17,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "hvnc/data.h"
 #include "jx/json.h"
 #include "jx/pack.h"
+#include "test_support.h"
 
 namespace {
 
@@ -35,29 +34,14 @@ using jx::json::Value;
 
 // [SECTION] Reading the documents
 
-const Value& parse_or_throw(std::string_view text, const char* file) {
-  auto r = jx::json::parse(text);
-  if (!r) throw std::runtime_error(std::string(file) + " does not parse: " + r.error().text());
-  return *new Value(std::move(r).value());
-}
-
 const Value& index_doc() {
-  static const Value& v = parse_or_throw(hvnc::index_json(), "index.json");
+  static const Value v = hvnc_test::parse_document(hvnc::index_json(), "index.json");
   return v;
 }
 
 const Value& catalogue_doc() {
-  static const Value& v = parse_or_throw(hvnc::catalogue_json(), "catalogue.json");
+  static const Value v = hvnc_test::parse_document(hvnc::catalogue_json(), "catalogue.json");
   return v;
-}
-
-const jx::Pack& pack() {
-  static const jx::Pack p = [] {
-    auto r = jx::read_pack(hvnc::pack_json());
-    if (!r) throw std::runtime_error("pack.json does not read: " + r.error());
-    return std::move(r).value();
-  }();
-  return p;
 }
 
 // The nine topics of the model, in display order; the catalogue uses the
@@ -105,27 +89,21 @@ std::vector<CatalogueLine> catalogue_lines() {
 }
 
 TEST(documents_consistency_test, embedded_texts_are_the_files) {
-  for (auto [file, embedded] : {std::pair{"index.json", hvnc::index_json()},
-                                std::pair{"catalogue.json", hvnc::catalogue_json()}}) {
-    std::ifstream in(std::string(HVNC_DATA_DIR "/") + file, std::ios::binary);
-    ASSERT_TRUE(in) << "cannot open " << file;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(embedded, ss.str()) << file;
-  }
+  EXPECT_EQ(hvnc::index_json(), hvnc_test::data_file_text("index.json"));
+  EXPECT_EQ(hvnc::catalogue_json(), hvnc_test::data_file_text("catalogue.json"));
 }
 
 TEST(documents_consistency_test, model_records) {
   const Value& m = this_model();
   EXPECT_EQ(text_of(m.find("display")), "Halvenic Science");
   EXPECT_EQ(text_of(m.find("field")), "Life Sciences");
-  EXPECT_EQ(text_of(m.find("version")), pack().version);
+  EXPECT_EQ(text_of(m.find("version")), hvnc_test::embedded_pack().version);
   EXPECT_FALSE(text_of(m.find("summary")).empty());
   const Value& e = index_doc();
-  EXPECT_EQ(text_of(e.find("id")), pack().model);
-  EXPECT_EQ(text_of(e.find("dist")), pack().distribution);
+  EXPECT_EQ(text_of(e.find("id")), hvnc_test::embedded_pack().model);
+  EXPECT_EQ(text_of(e.find("dist")), hvnc_test::embedded_pack().distribution);
   EXPECT_EQ(text_of(e.find("display")), text_of(m.find("display")));
-  EXPECT_EQ(text_of(e.find("version")), pack().version);
+  EXPECT_EQ(text_of(e.find("version")), hvnc_test::embedded_pack().version);
   EXPECT_EQ(text_of(e.find("field")), text_of(m.find("field")));
   EXPECT_EQ(text_of(e.find("summary")), text_of(m.find("summary")));
 }
@@ -134,7 +112,7 @@ TEST(documents_consistency_test, model_records) {
 
 TEST(documents_consistency_test, every_capability_in_all_three) {
   std::map<std::string, const jx::Procedure*> in_pack;
-  for (const jx::Procedure& p : pack().procedures) in_pack[p.key] = &p;
+  for (const jx::Procedure& p : hvnc_test::embedded_pack().procedures) in_pack[p.key] = &p;
   std::set<std::string> in_catalogue, in_index;
   for (const CatalogueLine& l : catalogue_lines()) {
     EXPECT_TRUE(in_catalogue.insert(l.key).second) << "catalogue.json lists " << l.key << " twice";
@@ -173,7 +151,7 @@ TEST(documents_consistency_test, every_capability_in_all_three) {
 // says the same with keys only.
 TEST(documents_consistency_test, topics) {
   std::map<std::string, std::vector<std::string>> want;  // topic -> keys in pack order
-  for (const jx::Procedure& p : pack().procedures) {
+  for (const jx::Procedure& p : hvnc_test::embedded_pack().procedures) {
     const std::string t = catalogue_topic_of(p);
     EXPECT_NE(std::find(kTopics.begin(), kTopics.end(), t), kTopics.end())
         << p.key << ": pack topic \"" << p.topic << "\" is none of the model's nine topics";
@@ -217,7 +195,7 @@ TEST(documents_consistency_test, descriptions_agree_with_the_pack) {
   std::map<std::string, CatalogueLine> lines;
   for (const CatalogueLine& l : catalogue_lines()) lines[l.key] = l;
   const Value& caps = *index_doc().find("caps");
-  for (const jx::Procedure& p : pack().procedures) {
+  for (const jx::Procedure& p : hvnc_test::embedded_pack().procedures) {
     const Value* cap = caps.find(p.key);
     if (!cap) continue;  // reported by every_capability_in_all_three
     SCOPED_TRACE("index.json caps." + p.key);
@@ -248,7 +226,7 @@ TEST(documents_consistency_test, descriptions_agree_with_the_pack) {
       const jx::OutputSpec& spec = p.outputs[i];
       EXPECT_EQ(text_of(o.find("symbol")), spec.symbol) << "output " << i;
       EXPECT_EQ(text_of(o.find("meaning")), spec.meaning) << "output " << spec.symbol;
-      const std::string si = pack().kinds.at(spec.kind).unit;
+      const std::string si = hvnc_test::embedded_pack().kinds.at(spec.kind).unit;
       EXPECT_EQ(text_of(o.find("unit")), si == "1" ? "" : si)
           << "display unit of output " << spec.symbol;
     }
@@ -316,7 +294,7 @@ TEST(documents_consistency_test, purposes_and_explanations) {
   const Value& caps = *index_doc().find("caps");
   const Value& explain = *index_doc().find("explain");
   const std::regex placeholder(R"(\{(in|out|val|unit):([A-Za-z_][A-Za-z0-9_]*)\})");
-  for (const jx::Procedure& p : pack().procedures) {
+  for (const jx::Procedure& p : hvnc_test::embedded_pack().procedures) {
     SCOPED_TRACE(p.key);
     const Value* cap = caps.find(p.key);
     const Value* e = explain.find(p.key);

@@ -18,11 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +31,7 @@
 #include "jx/json.h"
 #include "jx/pack.h"
 #include "jx/units.h"
+#include "test_support.h"
 
 namespace {
 
@@ -42,21 +41,8 @@ using jx::json::Value;
 // [SECTION] Strict readers
 
 const Value& raw_pack() {
-  static const Value v = [] {
-    auto r = jx::json::parse(hvnc::pack_json());
-    if (!r) throw std::runtime_error("pack.json does not parse: " + r.error().text());
-    return std::move(r).value();
-  }();
+  static const Value v = hvnc_test::parse_document(hvnc::pack_json(), "pack.json");
   return v;
-}
-
-const jx::Pack& read_pack() {
-  static const jx::Pack p = [] {
-    auto r = jx::read_pack(hvnc::pack_json());
-    if (!r) throw std::runtime_error("pack.json does not read: " + r.error());
-    return std::move(r).value();
-  }();
-  return p;
 }
 
 std::string where(const std::string& path) { return "at " + path; }
@@ -136,16 +122,12 @@ void expect_quantity_of_kind(const Value& v, const jx::Kind& kind, const std::st
 // [SECTION] The whole pack
 
 TEST(pack_consistency_test, embedded_text_is_the_file) {
-  std::ifstream in(HVNC_DATA_DIR "/pack.json", std::ios::binary);
-  ASSERT_TRUE(in) << "cannot open pack.json";
-  std::stringstream ss;
-  ss << in.rdbuf();
-  EXPECT_EQ(hvnc::pack_json(), ss.str());
+  EXPECT_EQ(hvnc::pack_json(), hvnc_test::data_file_text("pack.json"));
   EXPECT_EQ(hvnc::pack_json().data()[hvnc::pack_json().size()], '\0');
 }
 
 TEST(pack_consistency_test, reads) {
-  const jx::Pack& p = read_pack();
+  const jx::Pack& p = hvnc_test::embedded_pack();
   EXPECT_EQ(p.model, "halvenic_science");
   EXPECT_EQ(p.distribution, "halvenic-science-zorvik");
   EXPECT_EQ(p.version, "1.0.3");
@@ -175,7 +157,7 @@ TEST(pack_consistency_test, top_level_members) {
 
 TEST(pack_consistency_test, kinds) {
   const Value& kinds = *raw_pack().find("kinds");
-  const jx::Pack& p = read_pack();
+  const jx::Pack& p = hvnc_test::embedded_pack();
   for (const auto& m : kinds.members()) {
     const std::string path = "kinds." + m.key;
     SCOPED_TRACE(path);
@@ -202,7 +184,7 @@ TEST(pack_consistency_test, kinds) {
 }
 
 TEST(pack_consistency_test, labels) {
-  const jx::Pack& p = read_pack();
+  const jx::Pack& p = hvnc_test::embedded_pack();
   for (const auto& m : raw_pack().find("labels")->members()) {
     SCOPED_TRACE("labels." + m.key);
     ASSERT_TRUE(is_string_list(&m.value));
@@ -213,7 +195,7 @@ TEST(pack_consistency_test, labels) {
 }
 
 TEST(pack_consistency_test, terms) {
-  const jx::Pack& p = read_pack();
+  const jx::Pack& p = hvnc_test::embedded_pack();
   const Value& terms = *raw_pack().find("terms");
   expect_members(
       terms,
@@ -290,7 +272,7 @@ void check_input(const Value& in, const jx::Pack& p, const std::string& path) {
 }
 
 TEST(pack_consistency_test, procedures) {
-  const jx::Pack& p = read_pack();
+  const jx::Pack& p = hvnc_test::embedded_pack();
   const Value& procs = *raw_pack().find("procedures");
   ASSERT_EQ(procs.items().size(), p.procedures.size());
   const std::regex key_form("hvnc_[a-z0-9]+(_[a-z0-9]+)*");
@@ -401,7 +383,7 @@ void expect_inputs_read(const Value& inputs, const jx::Procedure& proc, const jx
 }
 
 TEST(pack_consistency_test, forms) {
-  const jx::Pack& p = read_pack();
+  const jx::Pack& p = hvnc_test::embedded_pack();
   std::map<std::string, std::set<std::string>>
       solved_questions;  // key -> questions with a worked answer
   std::set<std::string> all_questions;

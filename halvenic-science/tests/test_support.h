@@ -25,6 +25,7 @@
 // [SECTION] Cross-check tables
 // [SECTION] Bodies through the dispatch table
 // [SECTION] Worked examples
+// [SECTION] The data documents
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,14 +33,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <initializer_list>
 #include <set>
 #include <span>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "hvnc/data.h"
 #include "hvnc/model.h"
 #include "hvnc/procedure.h"
 #include "jx/coerce.h"
@@ -47,6 +52,7 @@
 #include "jx/input_value.h"
 #include "jx/json.h"
 #include "jx/num.h"  // parse_decimal_double
+#include "jx/pack.h"
 #include "jx/solve.h"
 #include "jx/text.h"  // value_repr
 
@@ -309,6 +315,39 @@ inline jx::CoercedInputs example_inputs(const jx::Procedure& p) {
       ADD_FAILURE() << p.key << ": the example's " << spec.symbol << " does not coerce";
   }
   return in;
+}
+
+// [SECTION] The data documents
+
+// A document's JSON text parsed; a text that does not parse throws, naming
+// the file ("index.json does not parse: ...").
+inline jx::json::Value parse_document(std::string_view text, const char* file) {
+  auto r = jx::json::parse(text);
+  if (!r) throw std::runtime_error(std::string(file) + " does not parse: " + r.error().text());
+  return std::move(r).value();
+}
+
+// The embedded pack read by itself, once, not through the model.
+inline const jx::Pack& embedded_pack() {
+  static const jx::Pack p = [] {
+    auto r = jx::read_pack(hvnc::pack_json());
+    if (!r) throw std::runtime_error("pack.json does not read: " + r.error());
+    return std::move(r).value();
+  }();
+  return p;
+}
+
+// The text of a file of the data folder as it is on disk; a test failure
+// and an empty text when it cannot be opened.
+inline std::string data_file_text(const std::string& file) {
+  std::ifstream in(std::string(HVNC_DATA_DIR "/") + file, std::ios::binary);
+  if (!in) {
+    ADD_FAILURE() << "cannot open " << file;
+    return "";
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 }  // namespace hvnc_test
