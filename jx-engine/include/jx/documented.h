@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "jx/answer.h"  // NamedInput
+#include "jx/input_text.h"  // remove_whitespace
 #include "jx/json.h"
 #include "jx/pack.h"
 #include "jx/tokens.h"
@@ -91,7 +92,7 @@ struct DocumentedQuestion {
 bool is_symbol_like_word(const Token& t);
 
 // The text without any white-space character.
-std::string remove_whitespace(std::string_view text);
+using jx::remove_whitespace;
 
 // Text → string; integer → its decimal number; finite float → the JSON
 // writer's number (70 gives "70.0"); non-finite float → null; JSON → a copy.

@@ -33,6 +33,8 @@ namespace jx {
 bool is_white_space(char32_t c) noexcept;
 // The text without white space at either end (a view into it).
 std::string_view trim_white(std::string_view text) noexcept;
+// The text without any white-space character, other bytes copied unchanged.
+std::string remove_whitespace(std::string_view text);
 // Full Unicode lower case of the root locale.
 std::string lower_case_text(std::string_view text);
 

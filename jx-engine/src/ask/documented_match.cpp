@@ -154,18 +154,6 @@ bool is_symbol_like_word(const Token& t) {
   return count < 3 || upper_after_first;
 }
 
-std::string remove_whitespace(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t at = i;
-    const char32_t c = utf8_next(text, i);
-    if (!is_white_space(c)) out.append(text.substr(at, i - at));
-  }
-  return out;
-}
-
 json::Value input_value_to_json(const InputValue& v) {
   switch (v.kind()) {
     case InputValue::Kind::Text: return json::Value::string(v.as_text());

@@ -59,6 +59,17 @@ std::string_view trim_white(std::string_view t) noexcept {
   return t.substr(first, last_end - first);
 }
 
+std::string remove_whitespace(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t at = i;
+    if (!is_white_space(utf8_next(text, i))) out.append(text.data() + at, i - at);
+  }
+  return out;
+}
+
 std::string lower_case_text(std::string_view text) {
   bool ascii = true;
   for (char c : text) {

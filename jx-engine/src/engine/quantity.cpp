@@ -8,7 +8,6 @@
 #include "jx/input_text.h"
 #include "jx/units.h"
 #include "jx/num.h"
-#include "jx/utf8.h"
 
 namespace jx {
 
@@ -51,19 +50,6 @@ bool has_letter_but_e(std::string_view t) {
   // Letters beyond ASCII cannot read as a double either: the whole-text
   // reading below refuses them, so they need no property lookup here.
   return false;
-}
-
-// The text without any Unicode white space, other bytes copied unchanged.
-std::string without_white_space(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t start = i;
-    const char32_t c = utf8_next(text, i);
-    if (!is_white_space(c)) out.append(text.data() + start, i - start);
-  }
-  return out;
 }
 
 // A pure-number text without white space: a quotient "a/b" or a decimal
@@ -146,7 +132,7 @@ std::optional<double> read_plain_number(const InputValue& raw) {
     }
     case InputValue::Kind::Text: break;
   }
-  const std::string t = without_white_space(raw.as_text());
+  const std::string t = remove_whitespace(raw.as_text());
   std::string_view body = t;
   // A percentage: the messages of fraction inputs invite "95%".
   const bool percent = !body.empty() && body.back() == '%';
