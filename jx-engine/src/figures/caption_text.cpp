@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "figure_util.h"
 #include "jx/figure_data.h"
@@ -49,6 +50,15 @@ std::string_view first_chars(std::string_view s, size_t n) noexcept {
   size_t i = 0;
   for (size_t k = 0; k < n && i < s.size(); ++k) utf8_next(s, i);
   return s.substr(0, i);
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view sep) {
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += sep;
+    out += parts[i];
+  }
+  return out;
 }
 
 }  // namespace detail

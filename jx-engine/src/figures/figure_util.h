@@ -1,5 +1,6 @@
 // Small helpers the figure files share: character counts, Unicode white
-// space and trimming, and the coercion of an entered input.
+// space and trimming, joined word lists, and the coercion of an entered
+// input.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,8 @@ std::string_view trim_white(std::string_view s) noexcept;
 std::string_view trim_white_end(std::string_view s) noexcept;
 // The first n characters of s (all of s when it is shorter).
 std::string_view first_chars(std::string_view s, size_t n) noexcept;
+// The parts with `sep` between each two ("a, b, c").
+std::string join(const std::vector<std::string>& parts, std::string_view sep);
 
 // The entered input coerced by the declaration of its FigureInput (the first
 // with its symbol); none without one, without a spec, or when coercion

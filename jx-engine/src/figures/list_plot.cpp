@@ -74,15 +74,6 @@ void pad_range(double& lo, double& hi) {
   hi += p;
 }
 
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-  std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += sep;
-    out += parts[i];
-  }
-  return out;
-}
-
 DrawnChart pair_plot(const FigureContext& ctx, const NumberList& axis, const std::vector<const NumberList*>& ys) {
   double x_lo = *std::min_element(axis.values.begin(), axis.values.end());
   double x_hi = *std::max_element(axis.values.begin(), axis.values.end());
@@ -130,7 +121,7 @@ DrawnChart pair_plot(const FigureContext& ctx, const NumberList& axis, const std
   chart.title = truncate_with_ellipsis(strip_parenthetical(y_title), 50) + " against " +
                 decapitalize_phrase(truncate_with_ellipsis(strip_parenthetical(x_title), 50));
   chart.body = std::move(body);
-  chart.caption = "The computed " + join(names, " and ") + " plotted against " + axis.quantity->name + " (" +
+  chart.caption = "The computed " + detail::join(names, " and ") + " plotted against " + axis.quantity->name + " (" +
                   std::to_string(axis.values.size()) + " points, from your inputs).";
   return chart;
 }
@@ -190,13 +181,14 @@ std::optional<DrawnChart> entries_plot(const FigureContext& ctx, const std::vect
                 true, false);
   }
   if (chart.body.empty()) return std::nullopt;
-  chart.title = shown.size() == 1 ? computed_title(strip_parenthetical(y_title)) : "The computed " + join(names, ", ");
+  chart.title = shown.size() == 1 ? computed_title(strip_parenthetical(y_title))
+                                  : "The computed " + detail::join(names, ", ");
 
   std::vector<std::string> firsts;
   for (size_t i = 0; i < n && i < 8; ++i) firsts.push_back(format_sig(ref.values[i], 4));
-  chart.caption = "Every entry of " + join(names, ", ") + " as computed for your inputs (" + std::to_string(n) +
+  chart.caption = "Every entry of " + detail::join(names, ", ") + " as computed for your inputs (" + std::to_string(n) +
                   " entries" + (shown.size() >= 2 ? ", " + ref.quantity->name + " first" : std::string()) + ": " +
-                  join(firsts, ", ") + (n >= 9 ? ", ..." : "") + ").";
+                  detail::join(firsts, ", ") + (n >= 9 ? ", ..." : "") + ").";
   return chart;
 }
 

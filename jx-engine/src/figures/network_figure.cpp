@@ -75,15 +75,6 @@ void append_label(std::string& b, std::string_view css_class, double x, double y
   b += "</text>";
 }
 
-std::string join(const std::vector<std::string>& parts) {
-  std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += parts[i];
-  }
-  return out;
-}
-
 }  // namespace
 
 namespace detail {
@@ -299,8 +290,8 @@ std::optional<DrawnChart> draw_network(const FigureContext& context) {
   chart.caption = "The " + std::to_string(edges.size()) + " edges as given" +
                   (weights ? " (weights written on them)" : "") + ", drawn " +
                   (data_points ? "at the given coordinates" : "with the nodes on a circle") + ".";
-  if (!filled.empty()) chart.caption += " Filled: nodes named by the answer (" + join(filled) + ").";
-  if (!ringed.empty()) chart.caption += " Ringed: nodes named in the inputs (" + join(ringed) + ").";
+  if (!filled.empty()) chart.caption += " Filled: nodes named by the answer (" + detail::join(filled, ", ") + ").";
+  if (!ringed.empty()) chart.caption += " Ringed: nodes named in the inputs (" + detail::join(ringed, ", ") + ").";
   if (!values.empty()) chart.caption += " Under each node: its " + values_name + ".";
   return chart;
 }

@@ -51,15 +51,6 @@ std::vector<PlanePoint> two_column_points(const std::vector<std::vector<double>>
   return out;
 }
 
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-  std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += sep;
-    out += parts[i];
-  }
-  return out;
-}
-
 std::string pair_text(double x, double y) { return "(" + format_sig(x, 4) + ", " + format_sig(y, 4) + ")"; }
 
 void append_point_pair(std::string& b, double x, double y) {
@@ -303,8 +294,8 @@ std::optional<DrawnChart> vectors_figure(const FigureContext& ctx, std::vector<P
   DrawnChart chart;
   chart.title = "The vectors in the plane";
   chart.body = std::move(body);
-  chart.caption = "Each vector drawn from the origin: " + join(items, ", ") + " (answers drawn bold).";
-  if (!zeros.empty()) chart.caption += " Zero (not drawn): " + join(zeros, ", ") + ".";
+  chart.caption = "Each vector drawn from the origin: " + detail::join(items, ", ") + " (answers drawn bold).";
+  if (!zeros.empty()) chart.caption += " Zero (not drawn): " + detail::join(zeros, ", ") + ".";
   return chart;
 }
 

@@ -62,15 +62,6 @@ std::optional<double> solved_reading(SweepState& state, const std::vector<NamedI
 
 std::string label_of(const ResultQuantity& q) { return q.meaning.empty() ? q.name : q.meaning; }
 
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-  std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += sep;
-    out += parts[i];
-  }
-  return out;
-}
-
 bool bit_of(size_t row, size_t k, size_t n) { return (row >> (n - 1 - k)) & 1U; }
 
 std::string ascii_lower(std::string_view s) {
@@ -131,7 +122,7 @@ std::optional<DrawnChart> assignment_form(SweepState& state, const FigureContext
   DrawnChart chart;
   chart.body = map ? draw_karnaugh_map(variables, column.values, true, entered_row, ctx.summary)
                    : draw_truth_grid(variables, {column}, true, entered_row, ctx.summary);
-  const std::string names = join(variables, ", ");
+  const std::string names = detail::join(variables, ", ");
   chart.title = "Truth table: " + plotted.name + " for every value of " + truncate_with_ellipsis(names, 40);
   chart.caption = capitalize_first(strip_parenthetical(label_of(plotted))) + " for each of the " +
                   std::to_string(rows) + " assignments of 0 and 1 to " + names +
@@ -281,12 +272,12 @@ std::optional<DrawnChart> formula_form(SweepState& state, const FigureContext& c
   DrawnChart chart;
   chart.body = map ? draw_karnaugh_map(variables, last.values, ring.has_value(), ring.value_or(0), ctx.summary)
                    : draw_truth_grid(variables, columns, ring.has_value(), ring.value_or(0), ctx.summary);
-  chart.title = "Truth table of " + truncate_with_ellipsis(join(symbols, " and "), 30) + " over " +
-                truncate_with_ellipsis(join(variables, ", "), 30);
+  chart.title = "Truth table of " + truncate_with_ellipsis(detail::join(symbols, " and "), 30) + " over " +
+                truncate_with_ellipsis(detail::join(variables, ", "), 30);
 
-  std::string caption = "Every assignment of true (1) and false (0) to " + join(variables, ", ") + " (" +
+  std::string caption = "Every assignment of true (1) and false (0) to " + detail::join(variables, ", ") + " (" +
                         std::to_string(rows) + " " + (map ? "cells, ordered as a Karnaugh map" : "rows") +
-                        "), each computed with the variables of " + join(symbols, " and ") +
+                        "), each computed with the variables of " + detail::join(symbols, " and ") +
                         " replaced by those values. ";
   std::vector<std::string> names;
   for (const BarSeries& c : columns) {
@@ -296,7 +287,8 @@ std::optional<DrawnChart> formula_form(SweepState& state, const FigureContext& c
     caption += "Column " + names.front() + ": the formula's value in that row; " + std::to_string(k) + " of " +
                std::to_string(rows) + " rows make it true.";
   } else {
-    if (!map && !names.empty()) caption += "Columns " + join(names, ", ") + ": each formula's value in that row; ";
+    if (!map && !names.empty())
+      caption += "Columns " + detail::join(names, ", ") + ": each formula's value in that row; ";
     caption += "column " + boolean->name + " (" + decapitalize_phrase(label_of(*boolean)) +
                "): the answer for that row's values alone; " + std::to_string(k) + " of " + std::to_string(rows) +
                " rows give true.";
@@ -304,7 +296,7 @@ std::optional<DrawnChart> formula_form(SweepState& state, const FigureContext& c
   if (ring) {
     std::vector<std::string> pairs;
     for (size_t v = 0; v < count; ++v) pairs.push_back(variables[v] + " = " + (bit_of(*ring, v, count) ? "1" : "0"));
-    caption += " Ringed: " + ring_source + " (" + join(pairs, ", ") + ").";
+    caption += " Ringed: " + ring_source + " (" + detail::join(pairs, ", ") + ").";
   }
   chart.caption = std::move(caption);
   return chart;
