@@ -28,23 +28,6 @@ void append_two_decimals(std::string& out, double x) {
   out.append(buf, r.ptr);
 }
 
-void append_grid_text(std::string& b, std::string_view css_class, double x, double y, std::string_view anchor,
-                      double font_size, std::string_view text) {
-  b += "<text class=\"";
-  b += css_class;
-  b += "\" x=\"";
-  append_one_decimal(b, x);
-  b += "\" y=\"";
-  append_one_decimal(b, y);
-  b += "\" text-anchor=\"";
-  b += anchor;
-  b += "\" font-size=\"";
-  append_plain(b, font_size);
-  b += "\">";
-  append_xml_escaped(b, text);
-  b += "</text>";
-}
-
 // A linear axis over values[0]..values.back(), pushed apart when empty and
 // given 6% on both sides.
 PlotAxis grid_axis(const std::vector<double>& values, double start, double end) {
@@ -111,21 +94,22 @@ std::string draw_heat_grid(const std::vector<std::vector<double>>& rows, const s
       body += "\" fill-opacity=\"";
       append_two_decimals(body, g == 0 ? 0.12 : 0.12 + 0.78 * std::fabs(v) / g);
       body += "\"/>";
-      if (texts) append_grid_text(body, "jxp-ht", x + s / 2, y + s / 2 + 0.35 * f, "middle", f, format_sig(v, 3));
+      if (texts)
+        detail::append_text(body, "jxp-ht", x + s / 2, y + s / 2 + 0.35 * f, "middle", f, format_sig(v, 3));
     }
   }
 
   const size_t row_step = std::max<size_t>(1, (r + 15) / 16);
   for (size_t k = 0; k < row_labels.size(); k += row_step) {
-    append_grid_text(body, "jxp-lt", x0 - 5, 52 + (static_cast<double>(k) + 0.5) * s + 4, "end", fl,
-                     truncate_with_ellipsis(row_labels[k], 10));
+    detail::append_text(body, "jxp-lt", x0 - 5, 52 + (static_cast<double>(k) + 0.5) * s + 4, "end", fl,
+                        truncate_with_ellipsis(row_labels[k], 10));
   }
   const size_t col_step = std::max<size_t>(1, (c + 15) / 16);
   const size_t width =
       static_cast<size_t>(std::clamp(std::floor(s * static_cast<double>(col_step) / 7.5), 2.0, 8.0));
   for (size_t k = 0; k < column_labels.size(); k += col_step) {
-    append_grid_text(body, "jxp-lt", x0 + (static_cast<double>(k) + 0.5) * s, 52 + static_cast<double>(r) * s + 15,
-                     "middle", fl, cut_label(column_labels[k], width));
+    detail::append_text(body, "jxp-lt", x0 + (static_cast<double>(k) + 0.5) * s,
+                        52 + static_cast<double>(r) * s + 15, "middle", fl, cut_label(column_labels[k], width));
   }
   return body;
 }

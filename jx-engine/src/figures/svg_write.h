@@ -58,6 +58,25 @@ inline void append_circle(std::string& b, std::string_view css_class, double cx,
   b += "\"/>";
 }
 
+// <text class="C" x=".." y=".." text-anchor="A" font-size="F">text</text>,
+// the text escaped here.
+inline void append_text(std::string& b, std::string_view css_class, double x, double y, std::string_view anchor,
+                        double font_size, std::string_view text) {
+  b += "<text class=\"";
+  b += css_class;
+  b += "\" x=\"";
+  append_one_decimal(b, x);
+  b += "\" y=\"";
+  append_one_decimal(b, y);
+  b += "\" text-anchor=\"";
+  b += anchor;
+  b += "\" font-size=\"";
+  append_plain(b, font_size);
+  b += "\">";
+  append_xml_escaped(b, text);
+  b += "</text>";
+}
+
 // The opening of a clip group over the plot area; close it with "</g>".
 inline constexpr std::string_view kPlotClipOpen =
     "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"

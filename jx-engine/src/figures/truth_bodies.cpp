@@ -16,27 +16,12 @@ namespace jx::figures {
 
 namespace {
 
-void append_text(std::string& b, std::string_view css_class, double x, double y, double font_size,
-                 std::string_view escaped_text) {
-  b += "<text class=\"";
-  b += css_class;
-  b += "\" x=\"";
-  append_one_decimal(b, x);
-  b += "\" y=\"";
-  append_one_decimal(b, y);
-  b += "\" text-anchor=\"middle\" font-size=\"";
-  append_plain(b, font_size);
-  b += "\">";
-  b += escaped_text;
-  b += "</text>";
-}
-
 // A cell with a value: its box, class jxp-b4 for 0 and jxp-b otherwise, and
 // the value at (tx, ty).
 void append_value_cell(std::string& b, double v, double x, double y, double w, double h, double tx, double ty,
                        double font_size) {
   detail::append_rect(b, v == 0 ? "jxp-b4" : "jxp-b", x, y, w, h);
-  append_text(b, "jxp-bt", tx, ty, font_size, xml_escape(format_sig(v, 4)));
+  detail::append_text(b, "jxp-bt", tx, ty, "middle", font_size, format_sig(v, 4));
 }
 
 size_t gray(size_t g) { return g ^ (g >> 1); }
@@ -78,8 +63,8 @@ std::string draw_truth_grid(const std::vector<std::string>& variables, const std
   draw_value_text(body, value_text);
   for (size_t j = 0; j < n + b; ++j) {
     const std::string& name = j < n ? variables[j] : columns[j - n].name;
-    append_text(body, "jxp-bt", left + (static_cast<double>(j) + 0.5) * w, top + t, f,
-                xml_escape(truncate_with_ellipsis(name, header_chars)));
+    detail::append_text(body, "jxp-bt", left + (static_cast<double>(j) + 0.5) * w, top + t, "middle", f,
+                        truncate_with_ellipsis(name, header_chars));
   }
   detail::append_line(body, "jxp-g", left + static_cast<double>(n) * w, top, left + static_cast<double>(n) * w,
                       top + rows * h);
@@ -102,7 +87,7 @@ std::string draw_truth_grid(const std::vector<std::string>& variables, const std
       if (r < values.size() && values[r]) {
         append_value_cell(body, *values[r], x0 + 3, y0 + 1, w - 6, h - 2, x0 + w / 2, y0 + t, f);
       } else {
-        append_text(body, "jxp-t", x0 + w / 2, y0 + t, f, "-");
+        detail::append_text(body, "jxp-t", x0 + w / 2, y0 + t, "middle", f, "-");
       }
     }
     if (ring && r == ringed) detail::append_rect(body, "jxp-k", left - 2, y0, cols * w + 4, h);
