@@ -24,70 +24,69 @@ std::string with_spaces(std::string_view text) {
   return s;
 }
 
-// Builds one entry's fields; keeps the content words of each snippet text
-// that is also a field text, so that snippets are not tokenized twice.
-class EntryBuilder {
- public:
-  explicit EntryBuilder(IndexEntry& e) : e_(e) {}
-  void field(float weight) { e_.fields.push_back({weight, {}}); }
-  // Adds the text's words to the last field; returns them.
-  std::vector<std::string> add(std::string_view text) {
-    std::vector<std::string> words = content_words(text);
-    for (const auto& w : words) e_.fields.back().words.insert(w);
-    return words;
-  }
-
- private:
-  IndexEntry& e_;
-};
-
 struct BuiltEntry {
   IndexEntry entry;
   std::vector<std::vector<std::string>> snippet_words;  // at the positions of entry.snippets
 };
 
+// Builds one entry: its record, its name and key fields, then the fields the
+// caller begins, each text's content words going to the last field begun.
+// Keeps the content words of each snippet text, so that snippets are not
+// tokenized twice.
+class EntryBuilder {
+ public:
+  EntryBuilder(const std::string& key, const std::string& name, std::string topic, const std::string& formula,
+               std::string_view kind) {
+    IndexEntry& e = b_.entry;
+    e.key = key;
+    e.name = name;
+    e.topic = std::move(topic);
+    e.formula = formula;
+    e.kind = kind;
+    field(kName);
+    add(name);
+    field(kKey);
+    add(with_spaces(key));
+  }
+  void field(float weight) { b_.entry.fields.push_back({weight, {}}); }
+  // Adds the text's words to the last field.
+  void add(std::string_view text) { add_words(content_words(text)); }
+  // Adds the text's words to the last field, and keeps the text as a snippet.
+  void add_snippet(const std::string& text) {
+    snippet(text);
+    add_words(b_.snippet_words.back());
+  }
+  // Keeps the text as a snippet only.
+  void snippet(const std::string& text) {
+    b_.entry.snippets.push_back(text);
+    b_.snippet_words.push_back(content_words(text));
+  }
+  BuiltEntry take() { return std::move(b_); }
+
+ private:
+  void add_words(const std::vector<std::string>& words) {
+    for (const auto& w : words) b_.entry.fields.back().words.insert(w);
+  }
+
+  BuiltEntry b_;
+};
+
 BuiltEntry relation_entry(const Relation& r) {
-  BuiltEntry b;
-  IndexEntry& e = b.entry;
-  e.key = r.key;
-  e.name = r.name;
-  e.topic = r.family.empty() ? "formulas" : with_spaces(r.family);
-  e.formula = r.equation;
-  e.kind = kFormulaKind;
-  EntryBuilder f(e);
-  f.field(kName);
-  f.add(r.name);
-  f.field(kKey);
-  f.add(with_spaces(r.key));
+  EntryBuilder f(r.key, r.name, r.family.empty() ? "formulas" : with_spaces(r.family), r.equation, kFormulaKind);
   f.field(kTopic);
   f.add(with_spaces(r.family));
   f.field(kMeanings);
   for (const auto& s : r.symbols) f.add(s.desc + " " + with_spaces(s.kind));
   f.field(kTexts);
-  for (const auto& x : r.examples) {
-    e.snippets.push_back(x);
-    b.snippet_words.push_back(f.add(x));
-  }
+  for (const auto& x : r.examples) f.add_snippet(x);
   f.field(kMethod);
   for (const auto& a : r.assumptions) f.add(a);
-  e.snippets.push_back(r.equation);
-  b.snippet_words.push_back(content_words(r.equation));
-  return b;
+  f.snippet(r.equation);
+  return f.take();
 }
 
 BuiltEntry procedure_entry(const Procedure& p) {
-  BuiltEntry b;
-  IndexEntry& e = b.entry;
-  e.key = p.key;
-  e.name = p.name;
-  e.topic = p.topic.empty() ? "other" : with_spaces(p.topic);
-  e.formula = p.method;
-  e.kind = kProcedureKind;
-  EntryBuilder f(e);
-  f.field(kName);
-  f.add(p.name);
-  f.field(kKey);
-  f.add(with_spaces(p.key));
+  EntryBuilder f(p.key, p.name, p.topic.empty() ? "other" : with_spaces(p.topic), p.method, kProcedureKind);
   f.field(kKeywords);
   for (const auto& k : p.keywords) f.add(k);
   f.field(kTopic);
@@ -96,18 +95,11 @@ BuiltEntry procedure_entry(const Procedure& p) {
   for (const auto& in : p.inputs) f.add(in.meaning);
   for (const auto& out : p.outputs) f.add(out.meaning);
   f.field(kTexts);
-  for (const auto& t : p.templates) {
-    e.snippets.push_back(t);
-    b.snippet_words.push_back(f.add(t));
-  }
-  for (const auto& q : p.questions) {
-    e.snippets.push_back(q);
-    b.snippet_words.push_back(f.add(q));
-  }
+  for (const auto& t : p.templates) f.add_snippet(t);
+  for (const auto& q : p.questions) f.add_snippet(q);
   f.field(kMethod);
-  e.snippets.push_back(p.method);
-  b.snippet_words.push_back(f.add(p.method));
-  return b;
+  f.add_snippet(p.method);
+  return f.take();
 }
 
 // The query side's lookups from the index's records; snippet_words, when
