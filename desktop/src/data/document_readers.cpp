@@ -29,6 +29,26 @@ constexpr std::array kEntryFields = {FieldSpec{"id", true},      FieldSpec{"dist
                                      FieldSpec{"display", true}, FieldSpec{"version"},
                                      FieldSpec{"caps", true},    FieldSpec{"explain"}};
 
+// A sequence into `out`, emptied first: read_item(r, item, element) reads
+// each item into a new last element.
+template <class T, class ReadItem>
+bool read_list(RecordReader& r, const Value& v, std::vector<T>& out, ReadItem read_item) {
+  out.clear();
+  return r.read_seq(v, [&](const Value& item) { return read_item(r, item, out.emplace_back()); });
+}
+
+// A map into `out`: read_value(r, value, element) reads each member's value;
+// a later member with the same key replaces an earlier one.
+template <class Map, class ReadValue>
+bool read_keyed(RecordReader& r, const Value& v, Map& out, ReadValue read_value) {
+  return r.read_map(v, [&](const std::string& key, const Value& value) {
+    typename Map::mapped_type element;
+    if (!read_value(r, value, element)) return false;
+    out.insert_or_assign(key, std::move(element));
+    return true;
+  });
+}
+
 bool read_triple(RecordReader& r, const Value& v, CapabilityTriple& out) {
   return r.read_tuple(v, 3, [&](size_t i, const Value& item) {
     return r.read_string(item, i == 0 ? out.key : i == 1 ? out.name : out.kind);
@@ -38,9 +58,7 @@ bool read_triple(RecordReader& r, const Value& v, CapabilityTriple& out) {
 bool read_topic(RecordReader& r, const Value& v, IndexTopic& out) {
   return r.read_record(v, "struct IndexTopic", kTopicFields, true, [&](size_t i, const Value& f) {
     if (i == 0) return r.read_string(f, out.name);
-    out.caps.clear();
-    return r.read_seq(
-        f, [&](const Value& item) { return read_triple(r, item, out.caps.emplace_back()); });
+    return read_list(r, f, out.caps, read_triple);
   });
 }
 
@@ -58,9 +76,7 @@ bool read_model(RecordReader& r, const Value& v, IndexModel& out) {
       case 4:
         return r.read_string(f, out.version);
       default:
-        out.topics.clear();
-        return r.read_seq(
-            f, [&](const Value& item) { return read_topic(r, item, out.topics.emplace_back()); });
+        return read_list(r, f, out.topics, read_topic);
     }
   });
 }
@@ -83,18 +99,9 @@ bool read_explain(RecordReader& r, const Value& v, Explain& out) {
   });
 }
 
-bool read_example(RecordReader& r, const Value& v, CapData& out) {
-  out.example.clear();
-  return r.read_map(v, [&](const std::string& symbol, const Value& pair) {
-    std::pair<std::string, std::string> texts;
-    if (!r.read_tuple(pair, 2, [&](size_t i, const Value& item) {
-          return r.read_string(item, i == 0 ? texts.first : texts.second);
-        })) {
-      return false;
-    }
-    out.example.insert_or_assign(symbol,
-                                 std::move(texts));  // a later entry replaces an earlier one
-    return true;
+bool read_text_pair(RecordReader& r, const Value& v, std::pair<std::string, std::string>& out) {
+  return r.read_tuple(v, 2, [&](size_t i, const Value& item) {
+    return r.read_string(item, i == 0 ? out.first : out.second);
   });
 }
 
@@ -108,9 +115,7 @@ bool read_cap(RecordReader& r, const Value& v, CapData& out) {
       case 2:
         return r.read_string(f, out.purpose);
       case 3:
-        out.eq.clear();
-        return r.read_seq(
-            f, [&](const Value& item) { return read_piece(r, item, out.eq.emplace_back()); });
+        return read_list(r, f, out.eq, read_piece);
       case 4:
         // Any JSON value is a formula tree here; the typesetter checks it.
         if (f.is_null()) {
@@ -132,15 +137,14 @@ bool read_cap(RecordReader& r, const Value& v, CapData& out) {
           return true;
         });
       case 7:
-        out.outputs.clear();
-        return r.read_seq(
-            f, [&](const Value& item) { return read_output(r, item, out.outputs.emplace_back()); });
+        return read_list(r, f, out.outputs, read_output);
       case 8:
         return r.read_string(f, out.question);
       case 9:
         return r.read_optional_string(f, out.target);
       default:
-        return read_example(r, f, out);
+        out.example.clear();
+        return read_keyed(r, f, out.example, read_text_pair);
     }
   });
 }
@@ -159,19 +163,9 @@ bool read_entry(RecordReader& r, const Value& v, ModelIndexEntry& out) {
       case 3:
         return r.read_string(f, out.version);
       case 4:
-        return r.read_map(f, [&](const std::string& key, const Value& cap) {
-          CapData data;
-          if (!read_cap(r, cap, data)) return false;
-          out.caps.insert_or_assign(key, std::move(data));
-          return true;
-        });
+        return read_keyed(r, f, out.caps, read_cap);
       default:
-        return r.read_map(f, [&](const std::string& key, const Value& record) {
-          Explain e;
-          if (!read_explain(r, record, e)) return false;
-          out.explain.insert_or_assign(key, std::move(e));
-          return true;
-        });
+        return read_keyed(r, f, out.explain, read_explain);
     }
   });
 }
