@@ -1,6 +1,6 @@
 // A fixture for the figure tests: a small pack, a solver the test scripts
-// (it charges the thread's work budget like a procedure) and a clock the
-// test moves by hand.
+// (it charges the thread's work budget like a procedure), a clock the test
+// moves by hand, and a drawer's world made of them.
 #pragma once
 
 #include <cmath>
@@ -200,5 +200,36 @@ inline std::string text_input(const std::vector<jx::NamedInput>& inputs, std::st
 inline jx::NamedInput text_in(std::string name, std::string text) {
   return jx::NamedInput{std::move(name), jx::InputValue::text(std::move(text))};
 }
+
+// How many times `what` stands in s, overlapping ones counted.
+inline size_t count(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A drawer's world: the answer of `solver` at the entered inputs of `key`, its
+// context, and a sweep state (on a clock of its own) with the cost known and
+// `budget` points. solves() counts the solver's calls since the world was made.
+struct World {
+  World(const FakeSolver& solver, std::string key, std::vector<jx::NamedInput> in, uint64_t budget = 400)
+      : entered(std::move(in)),
+        ctx(jx::figures::build_figure_context(
+            model(), key, jx::figures::result_quantities(model(), key, solver.solve(key, entered, std::nullopt)),
+            std::nullopt, entered)),
+        state(jx::figures::start_sweep_state(model(), solver, clock, key, std::nullopt, budget, std::nullopt)),
+        calls_at_start(solver.calls),
+        solver_(solver) {
+    jx::figures::set_known_cost(state, 2000);
+  }
+  size_t solves() const { return solver_.calls - calls_at_start; }
+
+  FakeClock clock;
+  std::vector<jx::NamedInput> entered;  // the context borrows them
+  jx::figures::FigureContext ctx;
+  jx::figures::SweepState state;
+  size_t calls_at_start;
+  const FakeSolver& solver_;
+};
 
 }  // namespace figure_fixture

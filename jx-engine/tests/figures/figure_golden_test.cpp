@@ -111,18 +111,11 @@ TEST(figure_golden_test, grids_lists_and_the_planners_own) {
                         {text_in("n", "4"), text_in("m", "1"), text_in("p", "0.2")}, "The computed probabilities"));
 }
 
-// The drawer's chart(s) for these entered inputs of `key`, solved by `fn`.
+// The drawer's chart(s) for these entered inputs of `key`, solved by `solver`.
 template <class Draw>
 auto drawn(const FakeSolver& solver, std::string_view key, std::vector<jx::NamedInput> entered, Draw draw) {
-  static std::vector<jx::NamedInput> kept;  // the context borrows the inputs
-  kept = std::move(entered);
-  const FakeClock clock;
-  const jx::Model& model = figure_fixture::model();
-  const FigureContext ctx = build_figure_context(
-      model, key, result_quantities(model, key, solver.solve(key, kept, std::nullopt)), std::nullopt, kept);
-  SweepState st = start_sweep_state(model, solver, clock, std::string(key), std::nullopt, 400, std::nullopt);
-  set_known_cost(st, 2000);
-  return draw(st, ctx);
+  figure_fixture::World w(solver, std::string(key), std::move(entered));
+  return draw(w.state, w.ctx);
 }
 
 TEST(figure_golden_test, logic_graphs_planes_roots_and_crosses) {

@@ -14,20 +14,15 @@
 namespace {
 
 using namespace jx::figures;
-using figure_fixture::FakeClock;
+using figure_fixture::count;
 using figure_fixture::FakeSolver;
 using figure_fixture::number_input;
 using figure_fixture::out;
 using figure_fixture::out_json;
 using figure_fixture::solved;
 using figure_fixture::text_in;
+using figure_fixture::World;
 using jx::json::Value;
-
-size_t count(const std::string& s, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-  return n;
-}
 
 // Stems of a pair plot: lines whose x1 and y1 both have one decimal (grid
 // lines have a plain 96, 44 or 278 at one end).
@@ -160,14 +155,7 @@ GridRun input_grid(const std::function<std::string(double, double)>& cls, uint64
     if (c.empty()) return jx::answer_failure("INVALID_INPUT", "no class here");
     return solved({out("z", x * y), out_json("cls", "\"" + c + "\"")});
   });
-  const FakeClock clock;
-  const jx::Model& model = figure_fixture::model();
-  const std::vector<jx::NamedInput> entered = {text_in("x", "1"), text_in("y", "2")};
-  const FigureContext ctx = build_figure_context(
-      model, "f_grid", result_quantities(model, "f_grid", solver.solve("f_grid", entered, std::nullopt)), std::nullopt,
-      entered);
-  SweepState st = start_sweep_state(model, solver, clock, "f_grid", std::nullopt, budget, std::nullopt);
-  set_known_cost(st, 2000);
+  World w(solver, "f_grid", {text_in("x", "1"), text_in("y", "2")}, budget);
   SweepAxis a;
   a.symbol = "x";
   a.label = "first number";
@@ -177,9 +165,8 @@ GridRun input_grid(const std::function<std::string(double, double)>& cls, uint64
   b.symbol = "y";
   b.label = "second number";
   b.value = 2;
-  const size_t before = solver.calls;
-  GridRun run{draw_input_grid(st, ctx, a, b), 0};
-  run.solves = solver.calls - before;
+  GridRun run{draw_input_grid(w.state, w.ctx, a, b), 0};
+  run.solves = w.solves();
   return run;
 }
 

@@ -17,7 +17,7 @@
 namespace {
 
 using namespace jx::figures;
-using figure_fixture::FakeClock;
+using figure_fixture::count;
 using figure_fixture::FakeSolver;
 using figure_fixture::out;
 using figure_fixture::out_json;
@@ -25,12 +25,7 @@ using figure_fixture::solved;
 using figure_fixture::text_in;
 using figure_fixture::logic_answer;
 using figure_fixture::text_input;
-
-size_t count(const std::string& s, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-  return n;
-}
+using figure_fixture::World;
 
 BarSeries column(std::string name, std::vector<std::optional<double>> values) {
   return BarSeries{std::move(name), std::move(values)};
@@ -129,16 +124,9 @@ struct Table {
 
 Table truth_table(std::vector<jx::NamedInput> entered, uint64_t budget = 400, bool digits = true) {
   const FakeSolver solver([digits](std::string_view, const auto& in) { return logic_answer(in, digits); });
-  const FakeClock clock;
-  const jx::Model& model = figure_fixture::model();
-  const FigureContext ctx = build_figure_context(
-      model, "f_logic", result_quantities(model, "f_logic", solver.solve("f_logic", entered, std::nullopt)),
-      std::nullopt, entered);
-  SweepState st = start_sweep_state(model, solver, clock, "f_logic", std::nullopt, budget, std::nullopt);
-  set_known_cost(st, 2000);
-  const size_t before = solver.calls;
-  Table t{draw_truth_table(st, ctx), 0};
-  t.solves = solver.calls - before;
+  World w(solver, "f_logic", std::move(entered), budget);
+  Table t{draw_truth_table(w.state, w.ctx), 0};
+  t.solves = w.solves();
   return t;
 }
 
@@ -223,15 +211,8 @@ TEST(figure_logic_test, rings_from_the_answer) {
       a.values.back().value = *jx::json::parse(model_json);
       return a;
     });
-    const FakeClock clock;
-    const std::vector<jx::NamedInput> entered = {text_in("F", "p and q")};
-    const jx::Model& model = figure_fixture::model();
-    const FigureContext ctx = build_figure_context(
-        model, "f_logic", result_quantities(model, "f_logic", solver.solve("f_logic", entered, std::nullopt)),
-        std::nullopt, entered);
-    SweepState st = start_sweep_state(model, solver, clock, "f_logic", std::nullopt, 400, std::nullopt);
-    set_known_cost(st, 2000);
-    const auto chart = draw_truth_table(st, ctx);
+    World w(solver, "f_logic", {text_in("F", "p and q")});
+    const auto chart = draw_truth_table(w.state, w.ctx);
     const size_t at = chart->caption.find(" Ringed: ");
     return at == std::string::npos ? std::string() : chart->caption.substr(at);
   };

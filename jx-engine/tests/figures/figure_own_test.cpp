@@ -18,6 +18,7 @@
 namespace {
 
 using namespace jx::figures;
+using figure_fixture::count;
 using figure_fixture::FakeClock;
 using figure_fixture::FakeSolver;
 using figure_fixture::number_input;
@@ -26,35 +27,7 @@ using figure_fixture::out_json;
 using figure_fixture::solved;
 using figure_fixture::text_in;
 using figure_fixture::text_input;
-
-size_t count(const std::string& s, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-  return n;
-}
-
-// A drawer's world: the answer at the entered inputs, its context and a
-// sweep state with the cost known and `budget` points.
-struct World {
-  World(const FakeSolver& solver, std::string key, std::vector<jx::NamedInput> in, uint64_t budget = 400)
-      : entered(std::move(in)),
-        ctx(build_figure_context(figure_fixture::model(), key,
-                                 result_quantities(figure_fixture::model(), key, solver.solve(key, entered, std::nullopt)),
-                                 std::nullopt, entered)),
-        state(start_sweep_state(figure_fixture::model(), solver, clock, key, std::nullopt, budget, std::nullopt)),
-        calls_at_start(solver.calls),
-        solver_(solver) {
-    set_known_cost(state, 2000);
-  }
-  size_t solves() const { return solver_.calls - calls_at_start; }
-
-  FakeClock clock;
-  std::vector<jx::NamedInput> entered;
-  FigureContext ctx;
-  SweepState state;
-  size_t calls_at_start;
-  const FakeSolver& solver_;
-};
+using figure_fixture::World;
 
 // y by the choice of s and the flag b (f_all).
 FakeSolver choice_solver(std::map<std::string, double> by_choice, bool flag_matters = false) {

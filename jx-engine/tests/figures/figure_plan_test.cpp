@@ -50,15 +50,8 @@ struct Plan {
 // The plan of these entered inputs of f_all, from the solver's answer at
 // them, with `budget` points and the cost already known (a cached answer).
 Plan plan_of(const FakeSolver& solver, std::vector<jx::NamedInput> entered, uint64_t budget = 400) {
-  const FakeClock clock;
-  const jx::Model& model = figure_fixture::model();
-  jx::Answer answer = solver.solve("f_all", entered, std::nullopt);
-  const size_t calls = solver.calls;
-  const FigureContext ctx =
-      build_figure_context(model, "f_all", result_quantities(model, "f_all", answer), std::nullopt, entered);
-  SweepState st = start_sweep_state(model, solver, clock, "f_all", std::nullopt, budget, std::nullopt);
-  set_known_cost(st, 2000);
-  Plan p{build_sweep_plan(st, ctx), solver.calls - calls};
+  figure_fixture::World w(solver, "f_all", std::move(entered), budget);
+  Plan p{build_sweep_plan(w.state, w.ctx), w.solves()};
   return p;
 }
 

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace jx::figures;
+using figure_fixture::count;
 using figure_fixture::FakeClock;
 using figure_fixture::FakeSolver;
 using figure_fixture::number_input;
@@ -24,12 +25,7 @@ using figure_fixture::text_in;
 using figure_fixture::cross;
 using figure_fixture::quadratic;
 using figure_fixture::text_input;
-
-size_t count(const std::string& s, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-  return n;
-}
+using figure_fixture::World;
 
 // The context of `key` with these entered inputs and answer outputs.
 struct Scene {
@@ -216,23 +212,16 @@ struct Roots {
 
 Roots roots_of(std::vector<jx::NamedInput> entered, bool with_axis, uint64_t budget = 400) {
   const FakeSolver solver([](std::string_view, const auto& in) { return quadratic(in); });
-  const FakeClock clock;
-  const jx::Model& model = figure_fixture::model();
-  const FigureContext ctx = build_figure_context(
-      model, "f_roots", result_quantities(model, "f_roots", solver.solve("f_roots", entered, std::nullopt)),
-      std::nullopt, entered);
-  SweepState st = start_sweep_state(model, solver, clock, "f_roots", std::nullopt, budget, std::nullopt);
-  set_known_cost(st, 2000);
+  World w(solver, "f_roots", std::move(entered), budget);
   std::optional<SweepAxis> axis;
   if (with_axis) {
     axis.emplace();
     axis->symbol = "c";
     axis->label = "coefficient c";
-    axis->value = number_input(entered, "c");
+    axis->value = number_input(w.entered, "c");
   }
-  const size_t before = solver.calls;
-  Roots r{draw_complex_roots(st, ctx, axis), 0};
-  r.solves = solver.calls - before;
+  Roots r{draw_complex_roots(w.state, w.ctx, axis), 0};
+  r.solves = w.solves();
   return r;
 }
 
@@ -298,16 +287,9 @@ struct Charts {
 
 Charts genotype(std::vector<jx::NamedInput> entered, uint64_t budget = 400) {
   const FakeSolver solver([](std::string_view, const auto& in) { return cross(in); });
-  const FakeClock clock;
-  const jx::Model& model = figure_fixture::model();
-  const FigureContext ctx = build_figure_context(
-      model, "f_cross", result_quantities(model, "f_cross", solver.solve("f_cross", entered, std::nullopt)),
-      std::nullopt, entered);
-  SweepState st = start_sweep_state(model, solver, clock, "f_cross", std::nullopt, budget, std::nullopt);
-  set_known_cost(st, 2000);
-  const size_t before = solver.calls;
-  Charts c{draw_genotype_charts(st, ctx), 0};
-  c.solves = solver.calls - before;
+  World w(solver, "f_cross", std::move(entered), budget);
+  Charts c{draw_genotype_charts(w.state, w.ctx), 0};
+  c.solves = w.solves();
   return c;
 }
 
