@@ -11,12 +11,11 @@
 #include "figure_util.h"
 #include "jx/figure_svg.h"
 #include "jx/number_display.h"
+#include "svg_write.h"
 
 namespace jx::figures {
 
 namespace {
-
-constexpr std::array<std::string_view, 4> kBarClass = {"jxp-b", "jxp-b2", "jxp-b3", "jxp-b4"};
 
 struct BarAxis {
   double lo = 0.0;
@@ -85,7 +84,7 @@ std::string draw_bars(const std::vector<std::string>& categories, const std::vec
       const double height = std::max(std::fabs(pv - baseline), 0.5);
       const bool lit = std::find(highlighted.begin(), highlighted.end(), i) != highlighted.end();
       body += "<rect class=\"";
-      body += by_series ? kBarClass[j % 4] : lit ? kBarClass[0] : kBarClass[3];
+      body += by_series ? detail::kBarClass[j % 4] : lit ? detail::kBarClass[0] : detail::kBarClass[3];
       body += "\" x=\"";
       append_one_decimal(body, x);
       body += "\" y=\"";
@@ -116,7 +115,8 @@ std::string draw_bars(const std::vector<std::string>& categories, const std::vec
   }
   if (series.size() >= 2) {
     std::vector<LegendEntry> legend;
-    for (size_t j = 0; j < series.size(); ++j) legend.push_back(LegendEntry{series[j].name, kBarClass[j % 4]});
+    for (size_t j = 0; j < series.size(); ++j)
+      legend.push_back(LegendEntry{series[j].name, detail::kBarClass[j % 4]});
     draw_legend(body, legend);
   }
   return body;

@@ -10,14 +10,13 @@
 
 #include "figure_util.h"
 #include "jx/figure_svg.h"
+#include "svg_write.h"
 
 namespace jx::figures {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kCurveClass = {"jxp-c", "jxp-c2", "jxp-c3", "jxp-c4"};
-constexpr std::array<std::string_view, 4> kDotClass = {"jxp-d", "jxp-d2", "jxp-d3", "jxp-d4"};
-constexpr std::array<std::string_view, 4> kSwatchClass = {"jxp-b", "jxp-b2", "jxp-b3", "jxp-b4"};
+// ORDER series classes: the style sheet's 1..4, as the tables of svg_write.h.
 constexpr std::array<std::string_view, 4> kBandClass = {"jxp-s", "jxp-s2", "jxp-s3", "jxp-s4"};
 
 // A jump across zero of more than three fifths of the plot height starts a
@@ -33,18 +32,6 @@ std::optional<PlotPoint> drawable(const std::optional<PlotPoint>& p, const PlotA
   const PlotPoint f{x.map(p->x), y.map(p->y)};
   if (!std::isfinite(f.x) || !std::isfinite(f.y)) return std::nullopt;
   return f;
-}
-
-void append_circle(std::string& body, std::string_view css_class, double cx, double cy, std::string_view r) {
-  body += "<circle class=\"";
-  body += css_class;
-  body += "\" cx=\"";
-  append_one_decimal(body, cx);
-  body += "\" cy=\"";
-  append_one_decimal(body, cy);
-  body += "\" r=\"";
-  body += r;
-  body += "\"/>";
 }
 
 // Widens an empty or non-finite range: by 1 around 0, else by a tenth of |lo|.
@@ -166,7 +153,7 @@ void draw_marked_point(std::string& body, const PlotPoint& marked, std::string_v
     anchor = "middle";
   }
   const double ty = cy < 74 ? cy + 22 : cy - 10;
-  append_circle(body, "jxp-m", cx, cy, "6");
+  detail::append_circle(body, "jxp-m", cx, cy, "6");
   body += "<text class=\"jxp-mt\" x=\"";
   append_one_decimal(body, tx);
   body += "\" y=\"";
@@ -264,7 +251,7 @@ void draw_curves(std::string& body, const std::vector<CurveSeries>& series, cons
     const std::string d = path_data(s.points, x, *y);
     if (!d.empty()) {
       body += "<path class=\"";
-      body += kCurveClass[i % 4];
+      body += detail::kLineClass[i % 4];
       body += "\" d=\"";
       body += d;
       body += "\"/>";
@@ -276,7 +263,7 @@ void draw_curves(std::string& body, const std::vector<CurveSeries>& series, cons
         if (!p) continue;
         if (seen++ >= 64) break;
         if (y->log && !(p->y > 0)) continue;
-        append_circle(body, kDotClass[i % 4], x.map(p->x), y->map(p->y), "3");
+        detail::append_circle(body, detail::kDotClass[i % 4], x.map(p->x), y->map(p->y), "3");
       }
     } else {
       // A point whose neighbours both have no value would be a lone "M" in
@@ -287,7 +274,7 @@ void draw_curves(std::string& body, const std::vector<CurveSeries>& series, cons
         if (!f) continue;
         const bool before = k > 0 && drawable(s.points[k - 1], x, *y);
         const bool after = k + 1 < s.points.size() && drawable(s.points[k + 1], x, *y);
-        if (!before && !after) append_circle(body, kDotClass[i % 4], f->x, f->y, "3");
+        if (!before && !after) detail::append_circle(body, detail::kDotClass[i % 4], f->x, f->y, "3");
       }
     }
   }
@@ -296,7 +283,8 @@ void draw_curves(std::string& body, const std::vector<CurveSeries>& series, cons
   if (series.size() > 1) {
     std::vector<LegendEntry> legend;
     legend.reserve(series.size());
-    for (size_t i = 0; i < series.size(); ++i) legend.push_back(LegendEntry{series[i].label, kSwatchClass[i % 4]});
+    for (size_t i = 0; i < series.size(); ++i)
+      legend.push_back(LegendEntry{series[i].label, detail::kBarClass[i % 4]});
     draw_legend(body, legend);
   }
 
