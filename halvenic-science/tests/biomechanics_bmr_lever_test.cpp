@@ -13,6 +13,7 @@
 namespace {
 
 using hvnc_test::f;
+using hvnc_test::kInternalError;
 using hvnc_test::s;
 
 constexpr const char* kBmr = "hvnc_bmr";
@@ -81,10 +82,6 @@ TEST(biomechanics_bmr_lever_test, bmr_module_constants) {
 
 constexpr const char* kLever = "hvnc_elbow_lever_muscle_force";
 constexpr const char* kAngle = "INVALID_INPUT the muscle angle must lie between 0 and 180 degrees";
-constexpr const char* kInternal =
-    "INTERNAL_ERROR Internal error: this is a defect in the engine, not a property of your question. Please "
-    "report it with the question.";
-
 const hvnc_test::AnswerCase kLeverCases[] = {
     {R"j({"W":"50 N","d_load":"35 cm","W_arm":"15 N","d_arm":"15 cm","d_muscle":"4 cm","theta":"80 deg"})j",
      "SOLVED F_muscle=501.366889619 N, R_x=87.0614467248 N, R_y=-428.75 N, R=437.50000915 N"},
@@ -116,7 +113,7 @@ const hvnc_test::AnswerCase kLeverCases[] = {
     {R"j({"W":"50 N","d_load":"35 cm","W_arm":"15 N","d_arm":"15 cm","d_muscle":"4 cm","theta":"-80 deg"})j", kAngle},
     // The lever arm d_muscle sin(theta) underflows to 0: a division by zero.
     {R"j({"W":"50 N","d_load":"35 cm","W_arm":"15 N","d_arm":"15 cm","d_muscle":"4 cm","theta":"5e-324 rad"})j",
-     kInternal},
+     kInternalError},
 };
 
 TEST(biomechanics_bmr_lever_test, lever_answers) { hvnc_test::expect_answers(kLever, kLeverCases); }

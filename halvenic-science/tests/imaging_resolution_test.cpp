@@ -11,6 +11,7 @@
 namespace {
 
 using hvnc_test::f;
+using hvnc_test::kInternalError;
 
 constexpr const char* kPsf = "hvnc_gaussian_psf_mtf";
 
@@ -31,8 +32,7 @@ const hvnc_test::AnswerCase kPsfCases[] = {
     {R"({"fwhm":"0 mm","f":"-1 1/mm"})", "INVALID_INPUT the FWHM must be a positive number"},
     // The least subnormal FWHM leaves sigma 0.0: f50 divides by zero.
     {R"({"fwhm":"5e-324 m","f":"1 1/m"})",
-     "INTERNAL_ERROR Internal error: this is a defect in the engine, not a property of your question. Please "
-     "report it with the question."},
+     kInternalError},
 };
 
 TEST(imaging_resolution_test, answers) { hvnc_test::expect_answers(kPsf, kPsfCases); }

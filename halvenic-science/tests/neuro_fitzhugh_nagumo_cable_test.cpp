@@ -11,6 +11,7 @@
 namespace {
 
 using hvnc_test::AnswerCase;
+using hvnc_test::kInternalError;
 
 constexpr const char* kFhn = "hvnc_fitzhugh_nagumo_fixed_point";
 constexpr const char* kCable = "hvnc_cable_steady_state";
@@ -34,7 +35,7 @@ const AnswerCase kFhnCases[] = {
      "determinant=1.33125364675e+199, stable=true"},
     // Past R = 2^341 the cube overflows: not a refusal.
     {R"({"a":0.7,"b":0.8,"eps":0.08,"I":1e308})",
-     "INTERNAL_ERROR Internal error: this is a defect in the engine, not a property of your question. Please report it with the question."},
+     kInternalError},
     // Refusals in check order.
     {R"({"a":0.7,"b":1.5,"eps":0.08,"I":0})", "INVALID_INPUT this calculation needs 0 < b < 1 (then the fixed point is unique)"},
     {R"({"a":0.7,"b":1,"eps":0,"I":0})", "INVALID_INPUT this calculation needs 0 < b < 1 (then the fixed point is unique)"},

@@ -12,6 +12,7 @@
 namespace {
 
 using hvnc_test::AnswerCase;
+using hvnc_test::kInternalError;
 
 constexpr const char* kVoltage = "hvnc_ghk_voltage";
 constexpr const char* kCurrent = "hvnc_ghk_current_density";
@@ -66,7 +67,7 @@ const AnswerCase kCurrentCases[] = {
      "SOLVED I=-0.00548275446051 A/m^2"},
     // exp overflows past |u| ~ 709.78: not a refusal.
     {R"({"P":"1e-8 m/s","z":1,)" FIRST R"(,"V":"20 V","T":"310 K"})",
-     "INTERNAL_ERROR Internal error: this is a defect in the engine, not a property of your question. Please report it with the question."},
+     kInternalError},
     // Refusals in check order.
     {R"({"P":"0 m/s","z":0,)" FIRST R"(,"V":"-20 mV","T":"310 K"})",
      "INVALID_INPUT the permeability P and the temperature T must be a positive number"},

@@ -137,6 +137,12 @@ inline std::string ask(std::string_view key, std::string_view inputs) {
 
 // [SECTION] Answer tables
 
+// The summary() of an answer whose computation failed inside the engine (an
+// overflow the capability does not refuse, for one).
+inline constexpr const char* kInternalError =
+    "INTERNAL_ERROR Internal error: this is a defect in the engine, not a property of your question. Please "
+    "report it with the question.";
+
 // One case of one capability's table: the inputs (a JSON object text) and
 // the summary() its answer must have.
 struct AnswerCase {
