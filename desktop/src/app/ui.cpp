@@ -18,6 +18,12 @@ constexpr float kItalicSlant = 0.2f;
 
 float font_scale(ImFont* font, float size) { return size / font->FontSize; }
 
+const char* utf8_next(const char* p, const char* end) {
+  unsigned int c = 0;
+  const int n = ImTextCharFromUtf8(&c, p, end);
+  return p + std::max(n, 1);
+}
+
 }  // namespace
 
 ImU32 col(uint32_t rgb, uint8_t alpha) {
@@ -35,6 +41,50 @@ void space(float h) {
       std::max(w->DC.CursorMaxPos.y, w->DC.CursorPos.y - GImGui->Style.ItemSpacing.y);
 }
 
+float wrap_lines(ImFont* font, float size, std::string_view text, float wrap,
+                 ImVector<TextLine>& lines) {
+  const auto width = [&](const char* b, const char* e) {
+    return font->CalcTextSizeA(size, FLT_MAX, 0.0f, b, e).x;
+  };
+  float widest = 0.0f;
+  const auto emit = [&](const char* b, const char* e) {
+    lines.push_back(TextLine{b, e});
+    widest = std::max(widest, width(b, e));
+  };
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (true) {
+    const char* para_end = std::find(p, end, '\n');
+    const char* line_b = p;
+    const char* line_e = p;
+    while (p < para_end) {
+      const char* q = p;
+      while (q < para_end && *q != ' ') q = utf8_next(q, para_end);
+      if (line_e > line_b && width(line_b, q) > wrap) {
+        emit(line_b, line_e);
+        line_b = line_e = p;
+      }
+      if (line_e == line_b && width(p, q) > wrap) {
+        const char* cut = font->CalcWordWrapPositionA(font_scale(font, size), p, q, wrap);
+        if (cut <= p) cut = utf8_next(p, q);
+        cut = std::min(cut, q);
+        if (cut < q) {
+          emit(p, cut);
+          line_b = line_e = p = cut;
+          continue;
+        }
+      }
+      line_e = q;
+      p = q;
+      while (p < para_end && *p == ' ') ++p;
+    }
+    emit(line_b, line_e);
+    if (para_end == end) break;
+    p = para_end + 1;
+  }
+  return widest;
+}
+
 ImVec2 text_size(std::string_view text, ImFont* font) {
   return font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
 }
@@ -48,70 +98,55 @@ void label(std::string_view text, ImFont* font, ImU32 colour) {
 }
 
 void wrapped(std::string_view text, ImFont* font, ImU32 colour) {
-  ImGui::PushFont(font);
-  ImGui::PushStyleColor(ImGuiCol_Text, colour);
-  ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextUnformatted(text.data(), text.data() + text.size());
-  ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
-  ImGui::PopFont();
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const ImVec2 pos(window->DC.CursorPos.x,
+                   window->DC.CursorPos.y + window->DC.CurrLineTextBaseOffset);
+  const float size = font->FontSize;
+  ImVector<TextLine> lines;
+  const float widest = wrap_lines(font, size, text, std::max(content_right() - pos.x, 1.0f), lines);
+  const ImRect bb(pos, ImVec2(pos.x + widest, pos.y + size * lines.Size));
+  ImGui::ItemSize(bb.GetSize(), 0.0f);
+  if (!ImGui::ItemAdd(bb, 0)) return;
+  ImDrawList* dl = window->DrawList;
+  for (int i = 0; i < lines.Size; ++i)
+    dl->AddText(font, size, ImVec2(pos.x, pos.y + size * i), colour, lines[i].begin, lines[i].end);
 }
 
 void italic_wrapped(std::string_view text, ImFont* font, ImU32 colour) {
-  const char* b = text.data();
-  const char* e = b + text.size();
   const ImVec2 pos = ImGui::GetCursorScreenPos();
-  const float wrap = std::max(content_right() - pos.x, 1.0f);
   const float size = font->FontSize;
-  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, b, e);
+  ImVector<TextLine> lines;
+  const float widest = wrap_lines(font, size, text, std::max(content_right() - pos.x, 1.0f), lines);
   ImDrawList* dl = ImGui::GetWindowDrawList();
-  const int first = dl->VtxBuffer.Size;
-  dl->AddText(font, size, pos, colour, b, e, wrap);
-  // Glyphs come as quads of four vertices; slant each about its line's foot.
-  for (int i = first; i + 3 < dl->VtxBuffer.Size; i += 4) {
-    float top = dl->VtxBuffer[i].pos.y;
-    for (int k = 1; k < 4; ++k) top = std::min(top, dl->VtxBuffer[i + k].pos.y);
-    const float line = std::floor((top - pos.y) / size + 0.01f);
-    const float foot = pos.y + (line + 1.0f) * size;
-    for (int k = 0; k < 4; ++k)
-      dl->VtxBuffer[i + k].pos.x += (foot - dl->VtxBuffer[i + k].pos.y) * kItalicSlant;
+  for (int i = 0; i < lines.Size; ++i) {
+    const int first = dl->VtxBuffer.Size;
+    dl->AddText(font, size, ImVec2(pos.x, pos.y + size * i), colour, lines[i].begin, lines[i].end);
+    // Glyphs come as quads; slant each about the line's foot.
+    const float foot = pos.y + size * (i + 1);
+    for (int v = first; v < dl->VtxBuffer.Size; ++v)
+      dl->VtxBuffer[v].pos.x += (foot - dl->VtxBuffer[v].pos.y) * kItalicSlant;
   }
-  ImGui::Dummy(ImVec2(extent.x + size * kItalicSlant, extent.y));
+  ImGui::Dummy(ImVec2(widest + size * kItalicSlant, size * lines.Size));
 }
 
 bool link(std::string_view text, ImFont* font, ImU32 colour, const char* id) {
-  const char* b = text.data();
-  const char* e = b + text.size();
   const ImVec2 pos = ImGui::GetCursorScreenPos();
-  const float wrap = std::max(content_right() - pos.x, 1.0f);
   const float size = font->FontSize;
   // The lines of the wrapped text, each underlined while hovered.
-  ImVector<const char*> breaks;
-  float widest = 0.0f;
-  for (const char* p = b; p < e;) {
-    const char* cut = font->CalcWordWrapPositionA(1.0f, p, e, wrap);
-    if (cut <= p) cut = p + 1;
-    const char* line_end = cut;
-    while (line_end > p && line_end[-1] == ' ') --line_end;
-    widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0.0f, p, line_end).x);
-    breaks.push_back(p);
-    breaks.push_back(line_end);
-    p = cut;
-    while (p < e && *p == ' ') ++p;
-  }
-  const int lines = std::max(breaks.Size / 2, 1);
-  const ImRect bb(pos, ImVec2(pos.x + widest, pos.y + size * lines));
+  ImVector<TextLine> lines;
+  const float widest = wrap_lines(font, size, text, std::max(content_right() - pos.x, 1.0f), lines);
+  const ImRect bb(pos, ImVec2(pos.x + widest, pos.y + size * lines.Size));
   const ImGuiID gid = ImGui::GetID(id);
   ImGui::ItemSize(bb.GetSize());
   if (!ImGui::ItemAdd(bb, gid)) return false;
   bool hovered = false, held = false;
   const bool clicked = ImGui::ButtonBehavior(bb, gid, &hovered, &held);
   ImDrawList* dl = ImGui::GetWindowDrawList();
-  for (int i = 0; i + 1 < breaks.Size; i += 2) {
-    const ImVec2 at(pos.x, pos.y + size * (i / 2));
-    dl->AddText(font, size, at, colour, breaks[i], breaks[i + 1]);
+  for (int i = 0; i < lines.Size; ++i) {
+    const ImVec2 at(pos.x, pos.y + size * i);
+    dl->AddText(font, size, at, colour, lines[i].begin, lines[i].end);
     if (hovered) {
-      const float w = font->CalcTextSizeA(size, FLT_MAX, 0.0f, breaks[i], breaks[i + 1]).x;
+      const float w = font->CalcTextSizeA(size, FLT_MAX, 0.0f, lines[i].begin, lines[i].end).x;
       dl->AddLine(ImVec2(at.x, at.y + size - 1.0f), ImVec2(at.x + w, at.y + size - 1.0f), colour,
                   1.0f);
     }
@@ -257,10 +292,10 @@ bool selectable_wrapped(std::string_view text, ImFont* font, bool selected, cons
   const ImVec2 pos = ImGui::GetCursorScreenPos();
   const float right = content_right();
   const float wrap = std::max(right - pos.x - 2.0f * pad.x, 1.0f);
-  const char* b = text.data();
-  const char* e = b + text.size();
-  const ImVec2 ts = font->CalcTextSizeA(font->FontSize, FLT_MAX, wrap, b, e);
-  const ImRect bb(pos, ImVec2(right, pos.y + ts.y + 2.0f * pad.y));
+  const float size = font->FontSize;
+  ImVector<TextLine> lines;
+  wrap_lines(font, size, text, wrap, lines);
+  const ImRect bb(pos, ImVec2(right, pos.y + size * lines.Size + 2.0f * pad.y));
   const ImGuiID gid = ImGui::GetID(id);
   ImGui::ItemSize(bb.GetSize());
   if (!ImGui::ItemAdd(bb, gid)) return false;
@@ -273,8 +308,10 @@ bool selectable_wrapped(std::string_view text, ImFont* font, bool selected, cons
                                     : ImGuiCol_HeaderHovered);
     dl->AddRectFilled(bb.Min, bb.Max, fill, ImGui::GetStyle().FrameRounding * 0.5f);
   }
-  dl->AddText(font, font->FontSize, ImVec2(pos.x + pad.x, pos.y + pad.y),
-              ImGui::GetColorU32(ImGuiCol_Text), b, e, wrap);
+  const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
+  for (int i = 0; i < lines.Size; ++i)
+    dl->AddText(font, size, ImVec2(pos.x + pad.x, pos.y + pad.y + size * i), colour, lines[i].begin,
+                lines[i].end);
   return clicked;
 }
 
@@ -289,12 +326,6 @@ struct PlacedRun {
   float x;
   int line;
 };
-
-const char* utf8_next(const char* p, const char* end) {
-  unsigned int c = 0;
-  const int n = ImTextCharFromUtf8(&c, p, end);
-  return p + std::max(n, 1);
-}
 
 }  // namespace
 

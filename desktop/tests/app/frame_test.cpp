@@ -9,6 +9,7 @@
 #include "app/palette.h"
 #include "app/panels.h"
 #include "app/theme.h"
+#include "app/ui.h"
 #include "shell_fixture.h"
 #include "zorvik/workers.h"
 
@@ -296,6 +297,37 @@ TEST(frame_test, fonts_and_theme) {
             IM_COL32(0xff, 0x5c, 0x93, 115));
   EXPECT_EQ(ImGui::ColorConvertFloat4ToU32(ImGui::GetStyle().Colors[ImGuiCol_FrameBg]),
             IM_COL32(0x14, 0x13, 0x1a, 255));
+}
+
+// Wrapped texts break at blanks only: a number keeps its decimals on its line
+// at every width, a line feed starts a line, and a word wider than the line
+// is cut so that nothing is lost.
+TEST(frame_test, wrapping_breaks_at_blanks) {
+  GuiContext gui;
+  ImFont* f = style_font(TextStyle::body);
+  const auto wrap = [&](std::string_view text, float width) {
+    ImVector<ui::TextLine> lines;
+    ui::wrap_lines(f, f->FontSize, text, width, lines);
+    std::vector<std::string> out;
+    for (const ui::TextLine& l : lines) out.emplace_back(l.begin, l.end);
+    return out;
+  };
+  // Every width at which the widest word still fits on a line.
+  const std::string caption = "Marked: your t = 12 gives S_t = 0.7529, e.g. 3.25 to 22.75.";
+  for (float width = ui::text_size("Marked:", f).x; width < 500.0f; width += 3.0f) {
+    for (const std::string& line : wrap(caption, width)) {
+      SCOPED_TRACE(width);
+      EXPECT_FALSE(line.ends_with("0.") || line.ends_with("3.") || line.ends_with("22."));
+      EXPECT_FALSE(line.starts_with(' '));
+    }
+  }
+  EXPECT_EQ(wrap("S_t = 0.7529, t = 12", ui::text_size("0.7529,", f).x + 1.0f),
+            (std::vector<std::string>{"S_t =", "0.7529,", "t = 12"}));
+  EXPECT_EQ(wrap("one\ntwo", 500.0f), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(wrap("", 500.0f), std::vector<std::string>{""});
+  std::string joined;
+  for (const std::string& line : wrap("abcdefghijklmnopqrstuvwxyz", 30.0f)) joined += line;
+  EXPECT_EQ(joined, "abcdefghijklmnopqrstuvwxyz");
 }
 
 }  // namespace
