@@ -261,31 +261,6 @@ TEST(documents_consistency_test, descriptions_agree_with_the_pack) {
 
 // [SECTION] Explanations
 
-// Capabilities whose purpose and explanation texts are not written yet (the
-// descriptions of their capabilities give none); a stale entry fails too.
-const std::set<std::string> kAwaitingTexts = {
-    "hvnc_pk_auc_iv_bolus",
-    "hvnc_pk_effect_site_concentration",
-    "hvnc_pk_hepatic_clearance_parallel_tube",
-    "hvnc_pk_hepatic_clearance_well_stirred",
-    "hvnc_pk_infusion_concentration",
-    "hvnc_pk_intermittent_infusion_steady_state",
-    "hvnc_pk_iv_bolus_concentration",
-    "hvnc_pk_loading_maintenance",
-    "hvnc_pk_michaelis_menten_concentration",
-    "hvnc_pk_michaelis_menten_steady_state",
-    "hvnc_pk_michaelis_menten_time",
-    "hvnc_pk_nth_dose_iv",
-    "hvnc_pk_oral_concentration",
-    "hvnc_pk_oral_peak",
-    "hvnc_pk_short_infusion",
-    "hvnc_pk_steady_state_iv",
-    "hvnc_pk_steady_state_oral",
-    "hvnc_pk_terminal_half_life_fit",
-    "hvnc_pk_time_to_steady_state_fraction",
-    "hvnc_pk_two_compartment_bolus",
-    "hvnc_pk_two_compartment_micro_constants",
-};
 // Capabilities that have a purpose but, by design, no explanation record.
 const std::set<std::string> kNoExplanation = {
     "hvnc_hh_gating_steady_state", "hvnc_lif_subthreshold_voltage", "hvnc_ultrasound_wavelength"};
@@ -298,13 +273,8 @@ TEST(documents_consistency_test, purposes_and_explanations) {
     SCOPED_TRACE(p.key);
     const Value* cap = caps.find(p.key);
     const Value* e = explain.find(p.key);
-    const bool awaiting = kAwaitingTexts.count(p.key) > 0;
-    if (cap) {
-      EXPECT_EQ(text_of(cap->find("purpose")).empty(), awaiting)
-          << (awaiting ? "has a purpose now: remove it from kAwaitingTexts"
-                       : "index.json: purpose is empty");
-    }
-    const bool want_explain = !awaiting && !kNoExplanation.count(p.key);
+    if (cap) EXPECT_FALSE(text_of(cap->find("purpose")).empty()) << "index.json: purpose is empty";
+    const bool want_explain = !kNoExplanation.count(p.key);
     EXPECT_EQ(e != nullptr, want_explain)
         << (want_explain ? "index.json: no explanation record under \"explain\""
                          : "has an explanation record it should not have");

@@ -265,13 +265,24 @@ TEST(compute_bridge_test, computes_through_the_engine) {
   EXPECT_FALSE(out.view.explanation);
 
   // A capability without an explanation record never shows one.
+  auto wave = build_capability_form("hvnc_ultrasound_wavelength");
+  ASSERT_TRUE(wave);
+  out = compute_answer(reg, *wave);
+  EXPECT_TRUE(out.view.solved) << out.view.message;
+  EXPECT_FALSE(out.view.explanation);
+
+  // A fit over lists: unitless outputs fill the explanation as bare numbers.
   auto fit = build_capability_form("hvnc_pk_terminal_half_life_fit");
   ASSERT_TRUE(fit);
   out = compute_answer(reg, *fit);
   EXPECT_TRUE(out.view.solved) << out.view.message;
-  EXPECT_FALSE(out.view.explanation);
   EXPECT_EQ(out.view.rows[0].symbol, "k");
   EXPECT_EQ(out.view.rows[0].value_text, "0.174805");
+  ASSERT_TRUE(out.view.explanation);
+  EXPECT_NE(out.view.explanation->find(
+                "an elimination rate constant of 0.174805 per unit of the sampling times"),
+            std::string::npos)
+      << *out.view.explanation;
 }
 
 // The FitzHugh-Nagumo explanation states the stability the answer computed:
