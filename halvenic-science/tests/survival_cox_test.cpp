@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "procedures/survival/survival.h"
+#include "survival_samples.h"
 #include "test_support.h"
 
 namespace {
@@ -17,10 +18,6 @@ using hvnc_test::i;
 using hvnc_test::list;
 
 constexpr const char* kCox = "hvnc_cox_hazard_ratio";
-
-#define SIX_MP                                                                                 \
-  R"("times":[6, 6, 6, 7, 10, 13, 16, 22, 23, 6, 9, 10, 11, 17, 19, 20, 25, 32, 32, 34, 35],)" \
-  R"("events":[1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0])"
 
 const AnswerCase kCases[] = {
     // The two worked examples (95% as the form writes it, and 0.9).

@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "survival_samples.h"
 #include "test_support.h"
 
 namespace {
@@ -15,12 +16,6 @@ using hvnc_test::floats;
 
 constexpr const char* kKm = "hvnc_km_survival_median";
 constexpr const char* kCi = "hvnc_km_confidence_interval";
-
-// The 6-MP sample: 21 subjects, 9 events.
-#define SIX_MP                                                                                 \
-  R"("times":[6, 6, 6, 7, 10, 13, 16, 22, 23, 6, 9, 10, 11, 17, 19, 20, 25, 32, 32, 34, 35],)" \
-  R"("events":[1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0])"
-#define EIGHT R"("times":[2, 3, 3, 5, 8, 9, 12, 15],"events":[1, 0, 1, 1, 0, 1, 1, 0])"
 
 const Case kCases[] = {
     // The worked example is the exact product 64/85; before the first event

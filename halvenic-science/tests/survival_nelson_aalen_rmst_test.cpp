@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "survival_samples.h"
 #include "test_support.h"
 
 namespace {
@@ -15,11 +16,6 @@ using hvnc_test::floats;
 
 constexpr const char* kNa = "hvnc_nelson_aalen_hazard";
 constexpr const char* kRmst = "hvnc_restricted_mean_survival_time";
-
-#define SIX_MP                                                                                 \
-  R"("times":[6, 6, 6, 7, 10, 13, 16, 22, 23, 6, 9, 10, 11, 17, 19, 20, 25, 32, 32, 34, 35],)" \
-  R"("events":[1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0])"
-#define EIGHT R"("times":[2, 3, 3, 5, 8, 9, 12, 15],"events":[1, 0, 1, 1, 0, 1, 1, 0])"
 
 const Case kCases[] = {
     // 3/21 + 1/17 + 1/15: the censored 6 is at risk at 6 (n = 21).
