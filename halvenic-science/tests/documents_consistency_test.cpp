@@ -230,13 +230,11 @@ TEST(documents_consistency_test, descriptions_agree_with_the_pack) {
       EXPECT_EQ(text_of(o.find("unit")), si == "1" ? "" : si)
           << "display unit of output " << spec.symbol;
     }
-    const std::string q = text_of(cap->find("question"));
-    if (p.questions.empty()) {
-      EXPECT_EQ(q, "") << "a question, but the pack documents none";
-    } else {
-      EXPECT_NE(std::find(p.questions.begin(), p.questions.end(), q), p.questions.end())
-          << "question \"" << q << "\" is none of the pack's documented questions";
-    }
+    // Question: the capability's first documented question, the one the
+    // self-test asks.
+    EXPECT_FALSE(p.questions.empty()) << "pack.json documents no question";
+    EXPECT_EQ(text_of(cap->find("question")), p.questions.empty() ? "" : p.questions.front())
+        << "question is not the first of the pack's documented questions";
     // Example: values of real inputs, every required input given, units
     // empty (the form then shows the kind's SI unit).
     const Value* ex = cap->find("example");

@@ -443,44 +443,21 @@ TEST(pack_consistency_test, forms) {
   // Every question of a procedure is documented with its outcome.
   for (const std::string& q : all_questions)
     EXPECT_TRUE(form_questions.count(q)) << "question without a form: " << q;
-  // Every procedure has a solved documented question, except those that are
-  // documented by their structured example alone (no questions in words);
-  // a stale entry here fails too.
-  const std::set<std::string> awaiting = {
-      "hvnc_pk_auc_iv_bolus",
-      "hvnc_pk_auc_trapezoid",
-      "hvnc_pk_bioavailability_from_profiles",
-      "hvnc_pk_effect_site_concentration",
-      "hvnc_pk_hepatic_clearance_parallel_tube",
-      "hvnc_pk_hepatic_clearance_well_stirred",
-      "hvnc_pk_infusion_concentration",
-      "hvnc_pk_intermittent_infusion_steady_state",
-      "hvnc_pk_iv_bolus_concentration",
-      "hvnc_pk_loading_maintenance",
-      "hvnc_pk_michaelis_menten_concentration",
-      "hvnc_pk_michaelis_menten_steady_state",
-      "hvnc_pk_michaelis_menten_time",
-      "hvnc_pk_nca_iv_bolus",
-      "hvnc_pk_nth_dose_iv",
-      "hvnc_pk_oral_concentration",
-      "hvnc_pk_oral_peak",
-      "hvnc_pk_short_infusion",
-      "hvnc_pk_steady_state_iv",
-      "hvnc_pk_steady_state_oral",
-      "hvnc_pk_terminal_half_life_fit",
-      "hvnc_pk_time_to_steady_state_fraction",
-      "hvnc_pk_two_compartment_bolus",
-      "hvnc_pk_two_compartment_micro_constants",
-  };
-  for (const jx::Procedure& proc : p.procedures) {
-    const bool has_example = solved_questions.count(proc.key) > 0;
-    EXPECT_NE(has_example, awaiting.count(proc.key) > 0)
-        << proc.key << (has_example ? " has documented questions now" : " has no worked example");
-    if (awaiting.count(proc.key)) {
-      EXPECT_FALSE(proc.structured_example.empty()) << proc.key << " has no worked example";
-      EXPECT_TRUE(proc.questions.empty()) << proc.key;
-    }
-  }
+  // Every procedure has a solved documented question.
+  for (const jx::Procedure& proc : p.procedures)
+    EXPECT_TRUE(solved_questions.count(proc.key))
+        << proc.key << " has no solved documented question";
+}
+
+// The documented questions of all 86 capabilities, by recorded outcome.
+TEST(pack_consistency_test, form_counts) {
+  std::map<std::string, size_t> by_outcome;
+  for (const Value& f : hvnc_test::embedded_pack().forms) ++by_outcome[jx::json_text(f, "outcome")];
+  EXPECT_EQ(hvnc_test::embedded_pack().forms.size(), 389u);
+  EXPECT_EQ(by_outcome, (std::map<std::string, size_t>{{"SOLVED", 175},
+                                                       {"NEEDS_INPUT", 88},
+                                                       {"UNRECOGNIZED_FORMAT", 89},
+                                                       {"INVALID_INPUT", 37}}));
 }
 
 }  // namespace
