@@ -137,6 +137,56 @@ TEST(question_reader_pack_test, body_mass_index_in_centimetres) {
   EXPECT_EQ(jx::json::write(*member(*answer, "value")), "27.7777777778");
 }
 
+// Pharmacokinetic questions with other values than their documented ones:
+// the documented wording reads the values at its places, rates written in
+// h^-1 included, and the capability computes them. Before these
+// capabilities had documented questions the search read an IV bolus
+// question as the non-compartmental analysis.
+TEST(question_reader_pack_test, pharmacokinetic_questions_with_other_values) {
+  struct Case {
+    const char* question;
+    const char* capability;
+    const char* inputs;  // as read
+    const char* solved_for;
+    const char* value;  // SI
+  };
+  const Case cases[] = {
+      {"IV bolus concentration: D = 300 mg, V = 30 L, k = 0.2 h^-1, t = 3 h",
+       "hvnc_pk_iv_bolus_concentration", R"({"D":"300 mg","V":"30 L","k":"0.2 h^-1","t":"3 h"})",
+       "C", "0.00548811636094"},
+      {"What is the concentration 2 h after an IV bolus of D = 300 mg with V = 30 L and k = 0.3 "
+       "h^-1?",
+       "hvnc_pk_iv_bolus_concentration", R"({"D":"300 mg","V":"30 L","k":"0.3 h^-1","t":"2 h"})",
+       "C", "0.00548811636094"},
+      {"Michaelis-Menten steady state: R0 = 20 mg/h, Vmax = 30 mg/h, Km = 6 mg/L",
+       "hvnc_pk_michaelis_menten_steady_state",
+       R"({"Km":"6 mg/L","R0":"20 mg/h","Vmax":"30 mg/h"})", "C_ss", "0.012"},
+      {"Time to steady state: CL = 5 L/h, V = 40 L, f = 50%",
+       "hvnc_pk_time_to_steady_state_fraction", R"({"CL":"5 L/h","V":"40 L","f":0.5})", "t",
+       "19962.6388001"},  // one half-life, ln 2 V/CL
+      // The worked example's form keeps n_terminal = 4 fixed (4 also stands in both of its
+      // lists) and reads other lists of any length at their places.
+      {"Non-compartmental analysis: D = 250 mg, t = [0, 1, 2, 4, 8, 12], C = [12.5, 9.8, 7.9, 5.1, "
+       "2.2, "
+       "0.95], n_terminal = 4",
+       "hvnc_pk_nca_iv_bolus",
+       R"({"C":"[12.5, 9.8, 7.9, 5.1, 2.2, 0.95]","D":"250 mg","n_terminal":"4","t":"[0, 1, 2, 4, 8, 12]"})",
+       "CL", "4.2812941509"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question);
+    const auto r = jx::ask::read_question(hvnc::get_model(), c.question);
+    EXPECT_EQ(text_of(r, "capability"), c.capability);
+    EXPECT_EQ(text_of(r, "reading"), "form");
+    EXPECT_EQ(jx::json::write(*member(r, "inputs")), c.inputs);
+    ASSERT_EQ(text_of(r, "outcome"), "SOLVED") << text_of(r, "message");
+    const jx::json::Value* answer = member(r, "answer");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(text_of(*answer, "solved_for"), c.solved_for);
+    EXPECT_EQ(jx::json::write(*member(*answer, "value")), c.value);
+  }
+}
+
 // Iterates the pack as it stands: capabilities and forms are added over time.
 TEST(question_reader_pack_test, every_form_and_check_reads_as_its_own_capability) {
   const jx::Model& model = hvnc::get_model();
