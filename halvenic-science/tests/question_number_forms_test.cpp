@@ -37,6 +37,7 @@ const Case kCases[] = {
     {SENS "TN = 0b101, FP = 10, level = 95%", "NEEDS_INPUT", WITHOUT_TN, "0b101"},
     {SENS "TN = 1_000, FP = 10, level = 95%", "NEEDS_INPUT", WITHOUT_TN, "1_000"},
     {SENS "TN = +-5, FP = 10, level = 95%", "NEEDS_INPUT", WITHOUT_TN, "+-5"},
+    {SENS "TN = \u00B15, FP = 10, level = 95%", "NEEDS_INPUT", WITHOUT_TN, "\u00B15"},
     {SENS "TN = 5e, FP = 10, level = 95%", "NEEDS_INPUT", WITHOUT_TN, "5e"},
     {SENS "TN = 1e400, FP = 10, level = 95%", "NEEDS_INPUT", WITHOUT_TN, "1e400"},
     {SENS "TN = 3x, FP = 10, level = 95%", "NEEDS_INPUT", WITHOUT_TN, "3x"},

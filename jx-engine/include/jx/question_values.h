@@ -61,7 +61,7 @@ struct UnreadableNumber {
 // in question order: a power ("10^400", "2 ^ 10", "10^-3"), digits run into
 // letters or "_" that begin no unit ("0x1F", "0b101", "1_000", "3x", "5e";
 // "12kg" is 12 kg), digits run into another number ("1.2.3"), a doubled sign
-// ("--5", "+-5"), and a literal that no double holds ("1e400" reads as
+// ("--5", "+-5", "±5"), and a literal that no double holds ("1e400" reads as
 // infinity, "1e-400" as 0). Taking a part of such a form would place a value
 // the question does not write, so readers place none of it: each form is a
 // stated value they could not place, with the doubt unreadable_number_doubt.

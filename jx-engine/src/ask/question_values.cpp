@@ -109,6 +109,9 @@ bool is_symbol(const Token& t, std::string_view text) {
 
 bool is_sign(const Token& t) { return is_symbol(t, "+") || is_symbol(t, "-"); }
 
+// "±" and "∓" each write two signs.
+bool is_plus_minus(const Token& t) { return is_symbol(t, "\u00B1") || is_symbol(t, "\u2213"); }
+
 // A word or number written against the token before it, with no blank.
 bool runs_on(const Token& t) {
   return !t.space_before && (t.kind == TokenKind::Word || t.kind == TokenKind::Number);
@@ -150,13 +153,18 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
       continue;
     bool unreadable = lost_in_double(t);
     size_t first = i;
-    // Two or more signs run into the number: "--5", "+-5". One sign there
-    // ("3-4", "x-4") is left to the words around it.
-    if (!t.space_before && i >= floor + 2 && is_sign(tokens[i - 1]) &&
-        !tokens[i - 1].space_before && is_sign(tokens[i - 2])) {
-      first = i - 2;
-      while (first > floor && !tokens[first].space_before && is_sign(tokens[first - 1])) --first;
+    // Two or more signs run into the number: "--5", "+-5", "±5". One sign
+    // there ("3-4", "x-4") is left to the words around it.
+    size_t signs = 0;
+    while (first > floor && !tokens[first].space_before &&
+           (is_sign(tokens[first - 1]) || is_plus_minus(tokens[first - 1]))) {
+      --first;
+      signs += is_plus_minus(tokens[first]) ? 2 : 1;
+    }
+    if (signs >= 2) {
       unreadable = true;
+    } else {
+      first = i;
     }
     size_t last = i;
     while (last + 1 < n) {
