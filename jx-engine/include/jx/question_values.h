@@ -49,6 +49,27 @@ struct UnitReading {
 // The token at p is not examined.
 std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t p);
 
+// A number written in a form this reader does not take whole, with the
+// tokens it spans.
+struct UnreadableNumber {
+  size_t first = 0;  // the first token of the form (a sign of "--5")
+  size_t last = 0;   // its last token, inclusive
+  std::string text;  // as written: the tokens' texts, a blank where one stands
+};
+
+// The numbers of a question written in forms this reader cannot take whole,
+// in question order: a power ("10^400", "2 ^ 10", "10^-3"), digits run into
+// letters or "_" that begin no unit ("0x1F", "0b101", "1_000", "3x", "5e";
+// "12kg" is 12 kg), digits run into another number ("1.2.3"), a doubled sign
+// ("--5", "+-5", "±5"), and a literal that no double holds ("1e400" reads as
+// infinity, "1e-400" as 0). Taking a part of such a form would place a value
+// the question does not write, so readers place none of it: each form is a
+// stated value they could not place, with the doubt unreadable_number_doubt.
+std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& tokens);
+
+// "'10^400' is not a number this reader takes"
+std::string unreadable_number_doubt(std::string_view written);
+
 // A list of numbers written in text ("[1, 2, 3]", "(1, 2, 3)", "[[1, 2], [3, 4]]")
 // as a JSON array of numbers and arrays (at most three levels, 2000 entries a
 // level); nothing when the text writes no such list. A strict JSON reading

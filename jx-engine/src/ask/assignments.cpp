@@ -163,8 +163,10 @@ void read_explicit_assignments(CapabilityRead& cr) {
   for (size_t i = 0; i + 2 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     if (!is_symbol(tokens[i + 1], "=") && !is_symbol(tokens[i + 1], ":")) continue;
-    const auto found = std::find(lower_symbols.begin(), lower_symbols.end(), tokens[i].lower);
     const size_t v = i + 2;
+    // A value written in a form the reader does not take is counted already.
+    if (cr.used[i] || cr.used[v]) continue;
+    const auto found = std::find(lower_symbols.begin(), lower_symbols.end(), tokens[i].lower);
     if (found == lower_symbols.end()) {
       // Another capability's symbol: its value is stated, and this reading
       // cannot place it.

@@ -51,6 +51,7 @@ struct CapabilityRead {
 std::string quantity_text(const Token& number, std::string_view unit);
 
 // Phases, in the order read_capability runs them.
+void read_unreadable_numbers(CapabilityRead& cr);
 void read_explicit_assignments(CapabilityRead& cr);
 void read_list_values(CapabilityRead& cr);
 void place_numbers(CapabilityRead& cr);

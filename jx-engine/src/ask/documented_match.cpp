@@ -220,6 +220,15 @@ std::optional<std::vector<NamedInput>> match_documented_question(const Documente
     const bool mark = i < record.unit_marks.size() && record.unit_marks[i] != 0;
     if (!tokens_match(e, q, mark)) return std::nullopt;
   }
+  // A number at a slot that is part of a form the reader does not take whole
+  // ("5patients" for "5 patients") is not that slot's value.
+  if (!slots.empty()) {
+    for (const UnreadableNumber& u : unreadable_numbers(tokens)) {
+      for (const auto& [pos, s] : slots) {
+        if (pos >= u.first && pos <= u.last) return std::nullopt;
+      }
+    }
+  }
   std::vector<NamedInput> out;
   out.reserve(record.values.size());
   for (const auto& v : record.values) {

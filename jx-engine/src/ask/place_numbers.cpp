@@ -1,7 +1,8 @@
-// The third and fourth placing phases of reading a capability: the stated
-// numbers paired one-to-one with the numeric inputs by the words around
-// them (only where the unit fits the input's kind), and the choices that
-// the question names.
+// The placing phases of reading a capability that concern numbers and
+// choices: first the numbers written in forms the reader does not take
+// whole, which no phase may place; then the stated numbers paired
+// one-to-one with the numeric inputs by the words around them (only where
+// the unit fits the input's kind), and the choices that the question names.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -78,6 +79,16 @@ struct OutputWords {
 };
 
 }  // namespace
+
+void read_unreadable_numbers(CapabilityRead& cr) {
+  // Marked used before any phase places a value, so that no part of the
+  // form ("10" of "10^400", "0" of "0x1F") is taken for the whole of it.
+  for (const UnreadableNumber& u : unreadable_numbers(cr.tokens)) {
+    cr.doubt(unreadable_number_doubt(u.text));
+    ++cr.reading.unread;
+    for (size_t k = u.first; k <= u.last; ++k) cr.used[k] = 1;
+  }
+}
 
 void place_numbers(CapabilityRead& cr) {
   const std::vector<Token>& tokens = cr.tokens;

@@ -101,6 +101,106 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
   return best;
 }
 
+namespace {
+
+bool is_symbol(const Token& t, std::string_view text) {
+  return t.kind == TokenKind::Symbol && t.text == text;
+}
+
+bool is_sign(const Token& t) { return is_symbol(t, "+") || is_symbol(t, "-"); }
+
+// "±" and "∓" each write two signs.
+bool is_plus_minus(const Token& t) { return is_symbol(t, "\u00B1") || is_symbol(t, "\u2213"); }
+
+// A word or number written against the token before it, with no blank.
+bool runs_on(const Token& t) {
+  return !t.space_before && (t.kind == TokenKind::Word || t.kind == TokenKind::Number);
+}
+
+// The literal names a value that no double holds: too large (it reads as
+// infinity) or too small (it reads as 0 although a digit before the
+// exponent is not 0).
+bool lost_in_double(const Token& number) {
+  if (!std::isfinite(number.value)) return true;
+  if (number.value != 0.0) return false;
+  for (char c : number.text) {
+    if (c == 'e' || c == 'E') break;
+    if (c >= '1' && c <= '9') return true;
+  }
+  return false;
+}
+
+std::string written_text(const std::vector<Token>& tokens, size_t first, size_t last) {
+  std::string s = tokens[first].text;
+  for (size_t k = first + 1; k <= last; ++k) {
+    if (tokens[k].space_before) s += ' ';
+    s += tokens[k].text;
+  }
+  return s;
+}
+
+}  // namespace
+
+std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& tokens) {
+  std::vector<UnreadableNumber> out;
+  const size_t n = tokens.size();
+  size_t floor = 0;  // tokens before this belong to an earlier form or none
+  for (size_t i = 0; i < n; ++i) {
+    const Token& t = tokens[i];
+    // A number after a caret is the exponent of what stands before it: of a
+    // number, inside that number's form; of a word or a unit ("m^2"), no value.
+    if (t.kind != TokenKind::Number || i < floor || (i > 0 && is_symbol(tokens[i - 1], "^")))
+      continue;
+    bool unreadable = lost_in_double(t);
+    size_t first = i;
+    // Two or more signs run into the number: "--5", "+-5", "±5". One sign
+    // there ("3-4", "x-4") is left to the words around it.
+    size_t signs = 0;
+    while (first > floor && !tokens[first].space_before &&
+           (is_sign(tokens[first - 1]) || is_plus_minus(tokens[first - 1]))) {
+      --first;
+      signs += is_plus_minus(tokens[first]) ? 2 : 1;
+    }
+    if (signs >= 2) {
+      unreadable = true;
+    } else {
+      first = i;
+    }
+    size_t last = i;
+    while (last + 1 < n) {
+      if (is_symbol(tokens[last + 1], "^")) {
+        // A power, with or without blanks: the caret, the exponent's signs
+        // and the exponent.
+        unreadable = true;
+        ++last;
+        size_t k = last + 1;
+        while (k < n && is_sign(tokens[k])) ++k;
+        if (k < n && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Word))
+          last = k;
+        continue;
+      }
+      if (!runs_on(tokens[last + 1])) break;
+      // Letters against the number itself may be its unit: "12kg", "5m/s".
+      if (last == i && tokens[i + 1].kind == TokenKind::Word && read_unit_after_number(tokens, i))
+        break;
+      unreadable = true;
+      ++last;
+    }
+    if (!unreadable) continue;
+    out.push_back({first, last, written_text(tokens, first, last)});
+    floor = last + 1;
+    i = last;
+  }
+  return out;
+}
+
+std::string unreadable_number_doubt(std::string_view written) {
+  std::string s = "'";
+  s += written;
+  s += "' is not a number this reader takes";
+  return s;
+}
+
 std::optional<json::Value> read_number_list(const std::vector<char32_t>& c, size_t& pos, int depth) {
   if (depth > kMaxLenientDepth || pos >= c.size() || c[pos] != '[') return std::nullopt;
   ++pos;

@@ -72,6 +72,7 @@ size_t list_depth(const json::Value& list) {
 Reading read_capability(const Pack& pack, const SearchIndex& index, const Procedure& procedure,
                         const std::vector<Token>& tokens) {
   CapabilityRead cr(pack, index, procedure, tokens);
+  read_unreadable_numbers(cr);
   read_explicit_assignments(cr);
   read_list_values(cr);
   place_numbers(cr);

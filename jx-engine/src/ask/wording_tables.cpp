@@ -77,7 +77,18 @@ void set_context_tags(const Pack& pack, WordingAnalysis& w) {
 }
 
 void read_stated_quantities(const std::vector<Token>& tokens, WordingAnalysis& w) {
+  const std::vector<UnreadableNumber> unreadable = unreadable_numbers(tokens);
+  auto next_unreadable = unreadable.begin();
   for (size_t i = 0; i < tokens.size();) {
+    // A number written in a form this reader does not take: no part of it
+    // is a quantity, and every reading is told so.
+    while (next_unreadable != unreadable.end() && next_unreadable->last < i) ++next_unreadable;
+    if (next_unreadable != unreadable.end() && next_unreadable->first <= i) {
+      w.notes.push_back(unreadable_number_doubt(next_unreadable->text));
+      i = next_unreadable->last + 1;
+      ++next_unreadable;
+      continue;
+    }
     const Token& t = tokens[i];
     if (t.kind == TokenKind::List) {
       w.notes.emplace_back("a list of values");

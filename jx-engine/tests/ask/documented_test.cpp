@@ -421,6 +421,23 @@ TEST(documented_test, match_notations) {
   EXPECT_EQ(match(plain, "x is 4 for [1, 3]"), "none");
 }
 
+// A slot takes no part of a number the reader does not take whole, even
+// where the words around it fit the record.
+TEST(documented_test, match_takes_whole_numbers_only) {
+  Notation integer;
+  integer.kind = NK::PlainNumber;
+  integer.is_integer = true;
+  auto apples = one_slot("x is 3 apples", integer, 2);
+  EXPECT_EQ(match(apples, "x is 5 apples"), "x=5");
+  EXPECT_EQ(match(apples, "x is 5apples"), "none");  // digits run into letters
+  auto power = one_slot("x is 3 ^ 2", integer, 2);
+  EXPECT_EQ(match(power, "x is 5 ^ 2"), "none");
+  auto joules = one_slot("x is 3 J", quantity_text("J", false), 2);
+  EXPECT_EQ(match(joules, "x is 5J"), "x='5 J'");  // a unit run on is still the unit
+  EXPECT_EQ(match(joules, "x is 1e400 J"), "none");
+  EXPECT_EQ(match(joules, "x is 1e300 J"), "x='1e300 J'");
+}
+
 TEST(documented_test, match_roc_lists) {
   auto rec = read(R"({"q": "ROC AUC: scores_pos = [0.9, 0.8, 0.7, 0.55, 0.4], scores_neg = [0.6, 0.45, 0.4, 0.3, 0.2, 0.1]",
     "outcome": "SOLVED", "key": "hvnc_roc_auc",

@@ -89,6 +89,51 @@ TEST(question_values_test, read_unit_after_number) {
   EXPECT_EQ(c->unit.offset, 273.15);
 }
 
+// The forms unreadable_numbers finds, as "text[first-last]" joined by " | ".
+std::string unreadable(std::string_view question) {
+  std::string out;
+  for (const auto& u : jx::ask::unreadable_numbers(tokenize(question))) {
+    if (!out.empty()) out += " | ";
+    out += u.text + "[" + std::to_string(u.first) + "-" + std::to_string(u.last) + "]";
+  }
+  return out;
+}
+
+TEST(question_values_test, unreadable_numbers) {
+  const std::pair<const char*, const char*> cases[] = {
+      // Powers, with or without blanks, of any sign; the exponent of a word
+      // ("x^2") or of a unit ("m^2") is no number of its own.
+      {"TN = 10^400", "10^400[2-4]"},
+      {"2^10 and 10 ^ 3", "2^10[0-2] | 10 ^ 3[4-6]"},
+      {"10^-3 s, -2^2^3", "10^-3[0-3] | -2^2^3[6-10]"},
+      {"x^2 = 5 m^2", ""},
+      {"10^", "10^[0-1]"},
+      // Digits run into letters or "_" that begin no unit; a unit run on is
+      // the number's unit.
+      {"FP = 0x1F, 0b101", "0x1F[2-3] | 0b101[5-6]"},
+      {"FP = 1_0, 1_000_000", "1_0[2-3] | 1_000_000[5-6]"},
+      {"3x 5e 2e3m 2nd", "3x[0-1] | 5e[2-3] | 2e3m[4-5] | 2nd[6-7]"},
+      {"12kg 12 kg 4m/s 50% 20\u00B0C 1e3 2.5e-3 2E3", ""},
+      {"12kgs", "12kgs[0-1]"},
+      // Digits run into another number.
+      {"1.2.3 and 5.", "1.2.3[0-1]"},
+      // Two signs or more against the number; one sign is left to the words.
+      {"TN = --5, +-5, -+-5", "--5[2-4] | +-5[6-8] | -+-5[10-13]"},
+      {"-5, 3-4, x-4, - 5, - -5", ""},
+      {"- -5 --", ""},
+      {"\u00B15, \u2213-5, 5 \u00B1 1", "\u00B15[0-1] | \u2213-5[3-5]"},
+      // A literal no double holds.
+      {"1e400 and 1e-400 and 0e-400 and 0.0", "1e400[0-0] | 1e-400[2-2]"},
+      {"4.9e-324", ""},
+  };
+  for (const auto& [q, want] : cases) {
+    SCOPED_TRACE(q);
+    EXPECT_EQ(unreadable(q), want);
+  }
+  EXPECT_EQ(jx::ask::unreadable_number_doubt("10^400"),
+            "'10^400' is not a number this reader takes");
+}
+
 // The list read from a text as compact JSON, or "-" when none.
 std::string list_json(std::string_view text) {
   auto v = read_list_value(text);

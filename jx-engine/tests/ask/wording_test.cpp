@@ -88,9 +88,11 @@ TEST(wording_test, notes_and_tags) {
 }
 
 TEST(wording_test, stated_quantities) {
-  // The number after a caret is an exponent; a unit's own tokens are taken
-  // with its number.
-  EXPECT_EQ(quantity_texts(analyse("What is 2^3?")), Words({"2"}));
+  // A power is no quantity, neither its base nor its exponent, and every
+  // reading is told so; a unit's own tokens are taken with its number.
+  const WordingAnalysis power = analyse("What is 2^3?");
+  EXPECT_EQ(quantity_texts(power), Words());
+  EXPECT_EQ(power.notes, Words({"'2^3' is not a number this reader takes"}));
   const WordingAnalysis w = analyse("A cart at 2 m/s^2 for 5 s, then 3.");
   EXPECT_EQ(quantity_texts(w), Words({"2 m/s^2", "5 s", "3"}));
   EXPECT_EQ(w.quantities[0].dim, wording_fixture::model().pack.kinds.at("acceleration").dim);
