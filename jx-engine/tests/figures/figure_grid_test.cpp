@@ -294,7 +294,7 @@ TEST(figure_grid_test, list_plot_entries) {
   // Text labels of the same length, cut to 10 characters; 12 entries list 8 values and "...".
   const auto named = draw_list_plot(list_context(
       {list("p", "[0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9,1,1.1,1.2]"),
-       list("names", R"(["a","b","c","d","e","f","g","h","i","j","k","twelve chars"])"), list("short", R"(["a"])")}));
+       list("names", R"(["a","b","c","d","e","f","g","h","i","j","twelve chars","l"])"), list("short", R"(["a"])")}));
   ASSERT_TRUE(named);
   EXPECT_EQ(named->caption,
             "Every entry of p as computed for your inputs (12 entries: 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, ...).");
