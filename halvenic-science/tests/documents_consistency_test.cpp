@@ -273,7 +273,12 @@ TEST(documents_consistency_test, purposes_and_explanations) {
     SCOPED_TRACE(p.key);
     const Value* cap = caps.find(p.key);
     const Value* e = explain.find(p.key);
-    if (cap) EXPECT_FALSE(text_of(cap->find("purpose")).empty()) << "index.json: purpose is empty";
+    if (cap) {
+      const std::string purpose = text_of(cap->find("purpose"));
+      EXPECT_FALSE(purpose.empty()) << "index.json: purpose is empty";
+      // "The concentration a time t after ..." lacked its "at".
+      EXPECT_EQ(purpose.find("concentration a time"), std::string::npos) << purpose;
+    }
     const bool want_explain = !kNoExplanation.count(p.key);
     EXPECT_EQ(e != nullptr, want_explain)
         << (want_explain ? "index.json: no explanation record under \"explain\""

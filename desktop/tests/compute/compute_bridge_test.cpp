@@ -331,6 +331,24 @@ TEST(compute_bridge_test, fitzhugh_nagumo_explanation_follows_the_answer) {
   EXPECT_EQ(out.view.explanation->find("remains at rest"), std::string::npos);
 }
 
+// A placeholder writes its value with its unit: no explanation of a worked
+// example names the unit a second time in words.
+TEST(compute_bridge_test, explanations_name_each_unit_once) {
+  const RegisteredModel& reg = model_registry()[0];
+  const char* doubled[] = {" m meters", " rad radians", " s seconds", " 1/m per meter", " 1/s per unit time",
+                           " W in watts", " Hz hertz", " Pa pascals"};
+  size_t explained = 0;
+  for (const auto& [key, cap] : model_index_entry("halvenic_science")->caps) {
+    auto form = build_capability_form(key);
+    ASSERT_TRUE(form) << key;
+    const ComputeOutput out = compute_answer(reg, *form);
+    if (!out.view.explanation) continue;
+    ++explained;
+    for (const char* d : doubled) EXPECT_EQ(out.view.explanation->find(d), std::string::npos) << key << ":" << d;
+  }
+  EXPECT_EQ(explained, 83u);
+}
+
 // Answers the two templates cannot describe take a variant: the
 // two-element Windkessel (its worked example) leaves out the
 // characteristic impedance the templates name, and a Kaplan-Meier median
