@@ -271,7 +271,12 @@ TEST(documents_consistency_test, purposes_and_explanations) {
     SCOPED_TRACE(p.key);
     const Value* cap = caps.find(p.key);
     const Value* e = explain.find(p.key);
-    if (cap) EXPECT_FALSE(text_of(cap->find("purpose")).empty()) << "index.json: purpose is empty";
+    if (cap) {
+      const std::string purpose = text_of(cap->find("purpose"));
+      EXPECT_FALSE(purpose.empty()) << "index.json: purpose is empty";
+      // "The concentration a time t after ..." lacked its "at".
+      EXPECT_EQ(purpose.find("concentration a time"), std::string::npos) << purpose;
+    }
     const bool want_explain = !kNoExplanation.count(p.key);
     EXPECT_EQ(e != nullptr, want_explain)
         << (want_explain ? "index.json: no explanation record under \"explain\""
@@ -280,8 +285,18 @@ TEST(documents_consistency_test, purposes_and_explanations) {
     std::set<std::string> inputs, outputs;
     for (const jx::InputSpec& in : p.inputs) inputs.insert(in.symbol);
     for (const jx::OutputSpec& o : p.outputs) outputs.insert(o.symbol);
-    for (const char* which : {"standard", "short"}) {
-      const std::string t = text_of(e->find(which));
+    // The record's paragraph and sentence, and those of its variants.
+    std::vector<std::pair<std::string, std::string>> templates;
+    for (const char* which : {"standard", "short"}) templates.emplace_back(which, text_of(e->find(which)));
+    if (const Value* variants = e->find("variants")) {
+      for (size_t i = 0; i < variants->items().size(); ++i) {
+        for (const char* which : {"standard", "short"}) {
+          templates.emplace_back("variants[" + std::to_string(i) + "]." + which,
+                                 text_of(variants->items()[i].find(which)));
+        }
+      }
+    }
+    for (const auto& [which, t] : templates) {
       EXPECT_FALSE(t.empty()) << "explain." << which << " is empty";
       for (std::sregex_iterator it(t.begin(), t.end(), placeholder), end; it != end; ++it) {
         const std::string space = (*it)[1], sym = (*it)[2];

@@ -77,10 +77,19 @@ struct Output {
   std::string unit;  // display unit; often empty
 };
 
-// Explanation templates of one capability ({in:m}, {out:BMI}, ...).
+// Explanation templates of one capability ({in:m}, {out:BMI}, ...): a
+// paragraph and a sentence, and variants for answers the two cannot
+// describe (an optional input left out, an output that is none), tried in
+// order after them.
+struct ExplainVariant {
+  std::optional<std::string> standard;
+  std::optional<std::string> short_text;  // "short" in the document
+};
+
 struct Explain {
   std::optional<std::string> standard;
   std::optional<std::string> short_text;  // "short" in the document
+  std::vector<ExplainVariant> variants;   // "variants": records of "standard" and "short"
 };
 
 // The description of one capability. The formula trees are kept as the JSON

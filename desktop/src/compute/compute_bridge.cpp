@@ -195,9 +195,17 @@ std::optional<std::string> explanation(const Explain& templates, std::vector<Ans
   Value context = Value::object();
   context.add("inputs", std::move(explain_inputs));
   context.add("outputs", std::move(outputs));
-  for (const auto* t : {&templates.standard, &templates.short_text}) {
-    if (!*t || (*t)->empty()) continue;
-    if (auto filled = jx::fill_explanation(**t, context)) return filled;
+  // The paragraph, then the sentence, then the variants' in their order: the
+  // first that fills completely.
+  const auto fill = [&](const std::optional<std::string>& t) -> std::optional<std::string> {
+    if (!t || t->empty()) return std::nullopt;
+    return jx::fill_explanation(*t, context);
+  };
+  if (auto filled = fill(templates.standard)) return filled;
+  if (auto filled = fill(templates.short_text)) return filled;
+  for (const ExplainVariant& v : templates.variants) {
+    if (auto filled = fill(v.standard)) return filled;
+    if (auto filled = fill(v.short_text)) return filled;
   }
   return std::nullopt;
 }

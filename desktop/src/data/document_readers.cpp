@@ -24,7 +24,8 @@ constexpr std::array kCapFields = {
     FieldSpec{"math"},       FieldSpec{"conditions"}, FieldSpec{"cond_math"}, FieldSpec{"outputs"},
     FieldSpec{"question"},   FieldSpec{"target"},     FieldSpec{"example"}};
 constexpr std::array kOutputFields = {FieldSpec{"symbol"}, FieldSpec{"meaning"}, FieldSpec{"unit"}};
-constexpr std::array kExplainFields = {FieldSpec{"standard"}, FieldSpec{"short"}};
+constexpr std::array kExplainFields = {FieldSpec{"standard"}, FieldSpec{"short"}, FieldSpec{"variants"}};
+constexpr std::array kVariantFields = {FieldSpec{"standard"}, FieldSpec{"short"}};
 constexpr std::array kEntryFields = {FieldSpec{"id", true},      FieldSpec{"dist"},
                                      FieldSpec{"display", true}, FieldSpec{"version"},
                                      FieldSpec{"caps", true},    FieldSpec{"explain"}};
@@ -93,8 +94,15 @@ bool read_output(RecordReader& r, const Value& v, Output& out) {
   });
 }
 
+bool read_explain_variant(RecordReader& r, const Value& v, ExplainVariant& out) {
+  return r.read_record(v, "struct ExplainVariant", kVariantFields, true, [&](size_t i, const Value& f) {
+    return r.read_optional_string(f, i == 0 ? out.standard : out.short_text);
+  });
+}
+
 bool read_explain(RecordReader& r, const Value& v, Explain& out) {
   return r.read_record(v, "struct Explain", kExplainFields, true, [&](size_t i, const Value& f) {
+    if (i == 2) return read_list(r, f, out.variants, read_explain_variant);
     return r.read_optional_string(f, i == 0 ? out.standard : out.short_text);
   });
 }

@@ -99,12 +99,13 @@ TEST(compute_bridge_test, typed_input_values) {
 
 // Explanation templates and output meanings of a made-up capability "hvnc_t".
 ModelIndexEntry entry_with(std::optional<std::string> standard,
-                           std::optional<std::string> short_text) {
+                           std::optional<std::string> short_text,
+                           std::vector<ExplainVariant> variants = {}) {
   ModelIndexEntry e;
   CapData cap;
   cap.outputs = {{"y", "y from the description", ""}, {"x", "x from the description", ""}};
   e.caps["hvnc_t"] = cap;
-  e.explain["hvnc_t"] = Explain{std::move(standard), std::move(short_text)};
+  e.explain["hvnc_t"] = Explain{std::move(standard), std::move(short_text), std::move(variants)};
   return e;
 }
 
@@ -222,6 +223,27 @@ TEST(compute_bridge_test, explanations) {
     const ModelIndexEntry entry = entry_with(c.standard, c.short_text);
     EXPECT_EQ(view_of(answer, &entry).explanation, c.want);
   }
+  // Variants come after the paragraph and the sentence, each its paragraph
+  // first, in order: the first that fills.
+  struct VariantCase {
+    std::vector<ExplainVariant> variants;
+    std::optional<std::string> want;
+  };
+  const VariantCase variant_cases[] = {
+      {{{"V1 {out:none}", "v1 {in:x}"}, {"V2 {out:y}", std::nullopt}}, "v1 2"},
+      {{{std::nullopt, ""}, {"V2 {out:y}", "v2"}}, "V2 3 kg"},
+      {{{"V1 {out:none}", std::nullopt}}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const VariantCase& c : variant_cases) {
+    SCOPED_TRACE(c.want.value_or("(none)"));
+    const ModelIndexEntry entry = entry_with("Needs {out:none}.", "Needs {in:none}.", c.variants);
+    EXPECT_EQ(view_of(answer, &entry).explanation, c.want);
+  }
+  // The paragraph that fills wins over every variant.
+  const ModelIndexEntry first = entry_with("P {in:x}.", std::nullopt, {{"V {in:x}", std::nullopt}});
+  EXPECT_EQ(view_of(answer, &first).explanation, "P 2.");
+
   // Still filled when the answer has no rows.
   const ModelIndexEntry entry = entry_with("x was {in:x}.", std::nullopt);
   const ResultView v = view_of(R"({"outcome":"SOLVED","value":null,"values":[]})", &entry);
@@ -307,6 +329,68 @@ TEST(compute_bridge_test, fitzhugh_nagumo_explanation_follows_the_answer) {
       << *out.view.explanation;
   EXPECT_TRUE(out.view.explanation->ends_with("stable: no.")) << *out.view.explanation;
   EXPECT_EQ(out.view.explanation->find("remains at rest"), std::string::npos);
+}
+
+// A placeholder writes its value with its unit: no explanation of a worked
+// example names the unit a second time in words.
+TEST(compute_bridge_test, explanations_name_each_unit_once) {
+  const RegisteredModel& reg = model_registry()[0];
+  const char* doubled[] = {" m meters", " rad radians", " s seconds", " 1/m per meter", " 1/s per unit time",
+                           " W in watts", " Hz hertz", " Pa pascals"};
+  size_t explained = 0;
+  for (const auto& [key, cap] : model_index_entry("halvenic_science")->caps) {
+    auto form = build_capability_form(key);
+    ASSERT_TRUE(form) << key;
+    const ComputeOutput out = compute_answer(reg, *form);
+    if (!out.view.explanation) continue;
+    ++explained;
+    for (const char* d : doubled) EXPECT_EQ(out.view.explanation->find(d), std::string::npos) << key << ":" << d;
+  }
+  EXPECT_EQ(explained, 83u);
+}
+
+// Answers the two templates cannot describe take a variant: the
+// two-element Windkessel (its worked example) leaves out the
+// characteristic impedance the templates name, and a Kaplan-Meier median
+// that is not reached is none.
+TEST(compute_bridge_test, explanations_from_variants) {
+  const RegisteredModel& reg = model_registry()[0];
+  const auto set = [](CapabilityForm& form, std::string_view symbol, std::string value) {
+    for (FormRow& r : form.rows)
+      if (r.symbol == symbol) r.value = std::move(value);
+  };
+  auto wk = build_capability_form("hvnc_windkessel_input_impedance");
+  ASSERT_TRUE(wk);
+  ComputeOutput out = compute_answer(reg, *wk);
+  ASSERT_TRUE(out.view.explanation) << out.view.outcome << " " << out.view.message;
+  EXPECT_TRUE(out.view.explanation->starts_with(
+      "This calculation determines the input impedance of the two-element arterial Windkessel model"))
+      << *out.view.explanation;
+  // With the characteristic impedance the record's own paragraph fills.
+  set(*wk, "model", "three_element");
+  set(*wk, "Zc", "6666119.37");
+  out = compute_answer(reg, *wk);
+  ASSERT_TRUE(out.view.explanation) << out.view.outcome << " " << out.view.message;
+  EXPECT_NE(out.view.explanation->find("along with the characteristic impedance 6.66612e+06"), std::string::npos)
+      << *out.view.explanation;
+
+  auto km = build_capability_form("hvnc_km_survival_median");
+  ASSERT_TRUE(km);
+  out = compute_answer(reg, *km);
+  ASSERT_TRUE(out.view.explanation);
+  EXPECT_NE(out.view.explanation->find("is identified as 23."), std::string::npos) << *out.view.explanation;
+  // One event among five subjects: the curve never falls to one half.
+  set(*km, "times", "6, 7, 10, 13, 16");
+  set(*km, "events", "1, 0, 0, 0, 0");
+  set(*km, "t", "8");
+  out = compute_answer(reg, *km);
+  ASSERT_TRUE(out.view.solved) << out.view.message;
+  ASSERT_TRUE(out.view.explanation);
+  EXPECT_NE(out.view.explanation->find("a survival probability of 0.8. The median survival time, defined as the "
+                                       "first time point where the survival curve drops to or below one half, is "
+                                       "not reached"),
+            std::string::npos)
+      << *out.view.explanation;
 }
 
 }  // namespace

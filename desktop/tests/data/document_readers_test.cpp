@@ -121,7 +121,22 @@ TEST(document_readers_test, description_defaults_and_nulls) {
   EXPECT_EQ(k->standard, "S {out:y}");
   EXPECT_FALSE(k->short_text.has_value());
   EXPECT_EQ(x->find_explain("j")->standard, "T");
+  EXPECT_TRUE(k->variants.empty());
   EXPECT_EQ(x->find_explain("none"), nullptr);
+
+  // Variants: records of a paragraph and a sentence, in order.
+  auto v = read_index_entry(
+      R"({"id":"x","display":"X","caps":{},"explain":{"k":{"standard":"S","variants":[{"standard":"A"},)"
+      R"(["B","b"],{"short":"c","other":1}]}}})");
+  ASSERT_TRUE(v) << v.error();
+  const std::vector<ExplainVariant>& variants = v->find_explain("k")->variants;
+  ASSERT_EQ(variants.size(), 3u);
+  EXPECT_EQ(variants[0].standard, "A");
+  EXPECT_FALSE(variants[0].short_text.has_value());
+  EXPECT_EQ(variants[1].standard, "B");
+  EXPECT_EQ(variants[1].short_text, "b");
+  EXPECT_FALSE(variants[2].standard.has_value());
+  EXPECT_EQ(variants[2].short_text, "c");
 }
 
 // Every reader rule once, with the text of its error. Positions are those of
@@ -209,6 +224,10 @@ TEST(document_readers_test, index_entry_faults) {
        "invalid length 0, expected struct CapData with 11 elements at line 1 column 52"},
       {"a text for an explanation", R"({"id":"x","display":"X","caps":{},"explain":{"k":"s"}})",
        "invalid type: string \"s\", expected struct Explain at line 1 column 50"},
+      {"a text for the variants", R"({"id":"x","display":"X","caps":{},"explain":{"k":{"variants":"v"}}})",
+       "invalid type: string \"v\", expected a sequence at line 1 column 62"},
+      {"a text for a variant", R"({"id":"x","display":"X","caps":{},"explain":{"k":{"variants":["v"]}}})",
+       "invalid type: string \"v\", expected struct ExplainVariant at line 1 column 63"},
       {"caps twice", R"({"id":"x","display":"X","caps":{},"caps":{}})",
        "duplicate field `caps` at line 1 column 42"},
       {"no caps", R"({"id":"x","display":"X"})", "missing field `caps` at line 1 column 1"},

@@ -3,7 +3,8 @@
 // text) and every figure it gets must be a well-formed document whose ids
 // resolve, whose classes are the style sheet's, whose coordinates are
 // numbers, which keeps no light grey in the dark theme, and which rasterises
-// with series-coloured pixels in the plot area of a curve or bar chart.
+// with series-coloured pixels in the plot area of a curve or bar chart and
+// nothing on its outermost pixels (where a text would be cut).
 //
 // The rasterised figures are written to build/desktop/test-out/figures as
 // PNG files (light at scale 1, dark at scale 2); tools/figure-sheet.sh puts
@@ -63,6 +64,7 @@ TEST(figure_audit_test, every_worked_example) {
       ASSERT_TRUE(f.image) << "not drawn";
       EXPECT_EQ(f.image->width, 520u);
       EXPECT_EQ(f.image->height, 340u);
+      EXPECT_EQ(border_pixels(*f.image), 0u) << "a text is cut at the edge";
       if (f.svg.find("<path class=\"jxp-c\"") != std::string::npos) {
         EXPECT_GT(series_pixels(*f.image, 0xe0, 0x30, 0x6f), 40u) << "no curve pixels";
       }

@@ -1,7 +1,8 @@
 // The engine's golden fixture figures (jx-engine/tests/data/figures/*.svg),
 // each as the window would take it: well-formed, ids resolved, only the
-// style sheet's classes, numbers in every position, drawn in both themes with
-// series-coloured pixels where it has curves, bars or heat cells.
+// style sheet's classes, numbers in every position, every text inside the
+// figure with its tick labels apart, drawn in both themes with series-coloured
+// pixels where it has curves, bars or heat cells.
 //
 // The images are written to build/desktop/test-out/golden as PNG files
 // (light at scale 1, dark at scale 2) to look at; tools/figure-sheet.sh puts
@@ -47,6 +48,7 @@ TEST(figure_golden_render_test, every_golden_figure) {
     for (const std::string& ref : facts->references) EXPECT_TRUE(facts->ids.count(ref)) << "unresolved id " << ref;
     for (const std::string& c : facts->classes) EXPECT_TRUE(classes.count(c)) << "class " << c;
     EXPECT_TRUE(facts->bad_numbers.empty()) << facts->bad_numbers.front();
+    EXPECT_EQ(text_faults(svg), std::vector<std::string>{});
 
     const auto light = zorvik::rasterize_figure(svg, false, 1.0f);
     ASSERT_TRUE(light) << "not drawn";

@@ -14,22 +14,13 @@
 
 namespace {
 
-class StillClock final : public jx::figures::FigureClock {
- public:
-  uint64_t now_us() const override { return 1000000; }
-};
-
 // The figures of the capability's worked example, or none when the pack has
 // no such capability.
 std::optional<jx::json::Value> example_figures(std::string_view key) {
   for (const figure_test::WorkedExample& ex : figure_test::worked_examples()) {
     if (ex.key != key) continue;
     EXPECT_EQ(figure_test::solve_and_remember(ex.request).outcome, "SOLVED");
-    const jx::figures::ModelSolver solver(hvnc::get_model());
-    const StillClock clock;
-    const std::string got = jx::figures::figures_json_for_request(hvnc::get_model(), solver, clock, ex.request);
-    jx::figures::clear_answer_cache();
-    return *jx::json::parse(got);
+    return figure_test::still_figures(ex.request);
   }
   return std::nullopt;
 }

@@ -86,4 +86,22 @@ inline jx::Answer solve_and_remember(std::string_view request_text) {
   return a;
 }
 
+// A sweep clock that does not move: only the point and work budgets bound
+// the figures, which then depend on the request alone.
+class StillClock final : public jx::figures::FigureClock {
+ public:
+  uint64_t now_us() const override { return 1000000; }
+};
+
+// The figure output JSON of a request with a still clock, from the answer
+// this thread remembered for it (solve_and_remember) or else solved afresh;
+// the thread's answer cache is empty afterwards.
+inline jx::json::Value still_figures(std::string_view request_text) {
+  const jx::figures::ModelSolver solver(hvnc::get_model());
+  const StillClock clock;
+  const std::string got = jx::figures::figures_json_for_request(hvnc::get_model(), solver, clock, request_text);
+  jx::figures::clear_answer_cache();
+  return *jx::json::parse(got);
+}
+
 }  // namespace figure_test

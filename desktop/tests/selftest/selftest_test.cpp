@@ -101,25 +101,6 @@ SelftestEnv made_up_env() {
   return env;
 }
 
-// How many capabilities have a template whose every {in:...} placeholder
-// names an input of the worked example.
-size_t fillable_explanations(const ModelIndexEntry& entry) {
-  const std::regex input_placeholder(R"(\{in:(\w+)\})");
-  size_t n = 0;
-  for (const auto& [key, templates] : entry.explain) {
-    const CapData* cap = entry.find_cap(key);
-    if (!cap) continue;
-    const auto fills = [&](const std::optional<std::string>& text) {
-      if (!text) return false;
-      for (std::sregex_iterator it(text->begin(), text->end(), input_placeholder), end; it != end; ++it)
-        if (!cap->example.count((*it)[1].str())) return false;
-      return true;
-    };
-    if (fills(templates.standard) || fills(templates.short_text)) ++n;
-  }
-  return n;
-}
-
 // The columns of a table row: model, caps, solved, figures, explain, ms.
 std::vector<std::string> columns(const std::string& row) {
   std::vector<std::string> out;
@@ -137,11 +118,11 @@ TEST(selftest_test, the_program_data_passes) {
   EXPECT_EQ(lines[0], "ZORVIK Halvenic Science 1.2.0 self-test: 1 models");
   EXPECT_EQ(lines[1], "model                       caps  solved  figures  explain        ms");
   const std::string n = std::to_string(hvnc::get_model().pack.procedures.size());
-  // Every explanation that exists fills for its worked example, unless each
-  // of its templates names an input that the example leaves out (the
-  // characteristic impedance Zc of the two-element Windkessel): a
-  // half-filled sentence is never shown.
-  const std::string explained = std::to_string(fillable_explanations(*model_index_entry("halvenic_science")));
+  // Every capability with an explanation record shows one for its worked
+  // example (all but the three deliberate exceptions), variants included.
+  const size_t records = model_index_entry("halvenic_science")->explain.size();
+  EXPECT_EQ(records, 83u);
+  const std::string explained = std::to_string(records);
   const std::vector<std::string> row = columns(lines[2]);
   ASSERT_EQ(row.size(), 6u) << lines[2];
   EXPECT_EQ(row[0], "halvenic_science");

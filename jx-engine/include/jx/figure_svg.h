@@ -19,6 +19,7 @@
 //   // figs[0].slug == "hvnc-bmi-live-1"; figs[0].svg starts with <svg class="jxp" ...
 //
 // [SECTION] Document, style sheet and number forms
+// [SECTION] Text extents
 // [SECTION] Plot frame, axes and ticks
 // [SECTION] Curves, bands and legend
 // [SECTION] Sweep range and sweep values
@@ -80,6 +81,33 @@ void append_plain(std::string& out, double x);
 std::string one_decimal(double x);
 void append_one_decimal(std::string& out, double x);
 
+// [SECTION] Text extents
+
+// The faces figure text is drawn with: the desktop's DejaVu Sans, Sans Bold
+// (the style sheet's weight 600) and Sans Mono.
+enum class TextFace { sans, sans_bold, mono };
+
+struct TextStyle {
+  TextFace face = TextFace::sans;
+  double size = 12;  // font size in figure units
+};
+
+// The face and size of a text of a style sheet class ("jxp-t": mono 14,
+// "jxp-l": bold 15). A class without a size of its own ("jxp-ht", or no
+// class) has the document's 12; its element may give another.
+TextStyle text_style(std::string_view css_class);
+
+// The estimated advance width of a text in figure units: the sum of its
+// characters' advances in the face (from a table generated from the DejaVu
+// fonts; a character the table lacks counts one em, a control character
+// nothing).
+double text_width(std::string_view text, TextStyle style);
+
+// The view box, the margin every text keeps inside it, and how far a line of
+// text reaches above and below its base line (fractions of the font size).
+inline constexpr double kViewWidth = 520, kViewHeight = 340, kTextMargin = 2;
+inline constexpr double kTextAscent = 0.8, kTextDescent = 0.25;
+
 // [SECTION] Plot frame, axes and ticks
 
 inline constexpr double kPlotLeft = 96, kPlotRight = 504, kPlotTop = 44, kPlotBottom = 278;
@@ -98,11 +126,15 @@ struct PlotAxis {
 
 // Tick values, ascending, at least one.
 std::vector<double> axis_ticks(const PlotAxis& axis);
-// Grid lines with tick labels, the frame, the axis titles (cut to 62 and 34
-// characters) and the value text.
+// Grid lines with tick labels, the frame, the axis titles and the value
+// text, every text inside the figure: tick labels moved inwards at the ends
+// and labelled on every k-th tick when neighbours would touch; titles of at
+// most 62 (x) and 34 (y) characters, moved inwards and shortened at a word,
+// keeping their unit, when too long or too wide.
 void draw_plot_frame(std::string& body, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                      std::string_view x_title, std::string_view y_title, std::string_view value_text);
-// The value text at the top left; nothing for an empty text.
+// The value text at the top left (moved left, and set smaller, when it
+// would leave the figure); nothing for an empty text.
 void draw_value_text(std::string& body, std::string_view text);
 // At most n characters, else ".." and the last n - 2 characters.
 std::string cut_label(std::string_view text, size_t n);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -17,26 +18,55 @@ namespace jx::figures {
 
 namespace {
 
-struct BarAxis {
-  double lo = 0.0;
-  double hi = 1.0;
-  bool log = false;
-  double pixel(double v) const {
-    if (log) return 278 - 234 * (std::log10(v) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
-    return 278 - 234 * (v - lo) / (hi - lo);
+// The value axis: logarithmic over more than four decades of positive
+// values, else linear through zero with 6% margins. Values map onto it by
+// the plot's axis mapping, which divides before it scales, so that values
+// near the largest double keep finite pixels.
+PlotAxis bar_axis(double min, double max) {
+  if (min > 0 && max / min > 1e4) {
+    return PlotAxis{min / 1.3, std::min(max * 1.3, std::numeric_limits<double>::max()), kPlotBottom, kPlotTop, true};
   }
-};
-
-BarAxis bar_axis(double min, double max) {
-  if (min > 0 && max / min > 1e4) return BarAxis{min / 1.3, max * 1.3, true};
   double lo0 = std::min(min, 0.0), hi0 = std::max(max, 0.0);
   if (!(hi0 > lo0) || !std::isfinite(hi0 - lo0)) {
     const double d = lo0 == 0 ? 1.0 : std::fabs(lo0) / 10;
     lo0 -= d;
     hi0 += d;
   }
-  const double span = hi0 - lo0;
-  return BarAxis{lo0 - 0.06 * span, hi0 + 0.06 * span, false};
+  detail::pad_range(lo0, hi0, 0.06);
+  return PlotAxis{lo0, hi0, kPlotBottom, kPlotTop, false};
+}
+
+// Every step-th category is labelled, from the first: at least the step
+// of one label per 14 categories, more when neighbouring labels would
+// touch. Labels are moved inwards where they would leave the figure.
+struct CategoryLabels {
+  size_t step = 1;
+  std::vector<std::string> texts;
+  std::vector<double> centres;
+};
+
+CategoryLabels category_labels(const std::vector<std::string>& categories, double slot) {
+  const size_t n = categories.size();
+  const size_t chars = n < 9 ? 12 : 6;
+  const TextStyle style = text_style("jxp-t");
+  CategoryLabels out;
+  std::vector<double> widths;
+  for (size_t i = 0; i < n; ++i) {
+    out.texts.push_back(truncate_with_ellipsis(categories[i], chars));
+    widths.push_back(text_width(out.texts.back(), style));
+    const double centre = kPlotLeft + (static_cast<double>(i) + 0.5) * slot;
+    out.centres.push_back(detail::fit_anchor_x(centre, widths.back(), "middle", kTextMargin, kViewWidth - kTextMargin));
+  }
+  const auto apart = [&](size_t step) {
+    for (size_t i = 0; i + step < n; i += step) {
+      const size_t j = i + step;
+      if (out.centres[j] - widths[j] / 2 - (out.centres[i] + widths[i] / 2) < detail::kLabelGap) return false;
+    }
+    return true;
+  };
+  out.step = std::max<size_t>(1, (n + 13) / 14);
+  while (out.step < n && !apart(out.step)) ++out.step;
+  return out;
 }
 
 }  // namespace
@@ -57,20 +87,18 @@ std::string draw_bars(const std::vector<std::string>& categories, const std::vec
   }
   if (n == 0 || !any) return {};
 
-  const BarAxis axis = bar_axis(min, max);
+  const PlotAxis axis = bar_axis(min, max);
   std::string body;
-  draw_plot_frame(body, std::nullopt, PlotAxis{axis.lo, axis.hi, kPlotBottom, kPlotTop, axis.log}, x_title, y_title,
-                  value_text);
+  draw_plot_frame(body, std::nullopt, axis, x_title, y_title, value_text);
 
-  const double baseline = axis.log ? kPlotBottom : axis.pixel(0);
+  const double baseline = axis.log ? kPlotBottom : axis.map(0);
   const size_t k = std::max<size_t>(series.size(), 1);
   const double slot = kPlotWidth / static_cast<double>(n);
   const double e = std::min(0.78 * slot / static_cast<double>(k), 60.0);
   const double width = std::max(e - 1, 1.0);
   const bool by_series = highlighted.empty() || series.size() >= 2;
   const bool value_texts = k * n <= 16;
-  const size_t label_step = std::max<size_t>(1, (n + 13) / 14);
-  const size_t label_chars = n < 9 ? 12 : 6;
+  const CategoryLabels labels = category_labels(categories, slot);
 
   for (size_t i = 0; i < n; ++i) {
     const double centre = kPlotLeft + (static_cast<double>(i) + 0.5) * slot;
@@ -79,7 +107,7 @@ std::string draw_bars(const std::vector<std::string>& categories, const std::vec
       if (i >= values.size() || !values[i] || std::isnan(*values[i])) continue;
       const double v = *values[i];
       const double x = centre - static_cast<double>(k) * e / 2 + static_cast<double>(j) * e;
-      const double pv = axis.pixel(v);
+      const double pv = axis.map(v);
       const double top = std::min(pv, baseline);
       const double height = std::max(std::fabs(pv - baseline), 0.5);
       const bool lit = std::find(highlighted.begin(), highlighted.end(), i) != highlighted.end();
@@ -105,11 +133,11 @@ std::string draw_bars(const std::vector<std::string>& categories, const std::vec
         body += "</text>";
       }
     }
-    if (i % label_step == 0) {
+    if (i % labels.step == 0) {
       body += "<text class=\"jxp-t\" x=\"";
-      append_one_decimal(body, centre);
+      append_one_decimal(body, labels.centres[i]);
       body += "\" y=\"298\" text-anchor=\"middle\">";
-      append_xml_escaped(body, truncate_with_ellipsis(categories[i], label_chars));
+      append_xml_escaped(body, labels.texts[i]);
       body += "</text>";
     }
   }

@@ -136,11 +136,13 @@ std::optional<DrawnChart> draw_complex_roots(SweepState& state, const FigureCont
     const double px = x.map(r.z.re), py = y.map(r.z.im);
     labels.push_back(r.name + " = " + complex_label(r.z.re, r.z.im));
     detail::append_circle(body, "jxp-m", px, py, "6");
+    // Right of the marker; left of it when it would leave the figure there.
+    const bool left = px + 9 + text_width(labels.back(), text_style("jxp-mt")) > kViewWidth - kTextMargin;
     body += "<text class=\"jxp-mt\" x=\"";
-    append_one_decimal(body, px + 9);
+    append_one_decimal(body, left ? px - 9 : px + 9);
     body += "\" y=\"";
     append_one_decimal(body, py - 8 + 16 * static_cast<double>(j));
-    body += "\">";
+    body += left ? "\" text-anchor=\"end\">" : "\">";
     append_xml_escaped(body, labels.back());
     body += "</text>";
   }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -43,10 +45,11 @@ void widen_degenerate(double& lo, double& hi) {
   }
 }
 
-void pad_six_percent(double& lo, double& hi) {
-  const double p = 0.06 * (hi - lo);
-  lo -= p;
-  hi += p;
+void pad_six_percent(double& lo, double& hi) { detail::pad_range(lo, hi, 0.06); }
+
+// An end past the largest double is the largest double.
+double finite_end(double v) {
+  return std::clamp(v, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
 }
 
 PlotAxis curve_x_axis(double lo, double hi, bool discrete, bool log_x) {
@@ -56,12 +59,12 @@ PlotAxis curve_x_axis(double lo, double hi, bool discrete, bool log_x) {
       lo /= 1.3;
       hi *= 1.3;
     }
-    return PlotAxis{lo, hi, kPlotLeft, kPlotRight, true};
+    return PlotAxis{lo, finite_end(hi), kPlotLeft, kPlotRight, true};
   }
   const bool same = lo == hi;
   widen_degenerate(lo, hi);
   if (same || discrete) pad_six_percent(lo, hi);
-  return PlotAxis{lo, hi, kPlotLeft, kPlotRight, false};
+  return PlotAxis{finite_end(lo), finite_end(hi), kPlotLeft, kPlotRight, false};
 }
 
 // The y range from the data: logarithmic over more than three decades,
@@ -69,7 +72,9 @@ PlotAxis curve_x_axis(double lo, double hi, bool discrete, bool log_x) {
 PlotAxis curve_y_axis(std::vector<double> ys, const std::optional<PlotPoint>& marked) {
   const double ymin = *std::min_element(ys.begin(), ys.end());
   const double ymax = *std::max_element(ys.begin(), ys.end());
-  if (ymin > 0 && ymax / ymin > 1000) return PlotAxis{ymin / 1.3, ymax * 1.3, kPlotBottom, kPlotTop, true};
+  if (ymin > 0 && ymax / ymin > 1000) {
+    return PlotAxis{ymin / 1.3, finite_end(ymax * 1.3), kPlotBottom, kPlotTop, true};
+  }
   double lo = ymin, hi = ymax;
   const size_t n = ys.size();
   if (n >= 10) {
@@ -88,7 +93,7 @@ PlotAxis curve_y_axis(std::vector<double> ys, const std::optional<PlotPoint>& ma
   }
   widen_degenerate(lo, hi);
   pad_six_percent(lo, hi);
-  return PlotAxis{lo, hi, kPlotBottom, kPlotTop, false};
+  return PlotAxis{finite_end(lo), finite_end(hi), kPlotBottom, kPlotTop, false};
 }
 
 void draw_bands(std::string& body, const std::vector<BandSample>& bands, const PlotAxis& x) {
@@ -133,42 +138,131 @@ void draw_bands(std::string& body, const std::vector<BandSample>& bands, const P
   }
 }
 
+// What the marker text must not cover: the curves as drawn (runs of figure
+// points, the pen lifted between runs) and the dots.
+struct Obstacles {
+  std::vector<std::vector<PlotPoint>> runs;
+  std::vector<PlotPoint> dots;
+};
+
+struct TextBox {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The length of the segment pq inside the box (Liang-Barsky clipping).
+double length_inside(const PlotPoint& p, const PlotPoint& q, const TextBox& b) {
+  const double dx = q.x - p.x, dy = q.y - p.y;
+  double t0 = 0, t1 = 1;
+  const double edges[4][2] = {{-dx, p.x - b.left}, {dx, b.right - p.x}, {-dy, p.y - b.top}, {dy, b.bottom - p.y}};
+  for (const auto& [towards, room] : edges) {
+    if (towards == 0) {
+      if (room < 0) return 0;
+    } else if (towards < 0) {
+      t0 = std::max(t0, room / towards);
+    } else {
+      t1 = std::min(t1, room / towards);
+    }
+  }
+  return t1 > t0 ? (t1 - t0) * std::hypot(dx, dy) : 0;
+}
+
+// How much of the curves and dots a text box covers: the length of curve
+// inside it, and six units for each dot that touches it.
+double covered(const TextBox& b, const Obstacles& o) {
+  double sum = 0;
+  for (const std::vector<PlotPoint>& run : o.runs) {
+    for (size_t i = 1; i < run.size(); ++i) sum += length_inside(run[i - 1], run[i], b);
+  }
+  for (const PlotPoint& d : o.dots) {
+    if (d.x + 3 > b.left && d.x - 3 < b.right && d.y + 3 > b.top && d.y - 3 < b.bottom) sum += 6;
+  }
+  return sum;
+}
+
+struct MarkerPlace {
+  double x = 0, y = 0;
+  std::string_view anchor;
+};
+
+// The marked point and its text. The text stands right of the point, else
+// left of it, else centred, and above it (below it near the top), unless
+// there it covers a curve: then it moves to the side away from the curves.
 void draw_marked_point(std::string& body, const PlotPoint& marked, std::string_view marker_text, const PlotAxis& x,
-                       const PlotAxis& y) {
+                       const PlotAxis& y, const Obstacles& obstacles) {
   const double cx = x.map(marked.x);
   const double cy = y.map(marked.y);
   if (!std::isfinite(cx) || !std::isfinite(cy)) return;
   const std::string text = truncate_with_ellipsis(marker_text, 40);
   const double w = 9.0 * static_cast<double>(detail::char_count(text));
-  double tx;
-  std::string_view anchor;
+  MarkerPlace place;
   if (cx + 10 + w <= kPlotRight) {
-    tx = cx + 10;
-    anchor = "start";
+    place = {cx + 10, 0, "start"};
   } else if (cx - 10 - w >= kPlotLeft) {
-    tx = cx - 10;
-    anchor = "end";
+    place = {cx - 10, 0, "end"};
   } else {
-    tx = std::clamp(300.0, kPlotLeft + w / 2, kPlotRight - w / 2);
-    anchor = "middle";
+    place = {std::clamp(300.0, kPlotLeft + w / 2, kPlotRight - w / 2), 0, "middle"};
   }
-  const double ty = cy < 74 ? cy + 22 : cy - 10;
+  place.y = cy < 74 ? cy + 22 : cy - 10;
+
+  const TextStyle style = text_style("jxp-mt");
+  const double width = text_width(text, style);
+  const auto box_of = [&](const MarkerPlace& m) {
+    const double left = m.anchor == "start" ? m.x : m.anchor == "end" ? m.x - width : m.x - width / 2;
+    return TextBox{left, m.y - kTextAscent * style.size, left + width, m.y + kTextDescent * style.size};
+  };
+  const auto padded = [](TextBox b) { return TextBox{b.left - 2, b.top - 2, b.right + 2, b.bottom + 2}; };
+  if (covered(padded(box_of(place)), obstacles) > 0) {
+    // Other places in rows ever further above and below the point, and along
+    // each row, kept 4 units inside the plot: the one that covers the least
+    // of the curves and dots, and of those the nearest to the point.
+    const double inner_left = kPlotLeft + 4, inner_right = kPlotRight - 4;
+    double best_cover = INFINITY, best_distance = INFINITY;
+    const auto consider = [&](double left, double ty) {
+      left = std::clamp(left, inner_left, std::max(inner_left, inner_right - width));
+      const MarkerPlace m = left >= cx   ? MarkerPlace{left, ty, "start"}
+                            : left + width <= cx ? MarkerPlace{left + width, ty, "end"}
+                                                 : MarkerPlace{left + width / 2, ty, "middle"};
+      const TextBox b = box_of(m);
+      const double c = covered(padded(b), obstacles);
+      const double dx = std::max({b.left - cx, 0.0, cx - b.right});
+      const double dy = std::max({b.top - cy, 0.0, cy - b.bottom});
+      const double d = std::hypot(dx, dy);
+      if (c < best_cover || (c == best_cover && d < best_distance)) {
+        best_cover = c;
+        best_distance = d;
+        place = m;
+      }
+    };
+    for (int step = 0;; ++step) {
+      bool any_row = false;
+      for (const double ty : {cy - 10 - 6.0 * step, cy + 22 + 6.0 * step}) {
+        if (ty - kTextAscent * style.size < kPlotTop || ty + kTextDescent * style.size > kPlotBottom) continue;
+        any_row = true;
+        consider(cx + 10, ty);
+        consider(cx - 10 - width, ty);
+        consider(cx - width / 2, ty);
+        for (double left = inner_left; left + width <= inner_right; left += 8) consider(left, ty);
+      }
+      if (!any_row) break;
+    }
+  }
   detail::append_circle(body, "jxp-m", cx, cy, "6");
   body += "<text class=\"jxp-mt\" x=\"";
-  append_one_decimal(body, tx);
+  append_one_decimal(body, place.x);
   body += "\" y=\"";
-  append_one_decimal(body, ty);
+  append_one_decimal(body, place.y);
   body += "\" text-anchor=\"";
-  body += anchor;
+  body += place.anchor;
   body += "\">";
   append_xml_escaped(body, text);
   body += "</text>";
 }
 
-}  // namespace
-
-std::string path_data(const std::vector<std::optional<PlotPoint>>& points, const PlotAxis& x, const PlotAxis& y) {
-  std::string d;
+// The figure points of a curve in runs drawn without lifting the pen: the
+// pen lifts at a point that cannot be drawn and at a jump across zero.
+std::vector<std::vector<PlotPoint>> curve_runs(const std::vector<std::optional<PlotPoint>>& points, const PlotAxis& x,
+                                               const PlotAxis& y) {
+  std::vector<std::vector<PlotPoint>> runs;
   bool pen_down = false;
   double prev_y = 0.0, prev_py = 0.0;
   for (const std::optional<PlotPoint>& p : points) {
@@ -178,27 +272,52 @@ std::string path_data(const std::vector<std::optional<PlotPoint>>& points, const
       continue;
     }
     const bool jump = pen_down && p->y * prev_y < 0 && std::fabs(f->y - prev_py) > kPoleJump;
-    d += !pen_down || jump ? 'M' : 'L';
-    append_one_decimal(d, f->x);
-    d += ',';
-    append_one_decimal(d, f->y);
-    d += ' ';
+    if (!pen_down || jump) runs.emplace_back();
+    runs.back().push_back(*f);
     pen_down = true;
     prev_y = p->y;
     prev_py = f->y;
+  }
+  return runs;
+}
+
+// Path data of runs of figure points: "M" starts a run, "L" continues it.
+std::string path_text(const std::vector<std::vector<PlotPoint>>& runs) {
+  std::string d;
+  for (const std::vector<PlotPoint>& run : runs) {
+    for (size_t i = 0; i < run.size(); ++i) {
+      d += i == 0 ? 'M' : 'L';
+      append_one_decimal(d, run[i].x);
+      d += ',';
+      append_one_decimal(d, run[i].y);
+      d += ' ';
+    }
   }
   while (!d.empty() && d.back() == ' ') d.pop_back();
   return d;
 }
 
+}  // namespace
+
+std::string path_data(const std::vector<std::optional<PlotPoint>>& points, const PlotAxis& x, const PlotAxis& y) {
+  return path_text(curve_runs(points, x, y));
+}
+
 void draw_legend(std::string& body, const std::vector<LegendEntry>& entries) {
+  const TextStyle style = text_style("jxp-lt");
   double x = kPlotRight;
   size_t drawn = 0;
   for (size_t i = entries.size(); i-- > 0 && drawn < 4;) {
     const LegendEntry& e = entries[i];
     if (e.label.empty()) continue;
     const std::string text = truncate_with_ellipsis(e.label, 22);
-    x -= 7.0 * static_cast<double>(detail::char_count(text)) + 22.0;
+    // 7 units a character; more when the text is so wide that it would run
+    // into the next swatch (the text ends at least 2 units before it).
+    const double reserved = std::max(7.0 * static_cast<double>(detail::char_count(text)), text_width(text, style) - 4);
+    // An entry that would leave the figure on the left is left out, with
+    // every entry before it.
+    if (x - reserved - 22.0 < kTextMargin) break;
+    x -= reserved + 22.0;
     body += "<rect class=\"";
     body += e.css_class;
     body += "\" x=\"";
@@ -233,8 +352,7 @@ void draw_curves(std::string& body, const std::vector<CurveSeries>& series, cons
   draw_plot_frame(body, x, y, x_title, y_title, value_text);
 
   if (!y) {
-    if (marked) {
-      const double c = x.map(marked->x);
+    if (const double c = marked ? x.map(marked->x) : NAN; std::isfinite(c)) {
       body += "<line class=\"jxp-k\" x1=\"";
       append_one_decimal(body, c);
       body += "\" y1=\"44\" x2=\"";
@@ -246,9 +364,13 @@ void draw_curves(std::string& body, const std::vector<CurveSeries>& series, cons
 
   body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
           "<g clip-path=\"url(#CLIPID)\">";
+  Obstacles obstacles;
   for (size_t i = 0; i < series.size(); ++i) {
     const CurveSeries& s = series[i];
-    const std::string d = path_data(s.points, x, *y);
+    std::vector<std::vector<PlotPoint>> runs = curve_runs(s.points, x, *y);
+    const std::string d = path_text(runs);
+    obstacles.runs.insert(obstacles.runs.end(), std::make_move_iterator(runs.begin()),
+                          std::make_move_iterator(runs.end()));
     if (!d.empty()) {
       body += "<path class=\"";
       body += detail::kLineClass[i % 4];
@@ -263,7 +385,10 @@ void draw_curves(std::string& body, const std::vector<CurveSeries>& series, cons
         if (!p) continue;
         if (seen++ >= 64) break;
         if (y->log && !(p->y > 0)) continue;
-        detail::append_circle(body, detail::kDotClass[i % 4], x.map(p->x), y->map(p->y), "3");
+        const PlotPoint f{x.map(p->x), y->map(p->y)};
+        if (!std::isfinite(f.x) || !std::isfinite(f.y)) continue;
+        detail::append_circle(body, detail::kDotClass[i % 4], f.x, f.y, "3");
+        obstacles.dots.push_back(f);
       }
     } else {
       // A point whose neighbours both have no value would be a lone "M" in
@@ -274,7 +399,10 @@ void draw_curves(std::string& body, const std::vector<CurveSeries>& series, cons
         if (!f) continue;
         const bool before = k > 0 && drawable(s.points[k - 1], x, *y);
         const bool after = k + 1 < s.points.size() && drawable(s.points[k + 1], x, *y);
-        if (!before && !after) detail::append_circle(body, detail::kDotClass[i % 4], f->x, f->y, "3");
+        if (!before && !after) {
+          detail::append_circle(body, detail::kDotClass[i % 4], f->x, f->y, "3");
+          obstacles.dots.push_back(*f);
+        }
       }
     }
   }
@@ -288,7 +416,7 @@ void draw_curves(std::string& body, const std::vector<CurveSeries>& series, cons
     draw_legend(body, legend);
   }
 
-  if (marked && !(y->log && !(marked->y > 0))) draw_marked_point(body, *marked, marker_text, x, *y);
+  if (marked && !(y->log && !(marked->y > 0))) draw_marked_point(body, *marked, marker_text, x, *y, obstacles);
 }
 
 }  // namespace jx::figures

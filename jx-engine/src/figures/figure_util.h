@@ -39,4 +39,23 @@ std::optional<CoercedValue> coerce_entered(const FigureContext& context, const N
 // y to 278..44.
 std::pair<PlotAxis, PlotAxis> equal_scale_axes(const std::vector<double>& xs, const std::vector<double>& ys);
 
+// The least room between two neighbouring tick or category labels.
+inline constexpr double kLabelGap = 4;
+
+// lo and hi moved apart by `fraction` of their distance on each side; the
+// ends stay finite (a distance past the largest double is taken halved, an
+// end past it is the largest double).
+void pad_range(double& lo, double& hi, double fraction);
+
+// The anchor position at which a text of this width lies within [lo, hi]:
+// x itself when it does, else moved inwards just enough; a text wider than
+// the room starts at lo. Anchors "start", "middle" and "end".
+double fit_anchor_x(double x, double width, std::string_view anchor, double lo, double hi);
+
+// A title of at most max_chars characters and no wider than max_width:
+// itself when it fits; else cut after a whole word and ended with "...",
+// keeping its unit (a last parenthesised part); by characters only when not
+// even one word fits.
+std::string shorten_title(std::string_view title, TextStyle style, double max_width, size_t max_chars);
+
 }  // namespace jx::figures::detail

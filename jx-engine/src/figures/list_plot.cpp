@@ -126,6 +126,20 @@ DrawnChart pair_plot(const FigureContext& ctx, const NumberList& axis, const std
   return chart;
 }
 
+// A list whose meaning counts its entries from 0 ("probabilities of 0, 1,
+// ..., n susceptibles infected") is numbered from 0, every other from 1.
+size_t first_entry_number(std::string_view meaning) {
+  constexpr std::string_view kStart = "0, 1, ";
+  for (size_t at = meaning.find(kStart); at != std::string_view::npos; at = meaning.find(kStart, at + 1)) {
+    const char before = at > 0 ? meaning[at - 1] : ' ';
+    if ((before >= '0' && before <= '9') || before == '.' || before == '-') continue;  // 10, 1, ... or 2.0, 1
+    std::string_view rest = meaning.substr(at + kStart.size());
+    if (rest.starts_with("2, ")) rest.remove_prefix(3);
+    if (rest.starts_with("...") || rest.starts_with("\u2026")) return 0;
+  }
+  return 1;
+}
+
 std::optional<DrawnChart> entries_plot(const FigureContext& ctx, const std::vector<NumberList>& lists) {
   const NumberList& ref = lists.front();
   const size_t n = ref.values.size();
@@ -148,8 +162,9 @@ std::optional<DrawnChart> entries_plot(const FigureContext& ctx, const std::vect
     for (const json::Value& v : items) categories.push_back(truncate_with_ellipsis(v.text(), 10));
     break;
   }
+  const size_t first = first_entry_number(ref.quantity->meaning);
   if (categories.empty()) {
-    for (size_t i = 1; i <= n; ++i) categories.push_back(std::to_string(i));
+    for (size_t i = 0; i < n; ++i) categories.push_back(std::to_string(i + first));
   }
 
   std::string y_title;
@@ -174,11 +189,11 @@ std::optional<DrawnChart> entries_plot(const FigureContext& ctx, const std::vect
     for (const NumberList* l : shown) {
       CurveSeries s{l->quantity->name, {}};
       s.points.reserve(n);
-      for (size_t i = 0; i < n; ++i) s.points.emplace_back(PlotPoint{static_cast<double>(i + 1), l->values[i]});
+      for (size_t i = 0; i < n; ++i) s.points.emplace_back(PlotPoint{static_cast<double>(i + first), l->values[i]});
       series.push_back(std::move(s));
     }
-    draw_curves(chart.body, series, {}, 1, static_cast<double>(n), "Entry", y_title, std::nullopt, "", ctx.summary,
-                true, false);
+    draw_curves(chart.body, series, {}, static_cast<double>(first), static_cast<double>(n - 1 + first), "Entry",
+                y_title, std::nullopt, "", ctx.summary, true, false);
   }
   if (chart.body.empty()) return std::nullopt;
   chart.title = shown.size() == 1 ? computed_title(strip_parenthetical(y_title))

@@ -282,12 +282,15 @@ std::optional<DrawnChart> vectors_figure(const FigureContext& ctx, std::vector<P
     const double ex = x.map(v.x), ey = y.map(v.y);
     detail::append_line(body, v.from_answer ? detail::kLineClass[i % 3] : detail::kLineClass[3], ox, oy, ex, ey);
     detail::append_circle(body, v.from_answer ? detail::kDotClass[i % 3] : detail::kDotClass[3], ex, ey, "4.5");
+    // Right of the end point; left of it when it would leave the figure.
+    const std::string label = v.name + " " + pair_text(v.x, v.y);
+    const bool left = ex + 7 + text_width(label, text_style("jxp-bt")) > kViewWidth - kTextMargin;
     body += "<text class=\"jxp-bt\" x=\"";
-    append_one_decimal(body, ex + 7);
+    append_one_decimal(body, left ? ex - 7 : ex + 7);
     body += "\" y=\"";
     append_one_decimal(body, ey - 7);
-    body += "\">";
-    append_xml_escaped(body, v.name + " " + pair_text(v.x, v.y));
+    body += left ? "\" text-anchor=\"end\">" : "\">";
+    append_xml_escaped(body, label);
     body += "</text>";
     items.push_back(v.name + " = " + pair_text(v.x, v.y));
   }

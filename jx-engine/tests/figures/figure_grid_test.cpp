@@ -294,7 +294,7 @@ TEST(figure_grid_test, list_plot_entries) {
   // Text labels of the same length, cut to 10 characters; 12 entries list 8 values and "...".
   const auto named = draw_list_plot(list_context(
       {list("p", "[0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9,1,1.1,1.2]"),
-       list("names", R"(["a","b","c","d","e","f","g","h","i","j","k","twelve chars"])"), list("short", R"(["a"])")}));
+       list("names", R"(["a","b","c","d","e","f","g","h","i","j","twelve chars","l"])"), list("short", R"(["a"])")}));
   ASSERT_TRUE(named);
   EXPECT_EQ(named->caption,
             "Every entry of p as computed for your inputs (12 entries: 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, ...).");
@@ -312,6 +312,46 @@ TEST(figure_grid_test, list_plot_entries) {
   EXPECT_EQ(count(curve->body, "<circle class=\"jxp-d\""), 41u);  // discrete: every point dotted
   EXPECT_EQ(count(draw_list_plot(list_context({list("k", entries(40))}))->body, "<rect class=\"jxp-b\""), 40u);
   EXPECT_FALSE(draw_list_plot(list_context({list("k", entries(401)), list("one", "[1]"), list("s", "[1, \"a\"]")})));
+}
+
+// A list whose meaning counts from 0 is numbered from 0, as bars and as a
+// curve over the entry number; other meanings count from 1.
+TEST(figure_grid_test, list_plot_counted_from_zero) {
+  const auto labels = [](const std::string& body) {
+    std::vector<std::string> out;
+    const std::regex re("y=\"298\" text-anchor=\"middle\">([^<]*)</text>");
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), re); it != std::sregex_iterator(); ++it) {
+      out.push_back((*it)[1]);
+    }
+    return out;
+  };
+  struct Case {
+    const char* meaning;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {"probabilities of 0, 1, ..., n susceptibles infected", {"0", "1", "2", "3"}},
+      {"chances of 0, 1, 2, ... events", {"0", "1", "2", "3"}},
+      {"counts of 0, 1, \u2026 cases", {"0", "1", "2", "3"}},
+      {"probabilities of 10, 1, ..., n", {"1", "2", "3", "4"}},  // not a count from 0
+      {"values at 0, 1, 5 and 9", {"1", "2", "3", "4"}},
+      {"", {"1", "2", "3", "4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.meaning);
+    const auto bars = draw_list_plot(list_context({list("p", "[0.4, 0.3, 0.2, 0.1]", "", c.meaning)}));
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(labels(bars->body), c.labels);
+  }
+  std::string many = "[";
+  for (int i = 0; i < 41; ++i) many += (i ? ", 0." : "0.") + std::to_string(i + 1);
+  const auto curve = draw_list_plot(list_context({list("p", many + "]", "", "probabilities of 0, 1, ..., n")}));
+  ASSERT_TRUE(curve);
+  // The first point stands on the tick of 0.
+  std::smatch dot, zero;
+  ASSERT_TRUE(std::regex_search(curve->body, dot, std::regex("<circle class=\"jxp-d\" cx=\"([^\"]*)\"")));
+  ASSERT_TRUE(std::regex_search(curve->body, zero, std::regex("x=\"([^\"]*)\" y=\"298\" text-anchor=\"middle\">0<")));
+  EXPECT_EQ(dot[1], zero[1]);
 }
 
 }  // namespace

@@ -76,16 +76,17 @@ TEST(figure_plot_test, plot_frame) {
             "<text class=\"jxp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">Y</text>"
             "<text class=\"jxp-mt\" x=\"96\" y=\"20\">V &amp; W</text>");
   body.clear();
-  draw_plot_frame(body, PlotAxis{-1, 1, 96, 504, false}, PlotAxis{0, 1, 278, 44, false}, std::string(70, 'x'),
-                  std::string(40, 'y'), "");
+  // Titles are cut to 62 and 34 characters ("i" is narrow: the cut titles fit the figure).
+  draw_plot_frame(body, PlotAxis{-1, 1, 96, 504, false}, PlotAxis{0, 1, 278, 44, false}, std::string(70, 'i'),
+                  std::string(40, 'i'), "");
   EXPECT_NE(body.find("<line class=\"jxp-g\" x1=\"300.0\" y1=\"44\" x2=\"300.0\" y2=\"278\"/>"
                       "<text class=\"jxp-t\" x=\"300.0\" y=\"298\" text-anchor=\"middle\">0</text>"),
             std::string::npos);
   EXPECT_NE(body.find("<line class=\"jxp-g\" x1=\"96\" y1=\"278.0\" x2=\"504\" y2=\"278.0\"/>"
                       "<text class=\"jxp-t\" x=\"90\" y=\"283.0\" text-anchor=\"end\">0</text>"),
             std::string::npos);
-  EXPECT_NE(body.find(">" + std::string(59, 'x') + "...</text>"), std::string::npos);
-  EXPECT_NE(body.find(">" + std::string(31, 'y') + "...</text>"), std::string::npos);
+  EXPECT_NE(body.find(">" + std::string(59, 'i') + "...</text>"), std::string::npos);
+  EXPECT_NE(body.find(">" + std::string(31, 'i') + "...</text>"), std::string::npos);
   EXPECT_EQ(body.find("jxp-mt"), std::string::npos);  // no value text
   EXPECT_EQ(cut_label("abcdefghij", 6), "..ghij");
   EXPECT_EQ(cut_label("abcdefghij", 10), "abcdefghij");
@@ -206,9 +207,12 @@ TEST(figure_plot_test, bands_and_marker) {
   // Bands come first, then the frame.
   EXPECT_LT(body.find("jxp-s"), body.find("jxp-f"));
 
+  // Where the text covers no curve: right of the point, else left of it,
+  // else centred; above it, below it near the top. (Flat lines at 0 and 20
+  // lie clear of every one of these places.)
   const auto anchor = [](const std::string& b) { return all(b, "text-anchor=\"(start|end|middle)\">[^<]*</text>$"); };
-  const std::vector<CurveSeries> line = {series_of("", {0, 10, 20})};
-  EXPECT_EQ(anchor(curves(line, false, PlotPoint{0, 0}, "left", {}, 0, 2)), Labels{"start"});
+  const std::vector<CurveSeries> line = {series_of("", {0, 0, 0}), series_of("", {20, 20, 20})};
+  EXPECT_EQ(anchor(curves(line, false, PlotPoint{0, 10}, "left", {}, 0, 2)), Labels{"start"});
   EXPECT_EQ(anchor(curves(line, false, PlotPoint{2, 20}, "at the right edge", {}, 0, 2)), Labels{"end"});
   const std::string middle = curves(line, false, PlotPoint{1, 10}, std::string(38, 'm'), {}, 0, 2);
   EXPECT_EQ(anchor(middle), Labels{"middle"});
@@ -273,8 +277,15 @@ TEST(figure_plot_test, bar_texts_labels_and_classes) {
   EXPECT_EQ(count(bars(names(9), {values_of(std::vector<double>(9, 1)), values_of(std::vector<double>(9, 2))}),
                   "jxp-bt"),
             0u);
+  // 30 categories: at least every third labelled, each cut to 6 characters;
+  // labels 50.6 units wide 13.6 apart need every fifth to keep 4 units free.
   const std::string thirty = bars(names(30), {values_of(std::vector<double>(30, 1))});
-  EXPECT_EQ(all(thirty, "y=\"298\" text-anchor=\"middle\">([^<]*)</text>"), Labels(10, "cat..."));
+  EXPECT_EQ(all(thirty, "y=\"298\" text-anchor=\"middle\">([^<]*)</text>"), Labels(6, "cat..."));
+  EXPECT_EQ(all(thirty, "<text class=\"jxp-t\" x=\"([^\"]*)\" y=\"298\""),
+            (Labels{"102.8", "170.8", "238.8", "306.8", "374.8", "442.8"}));  // categories 0, 5, ..., 25
+  // 9 short labels: every one.
+  const std::string nine = bars({"a", "b", "c", "d", "e", "f", "g", "h", "i"}, {values_of(std::vector<double>(9, 1))});
+  EXPECT_EQ(count(nine, "y=\"298\" text-anchor"), 9u);
   const std::string eight = bars(names(8), {values_of(std::vector<double>(8, 1))});
   EXPECT_EQ(all(eight, "y=\"298\" text-anchor=\"middle\">([^<]*)</text>")[0], "category0");
   // A shorter second series leaves its slots empty.
@@ -331,6 +342,184 @@ TEST(figure_plot_test, answer_and_output_bars) {
   ASSERT_TRUE(single);
   EXPECT_EQ(single->caption, "W for your inputs: re 2.");
   EXPECT_FALSE(draw_output_bars(objects, 3));
+}
+
+// Text widths come from the DejaVu advances: the mono face is 1233/2048 em
+// for every character.
+TEST(figure_plot_test, text_widths) {
+  EXPECT_DOUBLE_EQ(text_width("0.0035", text_style("jxp-t")), 6 * 1233.0 / 2048 * 14);
+  EXPECT_DOUBLE_EQ(text_width("Entry", TextStyle{TextFace::sans_bold, 15}), (1399 + 1458 + 979 + 1010 + 1335) / 2048.0 * 15);
+  EXPECT_DOUBLE_EQ(text_width("\xCE\xBC", TextStyle{TextFace::sans, 10}), 1303 / 2048.0 * 10);  // μ
+  EXPECT_DOUBLE_EQ(text_width("\xE4\xB8\xAD", TextStyle{TextFace::sans, 10}), 10);  // not in the table: one em
+  EXPECT_DOUBLE_EQ(text_width("\t", TextStyle{TextFace::sans, 10}), 0);
+  EXPECT_EQ(text_style("jxp-l").face, TextFace::sans_bold);
+  EXPECT_EQ(text_style("jxp-lt").size, 13);
+  EXPECT_EQ(text_style("").size, 12);
+}
+
+// The x tick labels of a figure: [x, width] of each, in order.
+std::vector<std::pair<double, double>> x_label_spans(const std::string& body) {
+  std::vector<std::pair<double, double>> out;
+  const std::regex re("<text class=\"jxp-t\" x=\"([^\"]*)\" y=\"298\" text-anchor=\"middle\">([^<]*)</text>");
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), re); it != std::sregex_iterator(); ++it) {
+    out.emplace_back(std::stod((*it)[1]), text_width((*it)[2].str(), text_style("jxp-t")));
+  }
+  return out;
+}
+
+// Tick labels stay inside the figure and apart; the grid keeps every tick.
+TEST(figure_plot_test, tick_labels_inside_and_apart) {
+  struct Case {
+    const char* what;
+    PlotAxis axis;
+    Labels labels;
+    size_t grid_lines;
+  };
+  const Case cases[] = {
+      // The vessel radius: 0.0035 at the right end would be cut at the edge.
+      {"end label", {0.00032, 0.00368, 96, 504, false}, {"0.0005", "0.001", "0.0015", "0.002", "0.0025", "0.003", "0.0035"}, 7},
+      // The bolus dose: 0.0001, 0.00012, ... would run together; every second
+      // one stands on a multiple of two steps.
+      {"crowded", {2.5e-05, 0.000175, 96, 504, false}, {"4e-05", "8e-05", "0.00012", "0.00016"}, 7},
+      {"plain", {0, 1, 96, 504, false}, {"0", "0.2", "0.4", "0.6", "0.8", "1"}, 6},
+      {"decades", {1e-7, 1e6, 96, 504, true}, {"1e-07", "0.0001", "0.1", "100", "1e+05"}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string body;
+    draw_plot_frame(body, c.axis, std::nullopt, "", "", "");
+    EXPECT_EQ(all(body, "y=\"298\" text-anchor=\"middle\">([^<]*)</text>"), c.labels);
+    EXPECT_EQ(count(body, "y1=\"44\""), c.grid_lines);
+    const auto spans = x_label_spans(body);
+    for (size_t i = 0; i < spans.size(); ++i) {
+      EXPECT_GE(spans[i].first - spans[i].second / 2, 0);
+      EXPECT_LE(spans[i].first + spans[i].second / 2, 520);
+      if (i > 0) EXPECT_GE(spans[i].first - spans[i].second / 2 - (spans[i - 1].first + spans[i - 1].second / 2), 4);
+    }
+  }
+}
+
+// Axis titles and the value text stay inside the figure: moved inwards,
+// shortened at a word keeping the unit only when wider than the figure.
+TEST(figure_plot_test, titles_and_value_text_fit) {
+  const TextStyle title = text_style("jxp-l");
+  const auto x_title = [](const std::string& body) {
+    return all(body, "<text class=\"jxp-l\" x=\"([^\"]*)\" y=\"326\" text-anchor=\"middle\">([^<]*)</text>");
+  };
+  std::string body;
+  // Cut to 52 characters with its unit, it is 474 units wide: centred on
+  // 300 it would leave the figure on the right.
+  const std::string mtf = "Full width at half maximum of the point-spread fu... (m)";
+  draw_plot_frame(body, std::nullopt, std::nullopt, mtf, "", "");
+  EXPECT_NE(body.find(">" + mtf + "</text>"), std::string::npos);
+  const double x = std::stod(x_title(body).at(0));
+  EXPECT_LT(x, 300);
+  EXPECT_NEAR(x + text_width(mtf, title) / 2, 518, 0.06);
+  body.clear();
+  // Too wide: cut after a word, the unit kept.
+  draw_plot_frame(body, std::nullopt, std::nullopt,
+                  "Exponential growth rate of the epidemic, negative for a decline in cases (1/s)", "", "");
+  EXPECT_NE(body.find(">Exponential growth rate of the epidemic, negative... (1/s)</text>"), std::string::npos);
+  // 63 characters: the 62 a title may have end at a word too, and the unit stays.
+  body.clear();
+  draw_plot_frame(body, std::nullopt, std::nullopt, "Linear attenuation coefficient of the material, per layer (1/m)",
+                  "", "");
+  EXPECT_NE(body.find(">Linear attenuation coefficient of the material, per... (1/m)</text>"), std::string::npos);
+  // A value text that does not fit right of 96 moves left; one wider than
+  // the figure gets a smaller font.
+  const std::string v54 = "C_max_ss = 0.03785 kg/m^3;  C_min_ss = 0.009335 kg/m^3";
+  body.clear();
+  draw_value_text(body, v54);
+  EXPECT_EQ(body, "<text class=\"jxp-mt\" x=\"" + one_decimal(518 - text_width(v54, text_style("jxp-mt"))) +
+                      "\" y=\"20\">" + v54 + "</text>");
+  body.clear();
+  draw_value_text(body, std::string(64, 'v'));
+  // 64 characters of 9.03 units: 15 x 516 / 578.0 = 13.39, to tenths below.
+  EXPECT_EQ(body, "<text class=\"jxp-mt\" x=\"2.0\" y=\"20\" style=\"font-size:13.3px\">" + std::string(64, 'v') +
+                      "</text>");
+  // The y title then keeps below the value text's line.
+  body.clear();
+  draw_plot_frame(body, std::nullopt, std::nullopt, "", std::string(34, 'W'), std::string(60, 'v'));
+  const Labels centre = all(body, "translate\\(16,([^)]*)\\) rotate");
+  ASSERT_EQ(centre.size(), 1u);
+  const Labels y_text = all(body, "rotate\\(-90\\)\" text-anchor=\"middle\">([^<]*)</text>");
+  EXPECT_GE(std::stod(centre[0]) - text_width(y_text.at(0), title) / 2, 26 - 0.06);
+}
+
+// The marked point's text keeps off the curve: a rising line through the
+// point would cross the text right of it and above.
+TEST(figure_plot_test, marker_text_keeps_off_the_curve) {
+  struct Case {
+    std::vector<double> ys;
+    PlotPoint marked;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{0, 10, 20}, {1, 10}, "C = 10 at D = 1"},
+      {{0, 10, 20}, {0.5, 5}, "a rather longer marker text = 5"},
+      {{20, 10, 0}, {1.5, 5}, "falling = 5 at x = 1.5"},
+      {{0, 1, 4, 9, 16, 25, 36, 49, 64}, {8, 64}, "your full input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CurveSeries s = series_of("", c.ys);
+    const std::string body = curves({s}, false, c.marked, c.text, {}, 0, static_cast<double>(c.ys.size() - 1));
+    const std::regex text_re("<text class=\"jxp-mt\" x=\"([^\"]*)\" y=\"([^\"]*)\" text-anchor=\"([a-z]*)\">");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(body, m, text_re));
+    const double w = text_width(c.text, text_style("jxp-mt"));
+    const double tx = std::stod(m[1]), ty = std::stod(m[2]);
+    const double left = m[3] == "start" ? tx : m[3] == "end" ? tx - w : tx - w / 2;
+    EXPECT_GE(left, 96);
+    EXPECT_LE(left + w, 504);
+    // Walk the drawn path in half-unit steps: no point of it under the text.
+    std::vector<PlotPoint> pts;
+    const std::string d = all(body, "<path class=\"jxp-c\" d=\"([^\"]*)\"").at(0);
+    const std::regex pt_re("[ML]([-0-9.]+),([-0-9.]+)");
+    for (auto it = std::sregex_iterator(d.begin(), d.end(), pt_re); it != std::sregex_iterator(); ++it) {
+      pts.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+    }
+    size_t under = 0;
+    for (size_t i = 1; i < pts.size(); ++i) {
+      const double len = std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+      for (double t = 0; t <= len; t += 0.5) {
+        const double px = pts[i - 1].x + (pts[i].x - pts[i - 1].x) * t / len;
+        const double py = pts[i - 1].y + (pts[i].y - pts[i - 1].y) * t / len;
+        under += px > left && px < left + w && py > ty - 12 && py < ty + 3.75;
+      }
+    }
+    EXPECT_EQ(under, 0u);
+  }
+}
+
+// Bars of values near the largest double: every number the figure writes
+// is finite (the values are scaled by dividing first).
+TEST(figure_plot_test, huge_bar_values_stay_finite) {
+  const std::vector<std::vector<double>> cases = {{2.5e307, 7e304}, {1e308}, {-1e308, 1e308}, {8e305, 1},
+                                                  {-1.7e308, 1.7e308}, {1.7e308, 1e-300}};
+  const std::regex attr(" ([a-z0-9-]+)=\"([^\"]*)\"");
+  const std::regex number("-?[0-9.]+(e[-+]?[0-9]+)?|[a-z]+");
+  for (const std::vector<double>& values : cases) {
+    SCOPED_TRACE(::testing::PrintToString(values));
+    std::vector<std::string> cats;
+    for (size_t i = 0; i < values.size(); ++i) cats.push_back("c" + std::to_string(i));
+    for (const std::string& body :
+         {bars(cats, {values_of(values)}), curves({series_of("", values)}, true, PlotPoint{0, values[0]}, "m")}) {
+      EXPECT_NE(body.find("<rect"), std::string::npos);
+      size_t numbers = 0;
+      for (auto it = std::sregex_iterator(body.begin(), body.end(), attr); it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1], value = (*it)[2];
+        if (name == "class" || name == "text-anchor" || name == "id" || name == "clip-path") continue;
+        for (auto n = std::sregex_iterator(value.begin(), value.end(), number); n != std::sregex_iterator(); ++n) {
+          const std::string token = (*n)[0];
+          if (token == "translate" || token == "rotate" || token == "px" || token == "font" || token == "size") continue;
+          ++numbers;
+          EXPECT_TRUE(std::isfinite(std::stod(token))) << name << "=\"" << value << "\"";
+        }
+      }
+      EXPECT_GT(numbers, 10u);
+    }
+  }
 }
 
 }  // namespace
