@@ -97,7 +97,7 @@ TEST(figure_text_extent_test, known_offenders) {
       {"hvnc_pk_nca_iv_bolus", 1, {"4e-05", "8e-05", "0.00012", "0.00016"}, "", true},
       {"hvnc_pk_two_compartment_bolus", 1, {"4e-05", "8e-05", "0.00012", "0.00016"}, "", true},
       // The title ran off the right edge and lost its unit.
-      {"hvnc_gaussian_psf_mtf", 1, {}, "Full width at half maximum of the point-spread fu... (m)", true},
+      {"hvnc_gaussian_psf_mtf", 1, {}, "Full width at half maximum of the point-spread... (m)", true},
       {"hvnc_ultrasound_interface", 1, {}, "Acoustic impedance of the second medium (kg/(m^2*s))", true},
       // The value text ran off the right edge.
       {"hvnc_pk_intermittent_infusion_steady_state", 1, {}, "", true},

@@ -73,16 +73,17 @@ std::string shorten_title(std::string_view title, TextStyle style, double max_wi
   const auto fits = [&](std::string_view text) {
     return char_count(text) <= max_chars && text_width(text, style) <= max_width;
   };
-  if (fits(title)) return std::string(title);
   // The unit stays: the last parenthesised part at the end of the title.
   std::string_view head = title, unit;
   if (const size_t open = title.rfind(" ("); open != std::string_view::npos && title.ends_with(')')) {
     head = title.substr(0, open);
     unit = title.substr(open);
   }
-  // A title cut earlier ends in "..." after what may be part of a word: that
-  // part goes too.
+  // A title cut earlier by characters ends in "..." after what may be part of
+  // a word ("point-spread fu..."): that part goes too, even when the title
+  // fits.
   const bool cut_before = head.ends_with("...");
+  if (!cut_before && fits(title)) return std::string(title);
   if (cut_before) head.remove_suffix(3);
   std::vector<std::string_view> words;
   for (size_t i = 0; i < head.size();) {

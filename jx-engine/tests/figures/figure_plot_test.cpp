@@ -407,10 +407,11 @@ TEST(figure_plot_test, titles_and_value_text_fit) {
     return all(body, "<text class=\"jxp-l\" x=\"([^\"]*)\" y=\"326\" text-anchor=\"middle\">([^<]*)</text>");
   };
   std::string body;
-  // Cut to 52 characters with its unit, it is 474 units wide: centred on
-  // 300 it would leave the figure on the right.
-  const std::string mtf = "Full width at half maximum of the point-spread fu... (m)";
-  draw_plot_frame(body, std::nullopt, std::nullopt, mtf, "", "");
+  // Cut earlier by characters inside a word: the part word goes. Still
+  // about 460 units wide, centred on 300 it would leave the figure on the
+  // right.
+  draw_plot_frame(body, std::nullopt, std::nullopt, "Full width at half maximum of the point-spread fu... (m)", "", "");
+  const std::string mtf = "Full width at half maximum of the point-spread... (m)";
   EXPECT_NE(body.find(">" + mtf + "</text>"), std::string::npos);
   const double x = std::stod(x_title(body).at(0));
   EXPECT_LT(x, 300);
