@@ -89,6 +89,9 @@ SymExpr SymExpr::nan() {
 }
 
 std::strong_ordering sym_cmp(const SymExpr& a, const SymExpr& b) {
+  // Sorting and collecting compare whole subtrees: the work grows with their
+  // size, not only with the number of terms.
+  count_sym_work(kStepsPerComparison);
   if (a.kind() != b.kind()) return cmp_int(static_cast<int>(a.kind()), static_cast<int>(b.kind()));
   switch (a.kind()) {
     case SymKind::Number:
