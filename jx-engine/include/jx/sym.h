@@ -122,7 +122,8 @@ void collect_symbols(const SymExpr& e, std::vector<std::shared_ptr<const std::st
 // as one arithmetic operation of the runtime:
 //   - kStepsPerTerm for every term or factor a canonical sum or product
 //     takes in (after flattening);
-//   - kStepsPerComparison for every pair of nodes sym_cmp compares;
+//   - kStepsPerComparison for every pair of children sym_cmp compares
+//     inside two sums, products or powers;
 //   - kStepsPerCoefficient for every coefficient product of polynomial
 //     arithmetic, and one more for every kWordsPerStep 64-bit words of its
 //     two factors.
@@ -135,10 +136,10 @@ void collect_symbols(const SymExpr& e, std::vector<std::shared_ptr<const std::st
 // kMaxSymbolicWork steps of its own, so that at the default limits it ends,
 // or is refused ("the expansion is too large"), well within a second.
 inline constexpr uint64_t kStepsPerTerm = 16;
-inline constexpr uint64_t kStepsPerComparison = 1;
+inline constexpr uint64_t kStepsPerComparison = 3;
 inline constexpr uint64_t kStepsPerCoefficient = 4;
 inline constexpr uint64_t kWordsPerStep = 16;
-inline constexpr uint64_t kMaxSymbolicWork = 5'000'000;
+inline constexpr uint64_t kMaxSymbolicWork = 8'000'000;
 
 // Steps counted on this thread, and how many of them are charged to its
 // work budget; both only grow.

@@ -155,6 +155,13 @@ std::vector<SymExpr> coefficient_product(const std::vector<SymExpr>& a, const st
 
 namespace {
 
+// The least work of coefficient_product(a, b): a coefficient product each
+// for numbers, else a product of two factors and a sum of two terms each.
+uint64_t least_product_steps(const std::vector<SymExpr>& a, const std::vector<SymExpr>& b) {
+  const uint64_t pairs = static_cast<uint64_t>(a.size()) * b.size();
+  return all_numbers(a) && all_numbers(b) ? kStepsPerCoefficient * pairs : 4 * kStepsPerTerm * pairs;
+}
+
 // poly_coefficients within the scope's bounds: nothing when e is not a
 // polynomial in gen, or when the scope stopped.
 std::optional<std::vector<SymExpr>> coefficients_within(const SymExpr& e, const std::string& gen,
@@ -177,7 +184,7 @@ std::optional<std::vector<SymExpr>> coefficients_within(const SymExpr& e, const 
       std::vector<SymExpr> r{num(1)};
       for (const auto& f : e.items()) {
         auto c = coefficients_within(f, gen, scope);
-        if (!c || !scope.room_for(kStepsPerCoefficient * r.size() * c->size())) return std::nullopt;
+        if (!c || !scope.room_for(least_product_steps(r, *c))) return std::nullopt;
         r = coefficient_product(r, *c);
       }
       return r;
@@ -196,7 +203,7 @@ std::optional<std::vector<SymExpr>> coefficients_within(const SymExpr& e, const 
       if (!coefficient_power_fits(*base, times)) return std::nullopt;
       std::vector<SymExpr> r{num(1)};
       for (uint64_t i = 0; i < times; ++i) {
-        if (!scope.room_for(kStepsPerCoefficient * r.size() * base->size())) return std::nullopt;
+        if (!scope.room_for(least_product_steps(r, *base))) return std::nullopt;
         r = coefficient_product(r, *base);
       }
       return r;

@@ -100,13 +100,23 @@ SymExpr expand_product(const SymExpr& a, const SymExpr& b) {
 
 namespace {
 
-size_t term_count(const SymExpr& e) { return e.kind() == SymKind::Add ? e.items().size() : 1; }
+// The terms of e (a sum's, else e itself) and the factors they hold in all
+// (a product's, else one).
+std::pair<uint64_t, uint64_t> terms_and_factors(const SymExpr& e) {
+  const auto factors = [](const SymExpr& t) -> uint64_t { return t.kind() == SymKind::Mul ? t.items().size() : 1; };
+  if (e.kind() != SymKind::Add) return {1, factors(e)};
+  uint64_t f = 0;
+  for (const auto& t : e.items()) f += factors(t);
+  return {e.items().size(), f};
+}
 
-// expand_product within the scope's bounds: every product of two terms takes
-// two factors in and its sum one term, so that much work at least must fit.
+// expand_product within the scope's bounds: each product of a term of a and
+// a term of b takes their factors in, and the sum takes each product in, so
+// that much work at least must fit.
 std::optional<SymExpr> bounded_product(const SymExpr& a, const SymExpr& b, SymWorkScope& scope) {
-  const uint64_t least = 3 * kStepsPerTerm * static_cast<uint64_t>(term_count(a)) * term_count(b);
-  if (!scope.room_for(least)) return std::nullopt;
+  const auto [na, fa] = terms_and_factors(a);
+  const auto [nb, fb] = terms_and_factors(b);
+  if (!scope.room_for(kStepsPerTerm * (fa * nb + fb * na + na * nb))) return std::nullopt;
   return expand_product(a, b);
 }
 

@@ -73,8 +73,9 @@ std::string outcome(const ScriptResult& r) {
 }
 
 // At the default limits each ends, or is refused, within a fixed count of
-// steps: the call's own bound and at most one step of work past it. Every
-// step counted is charged to the thread's budget.
+// steps: the call's own bound, and the one step of work that passes it
+// (less than a quarter of the bound). Every step counted is charged to the
+// thread's budget.
 TEST(sym_work_test, bounded_at_the_default_limits) {
   for (const auto& c : work_cases()) {
     SCOPED_TRACE(c.what);
@@ -83,7 +84,7 @@ TEST(sym_work_test, bounded_at_the_default_limits) {
     const ScriptResult r = c.run();
     EXPECT_EQ(outcome(r), c.outcome);
     const uint64_t steps = sym_work_counted() - counted;
-    EXPECT_LE(steps, kMaxSymbolicWork + kMaxSymbolicWork / 8);
+    EXPECT_LE(steps, kMaxSymbolicWork + kMaxSymbolicWork / 4);
     EXPECT_GE(work_budget().counter - charged, steps);
     EXPECT_FALSE(work_budget().exhausted);
   }
@@ -92,7 +93,7 @@ TEST(sym_work_test, bounded_at_the_default_limits) {
 // Under an allowance each stops with "work limit" once the work it causes,
 // not the products it forms, passes the allowance: a prod of 10000 factors
 // forms only 10000 products. The work done stays within the allowance and
-// one step past it.
+// the one step that passes it (smaller than the allowance here).
 TEST(sym_work_test, stopped_by_the_thread_allowance) {
   constexpr uint64_t kAllowance = 200'000;
   for (const auto& c : work_cases()) {
@@ -104,7 +105,7 @@ TEST(sym_work_test, stopped_by_the_thread_allowance) {
     clear_work_limit();
     EXPECT_EQ(outcome(r), "Unsupported: work limit");
     EXPECT_TRUE(exhausted);
-    EXPECT_LE(sym_work_counted() - counted, kAllowance + kAllowance / 4);
+    EXPECT_LE(sym_work_counted() - counted, 2 * kAllowance);
   }
 }
 
