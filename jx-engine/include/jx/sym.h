@@ -2,6 +2,7 @@
 // the canonical constructors, printing and evaluation in doubles.
 //
 // [SECTION] Nodes: SymKind, FunctionKind, SymExpr, sym_cmp, split_coefficient
+// [SECTION] Work of symbolic operations (sym_work.cpp)
 // [SECTION] Canonical constructors (sym_build.cpp, sym_pow.cpp)
 // [SECTION] Evaluation in doubles (sym_eval.cpp)
 // [SECTION] Printing (sym_print.cpp)
@@ -12,7 +13,6 @@
 // [SECTION] Expressions as functions (sym_function.cpp)
 // [SECTION] Taylor series and derivatives at a point (sym_taylor.cpp,
 //           sym_partial.cpp)
-// [SECTION] Work of symbolic operations (sym_work.cpp)
 //
 // A SymExpr is an immutable node whose children are shared; copying one
 // copies a number or bumps the counts of its children. Every sum, product,
