@@ -34,6 +34,7 @@ std::string read_text(const char* e, const char* g) {
     case PolyRead::Exact: return coeffs_text(r.poly) + " " + *r.poly.gen;
     case PolyRead::NotRational: return "NotRational";
     case PolyRead::NotPolynomial: return "NotPolynomial";
+    case PolyRead::TooLarge: return "TooLarge";
   }
   return "?";
 }
