@@ -139,7 +139,7 @@ inline constexpr uint64_t kStepsPerTerm = 16;
 inline constexpr uint64_t kStepsPerComparison = 3;
 inline constexpr uint64_t kStepsPerCoefficient = 4;
 inline constexpr uint64_t kWordsPerStep = 16;
-inline constexpr uint64_t kMaxSymbolicWork = 8'000'000;
+inline constexpr uint64_t kMaxSymbolicWork = 24'000'000;
 
 // Steps counted on this thread, and how many of them are charged to its
 // work budget; both only grow.
