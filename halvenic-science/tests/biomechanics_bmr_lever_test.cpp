@@ -13,7 +13,6 @@
 namespace {
 
 using hvnc_test::f;
-using hvnc_test::kInternalError;
 using hvnc_test::s;
 
 constexpr const char* kBmr = "hvnc_bmr";
@@ -113,7 +112,7 @@ const hvnc_test::AnswerCase kLeverCases[] = {
     {R"j({"W":"50 N","d_load":"35 cm","W_arm":"15 N","d_arm":"15 cm","d_muscle":"4 cm","theta":"-80 deg"})j", kAngle},
     // The lever arm d_muscle sin(theta) underflows to 0: a division by zero.
     {R"j({"W":"50 N","d_load":"35 cm","W_arm":"15 N","d_arm":"15 cm","d_muscle":"4 cm","theta":"5e-324 rad"})j",
-     kInternalError},
+     HVNC_OUT_OF_RANGE("muscle force (F_muscle)")},
 };
 
 TEST(biomechanics_bmr_lever_test, lever_answers) { hvnc_test::expect_answers(kLever, kLeverCases); }

@@ -14,7 +14,6 @@
 namespace {
 
 using hvnc_test::f;
-using hvnc_test::kInternalError;
 using hvnc_test::s;
 
 const hvnc_test::AnswerCase kImpedanceCases[] = {
@@ -41,7 +40,8 @@ const hvnc_test::AnswerCase kImpedanceCases[] = {
     {R"j({"model":"two_element","R":"1 mmHg*s/mL","C":"1.5 mL/mmHg","f":"0 Hz"})j",
      "INVALID_INPUT R, C and f must be a positive number"},
     // (2 pi f R C)^2 beyond the double range: the power's Overflow.
-    {R"j({"model":"two_element","R":"1e200 Pa*s/m^3","C":"1e10 m^3/Pa","f":"1 Hz"})j", kInternalError},
+    {R"j({"model":"two_element","R":"1e200 Pa*s/m^3","C":"1e10 m^3/Pa","f":"1 Hz"})j",
+     HVNC_OUT_OF_RANGE("impedance modulus (Z_mod)")},
 };
 
 TEST(biomechanics_circulation_test, impedance_answers) {
@@ -84,7 +84,8 @@ const hvnc_test::AnswerCase kDecayCases[] = {
     {R"j({"P0":"0 mmHg","Pv":"-1 Pa","R":"1 mmHg*s/mL","C":"1.5 mL/mmHg","t":"0.5 s"})j",
      "INVALID_INPUT P0, R and C must be a positive number"},
     // R C underflows to 0: a division by zero.
-    {R"j({"P0":"120 mmHg","Pv":"5 mmHg","R":"1e-200 Pa*s/m^3","C":"1e-200 m^3/Pa","t":"0.5 s"})j", kInternalError},
+    {R"j({"P0":"120 mmHg","Pv":"5 mmHg","R":"1e-200 Pa*s/m^3","C":"1e-200 m^3/Pa","t":"0.5 s"})j",
+     HVNC_OUT_OF_RANGE("arterial pressure at time t (P)")},
 };
 
 TEST(biomechanics_circulation_test, decay_answers) {
@@ -110,9 +111,10 @@ const hvnc_test::AnswerCase kPoiseuilleCases[] = {
      "INVALID_INPUT dP, r, L and mu must be a positive number"},
     // r^4 beyond the double range (Overflow); r^4 underflowing to 0, and
     // 8 mu L underflowing to 0 (ZeroDivision).
-    {R"j({"dP":"533.29 Pa","r":"2e77 m","L":"0.1 m","mu":"0.0035 Pa*s"})j", kInternalError},
-    {R"j({"dP":"533.29 Pa","r":"1e-82 m","L":"0.1 m","mu":"0.0035 Pa*s"})j", kInternalError},
-    {R"j({"dP":"533.29 Pa","r":"0.002 m","L":"1e-200 m","mu":"1e-200 Pa*s"})j", kInternalError},
+    {R"j({"dP":"533.29 Pa","r":"2e77 m","L":"0.1 m","mu":"0.0035 Pa*s"})j", HVNC_OUT_OF_RANGE("volume flow rate (Q)")},
+    {R"j({"dP":"533.29 Pa","r":"1e-82 m","L":"0.1 m","mu":"0.0035 Pa*s"})j", HVNC_OUT_OF_RANGE("volume flow rate (Q)")},
+    {R"j({"dP":"533.29 Pa","r":"0.002 m","L":"1e-200 m","mu":"1e-200 Pa*s"})j",
+     HVNC_OUT_OF_RANGE("volume flow rate (Q)")},
 };
 
 TEST(biomechanics_circulation_test, poiseuille_answers) {
@@ -144,7 +146,7 @@ const hvnc_test::AnswerCase kIndicatorCases[] = {
     // An area that underflows to 0 has none; one whose thousandth does is a
     // division by zero.
     {R"j({"m":"5e-06 kg","t":[0, 1e-300],"C":[1e-300, 0]})j", "INVALID_INPUT the indicator curve has no area"},
-    {R"j({"m":"5e-06 kg","t":[0, 2e-160],"C":[1e-161, 1e-161]})j", kInternalError},
+    {R"j({"m":"5e-06 kg","t":[0, 2e-160],"C":[1e-161, 1e-161]})j", HVNC_OUT_OF_RANGE("cardiac output m / AUC (CO)")},
 };
 
 TEST(biomechanics_circulation_test, indicator_answers) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-using hvnc_test::kInternalError;
 
 const hvnc_test::Case kCases[] = {
     {"hvnc_sls_stress_relaxation", R"j({"eps0":0.05,"E_inf":"50 kPa","E1":"100 kPa","eta":"200 kPa*s","t":"1 s"})j",
@@ -57,9 +56,9 @@ const hvnc_test::Case kCases[] = {
     // The product of the moduli underflows to 0; the product overflows and
     // tau_c comes out 0: both divisions by zero.
     {"hvnc_sls_creep", R"j({"sigma":"10 kPa","E_inf":"1e-200 Pa","E1":"1e-200 Pa","eta":"200 kPa*s","t":"2 s"})j",
-     kInternalError},
+     HVNC_OUT_OF_RANGE("strain at time t (strain)")},
     {"hvnc_sls_creep", R"j({"sigma":"10 kPa","E_inf":"1e300 Pa","E1":"1e300 Pa","eta":"1e-300 Pa*s","t":"0 s"})j",
-     kInternalError},
+     HVNC_OUT_OF_RANGE("strain at time t (strain)")},
 
     {"hvnc_kelvin_voigt_creep", R"j({"sigma":"10 kPa","E":"100 kPa","eta":"500 kPa*s","t":"3 s"})j",
      "SOLVED strain=0.0451188363906"},

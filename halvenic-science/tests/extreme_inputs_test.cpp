@@ -1,6 +1,9 @@
 // Every capability of the pack with extreme inputs: no answer is SOLVED with
-// a missing, null or non-finite value (issue 14). The sweep walks the pack,
-// so a capability added later is swept too.
+// a missing, null or non-finite value (issue 14), and none is an internal
+// error that the work limit did not cause: a body stopped by a division by
+// zero, an overflow or a math domain error is out of range, not a defect
+// (issue 38). The sweep walks the pack, so a capability added later is swept
+// too.
 #include <gtest/gtest.h>
 
 #include "engine/extreme_sweep.h"
@@ -48,7 +51,7 @@ TEST(extreme_inputs_test, outputs_beyond_the_range) {
 
 TEST(extreme_inputs_test, no_answer_is_solved_without_its_values) {
   const jx::Model& model = hvnc::get_model();
-  size_t requests = 0, solved = 0;
+  size_t requests = 0, solved = 0, out_of_range = 0;
   for (const jx::Procedure& p : model.pack.procedures) {
     SCOPED_TRACE(p.key);
     const auto sweep = extreme_sweep::extreme_requests(p);
@@ -56,15 +59,23 @@ TEST(extreme_inputs_test, no_answer_is_solved_without_its_values) {
     for (const jx::SolveRequest& r : sweep) {
       jx::set_work_allowance(kWorkPerRequest);
       const jx::Answer a = jx::solve(model, r.key, r.inputs, r.target);
+      const bool cut_short = jx::work_budget().exhausted;
       jx::clear_work_limit();
       EXPECT_EQ(extreme_sweep::solved_fault(a), "") << extreme_sweep::request_text(r);
+      EXPECT_TRUE(a.outcome != "INTERNAL_ERROR" || cut_short)
+          << "an internal error the work limit did not cause: " << extreme_sweep::request_text(r) << ": "
+          << a.message;
+      EXPECT_EQ(a.message.find(jx::kMathDomainError), std::string::npos) << extreme_sweep::request_text(r);
       ++requests;
       solved += a.outcome == "SOLVED";
+      out_of_range += a.message.find("a quantity on the way to it goes beyond the range") != std::string::npos;
     }
   }
-  // The sweep reaches answers of both kinds.
+  // The sweep reaches answers of both kinds, and bodies stopped by
+  // arithmetic errors.
   EXPECT_GT(solved, 0u);
   EXPECT_LT(solved, requests);
+  EXPECT_GT(out_of_range, 0u);
 }
 
 }  // namespace

@@ -85,8 +85,6 @@ TEST(finish_test, defects_are_not_handled) {
     const char* line;  // with JX_DEBUG
   };
   const Case cases[] = {
-      {jx::zero_division_error(), "internal error: ZeroDivision\n"},
-      {jx::overflow_error(), "internal error: Overflow\n"},
       {jx::index_error(), "internal error: Index\n"},
       {jx::type_error("object is not iterable"), "internal error: Type(\"object is not iterable\")\n"},
       {jx::key_error("'x'"), "internal error: Key(\"'x'\")\n"},
@@ -102,6 +100,36 @@ TEST(finish_test, defects_are_not_handled) {
       EXPECT_EQ(f.runs, 1);
       EXPECT_EQ(f.stderr_text, debug ? c.line : "");
     }
+  }
+}
+
+// A body that stops on an arithmetic error of the runtime with inputs it
+// accepted has no defect: a quantity on the way left the range of doubles.
+// A Value error is a refusal unless it is the math modules' domain error.
+TEST(finish_test, arithmetic_errors_are_out_of_range) {
+  struct Case {
+    jx::ScriptError error;
+    const char* line;  // with JX_DEBUG
+  };
+  const Case cases[] = {
+      {jx::zero_division_error(), "out of range: ZeroDivision\n"},
+      {jx::overflow_error(), "out of range: Overflow\n"},
+      {jx::math_domain_error(), "out of range: Value(\"math domain error\")\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (bool debug : {true, false}) {
+      const Finished f = finish([&](int, const ScriptValue&) -> ScriptResult { return c.error; }, debug);
+      EXPECT_TRUE(f.result.is_out_of_range());
+      EXPECT_EQ(f.runs, 1);
+      EXPECT_EQ(f.stderr_text, debug ? c.line : "");
+    }
+  }
+  for (const char* text : {"math domain error.", "Math domain error", "a math domain error"}) {
+    SCOPED_TRACE(text);
+    const Finished f = finish([&](int, const ScriptValue&) -> ScriptResult { return jx::value_error(text); }, true);
+    EXPECT_TRUE(f.result.is_refused());
+    EXPECT_EQ(f.result.message, text);
   }
 }
 

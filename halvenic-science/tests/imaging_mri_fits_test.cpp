@@ -12,7 +12,6 @@
 namespace {
 
 using hvnc_test::floats;
-using hvnc_test::kInternalError;
 
 constexpr const char* kT2 = "hvnc_mri_t2_fit";
 constexpr const char* kAdc = "hvnc_mri_adc_fit";
@@ -37,7 +36,7 @@ const hvnc_test::AnswerCase kT2Cases[] = {
     {R"({"TE":[10],"S":[100]})", "INVALID_INPUT TE: needs at least 2 entries, got 1."},
     // A decay so steep that exp of the intercept overflows.
     {R"({"TE":[1, 2],"S":[1e300, 1e-300]})",
-     kInternalError},
+     HVNC_OUT_OF_RANGE("transverse relaxation time, ms (T2)")},
 };
 
 TEST(imaging_mri_fits_test, t2_answers) { hvnc_test::expect_answers(kT2, kT2Cases); }

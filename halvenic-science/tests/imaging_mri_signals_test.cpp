@@ -12,7 +12,6 @@
 namespace {
 
 using hvnc_test::f;
-using hvnc_test::kInternalError;
 
 const hvnc_test::AnswerCase kSpinEchoCases[] = {
     {R"({"M0":1,"TR":"500 ms","TE":"15 ms","T1":"900 ms","T2":"100 ms"})", "SOLVED S=0.366873830695"},
@@ -56,7 +55,8 @@ const hvnc_test::AnswerCase kSpoiledCases[] = {
     {R"({"M0":0,"TR":"10 ms","TE":"3 ms","T1":"1000 ms","T2star":"40 ms","alpha":"-8 deg"})",
      "INVALID_INPUT M0, TR, TE, T1 and T2star must be a positive number"},
     // E1 and cos(alpha) both round to 1: 0/0.
-    {R"({"M0":1,"TR":"1e-20 s","TE":"1e-21 s","T1":"1 s","T2star":"1 s","alpha":"1e-9 rad"})", kInternalError},
+    {R"({"M0":1,"TR":"1e-20 s","TE":"1e-21 s","T1":"1 s","T2star":"1 s","alpha":"1e-9 rad"})",
+     HVNC_OUT_OF_RANGE("signal in the units of M0 (S)")},
 };
 
 TEST(imaging_mri_signals_test, spoiled_gradient_echo_answers) {
@@ -100,7 +100,7 @@ const hvnc_test::AnswerCase kErnstCases[] = {
     // E1 underflows to 0: 90 degrees and the full signal.
     {R"({"TR":"1000 s","T1":"1 s"})", "SOLVED alpha=1.57079632679 rad, alpha_deg=90.0, S_rel=1.0"},
     // E1 rounds to 1: alpha 0 and 0/0.
-    {R"({"TR":"1e-20 s","T1":"1 s"})", kInternalError},
+    {R"({"TR":"1e-20 s","T1":"1 s"})", HVNC_OUT_OF_RANGE("Ernst angle in degrees (alpha_deg)")},
 };
 
 TEST(imaging_mri_signals_test, ernst_angle_answers) { hvnc_test::expect_answers("hvnc_mri_ernst_angle", kErnstCases); }

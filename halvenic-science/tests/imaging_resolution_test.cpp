@@ -11,7 +11,6 @@
 namespace {
 
 using hvnc_test::f;
-using hvnc_test::kInternalError;
 
 constexpr const char* kPsf = "hvnc_gaussian_psf_mtf";
 
@@ -32,7 +31,7 @@ const hvnc_test::AnswerCase kPsfCases[] = {
     {R"({"fwhm":"0 mm","f":"-1 1/mm"})", "INVALID_INPUT the FWHM must be a positive number"},
     // The least subnormal FWHM leaves sigma 0.0: f50 divides by zero.
     {R"({"fwhm":"5e-324 m","f":"1 1/m"})",
-     kInternalError},
+     HVNC_OUT_OF_RANGE("modulation transfer at f (MTF)")},
 };
 
 TEST(imaging_resolution_test, answers) { hvnc_test::expect_answers(kPsf, kPsfCases); }

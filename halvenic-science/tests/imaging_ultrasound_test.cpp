@@ -14,7 +14,6 @@
 namespace {
 
 using hvnc_test::f;
-using hvnc_test::kInternalError;
 
 const hvnc_test::AnswerCase kWavelengthCases[] = {
     {R"j({"f":"5e+06 Hz"})j", "SOLVED wavelength=0.000308 m, wavelength_mm=0.308, period=2e-7 s, k=20399.952296 1/m"},
@@ -33,7 +32,7 @@ const hvnc_test::AnswerCase kWavelengthCases[] = {
     {R"j({"f":"5 MHz","c":"0 m/s"})j", "INVALID_INPUT the frequency and the speed of sound must be a positive number"},
     {R"j({"f":"5 MHz","c":"-1540 m/s"})j", "INVALID_INPUT the frequency and the speed of sound must be a positive number"},
     // c/f below the least double: the wave number divides by zero.
-    {R"j({"f":"1e300 Hz","c":"1e-30 m/s"})j", kInternalError},
+    {R"j({"f":"1e300 Hz","c":"1e-30 m/s"})j", HVNC_OUT_OF_RANGE("wavelength in mm (wavelength_mm)")},
     {R"j({"c":"1540 m/s"})j",
      "NEEDS_INPUT hvnc_ultrasound_wavelength needs f (ultrasound frequency). Example: "
      "solve('hvnc_ultrasound_wavelength', f='5e+06 Hz')."},
@@ -59,8 +58,10 @@ const hvnc_test::AnswerCase kInterfaceCases[] = {
     {R"j({"Z1":"1.6e+06 kg/(m^2*s)","Z2":"-1 kg/(m^2*s)"})j",
      "INVALID_INPUT the impedances Z1 and Z2 must be a positive number"},
     // The square of the sum overflows, or underflows to 0.
-    {R"j({"Z1":"1e200 kg/(m^2*s)","Z2":"1e200 kg/(m^2*s)"})j", kInternalError},
-    {R"j({"Z1":"1e-200 kg/(m^2*s)","Z2":"1e-200 kg/(m^2*s)"})j", kInternalError},
+    {R"j({"Z1":"1e200 kg/(m^2*s)","Z2":"1e200 kg/(m^2*s)"})j",
+     HVNC_OUT_OF_RANGE("intensity reflection coefficient (R)")},
+    {R"j({"Z1":"1e-200 kg/(m^2*s)","Z2":"1e-200 kg/(m^2*s)"})j",
+     HVNC_OUT_OF_RANGE("intensity reflection coefficient (R)")},
 };
 
 TEST(imaging_ultrasound_test, interface_answers) {
@@ -83,11 +84,11 @@ const hvnc_test::AnswerCase kMatchingCases[] = {
      "INVALID_INPUT Z1, Zm, Z2, d, c_m and f must be a positive number"},
     {R"j({"Z1":"3e+07 kg/(m^2*s)","Zm":"6.9e+06 kg/(m^2*s)","Z2":"1.6e+06 kg/(m^2*s)","d":"0.15 mm","c_m":"-2400 m/s","f":"4 MHz"})j",
      "INVALID_INPUT Z1, Zm, Z2, d, c_m and f must be a positive number"},
-    // An infinite kd: the cosine's domain error is answered as a refusal.
+    // An infinite kd: the cosine's domain error, out of range like an overflow.
     {R"j({"Z1":"3e+07 kg/(m^2*s)","Zm":"6.9e+06 kg/(m^2*s)","Z2":"1.6e+06 kg/(m^2*s)","d":"0.15 mm","c_m":"2400 m/s","f":"1e308 Hz"})j",
-     "INVALID_INPUT math domain error"},
+     HVNC_OUT_OF_RANGE("intensity transmission coefficient (T)")},
     {R"j({"Z1":"1e200 kg/(m^2*s)","Zm":"6.9e+06 kg/(m^2*s)","Z2":"1e200 kg/(m^2*s)","d":"0.15 mm","c_m":"2400 m/s","f":"4 MHz"})j",
-     kInternalError},
+     HVNC_OUT_OF_RANGE("intensity transmission coefficient (T)")},
 };
 
 TEST(imaging_ultrasound_test, matching_layer_answers) {

@@ -11,7 +11,6 @@
 namespace {
 
 using hvnc_test::AnswerCase;
-using hvnc_test::kInternalError;
 
 constexpr const char* kFhn = "hvnc_fitzhugh_nagumo_fixed_point";
 constexpr const char* kCable = "hvnc_cable_steady_state";
@@ -35,7 +34,7 @@ const AnswerCase kFhnCases[] = {
      "determinant=1.33125364675e+199, stable=true"},
     // Past R = 2^341 the cube overflows: not a refusal.
     {R"({"a":0.7,"b":0.8,"eps":0.08,"I":1e308})",
-     kInternalError},
+     HVNC_OUT_OF_RANGE("fixed-point v (v_star)")},
     // Refusals in check order.
     {R"({"a":0.7,"b":1.5,"eps":0.08,"I":0})", "INVALID_INPUT this calculation needs 0 < b < 1 (then the fixed point is unique)"},
     {R"({"a":0.7,"b":1,"eps":0,"I":0})", "INVALID_INPUT this calculation needs 0 < b < 1 (then the fixed point is unique)"},

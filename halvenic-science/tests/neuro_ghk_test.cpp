@@ -12,7 +12,6 @@
 namespace {
 
 using hvnc_test::AnswerCase;
-using hvnc_test::kInternalError;
 
 constexpr const char* kVoltage = "hvnc_ghk_voltage";
 constexpr const char* kCurrent = "hvnc_ghk_current_density";
@@ -65,9 +64,9 @@ const AnswerCase kCurrentCases[] = {
      "SOLVED I=0.0907653029485 A/m^2"},
     {R"({"P":"1e-8 m/s","z":1,"C_in":"0 mmol/L","C_out":"4 mmol/L","V":"-20 mV","T":"310 K"})",
      "SOLVED I=-0.00548275446051 A/m^2"},
-    // exp overflows past |u| ~ 709.78: not a refusal.
+    // exp overflows past |u| ~ 709.78: out of range, not a defect.
     {R"({"P":"1e-8 m/s","z":1,)" FIRST R"(,"V":"20 V","T":"310 K"})",
-     kInternalError},
+     HVNC_OUT_OF_RANGE("current density, outward positive (I)")},
     // Refusals in check order.
     {R"({"P":"0 m/s","z":0,)" FIRST R"(,"V":"-20 mV","T":"310 K"})",
      "INVALID_INPUT the permeability P and the temperature T must be a positive number"},

@@ -137,11 +137,13 @@ inline std::string ask(std::string_view key, std::string_view inputs) {
 
 // [SECTION] Answer tables
 
-// The summary() of an answer whose computation failed inside the engine (an
-// overflow the capability does not refuse, for one).
-inline constexpr const char* kInternalError =
-    "INTERNAL_ERROR Internal error: this is a defect in the engine, not a property of your question. Please "
-    "report it with the question.";
+// The summary() of an answer whose body stopped on an arithmetic error of
+// the runtime (a division by zero, an overflow, a math domain error) with
+// inputs it accepted; `output` names the primary output as the answer does,
+// "volume flow rate (Q)".
+#define HVNC_OUT_OF_RANGE(output)                                                                         \
+  "OUT_OF_SCOPE with these inputs, " output " cannot be computed: a quantity on the way to it goes beyond " \
+  "the range of numbers this program can represent. Check each value and its unit"
 
 // One case of one capability's table: the inputs (a JSON object text) and
 // the summary() its answer must have.

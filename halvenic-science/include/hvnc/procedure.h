@@ -127,7 +127,12 @@ bool arm_arguments(const ProcedureArm& arm, const jx::CoercedInputs& inputs, std
 // [SECTION] The finishing step
 
 // Turns the body's first result into the NativeResult:
-//   a Value error            Refused with its message; nothing printed
+//   an arithmetic error      OutOfRange (is_arithmetic_error: ZeroDivision,
+//                            Overflow, Value "math domain error"): the body
+//                            accepted its inputs, but a quantity on the way
+//                            left the range of doubles; "out of range:
+//                            {debug}" when JX_DEBUG is set
+//   another Value error      Refused with its message; nothing printed
 //   any other error          NotHandled; "internal error: {debug}" when
 //                            JX_DEBUG is set
 //   a value that is no dict  NotHandled

@@ -1,7 +1,8 @@
 // The per-thread work budget.
 //
 // +, -, *, / and the orderings < and <= charge one step each before they look
-// at their operands. The limit is unlimited by default; the figure sweeps set
+// at their operands. The symbolic module charges more where one operation
+// combines many terms (count_sym_work, sym.h). The limit is unlimited by default; the figure sweeps set
 // one around each solve, the compute bridge reads the counter to record how
 // many steps a solve took. All three slots are per thread: no locking.
 #pragma once

@@ -33,9 +33,14 @@ namespace jx {
 //              input, a defect of the body);
 //   NotFinite  the body computed, but its output `output` holds a number
 //              that is not finite (an infinity when `infinite`, else NaN):
-//              there is no value to show, and the engine says why.
+//              there is no value to show, and the engine says why;
+//   OutOfRange the body stopped on an arithmetic error of the runtime (a
+//              division by zero, an overflow, a math domain error) on
+//              inputs it accepted: a quantity on the way to the result left
+//              the range of doubles. Nothing is broken, so the engine says
+//              that, not that it has a defect.
 struct NativeResult {
-  enum class Kind : uint8_t { NotHandled, Solved, Refused, NotFinite };
+  enum class Kind : uint8_t { NotHandled, Solved, Refused, NotFinite, OutOfRange };
   Kind kind = Kind::NotHandled;
   std::vector<std::pair<std::string, json::Value>> outputs;  // Solved only
   double residual = 0.0;                                      // Solved only
@@ -47,6 +52,7 @@ struct NativeResult {
   bool is_refused() const noexcept { return kind == Kind::Refused; }
   bool is_not_handled() const noexcept { return kind == Kind::NotHandled; }
   bool is_not_finite() const noexcept { return kind == Kind::NotFinite; }
+  bool is_out_of_range() const noexcept { return kind == Kind::OutOfRange; }
 
   void set_not_handled() {
     kind = Kind::NotHandled;
@@ -72,6 +78,10 @@ struct NativeResult {
     kind = Kind::NotFinite;
     output = std::move(name);
     infinite = is_infinite;
+  }
+  void set_out_of_range() {
+    set_not_handled();
+    kind = Kind::OutOfRange;
   }
 };
 

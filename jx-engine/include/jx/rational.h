@@ -70,6 +70,12 @@ class Rational {
   // Precondition: b is not zero.
   friend Rational operator/(const Rational& a, const Rational& b) { return Rational(mpq_class(a.q_ / b.q_)); }
   Rational& operator+=(const Rational& b) { q_ += b.q_; return *this; }
+  // this += a * b. Integers multiply and add in place, without the
+  // temporaries and the reductions of the two rational operations.
+  void add_product(const Rational& a, const Rational& b);
+  // The 64-bit words of the numerator, and of the denominator when it is
+  // not 1: what arithmetic on the number costs.
+  uint64_t words() const { return mpz_size(num_ptr()) + (is_integer() ? 0 : mpz_size(den_ptr())); }
   Rational& operator*=(const Rational& b) { q_ *= b.q_; return *this; }
   friend bool operator==(const Rational& a, const Rational& b) { return mpq_equal(a.raw(), b.raw()) != 0; }
   friend std::strong_ordering operator<=>(const Rational& a, const Rational& b) {

@@ -86,6 +86,22 @@ Answer refusal_answer(const Procedure& procedure, std::vector<std::pair<std::str
 Answer not_finite_answer(const Procedure& procedure, std::vector<std::pair<std::string, double>> si,
                          std::string_view output, bool infinite);
 
+// The answer for a body that stopped on an arithmetic error of the runtime
+// (NativeResult::OutOfRange), naming the primary output as
+// not_finite_answer names an output, with solved_for and si:
+//   OUT_OF_SCOPE "{procedure name}: with these inputs, {name} ({primary})
+//   cannot be computed: a quantity on the way to it goes beyond the range
+//   of numbers this program can represent. Check each value and its unit."
+Answer out_of_range_answer(const Procedure& procedure, std::vector<std::pair<std::string, double>> si);
+
+// The answer for a number input whose value in SI units is infinite ('1e400
+// kg', '1e306 t', 'inf/1'), given before the body sees it, without
+// capability context:
+//   OUT_OF_SCOPE "{procedure name}: {symbol}={raw value} is beyond the range
+//   of numbers this program can represent (magnitudes up to about 1e308 in
+//   SI units). Check the value and its unit."
+Answer infinite_input_answer(const Procedure& procedure, std::string_view symbol, const InputValue& raw);
+
 // INTERNAL_ERROR with the engine's defect text and no capability context.
 Answer internal_error_answer();
 

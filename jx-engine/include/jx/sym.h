@@ -2,6 +2,7 @@
 // the canonical constructors, printing and evaluation in doubles.
 //
 // [SECTION] Nodes: SymKind, FunctionKind, SymExpr, sym_cmp, split_coefficient
+// [SECTION] Work of symbolic operations (sym_work.cpp)
 // [SECTION] Canonical constructors (sym_build.cpp, sym_pow.cpp)
 // [SECTION] Evaluation in doubles (sym_eval.cpp)
 // [SECTION] Printing (sym_print.cpp)
@@ -108,6 +109,76 @@ std::pair<Rational, SymExpr> split_coefficient(const SymExpr& term);
 
 // Appends the distinct symbol names of e not yet in `names`, depth first.
 void collect_symbols(const SymExpr& e, std::vector<std::shared_ptr<const std::string>>& names);
+
+// [SECTION] Work of symbolic operations (sym_work.cpp)
+//
+// One symbolic operation is not one step of work: multiplying out sums of n
+// and m terms forms n*m products and collects them, sorting and collecting
+// compare whole subtrees, a product of two polynomials multiplies every
+// coefficient of one by every coefficient of the other, and big
+// coefficients cost by their size. The canonical constructors, the order of
+// expressions and the polynomial arithmetic count that work on the calling
+// thread, in steps of the thread's work budget, each step about as much work
+// as one arithmetic operation of the runtime:
+//   - kStepsPerTerm for every term or factor a canonical sum or product
+//     takes in (after flattening);
+//   - kStepsPerComparison for every pair of children sym_cmp compares
+//     inside two sums, products or powers;
+//   - kStepsPerCoefficient for every coefficient product of polynomial
+//     arithmetic, and one more for every kWordsPerStep 64-bit words of its
+//     two factors.
+// Every entry of the symbolic module (its functions by name, the methods of
+// expressions and polynomials, the operators) charges what was counted to
+// the thread's budget, so a thread with an allowance stops with "work
+// limit" once the work it caused passes it, not only the products it formed.
+// An operation that repeats such steps within one call (expand, prod, Poly of
+// an expression, the Poly operators) checks as it goes and also stops at
+// kMaxSymbolicWork steps of its own, so that at the default limits it ends,
+// or is refused ("the expansion is too large"), well within a second.
+inline constexpr uint64_t kStepsPerTerm = 16;
+inline constexpr uint64_t kStepsPerComparison = 3;
+inline constexpr uint64_t kStepsPerCoefficient = 4;
+inline constexpr uint64_t kWordsPerStep = 16;
+inline constexpr uint64_t kMaxSymbolicWork = 24'000'000;
+
+// Steps counted on this thread, and how many of them are charged to its
+// work budget; both only grow.
+struct SymWorkCount {
+  uint64_t counted = 0;
+  uint64_t charged = 0;
+};
+inline thread_local SymWorkCount tl_sym_work;
+
+inline void count_sym_work(uint64_t steps) noexcept { tl_sym_work.counted += steps; }
+// Steps counted on this thread so far (for tests and benchmarks).
+inline uint64_t sym_work_counted() noexcept { return tl_sym_work.counted; }
+// Charges the thread's budget with the steps counted since the last charge:
+// the Unsupported error "work limit" once they pass its limit.
+Result<Unit> charge_sym_work();
+
+// The work of one call that may repeat steps without end. Before a step of
+// known least cost, room_for tells whether it keeps the call within its
+// bounds; check() after a step charges what was counted.
+class SymWorkScope {
+ public:
+  SymWorkScope() noexcept : start_(tl_sym_work.counted) {}
+  // Whether `more` further steps keep this call within kMaxSymbolicWork and
+  // the thread's budget within its limit; once not, the call has stopped.
+  bool room_for(uint64_t more) noexcept;
+  bool stopped() const noexcept { return stopped_; }
+  // The error of a call that stopped: "work limit" when the thread's budget
+  // is what cannot pay (charged, so that its flag is set), else the
+  // Unsupported error `too_large` ("the expansion is too large").
+  ScriptError stop(std::string_view too_large);
+  // After a step: the error of stop() once the call is past a bound, else
+  // what charge_sym_work gives.
+  Result<Unit> check(std::string_view too_large);
+
+ private:
+  uint64_t start_;
+  uint64_t wanted_ = 0;  // the steps room_for refused
+  bool stopped_ = false;
+};
 
 // [SECTION] Canonical constructors (sym_build.cpp, sym_pow.cpp)
 //
@@ -226,11 +297,11 @@ SymExpr expand_product(const SymExpr& a, const SymExpr& b);
 // Products multiplied out and whole powers 1..kMaxExpandExponent of sums
 // expanded, everywhere in e (inside functions too); other powers keep their
 // exponent: ((x + 1)**2).expand() is x**2 + 2*x + 1, (x + 1)**65 stays.
-// Nothing when that takes more than kMaxExpandProducts products of two
-// terms: (x + y + z + t + 1)**64 has 814385 terms.
-std::optional<SymExpr> sym_expand(const SymExpr& e);
+// Nothing once the next product of two sums would take the work past the
+// bounds of the scope (the caller's, else its own): (x + y + z + t + 1)**64
+// has 814385 terms, and (x + y + z + t)**30 forms 163680 products on the way.
+std::optional<SymExpr> sym_expand(const SymExpr& e, SymWorkScope* scope = nullptr);
 inline constexpr uint32_t kMaxExpandExponent = 64;
-inline constexpr uint64_t kMaxExpandProducts = 100000;
 // Whether target is e or a node inside it (bases and exponents, function
 // arguments, terms, factors), structurally.
 bool sym_contains(const SymExpr& e, const SymExpr& target);
@@ -284,28 +355,40 @@ bool contains_symbol(const SymExpr& e, const std::string& name);
 // (x**2*y + 3 in x is [3, 0, y]; sin(y) in x is [sin(y)]), or nothing when e
 // is not one: a function of the generator, or a power of it whose exponent
 // is not a whole number from 0 to kMaxPolyDegree or whose exact coefficients
-// would exceed the size of the runtime's exact powers.
-std::optional<std::vector<SymExpr>> poly_coefficients(const SymExpr& e, const std::string& gen);
+// would exceed the size of the runtime's exact powers; nothing too once the
+// reading would take the work past the bounds of the scope (the caller's,
+// else its own; scope->stopped() tells).
+std::optional<std::vector<SymExpr>> poly_coefficients(const SymExpr& e, const std::string& gen,
+                                                      SymWorkScope* scope = nullptr);
 // The coefficient list of the product of two polynomials (both non-empty).
 std::vector<SymExpr> coefficient_product(const std::vector<SymExpr>& a, const std::vector<SymExpr>& b);
 
-// How an expression reads as a polynomial in a generator.
-enum class PolyRead : uint8_t { Exact, NotRational, NotPolynomial };
+// How an expression reads as a polynomial in a generator; TooLarge when the
+// reading stopped at the bounds of the work (poly_coefficients).
+enum class PolyRead : uint8_t { Exact, NotRational, NotPolynomial, TooLarge };
 struct PolyFromExpr {
   PolyRead read = PolyRead::NotPolynomial;
-  Poly poly;  // Exact: the polynomial
+  Poly poly;                          // Exact: the polynomial
+  std::vector<SymExpr> coefficients;  // NotRational: poly_coefficients
 };
-PolyFromExpr poly_from_expr(const SymExpr& e, std::shared_ptr<const std::string> gen);
+PolyFromExpr poly_from_expr(const SymExpr& e, std::shared_ptr<const std::string> gen,
+                            SymWorkScope* scope = nullptr);
 // An operand of Poly arithmetic as a Poly: a Poly itself (with its own
 // generator), or a number or Expr that is a polynomial in gen with exact
-// coefficients; nothing otherwise.
-std::optional<Poly> as_poly(const ScriptValue& v, const std::shared_ptr<const std::string>& gen);
+// coefficients; nothing otherwise (scope->stopped() tells a reading that
+// stopped at the bounds of the work).
+std::optional<Poly> as_poly(const ScriptValue& v, const std::shared_ptr<const std::string>& gen,
+                            SymWorkScope* scope = nullptr);
 
 // Exact coefficient arithmetic; results take the first operand's generator.
 Poly poly_add(const Poly& a, const Poly& b);
 Poly poly_neg(const Poly& p);
 Poly poly_mul(const Poly& a, const Poly& b);
-Poly poly_pow(const Poly& a, uint32_t n);
+// The steps poly_mul(a, b) counts.
+uint64_t poly_mul_steps(const Poly& a, const Poly& b);
+// a**n by n products, the running one first; nothing once the next would take
+// the work past the bounds of the scope (the caller's, else its own).
+std::optional<Poly> poly_pow(const Poly& a, uint32_t n, SymWorkScope* scope = nullptr);
 Poly poly_diff(const Poly& a);
 // Divided by the leading coefficient; the zero polynomial as it is.
 Poly poly_monic(const Poly& a);
@@ -347,7 +430,10 @@ Result<SymExpr> to_sym_expr(const ScriptValue& v);
 //    refused (poly_refusal with the operator's method name, "__add__").
 //  - Otherwise a canonical Expr; an operand that is no number or Expr fails
 //    with Type "unsupported operand for {}" naming the operator.
-// An exact division by zero gives complex infinity (nan for 0/0).
+// An exact division by zero gives complex infinity (nan for 0/0). The work
+// is charged to the thread's budget ("work limit"); a Poly product or power,
+// or an expression read as a Poly operand, past kMaxSymbolicWork steps is
+// refused with Unsupported "the polynomial is too large".
 std::optional<ScriptResult> sym_binary_op(const ScriptValue& a, const ScriptValue& b, ArithOp op);
 
 // [SECTION] Methods of expressions and polynomials (sym_methods.cpp)
@@ -356,7 +442,9 @@ std::optional<ScriptResult> sym_binary_op(const ScriptValue& a, const ScriptValu
 // routes both kinds here. Unknown names: Unsupported "expression method .{}"
 // / "polynomial method .{}"; on a Poly with irrational coefficients every
 // name but "degree" fails with "method .{} of a polynomial with irrational
-// coefficients".
+// coefficients". expand past kMaxSymbolicWork steps: Unsupported "the
+// expansion is too large". The work is charged to the thread's budget
+// ("work limit").
 ScriptResult call_sym_method(const ScriptValue& receiver, std::string_view name, ArgSpan args);
 
 // [SECTION] Expressions as functions (sym_function.cpp)

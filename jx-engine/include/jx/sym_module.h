@@ -28,12 +28,16 @@ namespace jx {
 //                   coefficients, or expression coefficients (Poly(x*y, x));
 //                   a Poly is relabelled. Unsupported "Poly without a
 //                   generator"; Other "PolynomialError" when the expression
-//                   is not a polynomial in the generator
+//                   is not a polynomial in the generator; Unsupported "the
+//                   polynomial is too large" past kMaxSymbolicWork steps
 //   sign            a number or an Expr -> the Expr -1, 0 or 1
-//   prod            an iterable -> the product of its items through "*"
+//   prod            an iterable -> the product of its items through "*";
+//                   Unsupported "the product is too large" past
+//                   kMaxSymbolicWork steps
 // Failures: Unsupported "sympy.{}" for an unknown name; Type
 // "sympy.{}() missing an argument" without arguments; the conversion errors
-// ("cannot use {} as an expression") unchanged.
+// ("cannot use {} as an expression") unchanged; Unsupported "work limit"
+// once the work of the call (count_sym_work) passes the thread's allowance.
 ScriptResult call_sym_function(std::string_view name, ArgSpan args);
 
 // The name of a variable argument: a str's text or a symbol's name; any

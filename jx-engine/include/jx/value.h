@@ -59,6 +59,19 @@ inline ScriptError other_error(std::string m) { return {ErrorKind::Other, std::m
 inline ScriptError zero_division_error() { return {ErrorKind::ZeroDivision, {}}; }
 inline ScriptError overflow_error() { return {ErrorKind::Overflow, {}}; }
 inline ScriptError index_error() { return {ErrorKind::Index, {}}; }
+// The math modules' Value error for an argument outside a function's domain
+// (log(0), sqrt(-1), acos(2), cos(inf)).
+inline constexpr std::string_view kMathDomainError = "math domain error";
+inline ScriptError math_domain_error() { return value_error(std::string(kMathDomainError)); }
+// Whether e is an arithmetic error of the runtime: a division by zero, an
+// overflow or a math domain error. On inputs a procedure accepted, these
+// mean that a quantity on the way left the range of doubles (a divisor that
+// underflowed to 0, an exp or a power beyond 1e308, the log of a product
+// that underflowed).
+inline bool is_arithmetic_error(const ScriptError& e) {
+  return e.kind == ErrorKind::ZeroDivision || e.kind == ErrorKind::Overflow ||
+         (e.kind == ErrorKind::Value && e.message == kMathDomainError);
+}
 // Type "unsupported operand for {}" with the operator's text.
 inline ScriptError unsupported_operand(std::string_view op) {
   return type_error("unsupported operand for " + std::string(op));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "jx/input_value.h"  // input_value_repr
 #include "jx/num.h"
 #include "jx/solve.h"
 
@@ -103,23 +104,55 @@ Answer refusal_answer(const Procedure& procedure, std::vector<std::pair<std::str
   return a;
 }
 
-Answer not_finite_answer(const Procedure& procedure, std::vector<std::pair<std::string, double>> si,
-                         std::string_view output, bool infinite) {
+namespace {
+
+// "with these inputs, {meaning} ({symbol})": the output named by its meaning,
+// else its kind in words, else its symbol alone.
+std::string with_these_inputs(const Procedure& procedure, std::string_view output) {
   const OutputSpec* spec = first_output(procedure, output);
   std::string name = spec ? (spec->meaning.empty() ? spaced_name(spec->kind) : spec->meaning) : std::string();
   if (name.empty()) name = std::string(output);
-  std::string what = "with these inputs, " + name + " (" + std::string(output) + ")";
-  if (!infinite) {
-    return refusal_answer(procedure, std::move(si),
-                          what + " cannot be computed: a quantity on the way to it goes beyond the range of "
-                                 "numbers this program can represent. Check each value and its unit");
-  }
-  Answer a = answer_failure(kOutOfScope, procedure.name + ": " + what +
-                                             " comes out larger than the largest number this program can "
-                                             "represent (about 1e308).");
+  return "with these inputs, " + name + " (" + std::string(output) + ")";
+}
+
+constexpr std::string_view kCannotBeComputed =
+    " cannot be computed: a quantity on the way to it goes beyond the range of numbers this program can "
+    "represent. Check each value and its unit";
+
+// OUT_OF_SCOPE "{procedure name}: {text}" with solved_for and si.
+Answer out_of_scope_answer(const Procedure& procedure, std::vector<std::pair<std::string, double>> si,
+                           std::string text) {
+  Answer a = answer_failure(kOutOfScope, procedure.name + ": " + text);
   a.solved_for = procedure.primary;
   a.si = std::move(si);
   return a;
+}
+
+}  // namespace
+
+Answer not_finite_answer(const Procedure& procedure, std::vector<std::pair<std::string, double>> si,
+                         std::string_view output, bool infinite) {
+  const std::string what = with_these_inputs(procedure, output);
+  if (!infinite) return refusal_answer(procedure, std::move(si), what + std::string(kCannotBeComputed));
+  return out_of_scope_answer(procedure, std::move(si),
+                             what + " comes out larger than the largest number this program can represent (about "
+                                    "1e308).");
+}
+
+Answer out_of_range_answer(const Procedure& procedure, std::vector<std::pair<std::string, double>> si) {
+  return out_of_scope_answer(procedure, std::move(si),
+                             with_these_inputs(procedure, procedure.primary) + std::string(kCannotBeComputed) + ".");
+}
+
+Answer infinite_input_answer(const Procedure& procedure, std::string_view symbol, const InputValue& raw) {
+  std::string m = procedure.name;
+  m += ": ";
+  m += symbol;
+  m += '=';
+  m += input_value_repr(raw);
+  m += " is beyond the range of numbers this program can represent (magnitudes up to about 1e308 in SI units). "
+       "Check the value and its unit.";
+  return answer_failure(kOutOfScope, std::move(m));
 }
 
 Answer internal_error_answer() {

@@ -71,18 +71,24 @@ void record_number(ProcedureCall& call, const std::string& symbol, double value)
 
 // The number path: a pure number, or a quantity of a pack kind converted to
 // SI. Gives the failure answer, or nothing when the input was recorded.
-std::optional<Answer> read_number_input(const Model& model, const InputSpec& spec, const NamedInput& in,
-                                        ProcedureCall& call) {
+// A value that reads as infinite ('1e400', or a unit that takes it past
+// 1e308) is out of range here, once for every procedure: a body would only
+// refuse it in words that do not fit ("must be a positive number").
+std::optional<Answer> read_number_input(const Model& model, const Procedure& p, const InputSpec& spec,
+                                        const NamedInput& in, ProcedureCall& call) {
   const auto kind_it = spec.kind == "number" ? model.pack.kinds.end() : model.pack.kinds.find(spec.kind);
+  double value;
   if (kind_it == model.pack.kinds.end()) {
     auto x = read_pure_number_input(in.symbol, in.value);
     if (!x) return std::move(x.error());
-    record_number(call, in.symbol, *x);
-    return std::nullopt;
+    value = *x;
+  } else {
+    auto q = read_si_quantity(in.symbol, in.value, kind_it->second);
+    if (!q) return std::move(q.error());
+    value = q->si;
   }
-  auto q = read_si_quantity(in.symbol, in.value, kind_it->second);
-  if (!q) return std::move(q.error());
-  record_number(call, in.symbol, q->si);
+  if (std::isinf(value)) return infinite_input_answer(p, in.symbol, in.value);
+  record_number(call, in.symbol, value);
   return std::nullopt;
 }
 
@@ -196,8 +202,12 @@ Answer run_expressions(const Model& model, const Procedure& p, ProcedureCall& ca
     // A value that doubles lose to underflow or overflow, though it lies
     // inside the double range, comes from the wide evaluation.
     const auto z = eval_complex_in_range(*o.expr, call.si_values);
-    if (!z || !std::isfinite(z->real()) || !std::isfinite(z->imag())) return internal_error_answer();
+    if (!z) return internal_error_answer();
     const double re = z->real(), im = z->imag();
+    // Beyond the double range even when evaluated wide: no value to show,
+    // and no defect either.
+    if (!std::isfinite(re) || !std::isfinite(im))
+      return not_finite_answer(p, std::move(si), o.symbol, std::isinf(re) || std::isinf(im));
     if (std::fabs(im) > 1e-12 * std::max(std::fabs(re), 1.0))
       return refusal_answer(p, std::move(si), o.symbol + " has no real value for these inputs");
     if (zero_or_subnormal(re)) {
@@ -239,7 +249,7 @@ Answer solve_procedure(const Model& model, const Procedure& p, const std::vector
     if (!spec) return unknown_input_answer(p, in.symbol);
     std::optional<Answer> failure;
     if (spec->type == "number" || spec->type.empty()) {
-      failure = read_number_input(model, *spec, in, call);
+      failure = read_number_input(model, p, *spec, in, call);
     } else if (spec->type == "choice" || p.native) {
       failure = coerce_other_input(*spec, in, call);
     } else {
@@ -264,6 +274,7 @@ Answer solve_procedure(const Model& model, const Procedure& p, const std::vector
     case NativeResult::Kind::Refused: return refusal_answer(p, std::move(si), r.message);
     case NativeResult::Kind::NotHandled: return internal_error_answer();
     case NativeResult::Kind::NotFinite: return not_finite_answer(p, std::move(si), r.output, r.infinite);
+    case NativeResult::Kind::OutOfRange: return out_of_range_answer(p, std::move(si));
     case NativeResult::Kind::Solved: break;
   }
   return solved_answer(p, output_values(std::move(r.outputs), p, model), r.residual, std::move(si),

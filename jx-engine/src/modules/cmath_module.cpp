@@ -38,7 +38,7 @@ constexpr double k53Ln2 = 36.7368005696771;
 
 using CResult = Result<Complex>;
 
-ScriptError domain_error() { return value_error("math domain error"); }
+ScriptError domain_error() { return math_domain_error(); }
 
 bool finite(Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); }
 

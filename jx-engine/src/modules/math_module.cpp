@@ -18,7 +18,7 @@ namespace jx {
 
 namespace {
 
-ScriptError domain_error() { return value_error("math domain error"); }
+ScriptError domain_error() { return math_domain_error(); }
 
 // [SECTION] Gamma and log-gamma (Lanczos)
 //

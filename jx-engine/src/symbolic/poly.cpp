@@ -52,11 +52,30 @@ bool coefficient_power_fits(const std::vector<SymExpr>& c, uint64_t n) {
   return power_bits_fit(num_bits, den_bits, c.size(), n);
 }
 
+// The steps of multiplying every one of na coefficients of wa words in all
+// by every one of nb coefficients of wb words (see count_sym_work).
+uint64_t product_steps(uint64_t na, uint64_t wa, uint64_t nb, uint64_t wb) {
+  return kStepsPerCoefficient * na * nb + (na * wb + nb * wa) / kWordsPerStep;
+}
+
+uint64_t total_words(const std::vector<Rational>& c) {
+  uint64_t w = 0;
+  for (const auto& x : c) w += x.words();
+  return w;
+}
+
+uint64_t total_words(const std::vector<SymExpr>& c) {
+  uint64_t w = 0;
+  for (const auto& x : c) w += x.number_value().words();
+  return w;
+}
+
 std::vector<SymExpr> rational_product(const std::vector<SymExpr>& a, const std::vector<SymExpr>& b) {
+  count_sym_work(product_steps(a.size(), total_words(a), b.size(), total_words(b)));
   std::vector<Rational> r(a.size() + b.size() - 1);
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].number_value().is_zero()) continue;
-    for (size_t j = 0; j < b.size(); ++j) r[i + j] += a[i].number_value() * b[j].number_value();
+    for (size_t j = 0; j < b.size(); ++j) r[i + j].add_product(a[i].number_value(), b[j].number_value());
   }
   std::vector<SymExpr> out;
   out.reserve(r.size());
@@ -134,7 +153,19 @@ std::vector<SymExpr> coefficient_product(const std::vector<SymExpr>& a, const st
   return r;
 }
 
-std::optional<std::vector<SymExpr>> poly_coefficients(const SymExpr& e, const std::string& gen) {
+namespace {
+
+// The least work of coefficient_product(a, b): a coefficient product each
+// for numbers, else a product of two factors and a sum of two terms each.
+uint64_t least_product_steps(const std::vector<SymExpr>& a, const std::vector<SymExpr>& b) {
+  const uint64_t pairs = static_cast<uint64_t>(a.size()) * b.size();
+  return all_numbers(a) && all_numbers(b) ? kStepsPerCoefficient * pairs : 4 * kStepsPerTerm * pairs;
+}
+
+// poly_coefficients within the scope's bounds: nothing when e is not a
+// polynomial in gen, or when the scope stopped.
+std::optional<std::vector<SymExpr>> coefficients_within(const SymExpr& e, const std::string& gen,
+                                                        SymWorkScope& scope) {
   if (!contains_symbol(e, gen)) return std::vector<SymExpr>{e};
   switch (e.kind()) {
     case SymKind::Symbol:
@@ -142,8 +173,8 @@ std::optional<std::vector<SymExpr>> poly_coefficients(const SymExpr& e, const st
     case SymKind::Add: {
       std::vector<SymExpr> r{num(0)};
       for (const auto& t : e.items()) {
-        auto c = poly_coefficients(t, gen);
-        if (!c) return std::nullopt;
+        auto c = coefficients_within(t, gen, scope);
+        if (!c || !scope.room_for(2 * kStepsPerTerm * c->size())) return std::nullopt;
         if (c->size() > r.size()) r.resize(c->size(), num(0));
         for (size_t k = 0; k < c->size(); ++k) r[k] = sym_sum({std::move(r[k]), std::move((*c)[k])});
       }
@@ -152,8 +183,8 @@ std::optional<std::vector<SymExpr>> poly_coefficients(const SymExpr& e, const st
     case SymKind::Mul: {
       std::vector<SymExpr> r{num(1)};
       for (const auto& f : e.items()) {
-        auto c = poly_coefficients(f, gen);
-        if (!c) return std::nullopt;
+        auto c = coefficients_within(f, gen, scope);
+        if (!c || !scope.room_for(least_product_steps(r, *c))) return std::nullopt;
         r = coefficient_product(r, *c);
       }
       return r;
@@ -164,14 +195,17 @@ std::optional<std::vector<SymExpr>> poly_coefficients(const SymExpr& e, const st
           mpz_cmp_ui(n.number_value().num_ptr(), kMaxPolyDegree) > 0) {
         return std::nullopt;
       }
-      auto base = poly_coefficients(e.base(), gen);
+      auto base = coefficients_within(e.base(), gen, scope);
       if (!base) return std::nullopt;
       const uint64_t times = mpz_get_ui(n.number_value().num_ptr());
       // A power whose degree or coefficients would grow past the limits is
       // not read: (x**512 + 1)**512 would take 10**11 products.
       if (!coefficient_power_fits(*base, times)) return std::nullopt;
       std::vector<SymExpr> r{num(1)};
-      for (uint64_t i = 0; i < times; ++i) r = coefficient_product(r, *base);
+      for (uint64_t i = 0; i < times; ++i) {
+        if (!scope.room_for(least_product_steps(r, *base))) return std::nullopt;
+        r = coefficient_product(r, *base);
+      }
       return r;
     }
     default:
@@ -179,12 +213,26 @@ std::optional<std::vector<SymExpr>> poly_coefficients(const SymExpr& e, const st
   }
 }
 
-PolyFromExpr poly_from_expr(const SymExpr& e, std::shared_ptr<const std::string> gen) {
-  auto c = poly_coefficients(e, *gen);
+}  // namespace
+
+std::optional<std::vector<SymExpr>> poly_coefficients(const SymExpr& e, const std::string& gen,
+                                                      SymWorkScope* scope) {
+  SymWorkScope own;
+  return coefficients_within(e, gen, scope ? *scope : own);
+}
+
+PolyFromExpr poly_from_expr(const SymExpr& e, std::shared_ptr<const std::string> gen, SymWorkScope* scope) {
+  SymWorkScope own;
+  SymWorkScope& work = scope ? *scope : own;
+  auto c = coefficients_within(e, *gen, work);
   PolyFromExpr out;
-  if (!c) return out;
+  if (!c) {
+    if (work.stopped()) out.read = PolyRead::TooLarge;
+    return out;
+  }
   if (!all_numbers(*c)) {
     out.read = PolyRead::NotRational;
+    out.coefficients = std::move(*c);
     return out;
   }
   std::vector<Rational> r;
@@ -195,16 +243,18 @@ PolyFromExpr poly_from_expr(const SymExpr& e, std::shared_ptr<const std::string>
   return out;
 }
 
-std::optional<Poly> as_poly(const ScriptValue& v, const std::shared_ptr<const std::string>& gen) {
+std::optional<Poly> as_poly(const ScriptValue& v, const std::shared_ptr<const std::string>& gen,
+                            SymWorkScope* scope) {
   if (v.is_poly()) return poly_of(v);
   auto e = value_to_sym(v);
   if (!e) return std::nullopt;
-  auto r = poly_from_expr(*e, gen);
+  auto r = poly_from_expr(*e, gen, scope);
   if (r.read != PolyRead::Exact) return std::nullopt;
   return std::move(r.poly);
 }
 
 Poly poly_add(const Poly& a, const Poly& b) {
+  count_sym_work(kStepsPerCoefficient * std::max(a.coeffs.size(), b.coeffs.size()));
   std::vector<Rational> c(std::max(a.coeffs.size(), b.coeffs.size()));
   for (size_t k = 0; k < c.size(); ++k) {
     if (k < a.coeffs.size()) c[k] += a.coeffs[k];
@@ -220,19 +270,29 @@ Poly poly_neg(const Poly& p) {
   return Poly{std::move(c), p.gen, nullptr};
 }
 
+uint64_t poly_mul_steps(const Poly& a, const Poly& b) {
+  return product_steps(a.coeffs.size(), total_words(a.coeffs), b.coeffs.size(), total_words(b.coeffs));
+}
+
 Poly poly_mul(const Poly& a, const Poly& b) {
   if (a.coeffs.empty() || b.coeffs.empty()) return Poly{{}, a.gen, nullptr};
+  count_sym_work(poly_mul_steps(a, b));
   std::vector<Rational> c(a.coeffs.size() + b.coeffs.size() - 1);
   for (size_t i = 0; i < a.coeffs.size(); ++i) {
     if (a.coeffs[i].is_zero()) continue;
-    for (size_t j = 0; j < b.coeffs.size(); ++j) c[i + j] += a.coeffs[i] * b.coeffs[j];
+    for (size_t j = 0; j < b.coeffs.size(); ++j) c[i + j].add_product(a.coeffs[i], b.coeffs[j]);
   }
   return make_poly(a.gen, std::move(c));
 }
 
-Poly poly_pow(const Poly& a, uint32_t n) {
+std::optional<Poly> poly_pow(const Poly& a, uint32_t n, SymWorkScope* scope) {
+  SymWorkScope own;
+  SymWorkScope& work = scope ? *scope : own;
   Poly r{{Rational::from_int(1)}, a.gen, nullptr};
-  for (uint32_t i = 0; i < n; ++i) r = poly_mul(r, a);
+  for (uint32_t i = 0; i < n; ++i) {
+    if (!work.room_for(poly_mul_steps(r, a))) return std::nullopt;
+    r = poly_mul(r, a);
+  }
   return r;
 }
 

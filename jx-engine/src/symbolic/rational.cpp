@@ -98,6 +98,14 @@ Rational Rational::from_ints(int64_t n, uint64_t d) {
 
 Rational Rational::from_int(int64_t n) { return Rational(bigint_from_i64(n)); }
 
+void Rational::add_product(const Rational& a, const Rational& b) {
+  if (is_integer() && a.is_integer() && b.is_integer()) {
+    mpz_addmul(q_.get_num_mpz_t(), a.num_ptr(), b.num_ptr());
+    return;
+  }
+  q_ += a.q_ * b.q_;
+}
+
 Rational Rational::reciprocal() const {
   Rational r;
   mpq_inv(r.q_.get_mpq_t(), q_.get_mpq_t());

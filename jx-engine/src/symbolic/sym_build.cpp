@@ -58,6 +58,7 @@ constexpr int kMaxRecombine = 4;
 
 SymExpr product(std::vector<SymExpr> factors, int pass) {
   factors = flatten(std::move(factors), SymKind::Mul);
+  count_sym_work(kStepsPerTerm * factors.size());
   bool any_zoo = false, any_zero = false;
   for (const auto& f : factors) {
     if (f.kind() == SymKind::NaN) return SymExpr::nan();
@@ -149,6 +150,7 @@ SymExpr product(std::vector<SymExpr> factors, int pass) {
 
 SymExpr sym_sum(std::vector<SymExpr> terms) {
   terms = flatten(std::move(terms), SymKind::Add);
+  count_sym_work(kStepsPerTerm * terms.size());
   size_t zoo = 0;
   for (const auto& t : terms) {
     if (t.kind() == SymKind::NaN) return SymExpr::nan();

@@ -13,12 +13,19 @@ const char* const kFunctionNames[] = {"sin",  "cos",  "tan",  "sec",  "csc",  "c
 
 std::strong_ordering cmp_int(int a, int b) { return a <=> b; }
 
+// Sorting and collecting compare whole subtrees: the work grows with their
+// size, not only with the number of terms, so every pair of children
+// compared is counted (once per list, off the path of each single pair).
 std::strong_ordering cmp_lists(const std::vector<SymExpr>& a, const std::vector<SymExpr>& b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
     auto c = sym_cmp(a[i], b[i]);
-    if (c != 0) return c;
+    if (c != 0) {
+      count_sym_work(kStepsPerComparison * (i + 1));
+      return c;
+    }
   }
+  count_sym_work(kStepsPerComparison * n);
   return a.size() <=> b.size();
 }
 

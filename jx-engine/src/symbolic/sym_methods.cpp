@@ -44,8 +44,9 @@ ScriptResult expr_method(const ScriptValue& receiver, std::string_view name, Arg
   }
   if (name == "evalf") return call_sym_function("N", ArgSpan(&receiver, 1));
   if (name == "expand") {
-    auto r = sym_expand(x);
-    if (!r) return unsupported_error("the expansion is too large");
+    SymWorkScope scope;
+    auto r = sym_expand(x, &scope);
+    if (!r) return scope.stop("the expansion is too large");
     return sym_value(std::move(*r));
   }
   return unsupported_error("expression method ." + std::string(name));
@@ -85,8 +86,11 @@ ScriptResult poly_method(const ScriptValue& receiver, std::string_view name, Arg
 }  // namespace
 
 ScriptResult call_sym_method(const ScriptValue& receiver, std::string_view name, ArgSpan args) {
-  if (receiver.is_poly()) return poly_method(receiver, name, args);
-  return expr_method(receiver, name, args);
+  ScriptResult result = receiver.is_poly() ? poly_method(receiver, name, args) : expr_method(receiver, name, args);
+  // The terms the call combined, charged to the thread's budget.
+  auto charged = charge_sym_work();
+  if (result && !charged) return std::move(charged.error());
+  return result;
 }
 
 }  // namespace jx

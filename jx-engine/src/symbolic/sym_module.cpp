@@ -102,26 +102,36 @@ ScriptResult polynomial(std::string_view name, ArgSpan args) {
     return poly_value(make_poly(std::move(gen), poly_of(a).coeffs));
   }
   const SymExpr e = JX_TRY(to_sym_expr(a));
-  auto r = poly_from_expr(e, gen);
+  SymWorkScope scope;
+  auto r = poly_from_expr(e, gen, &scope);
   switch (r.read) {
     case PolyRead::Exact:
       return poly_value(std::move(r.poly));
     case PolyRead::NotRational: {
-      auto c = poly_coefficients(e, *gen).value();
+      auto& c = r.coefficients;
       while (!c.empty() && symu::is_zero(c.back())) c.pop_back();
       return poly_value(Poly{{}, std::move(gen), std::make_shared<const std::vector<SymExpr>>(std::move(c))});
     }
+    case PolyRead::TooLarge:
+      return scope.stop("the polynomial is too large");
     case PolyRead::NotPolynomial:
       break;
   }
   return other_error("PolynomialError");
 }
 
+// Each "*" charges what it combined; the whole product stops at the bounds
+// of one call, since a running product of n factors is taken in again by
+// every further one.
 ScriptResult product_of(std::string_view name, ArgSpan args) {
   const ScriptValue a = JX_TRY(first_argument(args, name));
   const ValueVec items = JX_TRY(iterable_items(a));
+  SymWorkScope scope;
   ScriptValue acc = sym_value(symu::num(1));
-  for (const auto& item : items) acc = JX_TRY(op_mul(acc, item));
+  for (const auto& item : items) {
+    acc = JX_TRY(op_mul(acc, item));
+    JX_CHECK(scope.check("the product is too large"));
+  }
   return acc;
 }
 
@@ -159,7 +169,12 @@ Result<std::vector<Substitution>> collect_substitutions(const std::vector<ValueP
 
 ScriptResult call_sym_function(std::string_view name, ArgSpan args) {
   for (const auto& r : kTable) {
-    if (r.name == name) return r.rule(name, args);
+    if (r.name != name) continue;
+    ScriptResult result = r.rule(name, args);
+    // The terms the call combined, charged to the thread's budget.
+    auto charged = charge_sym_work();
+    if (result && !charged) return std::move(charged.error());
+    return result;
   }
   return unsupported_error("sympy." + std::string(name));
 }

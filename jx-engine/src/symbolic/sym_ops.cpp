@@ -33,19 +33,25 @@ ScriptValue combine(SymExpr l, SymExpr r, ArithOp op) {
   }
 }
 
+constexpr std::string_view kPolyTooLarge = "the polynomial is too large";
+
 ScriptResult poly_path(const ScriptValue& a, const ScriptValue& b, ArithOp op) {
   if (irrational(a) || irrational(b)) return poly_refusal(operator_method(op, !irrational(a)));
   const auto& gen = a.is_poly() ? poly_of(a).gen : poly_of(b).gen;
+  SymWorkScope scope;
   if (op == ArithOp::Add || op == ArithOp::Sub || op == ArithOp::Mul) {
-    auto p = as_poly(a, gen);
-    auto q = p ? as_poly(b, gen) : std::nullopt;
+    auto p = as_poly(a, gen, &scope);
+    auto q = p ? as_poly(b, gen, &scope) : std::nullopt;
+    if (scope.stopped()) return scope.stop(kPolyTooLarge);
     // Two generators are two variables: Poly(x, x) + Poly(y, y) is x + y,
     // never the coefficients of one added to the other's.
     if (p && q && same_generator(*p, *q)) {
       switch (op) {
         case ArithOp::Add: return poly_value(poly_add(*p, *q));
         case ArithOp::Sub: return poly_value(poly_add(*p, poly_neg(*q)));
-        default: return poly_value(poly_mul(*p, *q));
+        default:
+          if (!scope.room_for(poly_mul_steps(*p, *q))) return scope.stop(kPolyTooLarge);
+          return poly_value(poly_mul(*p, *q));
       }
     }
   } else if (op == ArithOp::Pow && a.is_poly()) {
@@ -53,7 +59,11 @@ ScriptResult poly_path(const ScriptValue& a, const ScriptValue& b, ArithOp op) {
     if (n && n->is_number() && n->number_value().is_integer() && n->number_value().sign() >= 0 &&
         mpz_cmp_ui(n->number_value().num_ptr(), kMaxPolyDegree) <= 0) {
       const uint32_t k = static_cast<uint32_t>(mpz_get_ui(n->number_value().num_ptr()));
-      if (poly_pow_fits(poly_of(a), k)) return poly_value(poly_pow(poly_of(a), k));
+      if (poly_pow_fits(poly_of(a), k)) {
+        auto r = poly_pow(poly_of(a), k, &scope);
+        if (!r) return scope.stop(kPolyTooLarge);
+        return poly_value(std::move(*r));
+      }
     }
   }
   SymExpr l = JX_TRY(to_sym_expr(a));
@@ -75,11 +85,17 @@ Result<SymExpr> to_sym_expr(const ScriptValue& v) {
 std::optional<ScriptResult> sym_binary_op(const ScriptValue& a, const ScriptValue& b, ArithOp op) {
   if (!a.is_expr() && !a.is_poly() && !b.is_expr() && !b.is_poly()) return std::nullopt;
   if (op == ArithOp::Or) return std::nullopt;
-  if (a.is_poly() || b.is_poly()) return poly_path(a, b, op);
-  auto l = value_to_sym(a);
-  auto r = l ? value_to_sym(b) : std::nullopt;
-  if (!r) return ScriptResult(unsupported_operand(arith_op_text(op)));
-  return ScriptResult(combine(std::move(*l), std::move(*r), op));
+  ScriptResult result = [&]() -> ScriptResult {
+    if (a.is_poly() || b.is_poly()) return poly_path(a, b, op);
+    auto l = value_to_sym(a);
+    auto r = l ? value_to_sym(b) : std::nullopt;
+    if (!r) return unsupported_operand(arith_op_text(op));
+    return combine(std::move(*l), std::move(*r), op);
+  }();
+  // The terms the operation combined, charged to the thread's budget.
+  auto charged = charge_sym_work();
+  if (result && !charged) return ScriptResult(std::move(charged.error()));
+  return result;
 }
 
 }  // namespace jx

@@ -100,23 +100,33 @@ SymExpr expand_product(const SymExpr& a, const SymExpr& b) {
 
 namespace {
 
-size_t term_count(const SymExpr& e) { return e.kind() == SymKind::Add ? e.items().size() : 1; }
+// The terms of e (a sum's, else e itself) and the factors they hold in all
+// (a product's, else one).
+std::pair<uint64_t, uint64_t> terms_and_factors(const SymExpr& e) {
+  const auto factors = [](const SymExpr& t) -> uint64_t { return t.kind() == SymKind::Mul ? t.items().size() : 1; };
+  if (e.kind() != SymKind::Add) return {1, factors(e)};
+  uint64_t f = 0;
+  for (const auto& t : e.items()) f += factors(t);
+  return {e.items().size(), f};
+}
 
-// expand_product, charging its products to the budget; nothing once spent.
-std::optional<SymExpr> charged_product(const SymExpr& a, const SymExpr& b, uint64_t& budget) {
-  const uint64_t cost = static_cast<uint64_t>(term_count(a)) * term_count(b);
-  if (cost > budget) return std::nullopt;
-  budget -= cost;
+// expand_product within the scope's bounds: each product of a term of a and
+// a term of b takes their factors in, and the sum takes each product in, so
+// that much work at least must fit.
+std::optional<SymExpr> bounded_product(const SymExpr& a, const SymExpr& b, SymWorkScope& scope) {
+  const auto [na, fa] = terms_and_factors(a);
+  const auto [nb, fb] = terms_and_factors(b);
+  if (!scope.room_for(kStepsPerTerm * (fa * nb + fb * na + na * nb))) return std::nullopt;
   return expand_product(a, b);
 }
 
-std::optional<SymExpr> expand_within(const SymExpr& e, uint64_t& budget) {
+std::optional<SymExpr> expand_within(const SymExpr& e, SymWorkScope& scope) {
   switch (e.kind()) {
     case SymKind::Add: {
       std::vector<SymExpr> terms;
       terms.reserve(e.items().size());
       for (const auto& t : e.items()) {
-        auto x = expand_within(t, budget);
+        auto x = expand_within(t, scope);
         if (!x) return std::nullopt;
         terms.push_back(std::move(*x));
       }
@@ -125,16 +135,16 @@ std::optional<SymExpr> expand_within(const SymExpr& e, uint64_t& budget) {
     case SymKind::Mul: {
       SymExpr acc = num(1);
       for (const auto& f : e.items()) {
-        auto x = expand_within(f, budget);
+        auto x = expand_within(f, scope);
         if (!x) return std::nullopt;
-        auto p = charged_product(acc, *x, budget);
+        auto p = bounded_product(acc, *x, scope);
         if (!p) return std::nullopt;
         acc = std::move(*p);
       }
       return acc;
     }
     case SymKind::Pow: {
-      auto base = expand_within(e.base(), budget);
+      auto base = expand_within(e.base(), scope);
       if (!base) return std::nullopt;
       const SymExpr& n = e.exponent();
       if (base->kind() == SymKind::Add && symu::is_integer_number(n) && n.number_value().sign() > 0 &&
@@ -142,7 +152,7 @@ std::optional<SymExpr> expand_within(const SymExpr& e, uint64_t& budget) {
         SymExpr acc = num(1);
         const unsigned long times = mpz_get_ui(n.number_value().num_ptr());
         for (unsigned long i = 0; i < times; ++i) {
-          auto p = charged_product(acc, *base, budget);
+          auto p = bounded_product(acc, *base, scope);
           if (!p) return std::nullopt;
           acc = std::move(*p);
         }
@@ -151,7 +161,7 @@ std::optional<SymExpr> expand_within(const SymExpr& e, uint64_t& budget) {
       return sym_pow(std::move(*base), n);
     }
     case SymKind::Function: {
-      auto arg = expand_within(e.arg(), budget);
+      auto arg = expand_within(e.arg(), scope);
       if (!arg) return std::nullopt;
       return sym_apply_function(e.function(), std::move(*arg));
     }
@@ -162,9 +172,9 @@ std::optional<SymExpr> expand_within(const SymExpr& e, uint64_t& budget) {
 
 }  // namespace
 
-std::optional<SymExpr> sym_expand(const SymExpr& e) {
-  uint64_t budget = kMaxExpandProducts;
-  return expand_within(e, budget);
+std::optional<SymExpr> sym_expand(const SymExpr& e, SymWorkScope* scope) {
+  SymWorkScope own;
+  return expand_within(e, scope ? *scope : own);
 }
 
 bool sym_contains(const SymExpr& e, const SymExpr& target) {

@@ -33,9 +33,9 @@ const RequestCase kCases[] =
          R"j({"outcome":"INVALID_INPUT","message":"Square root: r has no real value for these inputs.","value":null,"unit":null,"solved_for":"r","si":[["x",-4.0]]})j"},
         {R"j({"key": "fix_root", "inputs": {"x": "4"}})j",
          R"j({"outcome":"SOLVED","message":"","value":2.0,"unit":"","solved_for":"r","si":[["x",4.0]],"values":[["r",2.0,""]],"target":"r","phrase":"root","name":"Square root","equation":"r = x^(1/2)"})j"},
-        // an output that is not finite is an internal error
+        // an infinite input is out of range before the output is evaluated
         {R"j({"key": "fix_root", "inputs": {"x": "inf/1"}})j",
-         R"j({"outcome":"INTERNAL_ERROR","message":"Internal error: this is a defect in the engine, not a property of your question. Please report it with the question.","value":null,"unit":null})j"},
+         R"j({"outcome":"OUT_OF_SCOPE","message":"Square root: x='inf/1' is beyond the range of numbers this program can represent (magnitudes up to about 1e308 in SI units). Check the value and its unit.","value":null,"unit":null})j"},
         // "!=" needs more than 1e-12: the last refused and the first accepted value
         {R"j({"key": "fix_conditions", "inputs": {"x": "1e-12"}})j",
          R"j({"outcome":"INVALID_INPUT","message":"Reciprocal with conditions: the condition x != 0 does not hold for these inputs.","value":null,"unit":null,"solved_for":"y","si":[["x",1e-12]]})j"},

@@ -133,7 +133,6 @@ const InputCase kInputCases[] = {
     {"f", InputValue::text("90%"), 0.9, ""},         // a pure number as a percentage
     {"f", InputValue::text("95 %"), 0.95, ""},
     {"f", InputValue::json(jx::json::Value::boolean(true)), 1.0, ""},
-    {"f", InputValue::text("inf/1"), std::numeric_limits<double>::infinity(), ""},
     {"f", InputValue::text("1/0"), 0, "f='1/0' is not a number."},
     {"f", InputValue::text("inf"), 0, "f='inf' is not a number."},
     {"f", InputValue::text("nan"), 0, "f='nan' is not a number."},
@@ -230,7 +229,6 @@ TEST_F(SolveTest, whole_numbers) {
       {"3", ""},
       {"-4", ""},
       {"1e3", ""},
-      {"inf/1", ""},  // infinities pass
       {"2.5", "All kinds: n must be a whole number."},
       {"nan/1", "All kinds: n must be a whole number."},
       {"1/3", "All kinds: n must be a whole number."},
@@ -327,6 +325,18 @@ TEST_F(SolveTest, refused_and_not_handled) {
             R"(property of your question. Please report it with the question.","value":null,"unit":null})");
 }
 
+// A body stopped by an arithmetic error of the runtime: out of scope, the
+// primary output named by its meaning, with the capability context of a
+// refusal.
+TEST_F(SolveTest, out_of_range) {
+  g_script.set_out_of_range();
+  const jx::Answer a = run("t_all", {text("m", "5 kg"), text("f", "1")});
+  EXPECT_EQ(jx::answer_json_text(a),
+            R"({"outcome":"OUT_OF_SCOPE","message":"All kinds: with these inputs, primary output (y) cannot be )"
+            R"(computed: a quantity on the way to it goes beyond the range of numbers this program can represent. )"
+            R"(Check each value and its unit.","value":null,"unit":null,"solved_for":"y","si":[["m",5.0],["f",1.0]]})");
+}
+
 TEST_F(SolveTest, model_without_native_entry) {
   jx::Model bare;
   bare.pack = test_model().pack;
@@ -374,9 +384,49 @@ TEST_F(SolveTest, request_texts) {
             R"({"outcome":"INVALID_INPUT","message":"unknown capability ''","value":null,"unit":null})");
   const std::string deep(100000, '[');
   EXPECT_NE(jx::solve_request_text(model, deep).find("UNRECOGNIZED_FORMAT"), std::string::npos);
+  // A million digits read as infinity: out of range before the body runs.
   const std::string huge = R"({"key":"t_two","inputs":{"a":")" + std::string(1000000, '9') + R"( kg","b":"1 m"}})";
-  EXPECT_NE(jx::solve_request_text(model, huge).find("\"outcome\":\"SOLVED\""), std::string::npos);
-  EXPECT_EQ(seen_number("a"), std::numeric_limits<double>::infinity());
+  EXPECT_NE(jx::solve_request_text(model, huge).find("\"outcome\":\"OUT_OF_SCOPE\""), std::string::npos);
+  EXPECT_EQ(g_calls, 0);
+}
+
+// A number input that reads as infinite, as given or once in SI units, is
+// beyond the range of doubles: no body sees it (one would refuse it as "not
+// a positive number"). The largest double still passes.
+TEST_F(SolveTest, infinite_inputs_are_out_of_range) {
+  struct Case {
+    const char* symbol;
+    InputValue value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"m", InputValue::text("1e400 kg"), "m='1e400 kg'"},
+      {"m", InputValue::text("-1e400"), "m='-1e400'"},
+      {"m", InputValue::text("1e306 t"), "m='1e306 t'"},  // 1e309 kg
+      {"m", InputValue::real(std::numeric_limits<double>::infinity()), "m=inf"},
+      {"f", InputValue::text("inf/1"), "f='inf/1'"},
+      {"f", InputValue::text("-1e999"), "f='-1e999'"},
+      {"q", InputValue::text("1e400"), "q='1e400'"},  // a kind the pack lacks
+      {"n", InputValue::text("inf/1"), "n='inf/1'"},  // an integer kind
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    SetUp();
+    std::vector<jx::NamedInput> in;
+    if (std::string_view(c.symbol) != "m") in.push_back({"m", InputValue::text("1 kg")});
+    in.push_back({c.symbol, c.value});
+    const jx::Answer a = run("t_all", in);
+    EXPECT_EQ(jx::answer_json_text(a),
+              R"({"outcome":"OUT_OF_SCOPE","message":"All kinds: )" + std::string(c.shown) +
+                  R"( is beyond the range of numbers this program can represent (magnitudes up to about 1e308 in )"
+                  R"(SI units). Check the value and its unit.","value":null,"unit":null})");
+    EXPECT_EQ(g_calls, 0);
+  }
+  // Read before a missing input is looked for, like any reading failure.
+  EXPECT_EQ(run("t_two", {text("a", "1e400 kg")}).outcome, "OUT_OF_SCOPE");
+  SetUp();
+  EXPECT_EQ(run("t_all", {text("m", "1.7976931348623157e308 kg")}).outcome, "SOLVED");
+  EXPECT_EQ(seen_number("m"), 1.7976931348623157e308);
 }
 
 }  // namespace

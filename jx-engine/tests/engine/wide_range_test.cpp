@@ -74,10 +74,10 @@ TEST(wide_range_test, values_beyond_the_range_are_refused) {
        R"j({"outcome":"OUT_OF_SCOPE","message":"Exponential growth: with these inputs, number (y) comes out at about 1e742, larger than the largest number this program can represent (about 1e308).","value":null,"unit":null,"solved_for":"y","si":[["c",1e-300],["x",2400.0]]})j"},
       {R"j({"key":"fix_kinetic_energy","inputs":{"m":"1e300 kg","v":"1e300 m/s"},"target":"E"})j",
        R"j({"outcome":"OUT_OF_SCOPE","message":"Kinetic energy: with these inputs, kinetic energy (E) comes out at about 1e899 J, larger than the largest number this program can represent (about 1e308).","value":null,"unit":null,"solved_for":"E","si":[["m",1e+300],["v",1e+300]]})j"},
-      // an output of 1e734: the expression path has no out-of-range refusal
-      // for an overflow, only its internal error
+      // an output of 1e734 is beyond the range even evaluated wide: out of
+      // scope, as a native procedure's infinite output is
       {R"j({"key":"fix_decay","inputs":{"N0":"1e300","k":"-1 1/s","t":"1000 s"}})j",
-       R"j({"outcome":"INTERNAL_ERROR","message":"Internal error: this is a defect in the engine, not a property of your question. Please report it with the question.","value":null,"unit":null})j"},
+       R"j({"outcome":"OUT_OF_SCOPE","message":"First-order decay: with these inputs, amount left (N) comes out larger than the largest number this program can represent (about 1e308).","value":null,"unit":null,"solved_for":"N","si":[["N0",1e+300],["k",-1.0],["t",1000.0]]})j"},
       // 1.2e-308 is subnormal in any arithmetic
       {R"j({"key":"fix_decay","inputs":{"N0":"1","k":"1 1/s","t":"709 s"}})j",
        R"j({"outcome":"INVALID_INPUT","message":"First-order decay: with these inputs, N comes out at about 1e-308, smaller than the smallest number this program can represent (about 1e-308): it is effectively zero.","value":null,"unit":null,"solved_for":"N","si":[["N0",1.0],["k",1.0],["t",709.0]]})j"},

@@ -34,6 +34,7 @@ std::string read_text(const char* e, const char* g) {
     case PolyRead::Exact: return coeffs_text(r.poly) + " " + *r.poly.gen;
     case PolyRead::NotRational: return "NotRational";
     case PolyRead::NotPolynomial: return "NotPolynomial";
+    case PolyRead::TooLarge: return "TooLarge";
   }
   return "?";
 }
@@ -121,8 +122,8 @@ TEST(poly_test, exact_arithmetic) {
   EXPECT_EQ(coeffs_text(poly_neg(P({1, -2}))), "[-1, 2]");
   EXPECT_EQ(coeffs_text(poly_mul(P({1, 1}), P({-1, 1}))), "[-1, 0, 1]");
   EXPECT_EQ(coeffs_text(poly_mul(P({}), P({1, 1}))), "[]");
-  EXPECT_EQ(coeffs_text(poly_pow(P({1, 1}), 3)), "[1, 3, 3, 1]");
-  EXPECT_EQ(coeffs_text(poly_pow(P({1, 1}), 0)), "[1]");
+  EXPECT_EQ(coeffs_text(poly_pow(P({1, 1}), 3).value()), "[1, 3, 3, 1]");
+  EXPECT_EQ(coeffs_text(poly_pow(P({1, 1}), 0).value()), "[1]");
   EXPECT_EQ(*poly_mul(P({1}, "y"), P({1}, "x")).gen, "y");
   EXPECT_TRUE(poly_pow_fits(P({1, 1}), 512));
   EXPECT_FALSE(poly_pow_fits(P({1, 1}), 513));

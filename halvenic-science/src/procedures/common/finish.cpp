@@ -143,6 +143,13 @@ void finish_procedure(jx::NativeResult& result, jx::ScriptResult body_result, co
                       const ProcedureArm& arm) {
   if (!body_result) {
     jx::ScriptError& e = body_result.error();
+    // Checked before the refusals: a math domain error is a Value error, but
+    // no body words a refusal that way.
+    if (jx::is_arithmetic_error(e)) {
+      if (debug_enabled()) debug_line("out of range: ", jx::error_debug_text(e));
+      result.set_out_of_range();
+      return;
+    }
     if (e.kind == jx::ErrorKind::Value) {
       result.set_refused(std::move(e.message));
       return;

@@ -59,7 +59,7 @@ jx::ScriptResult procedure_hvnc_ultrasound_interface(Num Z1, Num Z2);
 // hvnc_ultrasound_matching_layer: the intensity transmission through one
 // layer of any thickness and its phase thickness kd = 2 pi f d / c_m.
 // Refuses "Z1, Zm, Z2, d, c_m and f must be a positive number"; an infinite
-// kd refuses with the cosine's "math domain error". A squared term beyond
+// kd fails with the cosine's "math domain error". A squared term beyond
 // the double range fails with Overflow, a denominator that underflows to 0
 // with ZeroDivision.
 jx::ScriptResult procedure_hvnc_ultrasound_matching_layer(Num Z1, Num Zm, Num Z2, Num d, Num c_m, Num f);

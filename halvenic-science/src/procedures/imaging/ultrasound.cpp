@@ -34,7 +34,7 @@ jx::ScriptResult procedure_hvnc_ultrasound_matching_layer(Num Z1, Num Zm, Num Z2
   JX_CHECK(require_positive("Z1, Zm, Z2, d, c_m and f", {Z1, Zm, Z2, d, c_m, f}));
   // The wave number in the layer, 2 pi f / c_m, times its thickness.
   const Num kd = CALC(2.0 * Num(kPi) * f / c_m * d);
-  // An infinite kd refuses here with the cosine's "math domain error".
+  // An infinite kd fails here with the cosine's "math domain error".
   const Num c = CALC(cos(kd));
   const Num s = CALC(sin(kd));
   const Num T = CALC(4.0 * Z1 * Z2 / (pow(Z1 + Z2, 2) * c * c + pow(Zm + Z1 * Z2 / Zm, 2) * s * s));
