@@ -174,13 +174,15 @@ void reading_card(std::string_view ask_text, const StoredReading& reading,
       ui::label("(your choice)", small, ui::col(pal.muted));
     }
   }
-  ui::italic_wrapped(fmt::format("Your question: {}", jx::trim_white(ask_text)), body,
-                     ui::col(pal.muted));
+  ui::italic_wrapped(
+      fmt::format("Your question: {}", shortened_in_middle(jx::trim_white(ask_text))), body,
+      ui::col(pal.muted));
   if (own && !reading.answered && !reading.message.empty())
-    ui::wrapped(reading.message, body, ui::col(pal.bad));
+    ui::wrapped(shortened_in_middle(reading.message), body, ui::col(pal.bad));
   if (own && !reading.values.empty()) {
-    ui::wrapped(fmt::format("Read from the question: {}.", read_values_text(reading)), small,
-                ui::col(pal.muted));
+    ui::wrapped(
+        shortened_in_middle(fmt::format("Read from the question: {}.", read_values_text(reading))),
+        small, ui::col(pal.muted));
   }
 
   std::vector<const SearchHit*> others;
