@@ -66,10 +66,11 @@ void figure_cell(const ShownFigure& figure, const Palette& pal) {
 
 }  // namespace
 
-void outcome_card(const ResultView& result, const Palette& pal) {
+void outcome_card(const ResultView& result, const Palette& pal, bool earlier_inputs) {
   ImFont* body = style_font(TextStyle::body);
   ui::label(outcome_heading(result.outcome), font(FontFamily::bold, 17.0f),
             ui::col(result.solved ? pal.good : pal.bad));
+  if (earlier_inputs) ui::wrapped(kEarlierInputsNote, body, ui::col(pal.muted));
   if (!result.solved) {
     ui::wrapped(shortened_in_middle(result.message), body, ui::col(pal.text));
     return;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/fonts.h"
+#include "app/keyboard.h"
 #include "app/theme.h"
 #include "zorvik/app_state.h"
 
@@ -108,9 +109,12 @@ bool link(std::string_view text, ImFont* font, ImU32 colour, const char* id) {
   const ImRect bb(pos, ImVec2(pos.x + widest, pos.y + size * static_cast<int>(lines.size())));
   const ImGuiID gid = ImGui::GetID(id);
   ImGui::ItemSize(bb.GetSize());
-  if (!ImGui::ItemAdd(bb, gid)) return false;
+  const bool shown = ImGui::ItemAdd(bb, gid);
+  tab_stop(false);  // also while scrolled out of view
+  if (!shown) return false;
   bool hovered = false, held = false;
   const bool clicked = ImGui::ButtonBehavior(bb, gid, &hovered, &held);
+  ImGui::RenderNavHighlight(bb, gid);
   ImDrawList* dl = ImGui::GetWindowDrawList();
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     const ImVec2 at(pos.x, pos.y + size * i);

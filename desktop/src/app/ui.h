@@ -57,7 +57,8 @@ void label(std::string_view text, ImFont* font, ImU32 colour);
 void wrapped(std::string_view text, ImFont* font, ImU32 colour);
 // The same, slanted (the faces have no italic of their own).
 void italic_wrapped(std::string_view text, ImFont* font, ImU32 colour);
-// A clickable text in the link style: underlined and a hand while hovered.
+// A clickable text in the link style: underlined and a hand while hovered;
+// a stop of the Tab order (app/keyboard.h), pressed with Space or Enter.
 // True when clicked. `id` must be unique in the window (push ids in loops).
 bool link(std::string_view text, ImFont* font, ImU32 colour, const char* id);
 // A selectable label that wraps at the layout area's right edge; filled
