@@ -310,5 +310,45 @@ TEST(keyboard_test, a_result_for_earlier_inputs_is_marked) {
   EXPECT_FALSE(shows_earlier_inputs(view));
 }
 
+// A megabyte without a blank, as a refused value and as a question: the
+// engine's message keeps it whole, the window quotes it shortened, and a
+// frame draws about what a short text draws.
+TEST(keyboard_test, a_megabyte_input_is_quoted_shortened) {
+  GuiContext gui;
+  Shell shell = test_shell();
+  auto state = start(gui, shell, "halvenic_science/hvnc_bmi");
+  const auto vertices = [&] {
+    gui.frame(*state, shell);
+    return ImGui::GetDrawData()->TotalVtxCount;
+  };
+  // The height of the central page: a quoted megabyte would make it
+  // thousands of lines tall.
+  const auto page_height = [] {
+    for (ImGuiWindow* w : GImGui->Windows) {
+      if (std::string_view(w->Name).find("##central_scroll") != std::string_view::npos)
+        return w->ContentSize.y;
+    }
+    return -1.0f;
+  };
+  const int usual = vertices();
+  CapabilityView& view = *open_view(*state);
+  const std::string megabyte(1'000'000, 'x');
+  view.form.rows[0].value = megabyte;
+  play(gui, *state, shell, Typing().ctrl(Shortcut::ctrl_enter));
+  run_workers(gui, *state, shell);
+  ASSERT_TRUE(view.result);
+  EXPECT_EQ(view.result->outcome, "INVALID_INPUT");
+  EXPECT_GT(view.result->message.size(), megabyte.size());
+  EXPECT_LT(vertices(), usual + 20'000);
+  EXPECT_GT(page_height(), 0.0f);
+  EXPECT_LT(page_height(), 3000.0f);
+
+  state->ask_text = megabyte;
+  submit_question(*state, shell);
+  ASSERT_TRUE(state->question_outcome);
+  EXPECT_LT(vertices(), usual + 20'000);
+  EXPECT_LT(page_height(), 3000.0f);
+}
+
 }  // namespace
 }  // namespace zorvik
