@@ -8,7 +8,6 @@ namespace zorvik {
 namespace {
 
 constexpr int kRelease = 0;  // GLFW_RELEASE
-constexpr int kPress = 1;    // GLFW_PRESS
 
 void request(Shell& shell, Shortcut s) {
   switch (s) {
@@ -32,6 +31,8 @@ void request(Shell& shell, Shortcut s) {
 bool InputQueue::feed(Shell& shell, void* context, KeySink key, CharSink character) {
   bool fed = false;
   bool pressed = false;
+  int keys_seen[8];  // the keys that changed in this frame's share
+  int n_seen = 0;
   while (!events_.empty() && !shell.hold_input) {
     const InputEvent e = events_.front();
     switch (e.kind) {
@@ -40,12 +41,20 @@ bool InputQueue::feed(Shell& shell, void* context, KeySink key, CharSink charact
         events_.pop_front();
         request(shell, e.shortcut);
         return !events_.empty();
-      case InputEvent::Kind::key:
+      case InputEvent::Kind::key: {
+        // The toolkit sees one state per key and frame: a key changes once
+        // in a share (Down released and pressed again would be no press).
         if (e.action == kRelease && pressed) return true;
-        if (e.action == kPress) pressed = true;
+        for (int i = 0; i < n_seen; ++i) {
+          if (keys_seen[i] == e.key) return true;
+        }
+        if (n_seen == 8) return true;
+        keys_seen[n_seen++] = e.key;
+        if (e.action != kRelease) pressed = true;
         events_.pop_front();
         key(context, e.key, e.scancode, e.action, e.mods);
         break;
+      }
       case InputEvent::Kind::character:
         events_.pop_front();
         character(context, e.codepoint);

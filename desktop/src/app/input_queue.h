@@ -73,7 +73,9 @@ class InputQueue {
   // Hands this frame's share, in arrival order, to the toolkit (`key` and
   // `character` with `context`) and turns a shortcut into the shell's
   // pending request. A frame's share ends before a release that follows a
-  // press of the same frame, before a shortcut when something came first
+  // press of the same frame, before a second change of the same key (a key
+  // released and pressed again in one frame would be no new press to the
+  // toolkit), before a shortcut when something came first
   // (the shortcut acts at the start of its frame, before the widgets see
   // the keys of that frame), and right after a shortcut. Nothing is handed
   // over while the shell holds input back (a focus move under way); Ctrl+K

@@ -127,7 +127,30 @@ TEST(keyboard_test, what_is_typed_after_ctrl_k_reaches_the_search_box) {
     ASSERT_NE(open_view(*state), nullptr);
     EXPECT_EQ(open_view(*state)->key, "hvnc_bmi");
     EXPECT_FALSE(shell.hold_input);
+    // Tab goes on from the search box to the form's first field.
+    play(gui, *state, shell, Typing().tab().type("90"), per_frame);
+    EXPECT_EQ(open_view(*state)->form.rows[0].value, "90");
   }
+}
+
+// With the toolkit's keyboard navigation on, the search box keeps its keys:
+// Down and Up move the highlighted hit, Escape empties the query.
+TEST(keyboard_test, the_search_box_keeps_its_keys) {
+  GuiContext gui;
+  Shell shell = test_shell();
+  auto state = start(gui, shell, std::nullopt);
+  play(gui, *state, shell,
+       Typing()
+           .ctrl(Shortcut::ctrl_k)
+           .type("dose")
+           .key(GuiContext::kDown)
+           .key(GuiContext::kDown)
+           .key(GuiContext::kDown)
+           .key(GuiContext::kUp));
+  EXPECT_EQ(state->selected_hit, 2u);
+  EXPECT_TRUE(ImGui::IsAnyItemActive()) << "the search box keeps the focus";
+  play(gui, *state, shell, Typing().key(GuiContext::kEscape));
+  EXPECT_TRUE(state->search_text.empty());
 }
 
 TEST(keyboard_test, tab_walks_the_window_in_reading_order) {
