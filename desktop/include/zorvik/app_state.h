@@ -85,10 +85,16 @@ struct Shell {
   // reason when no thread could be created.
   jx::Result<jx::Unit, std::string> (*start_thread)(std::function<void()> body) = nullptr;
 
-  // Shortcuts read by the window's key callback before the widgets could
-  // see them; taken by the next frame.
+  // Shortcuts withheld from the widgets and handed over in the order typed
+  // (app/input_queue.h); taken by the next frame.
   bool pending_ctrl_k = false;
   bool pending_ctrl_enter = false;
+  int pending_tab = 0;  // +1 Tab, -1 Shift+Tab: the keyboard focus moves along the window's order
+  // While set, the window hands no further keys or characters to the
+  // widgets: the keyboard focus is on its way to a text field (Ctrl+K, Tab),
+  // and what is typed next belongs there. Set with the shortcut; cleared by
+  // the frame once the field has the focus (after a few frames at most).
+  bool hold_input = false;
   // Set by widgets that animate (the busy spinner): the window keeps
   // drawing frames while it is set. Cleared at the start of every frame.
   bool animating = false;
@@ -109,6 +115,12 @@ struct CapabilityView {
   std::vector<ShownFigure> figures;
   std::optional<ResultView> result;
   std::optional<std::string> request_text;  // the request of the shown result
+  // The form as the latest Compute sent it, and as the shown result was
+  // computed for (taken from the former when that result is accepted):
+  // while the form differs, the result is marked as computed for earlier
+  // inputs.
+  std::optional<CapabilityForm> computing_inputs;
+  std::optional<CapabilityForm> result_inputs;
   std::string_view model_id = kModelId;
   const RegisteredModel* model = nullptr;
   const CapData* cap = nullptr;  // the index entry's record; may be absent

@@ -82,6 +82,12 @@ struct ComputeRequest {
 };
 ComputeRequest build_compute_request(const CapabilityForm& form);
 
+// Whether Compute sends the same request for both forms: the same
+// capability and target, and every row the same trimmed value and sent
+// unit (so a blank typed after a value, or a unit beside a dimensionless
+// input, changes nothing). The rows are compared in order.
+bool same_request(const CapabilityForm& a, const CapabilityForm& b);
+
 // The JSON value of one trimmed field text for the explanation: a boolean
 // (boolean inputs only), an integer with every digit, a decimal as the
 // shortest double text, or else the text itself.

@@ -174,13 +174,15 @@ void reading_card(std::string_view ask_text, const StoredReading& reading,
       ui::label("(your choice)", small, ui::col(pal.muted));
     }
   }
-  ui::italic_wrapped(fmt::format("Your question: {}", jx::trim_white(ask_text)), body,
-                     ui::col(pal.muted));
+  ui::italic_wrapped(
+      fmt::format("Your question: {}", shortened_in_middle(jx::trim_white(ask_text))), body,
+      ui::col(pal.muted));
   if (own && !reading.answered && !reading.message.empty())
-    ui::wrapped(reading.message, body, ui::col(pal.bad));
+    ui::wrapped(shortened_in_middle(reading.message), body, ui::col(pal.bad));
   if (own && !reading.values.empty()) {
-    ui::wrapped(fmt::format("Read from the question: {}.", read_values_text(reading)), small,
-                ui::col(pal.muted));
+    ui::wrapped(
+        shortened_in_middle(fmt::format("Read from the question: {}.", read_values_text(reading))),
+        small, ui::col(pal.muted));
   }
 
   std::vector<const SearchHit*> others;
@@ -209,7 +211,7 @@ void reading_card(std::string_view ask_text, const StoredReading& reading,
 
 // [SECTION] The capability page
 
-void figures_section(const CapabilityView& view, const Palette& pal) {
+void figures_section(const CapabilityView& view, const Palette& pal, bool earlier_inputs) {
   if (view.figures.empty()) {
     if (view.result && view.result->solved && !view.busy) {
       ui::wrapped("No figure is drawn for these inputs.", style_font(TextStyle::small),
@@ -217,7 +219,8 @@ void figures_section(const CapabilityView& view, const Palette& pal) {
     }
     return;
   }
-  section_label(pal, pal.muted, "Figures for these inputs");
+  section_label(pal, pal.muted,
+                earlier_inputs ? "Figures for the earlier inputs" : "Figures for these inputs");
   const int per_row = ui::available_width() >= 900.0f ? 2 : 1;
   ImGui::PushID("figures");
   for (size_t first = 0; first < view.figures.size(); first += per_row) {
@@ -252,10 +255,12 @@ void capability_page(AppState& state, Shell& shell, const Palette& pal, Capabili
     compute_form(view, pal, focus, compute_requested, reset_requested, shell);
   }
   ui::space(kCardGap);
+  // After the form, which may have been edited in this frame.
+  const bool earlier_inputs = shows_earlier_inputs(view);
   if (view.result) {
     {
       ui::Frame card(ui::card_style(pal));
-      outcome_card(*view.result, pal);
+      outcome_card(*view.result, pal, earlier_inputs);
     }
     ui::space(kCardGap);
     if (view.result->note && view.result->solved) {
@@ -266,7 +271,7 @@ void capability_page(AppState& state, Shell& shell, const Palette& pal, Capabili
       ui::space(kCardGap);
     }
   }
-  figures_section(view, pal);
+  figures_section(view, pal, earlier_inputs);
 
   if (reset_requested) {
     for (FormRow& row : view.form.rows) {
@@ -280,6 +285,11 @@ void capability_page(AppState& state, Shell& shell, const Palette& pal, Capabili
 }
 
 }  // namespace
+
+bool shows_earlier_inputs(const CapabilityView& view) {
+  return view.result && !view.busy && view.result_inputs &&
+         !same_request(view.form, *view.result_inputs);
+}
 
 void central_content(AppState& state, Shell& shell, const Palette& pal, float width) {
   (void)width;  // the caller has limited the layout to the column

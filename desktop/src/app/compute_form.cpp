@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/fonts.h"
+#include "app/keyboard.h"
 #include "app/panels.h"
 #include "app/theme.h"
 #include "app/ui.h"
@@ -59,7 +60,9 @@ void target_row(CapabilityView& view) {
   ImGui::SetNextItemWidth(std::min(ui::available_width() - 8.0f, 460.0f));
   push_field_padding();
   const std::string id = "##find_" + view.key;
-  if (ImGui::BeginCombo(id.c_str(), shown.c_str())) {
+  const bool open = ImGui::BeginCombo(id.c_str(), shown.c_str());
+  if (!open) ui::tab_stop(false);  // (an open list is the last item then)
+  if (open) {
     for (size_t i = 0; i < form.rows.size(); ++i) {
       const FormRow& r = form.rows[i];
       const bool selected = form.target && *form.target == r.symbol;
@@ -80,7 +83,9 @@ void choice_box(FormRow& row, size_t index, const std::vector<std::string>& choi
   const char* empty = row.required ? "\u2014 choose \u2014" : "\u2014 default \u2014";
   ImGui::SetNextItemWidth(width);
   push_field_padding();
-  if (ImGui::BeginCombo(id.c_str(), row.value.empty() ? empty : row.value.c_str())) {
+  const bool open = ImGui::BeginCombo(id.c_str(), row.value.empty() ? empty : row.value.c_str());
+  if (!open) ui::tab_stop(false);  // (an open list is the last item then)
+  if (open) {
     if (!row.required && ImGui::Selectable("\u2014 default \u2014", row.value.empty()) &&
         !row.value.empty()) {
       row.value.clear();
@@ -99,11 +104,12 @@ void choice_box(FormRow& row, size_t index, const std::vector<std::string>& choi
 }
 
 // A text field; true when it lost the focus with Enter this frame.
-bool field(const char* id, const char* hint, std::string& text, float width, bool take_focus) {
+bool field(const char* id, const char* hint, std::string& text, float width, bool take_focus,
+           ui::PasteRule paste) {
   ImGui::SetNextItemWidth(width);
   if (take_focus) ImGui::SetKeyboardFocusHere();
   push_field_padding();
-  ImGui::InputTextWithHint(id, hint, &text);
+  ui::text_field(id, hint, text, paste);
   ImGui::PopStyleVar();
   return ImGui::IsItemDeactivated() && enter_pressed();
 }
@@ -134,11 +140,15 @@ void input_row(FormRow& row, size_t index, const Palette& pal,
                        : row.type == "matrix" ? "e.g. [[1, 2], [3, 4]]"
                        : row.required         ? ""
                                               : "leave empty for the default";
-    if (field("##value", hint, row.value, entry_w, focus_here)) compute_requested = true;
+    // A pasted column or spreadsheet block keeps its separators.
+    const ui::PasteRule paste =
+        row.type == "matrix" ? ui::PasteRule::matrix_rows : ui::PasteRule::blanks;
+    if (field("##value", hint, row.value, entry_w, focus_here, paste)) compute_requested = true;
   }
   if (has_unit) {
     ImGui::SameLine();
-    if (field("##unit", "", row.unit, kUnitReserve - 12.0f, false)) compute_requested = true;
+    if (field("##unit", "", row.unit, kUnitReserve - 12.0f, false, ui::PasteRule::blanks))
+      compute_requested = true;
     ui::tooltip(fmt::format("Unit (any unit of the same kind, e.g. {})", row.si_unit));
   }
   ImGui::PopID();
@@ -157,6 +167,7 @@ void action_row(CapabilityView& view, const Palette& pal, bool& compute_requeste
   ImGui::PushFont(font(FontFamily::bold, 14.5f));
   ImGui::BeginDisabled(view.busy);
   if (ImGui::Button("Compute", ImVec2(110.0f, kRowHeight)) && !view.busy) compute_requested = true;
+  ui::tab_stop(false);
   ImGui::EndDisabled();
   ImGui::PopFont();
   ImGui::PopStyleColor(5);
@@ -165,6 +176,7 @@ void action_row(CapabilityView& view, const Palette& pal, bool& compute_requeste
   ImGui::SameLine();
   ImGui::SetCursorPosY(top);
   if (ui::button("Reset", ImVec2(80.0f, kRowHeight))) reset_requested = true;
+  ui::tab_stop(false);
   ui::tooltip("Back to the worked example");
 
   if (view.busy) {

@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "app/fonts.h"
+#include "app/keyboard.h"
 #include "app/panels.h"
 #include "app/theme.h"
 #include "app/ui.h"
@@ -24,6 +25,7 @@ namespace zorvik {
 
 std::unique_ptr<AppState> create_app(const LaunchOptions& options, Shell& shell) {
   install_fonts(ImGui::GetIO());
+  ui::setup_keyboard(ImGui::GetIO());
   // There is no system theme to follow here: without a valid "--theme" the
   // window starts dark.
   bool dark = true;
@@ -79,6 +81,10 @@ void take_results(AppState& state, Shell& shell) {
       view->busy = false;
       view->result = std::move(m->output.view);
       view->request_text = std::move(m->output.request_json);
+      // The inputs of the latest Compute, which is the one this result
+      // answers (only the latest request's result is taken).
+      view->result_inputs = std::move(view->computing_inputs);
+      view->computing_inputs.reset();
     }
     view->figures = upload_figures(shell, std::move(m->figures));
     view->figures_dark = m->dark;
@@ -182,12 +188,21 @@ void update(AppState& state, Shell& shell) {
   take_results(state, shell);
   const Palette& pal = palette_for(state.dark);
 
-  // Shortcuts. Ctrl+K and Ctrl+Enter were withheld from the widgets by the
-  // window's key callback, so a focused field never sees them.
+  // Shortcuts. Ctrl+K, Ctrl+Enter and Tab were withheld from the widgets by
+  // the window's key queue, so a focused field never sees them. Enter
+  // presses the item that shows the keyboard focus (a button or link
+  // reached with Tab); with none, and no field or list open, it computes.
   if (std::exchange(shell.pending_ctrl_k, false)) state.focus_search = true;
+  // Escape closes the About window, unless a text field was being edited
+  // (Escape is the field's then).
+  if (state.about_open && key_pressed(ImGuiKey_Escape) && !ImGui::IsAnyItemActive())
+    state.about_open = false;
+  ui::keyboard_frame_begin(shell);
   if (std::exchange(shell.pending_ctrl_enter, false)) {
     start_compute(state, shell);
-  } else if (open_view(state) != nullptr && !ImGui::IsAnyItemActive() && enter_pressed()) {
+  } else if (enter_pressed() && !ui::press_focused_item() && open_view(state) != nullptr &&
+             !ImGui::IsAnyItemActive() &&
+             !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
     start_compute(state, shell);
   }
 
@@ -233,6 +248,7 @@ void update(AppState& state, Shell& shell) {
   ImGui::End();
 
   about_window(state, pal);
+  ui::keyboard_frame_end(shell);
 }
 
 }  // namespace zorvik

@@ -66,12 +66,13 @@ void figure_cell(const ShownFigure& figure, const Palette& pal) {
 
 }  // namespace
 
-void outcome_card(const ResultView& result, const Palette& pal) {
+void outcome_card(const ResultView& result, const Palette& pal, bool earlier_inputs) {
   ImFont* body = style_font(TextStyle::body);
   ui::label(outcome_heading(result.outcome), font(FontFamily::bold, 17.0f),
             ui::col(result.solved ? pal.good : pal.bad));
+  if (earlier_inputs) ui::wrapped(kEarlierInputsNote, body, ui::col(pal.muted));
   if (!result.solved) {
-    ui::wrapped(result.message, body, ui::col(pal.text));
+    ui::wrapped(shortened_in_middle(result.message), body, ui::col(pal.text));
     return;
   }
   ImGui::PushID("outputs");
@@ -121,9 +122,10 @@ void question_outcome_panel(std::string_view ask_text, const Unread& outcome, co
   ImFont* body = style_font(TextStyle::body);
   ui::label("Not read", font(FontFamily::bold, style_size(TextStyle::body)),
             ImGui::GetColorU32(ImGuiCol_Text));
-  ui::italic_wrapped(fmt::format("Your question: {}", jx::trim_white(ask_text)), body,
-                     ui::col(pal.muted));
-  ui::wrapped(outcome.message, body, ui::col(pal.bad));
+  ui::italic_wrapped(
+      fmt::format("Your question: {}", shortened_in_middle(jx::trim_white(ask_text))), body,
+      ui::col(pal.muted));
+  ui::wrapped(shortened_in_middle(outcome.message), body, ui::col(pal.bad));
   if (outcome.closest.empty()) return;
   ui::WrapRow row;
   const char* lead = "Closest capabilities:";

@@ -26,7 +26,9 @@ void central_content(AppState& state, Shell& shell, const Palette& pal, float wi
 
 // [SECTION] Cards of the capability page
 
-void outcome_card(const ResultView& result, const Palette& pal);
+// `earlier_inputs`: the form has changed since the result was computed
+// (a muted line under the heading says so).
+void outcome_card(const ResultView& result, const Palette& pal, bool earlier_inputs);
 void note_card(std::string_view note);
 void figure_row(const std::vector<const ShownFigure*>& figures, int columns, const Palette& pal,
                 int row);
@@ -48,8 +50,16 @@ void submit_question(AppState& state, Shell& shell);
 // worked example.
 void open_with_reading(AppState& state, Shell& shell, std::string_view model_id, std::string_view key);
 
+// Whether the view shows a result computed for other inputs than its form
+// now holds (Compute would send another request), while no newer Compute
+// is under way.
+bool shows_earlier_inputs(const CapabilityView& view);
+
 // [SECTION] Texts
 
+// The line that marks a result computed for earlier inputs.
+inline constexpr std::string_view kEarlierInputsNote =
+    "Computed for the earlier inputs: press Compute to update";
 // The heading of an outcome code ("SOLVED" -> "Answer", ...).
 std::string_view outcome_heading(std::string_view code);
 // "0.37 ms", "12.3 ms", "150 ms", "1234.5678 ms".
@@ -58,6 +68,11 @@ std::string elapsed_text(double ms);
 std::string group_thousands(uint64_t n);
 // A value of more than 1500 characters cut to 1500, a space and "…".
 std::string shown_value_text(std::string_view value);
+// A text of more than 300 characters (code points) shortened in the
+// middle: its first 150 and last 150 characters with " … " between.
+// The window quotes a question, and shows a message that repeats an input,
+// this way: a megabyte typed into a field is not laid out every frame.
+std::string shortened_in_middle(std::string_view text);
 // Full Unicode upper case.
 std::string upper_case(std::string_view text);
 }  // namespace zorvik

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/fonts.h"
+#include "app/keyboard.h"
 #include "app/panels.h"
 #include "app/theme.h"
 #include "app/ui.h"
@@ -127,11 +128,14 @@ void catalogue_list(AppState& state, Shell& shell, const Palette& pal) {
 void side_panel(AppState& state, Shell& shell, const Palette& pal) {
   ImFont* body = style_font(TextStyle::body);
   ImGui::SetNextItemWidth(-FLT_MIN);
-  if (std::exchange(state.focus_search, false)) ImGui::SetKeyboardFocusHere();
+  if (std::exchange(state.focus_search, false)) {
+    ImGui::SetKeyboardFocusHere();
+    // What is typed after Ctrl+K waits until the box has the focus.
+    ui::await_focus(ImGui::GetID("##search"));
+  }
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                       ImVec2(8.0f, std::max(5.0f, (kInteractHeight - body->FontSize) / 2)));
-  const bool changed =
-      ImGui::InputTextWithHint("##search", "Search this model  (Ctrl+K)", &state.search_text);
+  const bool changed = ui::text_field("##search", "Search this model  (Ctrl+K)", state.search_text);
   ImGui::PopStyleVar();
   const bool active = ImGui::IsItemActive();
   const bool left = ImGui::IsItemDeactivated();

@@ -61,6 +61,37 @@ std::string shown_value_text(std::string_view value) {
   return std::string(value);
 }
 
+namespace {
+
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string shortened_in_middle(std::string_view text) {
+  constexpr size_t kHalf = 150;  // characters kept at each end
+  // Only the ends are looked at, so a megabyte costs no more than a line.
+  size_t head = 0;  // bytes of the first kHalf characters
+  size_t chars = 0;
+  size_t i = 0;
+  for (; i < text.size() && chars <= 2 * kHalf; ++i) {
+    if (is_continuation(text[i])) continue;
+    if (chars == kHalf) head = i;
+    ++chars;
+  }
+  if (chars <= 2 * kHalf) return std::string(text);
+  size_t tail = text.size();  // where the last kHalf characters begin
+  for (size_t n = 0; n < kHalf;) {
+    --tail;
+    if (!is_continuation(text[tail])) ++n;
+  }
+  std::string out;
+  out.reserve(head + 5 + (text.size() - tail));
+  out.append(text.substr(0, head));
+  out.append(" \u2026 ");
+  out.append(text.substr(tail));
+  return out;
+}
+
 std::string upper_case(std::string_view text) {
   std::string out;
   icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))

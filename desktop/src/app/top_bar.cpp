@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/fonts.h"
+#include "app/keyboard.h"
 #include "app/panels.h"
 #include "app/theme.h"
 #include "app/ui.h"
@@ -103,7 +104,7 @@ void top_bar(AppState& state, Shell& shell, const Palette& pal, float row_h) {
   ImGui::SetNextItemWidth(ask_w);
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                       ImVec2(8.0f, std::max(5.0f, (kInteractHeight - body->FontSize) / 2)));
-  ImGui::InputTextWithHint("##ask", kAskHint, &state.ask_text);
+  ui::text_field("##ask", kAskHint, state.ask_text);
   ImGui::PopStyleVar();
   const bool ask_by_enter = ImGui::IsItemDeactivated() && enter_pressed();
   ImGui::SameLine();

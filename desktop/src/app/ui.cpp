@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/fonts.h"
+#include "app/keyboard.h"
 #include "app/theme.h"
 #include "zorvik/app_state.h"
 
@@ -18,10 +19,17 @@ constexpr float kItalicSlant = 0.2f;
 
 float font_scale(ImFont* font, float size) { return size / font->FontSize; }
 
-const char* utf8_next(const char* p, const char* end) {
-  unsigned int c = 0;
-  const int n = ImTextCharFromUtf8(&c, p, end);
-  return p + std::max(n, 1);
+// The lines of a text whose first line's top is at `top`, `line_h` apart,
+// that meet the window's clip rectangle: a long text draws only what shows.
+struct LineRange {
+  int first, last;  // [first, last)
+};
+LineRange visible_lines(float top, float line_h, int count) {
+  const ImRect clip = ImGui::GetCurrentWindow()->ClipRect;
+  const float first = std::floor((clip.Min.y - top) / line_h);
+  const float last = std::ceil((clip.Max.y - top) / line_h);
+  return LineRange{static_cast<int>(std::clamp(first, 0.0f, static_cast<float>(count))),
+                   static_cast<int>(std::clamp(last, 0.0f, static_cast<float>(count)))};
 }
 
 }  // namespace
@@ -42,47 +50,8 @@ void space(float h) {
 }
 
 float wrap_lines(ImFont* font, float size, std::string_view text, float wrap,
-                 ImVector<TextLine>& lines) {
-  const auto width = [&](const char* b, const char* e) {
-    return font->CalcTextSizeA(size, FLT_MAX, 0.0f, b, e).x;
-  };
-  float widest = 0.0f;
-  const auto emit = [&](const char* b, const char* e) {
-    lines.push_back(TextLine{b, e});
-    widest = std::max(widest, width(b, e));
-  };
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (true) {
-    const char* para_end = std::find(p, end, '\n');
-    const char* line_b = p;
-    const char* line_e = p;
-    while (p < para_end) {
-      const char* q = p;
-      while (q < para_end && *q != ' ') q = utf8_next(q, para_end);
-      if (line_e > line_b && width(line_b, q) > wrap) {
-        emit(line_b, line_e);
-        line_b = line_e = p;
-      }
-      if (line_e == line_b && width(p, q) > wrap) {
-        const char* cut = font->CalcWordWrapPositionA(font_scale(font, size), p, q, wrap);
-        if (cut <= p) cut = utf8_next(p, q);
-        cut = std::min(cut, q);
-        if (cut < q) {
-          emit(p, cut);
-          line_b = line_e = p = cut;
-          continue;
-        }
-      }
-      line_e = q;
-      p = q;
-      while (p < para_end && *p == ' ') ++p;
-    }
-    emit(line_b, line_e);
-    if (para_end == end) break;
-    p = para_end + 1;
-  }
-  return widest;
+                 std::vector<TextLine>& lines) {
+  return wrap_text(FontWidths(font, size), text, wrap, lines);
 }
 
 ImVec2 text_size(std::string_view text, ImFont* font) {
@@ -102,23 +71,25 @@ void wrapped(std::string_view text, ImFont* font, ImU32 colour) {
   const ImVec2 pos(window->DC.CursorPos.x,
                    window->DC.CursorPos.y + window->DC.CurrLineTextBaseOffset);
   const float size = font->FontSize;
-  ImVector<TextLine> lines;
+  std::vector<TextLine> lines;
   const float widest = wrap_lines(font, size, text, std::max(content_right() - pos.x, 1.0f), lines);
-  const ImRect bb(pos, ImVec2(pos.x + widest, pos.y + size * lines.Size));
+  const ImRect bb(pos, ImVec2(pos.x + widest, pos.y + size * static_cast<int>(lines.size())));
   ImGui::ItemSize(bb.GetSize(), 0.0f);
   if (!ImGui::ItemAdd(bb, 0)) return;
   ImDrawList* dl = window->DrawList;
-  for (int i = 0; i < lines.Size; ++i)
+  const LineRange shown = visible_lines(pos.y, size, static_cast<int>(lines.size()));
+  for (int i = shown.first; i < shown.last; ++i)
     dl->AddText(font, size, ImVec2(pos.x, pos.y + size * i), colour, lines[i].begin, lines[i].end);
 }
 
 void italic_wrapped(std::string_view text, ImFont* font, ImU32 colour) {
   const ImVec2 pos = ImGui::GetCursorScreenPos();
   const float size = font->FontSize;
-  ImVector<TextLine> lines;
+  std::vector<TextLine> lines;
   const float widest = wrap_lines(font, size, text, std::max(content_right() - pos.x, 1.0f), lines);
   ImDrawList* dl = ImGui::GetWindowDrawList();
-  for (int i = 0; i < lines.Size; ++i) {
+  const LineRange shown = visible_lines(pos.y, size, static_cast<int>(lines.size()));
+  for (int i = shown.first; i < shown.last; ++i) {
     const int first = dl->VtxBuffer.Size;
     dl->AddText(font, size, ImVec2(pos.x, pos.y + size * i), colour, lines[i].begin, lines[i].end);
     // Glyphs come as quads; slant each about the line's foot.
@@ -126,23 +97,26 @@ void italic_wrapped(std::string_view text, ImFont* font, ImU32 colour) {
     for (int v = first; v < dl->VtxBuffer.Size; ++v)
       dl->VtxBuffer[v].pos.x += (foot - dl->VtxBuffer[v].pos.y) * kItalicSlant;
   }
-  ImGui::Dummy(ImVec2(widest + size * kItalicSlant, size * lines.Size));
+  ImGui::Dummy(ImVec2(widest + size * kItalicSlant, size * static_cast<int>(lines.size())));
 }
 
 bool link(std::string_view text, ImFont* font, ImU32 colour, const char* id) {
   const ImVec2 pos = ImGui::GetCursorScreenPos();
   const float size = font->FontSize;
   // The lines of the wrapped text, each underlined while hovered.
-  ImVector<TextLine> lines;
+  std::vector<TextLine> lines;
   const float widest = wrap_lines(font, size, text, std::max(content_right() - pos.x, 1.0f), lines);
-  const ImRect bb(pos, ImVec2(pos.x + widest, pos.y + size * lines.Size));
+  const ImRect bb(pos, ImVec2(pos.x + widest, pos.y + size * static_cast<int>(lines.size())));
   const ImGuiID gid = ImGui::GetID(id);
   ImGui::ItemSize(bb.GetSize());
-  if (!ImGui::ItemAdd(bb, gid)) return false;
+  const bool shown = ImGui::ItemAdd(bb, gid);
+  tab_stop(false);  // also while scrolled out of view
+  if (!shown) return false;
   bool hovered = false, held = false;
   const bool clicked = ImGui::ButtonBehavior(bb, gid, &hovered, &held);
+  ImGui::RenderNavHighlight(bb, gid);
   ImDrawList* dl = ImGui::GetWindowDrawList();
-  for (int i = 0; i < lines.Size; ++i) {
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     const ImVec2 at(pos.x, pos.y + size * i);
     dl->AddText(font, size, at, colour, lines[i].begin, lines[i].end);
     if (hovered) {
@@ -293,9 +267,9 @@ bool selectable_wrapped(std::string_view text, ImFont* font, bool selected, cons
   const float right = content_right();
   const float wrap = std::max(right - pos.x - 2.0f * pad.x, 1.0f);
   const float size = font->FontSize;
-  ImVector<TextLine> lines;
+  std::vector<TextLine> lines;
   wrap_lines(font, size, text, wrap, lines);
-  const ImRect bb(pos, ImVec2(right, pos.y + size * lines.Size + 2.0f * pad.y));
+  const ImRect bb(pos, ImVec2(right, pos.y + size * static_cast<int>(lines.size()) + 2.0f * pad.y));
   const ImGuiID gid = ImGui::GetID(id);
   ImGui::ItemSize(bb.GetSize());
   if (!ImGui::ItemAdd(bb, gid)) return false;
@@ -309,7 +283,7 @@ bool selectable_wrapped(std::string_view text, ImFont* font, bool selected, cons
     dl->AddRectFilled(bb.Min, bb.Max, fill, ImGui::GetStyle().FrameRounding * 0.5f);
   }
   const ImU32 colour = ImGui::GetColorU32(ImGuiCol_Text);
-  for (int i = 0; i < lines.Size; ++i)
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i)
     dl->AddText(font, size, ImVec2(pos.x + pad.x, pos.y + pad.y + size * i), colour, lines[i].begin,
                 lines[i].end);
   return clicked;
@@ -317,52 +291,21 @@ bool selectable_wrapped(std::string_view text, ImFont* font, bool selected, cons
 
 // [SECTION] Mixed text
 
-namespace {
-
-struct PlacedRun {
-  int section;
-  const char* begin;
-  const char* end;
-  float x;
-  int line;
-};
-
-}  // namespace
-
 bool rich_text(std::span<const Section> sections, float wrap_width, ImGuiID id) {
   wrap_width = std::max(wrap_width, 1.0f);
-  ImVector<PlacedRun> runs;
-  float x = 0.0f;
-  int line = 0;
-  float widest = 0.0f;
-  for (int si = 0; si < static_cast<int>(sections.size()); ++si) {
-    const Section& s = sections[si];
-    const char* p = s.text.data();
-    const char* end = p + s.text.size();
-    while (p < end) {
-      // A chunk: a word and the spaces after it.
-      const char* q = p;
-      while (q < end && *q != ' ') q = utf8_next(q, end);
-      while (q < end && *q == ' ') ++q;
-      float w = s.font->CalcTextSizeA(s.size, FLT_MAX, 0.0f, p, q).x;
-      if (x > 0.0f && x + w > wrap_width) {
-        ++line;
-        x = 0.0f;
-      }
-      if (w > wrap_width) {
-        // Longer than a whole line: cut it where the line ends.
-        const char* cut =
-            s.font->CalcWordWrapPositionA(font_scale(s.font, s.size), p, q, wrap_width);
-        if (cut <= p) cut = utf8_next(p, q);
-        q = std::min(cut, q);
-        w = s.font->CalcTextSizeA(s.size, FLT_MAX, 0.0f, p, q).x;
-      }
-      runs.push_back(PlacedRun{si, p, q, x, line});
-      x += w;
-      widest = std::max(widest, x);
-      p = q;
-    }
+  std::vector<std::string_view> texts;
+  std::vector<FontWidths> measures;
+  std::vector<const CharWidths*> widths;
+  texts.reserve(sections.size());
+  measures.reserve(sections.size());
+  for (const Section& s : sections) {
+    texts.push_back(s.text);
+    measures.emplace_back(s.font, s.size);
   }
+  for (const FontWidths& m : measures) widths.push_back(&m);
+  std::vector<PlacedRun> runs;
+  const float widest = place_runs(texts, widths, wrap_width, runs);
+  const int line = runs.empty() ? 0 : runs.back().line;
   // Line metrics: every run of a line sits on the line's base line.
   const int lines = line + 1;
   ImVector<float> ascent, descent;

@@ -20,8 +20,10 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "app/palette.h"
+#include "app/text_layout.h"
 
 namespace zorvik {
 struct Shell;
@@ -43,18 +45,11 @@ void space(float h);
 // Text sizes in a font at its size.
 ImVec2 text_size(std::string_view text, ImFont* font);
 
-// A line of a wrapped text: a range of the text.
-struct TextLine {
-  const char* begin;
-  const char* end;
-};
 // Appends the lines of `text` wrapped to `wrap` points in `font` at `size` to
-// `lines`: broken at blanks and line feeds only. The toolkit's own wrapping
-// also breaks after '.' and ',', which cuts numbers such as 0.7529 in two. A
-// word wider than a whole line is cut where the line ends. Gives the widest
-// line's width.
+// `lines` (see wrap_text: breaks at blanks and line feeds only, a word
+// wider than a line cut where the line ends). Gives the widest line's width.
 float wrap_lines(ImFont* font, float size, std::string_view text, float wrap,
-                 ImVector<TextLine>& lines);
+                 std::vector<TextLine>& lines);
 
 // One line, no wrapping.
 void label(std::string_view text, ImFont* font, ImU32 colour);
@@ -62,7 +57,8 @@ void label(std::string_view text, ImFont* font, ImU32 colour);
 void wrapped(std::string_view text, ImFont* font, ImU32 colour);
 // The same, slanted (the faces have no italic of their own).
 void italic_wrapped(std::string_view text, ImFont* font, ImU32 colour);
-// A clickable text in the link style: underlined and a hand while hovered.
+// A clickable text in the link style: underlined and a hand while hovered;
+// a stop of the Tab order (app/keyboard.h), pressed with Space or Enter.
 // True when clicked. `id` must be unique in the window (push ids in loops).
 bool link(std::string_view text, ImFont* font, ImU32 colour, const char* id);
 // A selectable label that wraps at the layout area's right edge; filled

@@ -1,5 +1,5 @@
 // The application window: GLFW with an OpenGL 3.3 core context, the GUI
-// toolkit's GLFW and OpenGL back ends, our key callback for the shortcuts,
+// toolkit's GLFW and OpenGL back ends, our key queue with the shortcuts,
 // figure textures, and the frame loop that sleeps until something happens.
 #include "app/window.h"
 
@@ -10,13 +10,13 @@
 #include <stb_image.h>
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "app/fonts.h"
+#include "app/input_queue.h"
 #include "app/palette.h"
 #include "zorvik/catalogue.h"
 #include "zorvik/threads.h"
@@ -56,49 +56,45 @@ void request_repaint() {
 
 Shell* shell_of(GLFWwindow* w) { return static_cast<Shell*>(glfwGetWindowUserPointer(w)); }
 
-// The toolkit reads which keys are down once per frame, so a key pressed and
-// released between two frames would go unseen (a quick Enter, or keys sent
-// by a program), and so would a modifier let go in the same frame as the
-// key it modified. Key events wait in arrival order; each frame takes them
-// up to the first release that follows a press of the same frame, and the
-// rest wait for the next frame.
-struct KeyEvent {
-  int key, scancode, action, mods;
-};
-std::deque<KeyEvent> g_key_queue;  // UI thread only
+// Keys and characters wait in arrival order; each frame takes its share
+// (app/input_queue.h). UI thread only.
+InputQueue g_input;
 
-// Before a frame.
-void feed_keys(GLFWwindow* w) {
-  bool pressed = false;
-  while (!g_key_queue.empty()) {
-    const KeyEvent e = g_key_queue.front();
-    if (e.action == GLFW_RELEASE && pressed) {
-      g_activity.store(true);  // another frame takes the rest
-      return;
-    }
-    if (e.action == GLFW_PRESS) pressed = true;
-    g_key_queue.pop_front();
-    ImGui_ImplGlfw_KeyCallback(w, e.key, e.scancode, e.action, e.mods);
-  }
+void to_toolkit_key(void* w, int key, int scancode, int action, int mods) {
+  ImGui_ImplGlfw_KeyCallback(static_cast<GLFWwindow*>(w), key, scancode, action, mods);
+}
+void to_toolkit_char(void* w, uint32_t c) {
+  ImGui_ImplGlfw_CharCallback(static_cast<GLFWwindow*>(w), c);
 }
 
-// Ctrl+K and Ctrl+Enter are the window's own: the widgets never see their
-// presses, so a focused field keeps its text and focus.
-void on_key(GLFWwindow* w, int key, int scancode, int action, int mods) {
+// Before a frame.
+void feed_input(GLFWwindow* w) {
+  if (g_input.feed(*shell_of(w), w, &to_toolkit_key, &to_toolkit_char))
+    g_activity.store(true);  // another frame takes the rest
+}
+
+// Ctrl+K, Ctrl+Enter and Tab are the window's own: the widgets never see
+// them, so a focused field keeps its text and its focus (the toolkit would
+// take Tab for its own narrower tabbing).
+void on_key(GLFWwindow*, int key, int scancode, int action, int mods) {
   g_activity.store(true);
   const bool ctrl = (mods & GLFW_MOD_CONTROL) != 0;
   const bool enter = key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER;
-  if (ctrl && (key == GLFW_KEY_K || enter) && action != GLFW_RELEASE) {
-    if (action == GLFW_PRESS) {
-      if (key == GLFW_KEY_K) {
-        shell_of(w)->pending_ctrl_k = true;
-      } else {
-        shell_of(w)->pending_ctrl_enter = true;
-      }
+  if (key == GLFW_KEY_TAB) {
+    if (action != GLFW_RELEASE && !ctrl) {
+      g_input.push(InputEvent::shortcut_event((mods & GLFW_MOD_SHIFT) != 0 ? Shortcut::back_tab
+                                                                           : Shortcut::tab));
     }
     return;
   }
-  g_key_queue.push_back(KeyEvent{key, scancode, action, mods});
+  if (ctrl && (key == GLFW_KEY_K || enter)) {
+    if (action == GLFW_PRESS) {
+      g_input.push(InputEvent::shortcut_event(key == GLFW_KEY_K ? Shortcut::ctrl_k
+                                                                : Shortcut::ctrl_enter));
+    }
+    return;
+  }
+  g_input.push(InputEvent::key_event(key, scancode, action, mods));
 }
 
 // The back end's input callbacks, with a note that something happened: the
@@ -112,9 +108,9 @@ void on_scroll(GLFWwindow* w, double dx, double dy) {
   g_activity.store(true);
   ImGui_ImplGlfw_ScrollCallback(w, dx, dy);
 }
-void on_char(GLFWwindow* w, unsigned int c) {
+void on_char(GLFWwindow*, unsigned int c) {
   g_activity.store(true);
-  ImGui_ImplGlfw_CharCallback(w, c);
+  g_input.push(InputEvent::character(c));
 }
 void on_cursor(GLFWwindow*, double, double) { g_activity.store(true); }
 void on_refresh(GLFWwindow*) { g_activity.store(true); }
@@ -240,7 +236,7 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
       glfwWaitEvents();
     }
     if (g_activity.exchange(false)) settle_until = glfwGetTime() + kSettleSeconds;
-    feed_keys(window);
+    feed_input(window);
     draw_frame(window, *state, shell);
   }
 

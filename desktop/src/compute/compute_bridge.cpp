@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "jx/budget.h"
 #include "jx/explain.h"
@@ -80,26 +81,40 @@ Value typed_input_value(const FormRow& row, std::string_view v) {
   return Value::string(std::string(v));
 }
 
+namespace {
+
+// What Compute sends of a row: its trimmed value and the unit that goes
+// with it; nothing for the quantity to compute and for an empty field.
+struct SentInput {
+  std::string_view value;
+  std::string_view unit;  // empty for none; a unit typed for a dimensionless input is not sent
+};
+std::optional<SentInput> sent_input(const CapabilityForm& form, const FormRow& row) {
+  if (form.target && *form.target == row.symbol) return std::nullopt;
+  const std::string_view v = jx::trim_white(row.value);
+  if (v.empty()) return std::nullopt;
+  const std::string_view u =
+      row.si_unit.empty() || row.si_unit == "1" ? std::string_view() : jx::trim_white(row.unit);
+  return SentInput{v, u};
+}
+
+}  // namespace
+
 ComputeRequest build_compute_request(const CapabilityForm& form) {
   Value inputs = Value::object();
   Value explain_inputs = Value::object();
   for (const FormRow& row : form.rows) {
-    // The quantity to compute is not sent; an empty field sends nothing.
-    if (form.target && *form.target == row.symbol) continue;
-    const std::string_view v = jx::trim_white(row.value);
-    if (v.empty()) continue;
-    // A unit typed beside a dimensionless input is not sent.
-    const std::string_view u =
-        row.si_unit.empty() || row.si_unit == "1" ? std::string_view() : jx::trim_white(row.unit);
-    std::string text(v);
-    if (!u.empty()) {
+    const std::optional<SentInput> in = sent_input(form, row);
+    if (!in) continue;
+    std::string text(in->value);
+    if (!in->unit.empty()) {
       text += ' ';
-      text += u;
+      text += in->unit;
     }
     set_member(inputs, row.symbol, Value::string(std::move(text)));
     Value typed = Value::object();
-    typed.add("value", typed_input_value(row, v));
-    typed.add("unit", Value::string(std::string(u)));
+    typed.add("value", typed_input_value(row, in->value));
+    typed.add("unit", Value::string(std::string(in->unit)));
     set_member(explain_inputs, row.symbol, std::move(typed));
   }
   ComputeRequest out;
@@ -110,6 +125,18 @@ ComputeRequest build_compute_request(const CapabilityForm& form) {
   out.request_json = jx::json::write(out.request);
   out.explain_inputs = std::move(explain_inputs);
   return out;
+}
+
+bool same_request(const CapabilityForm& a, const CapabilityForm& b) {
+  if (a.key != b.key || a.target != b.target || a.rows.size() != b.rows.size()) return false;
+  for (size_t i = 0; i < a.rows.size(); ++i) {
+    if (a.rows[i].symbol != b.rows[i].symbol) return false;
+    const std::optional<SentInput> x = sent_input(a, a.rows[i]);
+    const std::optional<SentInput> y = sent_input(b, b.rows[i]);
+    if (x.has_value() != y.has_value()) return false;
+    if (x && (x->value != y->value || x->unit != y->unit)) return false;
+  }
+  return true;
 }
 
 // [SECTION] The answer as the window shows it

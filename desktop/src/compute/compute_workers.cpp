@@ -77,6 +77,7 @@ void start_compute(AppState& state, Shell& shell) {
   if (view == nullptr) return;
   ++state.request_counter;
   view->busy = true;
+  view->computing_inputs = view->form;
   ComputeJob job{state.result_tx,       view->form, view->model, shell.request_repaint,
                  state.request_counter, state.dark};
   auto started =
@@ -87,6 +88,8 @@ void start_compute(AppState& state, Shell& shell) {
   view->result =
       internal_error_view(fmt::format(fmt::runtime(kThreadRefusedMessage), started.error()));
   view->request_text.reset();
+  view->result_inputs = std::move(view->computing_inputs);
+  view->computing_inputs.reset();
   view->figures.clear();
 }
 

@@ -306,10 +306,10 @@ TEST(frame_test, wrapping_breaks_at_blanks) {
   GuiContext gui;
   ImFont* f = style_font(TextStyle::body);
   const auto wrap = [&](std::string_view text, float width) {
-    ImVector<ui::TextLine> lines;
+    std::vector<TextLine> lines;
     ui::wrap_lines(f, f->FontSize, text, width, lines);
     std::vector<std::string> out;
-    for (const ui::TextLine& l : lines) out.emplace_back(l.begin, l.end);
+    for (const TextLine& l : lines) out.emplace_back(l.begin, l.end);
     return out;
   };
   // Every width at which the widest word still fits on a line.

@@ -64,11 +64,19 @@ class GuiContext {
     io.LogFilename = nullptr;
     io.DisplaySize = ImVec2(width, height);
     io.DeltaTime = 1.0f / 60.0f;
-    // The window's key map, so that Enter and the arrows can be pressed.
+    // The window's key map (GLFW's key codes), so that keys can be pressed;
+    // the toolkit's keyboard navigation needs Space at least.
     io.KeyMap[ImGuiKey_Enter] = kEnter;
     io.KeyMap[ImGuiKey_Escape] = kEscape;
     io.KeyMap[ImGuiKey_DownArrow] = kDown;
     io.KeyMap[ImGuiKey_UpArrow] = kUp;
+    io.KeyMap[ImGuiKey_Space] = kSpace;
+    io.KeyMap[ImGuiKey_Tab] = kTab;
+    io.KeyMap[ImGuiKey_LeftArrow] = kLeft;
+    io.KeyMap[ImGuiKey_RightArrow] = kRight;
+    io.KeyMap[ImGuiKey_Backspace] = kBackspace;
+    io.KeyMap[ImGuiKey_A] = kA;
+    io.KeyMap[ImGuiKey_V] = kV;
     install_fonts(io);
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
@@ -106,7 +114,9 @@ class GuiContext {
     return false;
   }
 
-  static constexpr int kEnter = 257, kEscape = 256, kDown = 264, kUp = 265;
+  static constexpr int kEnter = 257, kEscape = 256, kDown = 264, kUp = 265, kSpace = 32,
+                       kTab = 258, kLeft = 263, kRight = 262, kBackspace = 259, kA = 65, kV = 86,
+                       kLeftControl = 341, kLeftShift = 340;
 
  private:
   ImGuiContext* ctx_;

@@ -1,5 +1,5 @@
 // Texts the panels compute: outcome headings, elapsed times, grouped
-// numbers and cut values.
+// numbers, cut values and shortened quotes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -70,6 +70,34 @@ TEST(texts_test, long_values_are_cut) {
   for (int i = 0; i < 1500; ++i) greek += "\u03bc";
   EXPECT_EQ(shown_value_text(greek), greek);
   EXPECT_EQ(shown_value_text(greek + "x"), greek + " \u2026");
+}
+
+// What the window quotes of a long input: its first and last 150
+// characters around " … ", counted in characters, not bytes.
+TEST(texts_test, long_quotes_are_shortened_in_the_middle) {
+  const auto times = [](std::string_view piece, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += piece;
+    return s;
+  };
+  struct Case {
+    std::string text, shown;
+  };
+  const std::string ellipsis = " \u2026 ";
+  const Case cases[] = {
+      {"", ""},
+      {times("7", 300), times("7", 300)},
+      {times("a", 150) + "b" + times("c", 150), times("a", 150) + ellipsis + times("c", 150)},
+      {"cannot read m='" + times("1", 1'000'000) + "'",
+       "cannot read m='" + times("1", 135) + ellipsis + times("1", 149) + "'"},
+      {times("\u03bc", 300), times("\u03bc", 300)},
+      {times("\u03bc", 301), times("\u03bc", 150) + ellipsis + times("\u03bc", 150)},
+      {times("\U0001F600", 400), times("\U0001F600", 150) + ellipsis + times("\U0001F600", 150)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    EXPECT_EQ(shortened_in_middle(c.text), c.shown);
+  }
 }
 
 TEST(texts_test, upper_case) {

@@ -6,6 +6,8 @@
 #
 #   formula_shots.sh PROGRAM SHOT_PROBE OUT_DIR
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
+# ZORVIK_XVFB_DISPLAYS=FIRST-LAST keeps the X server's display number in
+# that range (a machine shared by several test runs).
 set -uo pipefail
 prog=$1 probe=$2 out=$3
 mkdir -p "$out"
@@ -29,9 +31,16 @@ trap cleanup EXIT
 # a number that a new server has just taken. -noreset: by default the
 # server resets when its last client leaves, and the next page's program,
 # started right after the previous one ended, then cannot open the display.
+display_number() {
+  if [[ ${ZORVIK_XVFB_DISPLAYS:-} =~ ^([0-9]+)-([0-9]+)$ ]]; then
+    echo $((BASH_REMATCH[1] + RANDOM % (BASH_REMATCH[2] - BASH_REMATCH[1] + 1)))
+  else
+    echo $((100 + RANDOM % 800))
+  fi
+}
 for attempt in 1 2 3 4 5; do
   : >"$dfile"
-  Xvfb ":$((100 + RANDOM % 800))" -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp -noreset 4>"$dfile" >/dev/null 2>&1 &
+  Xvfb ":$(display_number)" -displayfd 4 -screen 0 1600x1000x24 -nolisten tcp -noreset 4>"$dfile" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 1 50); do [[ -s $dfile ]] && break; sleep 0.1; done
   [[ -s $dfile ]] && break

@@ -2,14 +2,21 @@
 # The window under a private X server: opens the body-mass-index capability
 # in the light theme, checks the window's title and size and the palette's
 # fills, edits the mass and presses Ctrl+Enter, and sees the answer card
-# change; then photographs the dark theme. Screenshots stay in OUT_DIR.
+# change. Then the keyboard: Tab from a fresh window reaches the first form
+# field and Compute; Ctrl+K and "bmi" typed at xdotool's pace always open
+# the body mass index; a column pasted from the clipboard into a list input
+# solves as the typed list, and the mark of an answer computed for earlier
+# inputs comes with an edit and goes with Ctrl+Enter; Escape closes About.
+# Then photographs the dark theme. Screenshots stay in OUT_DIR.
 #
 #   window_test.sh PROGRAM SHOT_PROBE OUT_DIR
-# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
+# Exits 77 (skipped) when Xvfb, xdotool, ImageMagick's import or xclip is
+# missing. ZORVIK_XVFB_DISPLAYS=FIRST-LAST keeps the X server's display
+# number in that range (a machine shared by several test runs).
 set -uo pipefail
 prog=$1 probe=$2 out=$3
 mkdir -p "$out"
-for tool in Xvfb xdotool import xwininfo; do
+for tool in Xvfb xdotool import xwininfo xclip; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -26,10 +33,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
+display_number() {
+  if [[ ${ZORVIK_XVFB_DISPLAYS:-} =~ ^([0-9]+)-([0-9]+)$ ]]; then
+    echo $((BASH_REMATCH[1] + RANDOM % (BASH_REMATCH[2] - BASH_REMATCH[1] + 1)))
+  else
+    echo $((300 + RANDOM % 600))
+  fi
+}
+
 start_xvfb() {
   local n
   for _ in $(seq 1 10); do
-    n=$((300 + RANDOM % 600))
+    n=$(display_number)
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
     # -noreset: by default the server resets when its last client leaves,
     # and a program that connects during the reset (the next one started,
@@ -105,6 +120,30 @@ settle() {
   return 1
 }
 
+# until_shot FILE COMMAND...: takes screenshots (20 s at most) until
+# COMMAND, run after each, succeeds.
+until_shot() {
+  local file=$1
+  shift
+  for _ in $(seq 1 80); do
+    shot "$file"
+    "$@" && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+differs() { (($("$probe" diff "$@") > 0)); }   # FILE1 FILE2 X0 Y0 X1 Y1
+same() { (($("$probe" diff "$@") == 0)); }
+
+# computed FILE: after Compute, the window at rest again (the spinner turns
+# while the computation runs).
+computed() {
+  sleep 0.3
+  shot "$1"
+  settle "$1"
+}
+
 expect_pixel() {  # FILE X Y RRGGBB WHAT
   local got
   got=$("$probe" pixel "$1" "$2" "$3")
@@ -158,7 +197,8 @@ done
 ((shown)) || fail "the mass field does not show the typed text (see $typed)"
 settle "$typed" || fail "the window does not come to rest (see $typed)"
 card_top=$((by + 40))
-(($("$probe" diff "$focused" "$typed" 330 "$card_top" 1320 860) == 0)) || fail "typing changed the answer card"
+# The edit marks the answer as computed for the earlier inputs.
+(($("$probe" diff "$focused" "$typed" 330 "$card_top" 1320 860) > 0)) || fail "typing did not mark the answer card"
 xdotool key --window "$wid" ctrl+Return
 after=$out/window-light-ctrl-enter.png
 changed=0
@@ -173,6 +213,106 @@ done
 ((changed)) || fail "Ctrl+Enter did not bring a new answer card (see $after)"
 stop_app
 
+# --- the keyboard: Tab, Ctrl+K, paste, the mark of earlier inputs, Escape ------
+# Tab from a fresh window: the Ask box, the search box, the catalogue's
+# overview link, then the mass field; four stops on, Compute, which Enter
+# presses.
+start_app --theme light --open halvenic_science/hvnc_bmi
+fresh=$out/keys-fresh.png
+wait_for_colour "$fresh" 128a5e 20 330 0 1320 860 || fail "no answer card appeared (see $fresh)"
+settle "$fresh" || fail "the window does not come to rest (see $fresh)"
+read -r bx by _ < <("$probe" run "$fresh" e0306f 90 330 46 1320 860) || fail "no Compute button found"
+fy=$("$probe" above "$fresh" faf9fc $((bx + 40)) "$by") || fail "no input field above the Compute button"
+mass_box=($((bx - 8)) $((fy - 32)) $((bx + 330)) $((fy + 8)))  # the field with its focus mark
+ring_box=($((bx - 8)) $((by - 8)) $((bx + 130)) "$by")        # just above Compute
+tabbed=$out/window-light-tab-mass.png
+reached=0
+for n in $(seq 1 8); do
+  xdotool key --window "$wid" Tab
+  computed "$tabbed"
+  if differs "$fresh" "$tabbed" "${mass_box[@]}"; then reached=$n; break; fi
+done
+((reached == 4)) || fail "Tab reached the mass field after $reached presses, not 4 (see $tabbed)"
+xdotool type --window "$wid" 90
+at_compute=$out/window-light-tab-compute.png
+reached=0
+for n in $(seq 1 8); do
+  xdotool key --window "$wid" Tab
+  computed "$at_compute"
+  if "$probe" run "$at_compute" e0306f 90 "${ring_box[@]}" >/dev/null; then reached=$n; break; fi
+done
+((reached == 4)) || fail "Tab reached Compute after $reached more presses, not 4 (see $at_compute)"
+xdotool key --window "$wid" Return
+entered=$out/window-light-tab-enter.png
+until_shot "$entered" differs "$at_compute" "$entered" 330 $((by + 40)) 1320 860 ||
+  fail "Enter on Compute brought no new answer (see $entered)"
+
+# Ctrl+K, then "bmi" at xdotool's pace, ten times (another capability
+# opened between): every letter reaches the search box, and Enter opens the
+# body mass index.
+header=(360 60 1270 125)
+picked=$out/window-light-ctrl-k.png
+for try in $(seq 1 10); do
+  xdotool key --window "$wid" ctrl+k
+  xdotool type --window "$wid" kappa
+  xdotool key --window "$wid" Return
+  until_shot "$picked" differs "$fresh" "$picked" "${header[@]}" ||
+    fail "try $try: Ctrl+K and kappa opened nothing else (see $picked)"
+  xdotool key --window "$wid" ctrl+k
+  xdotool type --window "$wid" bmi
+  xdotool key --window "$wid" Return
+  until_shot "$picked" same "$fresh" "$picked" "${header[@]}" ||
+    fail "try $try: Ctrl+K and bmi did not open the body mass index (see $picked)"
+done
+stop_app
+
+# A list typed with blanks, then the same list pasted as a column from the
+# clipboard: each edit marks the answer as computed for the earlier inputs,
+# Ctrl+Enter takes the mark away, and both solve as the worked example.
+start_app --theme light --open halvenic_science/hvnc_km_survival_median
+example=$out/keys-km-example.png
+wait_for_colour "$example" 128a5e 20 330 0 1320 860 || fail "no Kaplan-Meier answer (see $example)"
+settle "$example" || fail "the window does not come to rest (see $example)"
+read -r _ hy _ < <("$probe" run "$example" 128a5e 1 330 0 1320 860) || fail "no answer heading"
+answer=(330 $((hy - 4)) 1320 $((hy + 110)))  # the heading and the first value
+for _ in 1 2 3 4; do xdotool key --window "$wid" Tab; done  # the times field, its text selected
+xdotool type --window "$wid" "6 6 6 7 10 13 16 22 23 6 9 10 11 17 19 20 25 32 32 34 35"
+stale=$out/window-light-stale.png
+until_shot "$stale" differs "$example" "$stale" "${answer[@]}" ||
+  fail "the typed list did not mark the answer (see $stale)"
+xdotool key --window "$wid" ctrl+Return
+typed=$out/keys-km-typed.png
+computed "$typed" || fail "the window does not come to rest (see $typed)"
+same "$example" "$typed" "${answer[@]}" || fail "the typed list did not solve as the example (see $typed)"
+printf '6.0\n6\n6\n7\n10\n13\n16\n22\n23\n6\n9\n10\n11\n17\n19\n20\n25\n32\n32\n34\n35\n' |
+  xclip -selection clipboard
+xdotool key --window "$wid" ctrl+a
+xdotool key --window "$wid" ctrl+v
+pasted=$out/window-light-pasted.png
+until_shot "$pasted" differs "$example" "$pasted" "${answer[@]}" ||
+  fail "the pasted column did not mark the answer (see $pasted)"
+xdotool key --window "$wid" ctrl+Return
+solved=$out/keys-km-pasted-solved.png
+computed "$solved" || fail "the window does not come to rest (see $solved)"
+same "$example" "$solved" "${answer[@]}" ||
+  fail "the pasted column did not solve as the typed list (see $solved)"
+
+# About by a click; Escape closes it. (A click on the page's margin first
+# leaves the times field, as the click on About would.)
+about_box=(450 200 870 660)
+xdotool mousemove --window "$wid" 340 840 click 1
+left=$out/keys-field-left.png
+computed "$left" || fail "the window does not come to rest (see $left)"
+xdotool mousemove --window "$wid" 1278 23 click 1
+about=$out/window-light-about.png
+until_shot "$about" differs "$left" "$about" "${about_box[@]}" || fail "About did not open (see $about)"
+settle "$about" || fail "the window does not come to rest (see $about)"
+xdotool key --window "$wid" Escape
+closed=$out/keys-about-closed.png
+until_shot "$closed" same "$left" "$closed" "${about_box[@]}" ||
+  fail "Escape did not close About (see $closed)"
+stop_app
+
 # --- dark theme --------------------------------------------------------------
 start_app --theme dark --open halvenic_science/hvnc_bmi
 dark=$out/window-dark.png
@@ -181,6 +321,14 @@ settle "$dark" || fail "the window does not come to rest (see $dark)"
 expect_pixel "$dark" 200 3 17161d "top bar fill (dark)"
 expect_pixel "$dark" 150 840 17161d "side panel fill (dark)"
 expect_pixel "$dark" 335 600 121117 "central panel fill (dark)"
+# The keyboard's focus mark and the mark of earlier inputs, to look at.
+read -r _ hy _ < <("$probe" run "$dark" 3dd69b 1 330 0 1320 860) || fail "no answer heading (dark)"
+for _ in 1 2 3 4; do xdotool key --window "$wid" Tab; done
+xdotool type --window "$wid" 80
+dark_stale=$out/window-dark-stale.png
+until_shot "$dark_stale" differs "$dark" "$dark_stale" 330 $((hy - 4)) 1320 $((hy + 110)) ||
+  fail "the edit did not mark the answer (dark, see $dark_stale)"
+settle "$dark_stale" || fail "the window does not come to rest (see $dark_stale)"
 stop_app
 rm -f "$out/settle-previous.png"
 

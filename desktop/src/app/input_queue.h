@@ -1,0 +1,90 @@
+// The keyboard's events between the window system and the frames, kept in
+// arrival order.
+//
+// The toolkit reads which keys are down once per frame, so a key pressed
+// and released between two frames would go unseen (a quick Enter, or keys
+// sent by a program), and so would a modifier let go in the same frame as
+// the key it modified. And what the window's own shortcuts do must happen
+// in the order typed: the letters typed after Ctrl+K belong to the search
+// box even though it takes the focus a frame or two later, and the digits
+// typed before Ctrl+Enter belong to the Compute it starts. So every key and
+// character waits here, and each frame takes its share.
+//
+// Example (the window, before each frame):
+//   queue.push(InputEvent::shortcut(Shortcut::ctrl_k));
+//   queue.push(InputEvent::character('b'));
+//   bool more = queue.feed(shell, &to_toolkit_key, &to_toolkit_char);
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+namespace zorvik {
+
+struct Shell;
+
+// The window's own keys, withheld from the widgets.
+enum class Shortcut {
+  ctrl_k,      // focus the search box
+  ctrl_enter,  // Compute
+  tab,         // the keyboard focus to the next stop of the window's order
+  back_tab,    // ... to the previous one (Shift+Tab)
+};
+
+struct InputEvent {
+  enum class Kind { key, character, shortcut };
+  Kind kind = Kind::key;
+  // A key: as the window system gives it (GLFW: action 0 is a release, 1 a
+  // press, 2 a repeat).
+  int key = 0, scancode = 0, action = 0, mods = 0;
+  uint32_t codepoint = 0;  // a character
+  Shortcut shortcut = Shortcut::ctrl_k;
+
+  static InputEvent key_event(int key, int scancode, int action, int mods) {
+    InputEvent e;
+    e.key = key;
+    e.scancode = scancode;
+    e.action = action;
+    e.mods = mods;
+    return e;
+  }
+  static InputEvent character(uint32_t c) {
+    InputEvent e;
+    e.kind = Kind::character;
+    e.codepoint = c;
+    return e;
+  }
+  static InputEvent shortcut_event(Shortcut s) {
+    InputEvent e;
+    e.kind = Kind::shortcut;
+    e.shortcut = s;
+    return e;
+  }
+};
+
+class InputQueue {
+ public:
+  using KeySink = void (*)(void* context, int key, int scancode, int action, int mods);
+  using CharSink = void (*)(void* context, uint32_t codepoint);
+
+  void push(const InputEvent& e) { events_.push_back(e); }
+  bool empty() const { return events_.empty(); }
+
+  // Hands this frame's share, in arrival order, to the toolkit (`key` and
+  // `character` with `context`) and turns a shortcut into the shell's
+  // pending request. A frame's share ends before a release that follows a
+  // press of the same frame, before a second change of the same key (a key
+  // released and pressed again in one frame would be no new press to the
+  // toolkit), before a shortcut when something came first
+  // (the shortcut acts at the start of its frame, before the widgets see
+  // the keys of that frame), and right after a shortcut. Nothing is handed
+  // over while the shell holds input back (a focus move under way); Ctrl+K
+  // and Tab begin such a hold. Gives whether events are left for later
+  // frames.
+  bool feed(Shell& shell, void* context, KeySink key, CharSink character);
+
+ private:
+  std::deque<InputEvent> events_;
+};
+
+}  // namespace zorvik

@@ -1,0 +1,377 @@
+// The window at the keyboard without a window: keys and characters go
+// through the window's key queue into frames as the window hands them over,
+// arriving all before the first frame or spread over the frames. What is
+// typed after Ctrl+K reaches the search box; Tab and Shift+Tab walk the
+// window in reading order; Enter presses what shows the keyboard focus, and
+// computes once a field is left; Escape closes About; pasted line breaks
+// and tabs become the field's separators; a result computed for other
+// inputs than the form holds is marked.
+#include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include "app/app.h"
+#include "app/input_queue.h"
+#include "app/keyboard.h"
+#include "app/panels.h"
+#include "shell_fixture.h"
+#include "zorvik/workers.h"
+
+namespace zorvik {
+namespace {
+
+using testing::GuiContext;
+using testing::held_bodies;
+using testing::test_shell;
+
+constexpr int kRelease = 0, kPress = 1;  // GLFW's actions
+constexpr int kCtrlMod = 2;              // GLFW_MOD_CONTROL
+
+// What the toolkit's GLFW back end does with a key and a character.
+void to_toolkit_key(void*, int key, int, int action, int) {
+  ImGuiIO& io = ImGui::GetIO();
+  if (action == kPress) io.KeysDown[key] = true;
+  if (action == kRelease) io.KeysDown[key] = false;
+  io.KeyCtrl = io.KeysDown[GuiContext::kLeftControl];
+  io.KeyShift = io.KeysDown[GuiContext::kLeftShift];
+}
+void to_toolkit_char(void*, uint32_t c) { ImGui::GetIO().AddInputCharacter(c); }
+
+// The events the window's callbacks queue for what a person (or xdotool)
+// types.
+struct Typing {
+  std::vector<InputEvent> events;
+
+  Typing& type(std::string_view text) {
+    for (char c : text) {
+      const int key = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;  // GLFW's key codes
+      events.push_back(InputEvent::key_event(key, 0, kPress, 0));
+      events.push_back(InputEvent::character(static_cast<unsigned char>(c)));
+      events.push_back(InputEvent::key_event(key, 0, kRelease, 0));
+    }
+    return *this;
+  }
+  Typing& key(int key, int mods = 0) {
+    events.push_back(InputEvent::key_event(key, 0, kPress, mods));
+    events.push_back(InputEvent::key_event(key, 0, kRelease, mods));
+    return *this;
+  }
+  // Ctrl held around a shortcut, whose own key the window withholds.
+  Typing& ctrl(Shortcut s) {
+    events.push_back(InputEvent::key_event(GuiContext::kLeftControl, 0, kPress, kCtrlMod));
+    events.push_back(InputEvent::shortcut_event(s));
+    events.push_back(InputEvent::key_event(GuiContext::kLeftControl, 0, kRelease, 0));
+    return *this;
+  }
+  Typing& ctrl_key(int key) {
+    events.push_back(InputEvent::key_event(GuiContext::kLeftControl, 0, kPress, kCtrlMod));
+    events.push_back(InputEvent::key_event(key, 0, kPress, kCtrlMod));
+    events.push_back(InputEvent::key_event(key, 0, kRelease, kCtrlMod));
+    events.push_back(InputEvent::key_event(GuiContext::kLeftControl, 0, kRelease, 0));
+    return *this;
+  }
+  Typing& tab(int n = 1) {
+    for (int i = 0; i < n; ++i) events.push_back(InputEvent::shortcut_event(Shortcut::tab));
+    return *this;
+  }
+  Typing& back_tab() {
+    events.push_back(InputEvent::shortcut_event(Shortcut::back_tab));
+    return *this;
+  }
+};
+
+// Frames of the window: `per_frame` events arrive before each frame (0: all
+// of them before the first), the queue hands its share over, the frame
+// runs; then frames until the queue is empty and two more.
+void play(GuiContext& gui, AppState& state, Shell& shell, const Typing& typing,
+          size_t per_frame = 0) {
+  InputQueue queue;
+  size_t next = 0;
+  for (int frame = 0; frame < 2000; ++frame) {
+    const size_t n = per_frame == 0 ? typing.events.size() : per_frame;
+    for (size_t i = 0; i < n && next < typing.events.size(); ++i) queue.push(typing.events[next++]);
+    queue.feed(shell, nullptr, &to_toolkit_key, &to_toolkit_char);
+    gui.frame(state, shell);
+    if (next == typing.events.size() && queue.empty()) break;
+  }
+  ASSERT_TRUE(queue.empty()) << "the queue never emptied";
+  gui.frame(state, shell);
+  gui.frame(state, shell);
+}
+
+// The held workers' bodies run at once, as if they were quick.
+void run_workers(GuiContext& gui, AppState& state, Shell& shell) {
+  auto bodies = std::exchange(held_bodies(), {});
+  for (auto& body : bodies) body();
+  gui.frame(state, shell);
+}
+
+std::unique_ptr<AppState> start(GuiContext& gui, Shell& shell, std::optional<std::string> open) {
+  auto state = create_app(LaunchOptions{std::move(open), std::string("light"), std::nullopt}, shell);
+  run_workers(gui, *state, shell);
+  gui.frame(*state, shell);
+  return state;
+}
+
+TEST(keyboard_test, what_is_typed_after_ctrl_k_reaches_the_search_box) {
+  for (size_t per_frame : {0, 1, 2, 3, 5}) {
+    SCOPED_TRACE(per_frame);
+    GuiContext gui;
+    Shell shell = test_shell();
+    auto state = start(gui, shell, std::nullopt);
+    // Another capability first, then the one typed for.
+    Typing typing;
+    typing.ctrl(Shortcut::ctrl_k).type("kappa").key(GuiContext::kEnter);
+    typing.ctrl(Shortcut::ctrl_k).type("bmi").key(GuiContext::kEnter);
+    play(gui, *state, shell, typing, per_frame);
+    EXPECT_EQ(state->search_text, "bmi") << "Ctrl+K selects the query; typing replaces it";
+    ASSERT_NE(open_view(*state), nullptr);
+    EXPECT_EQ(open_view(*state)->key, "hvnc_bmi");
+    EXPECT_FALSE(shell.hold_input);
+    // Tab goes on from the search box to the form's first field.
+    play(gui, *state, shell, Typing().tab().type("90"), per_frame);
+    EXPECT_EQ(open_view(*state)->form.rows[0].value, "90");
+  }
+}
+
+// With the toolkit's keyboard navigation on, the search box keeps its keys:
+// Down and Up move the highlighted hit, Escape empties the query.
+TEST(keyboard_test, the_search_box_keeps_its_keys) {
+  GuiContext gui;
+  Shell shell = test_shell();
+  auto state = start(gui, shell, std::nullopt);
+  play(gui, *state, shell,
+       Typing()
+           .ctrl(Shortcut::ctrl_k)
+           .type("dose")
+           .key(GuiContext::kDown)
+           .key(GuiContext::kDown)
+           .key(GuiContext::kDown)
+           .key(GuiContext::kUp));
+  EXPECT_EQ(state->selected_hit, 2u);
+  EXPECT_TRUE(ImGui::IsAnyItemActive()) << "the search box keeps the focus";
+  play(gui, *state, shell, Typing().key(GuiContext::kEscape));
+  EXPECT_TRUE(state->search_text.empty());
+}
+
+TEST(keyboard_test, tab_walks_the_window_in_reading_order) {
+  for (size_t per_frame : {0, 1}) {
+    SCOPED_TRACE(per_frame);
+    GuiContext gui;
+    Shell shell = test_shell();
+    auto state = start(gui, shell, "halvenic_science/hvnc_bmi");
+    CapabilityView* view = open_view(*state);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->result);
+    const uint64_t counter = state->request_counter;
+
+    // From a fresh window: the Ask box, the search box, the catalogue's
+    // overview link, then the form's first field (its text selected, so
+    // typing replaces it).
+    play(gui, *state, shell, Typing().tab().type("a"), per_frame);
+    EXPECT_EQ(state->ask_text, "a");
+    play(gui, *state, shell, Typing().tab(3).type("90"), per_frame);
+    EXPECT_EQ(view->form.rows[0].value, "90");
+    EXPECT_TRUE(state->search_text.empty());
+    // Its unit, the height and its unit, then Compute, which Enter presses.
+    play(gui, *state, shell, Typing().tab(4).key(GuiContext::kEnter), per_frame);
+    EXPECT_EQ(state->request_counter, counter + 1);
+    ASSERT_TRUE(view->computing_inputs);
+    EXPECT_EQ(view->computing_inputs->rows[0].value, "90");
+    run_workers(gui, *state, shell);
+    // Reset is next, and Space presses it too.
+    play(gui, *state, shell, Typing().tab().key(GuiContext::kSpace), per_frame);
+    EXPECT_EQ(view->form.rows[0].value, "70");
+    EXPECT_EQ(state->request_counter, counter + 2);
+    run_workers(gui, *state, shell);
+    // Shift+Tab goes back: Compute, then the height's unit.
+    play(gui, *state, shell, Typing().back_tab().back_tab().type("cm"), per_frame);
+    EXPECT_EQ(view->form.rows[1].unit, "cm");
+    // After the last stop comes the first again: Reset, then the Ask box.
+    play(gui, *state, shell, Typing().tab(3).type("b"), per_frame);
+    EXPECT_EQ(state->ask_text, "b");
+    EXPECT_FALSE(shell.hold_input);
+  }
+}
+
+TEST(keyboard_test, enter_after_a_field_is_left_computes) {
+  GuiContext gui;
+  Shell shell = test_shell();
+  auto state = start(gui, shell, "halvenic_science/hvnc_bmi");
+  const uint64_t counter = state->request_counter;
+  // Enter in the field computes and leaves it; the next Enter computes
+  // again (it does not enter the field that showed the focus).
+  play(gui, *state, shell, Typing().tab(4).type("80").key(GuiContext::kEnter));
+  EXPECT_EQ(state->request_counter, counter + 1);
+  EXPECT_FALSE(ImGui::IsAnyItemActive());
+  play(gui, *state, shell, Typing().key(GuiContext::kEnter));
+  EXPECT_EQ(state->request_counter, counter + 2);
+  EXPECT_FALSE(ImGui::IsAnyItemActive());
+}
+
+TEST(keyboard_test, escape_closes_about) {
+  GuiContext gui;
+  Shell shell = test_shell();
+  auto state = start(gui, shell, std::nullopt);
+  state->about_open = true;
+  gui.frame(*state, shell);
+  // While the Ask box is edited, Escape is the field's.
+  play(gui, *state, shell, Typing().tab().type("x").key(GuiContext::kEscape));
+  EXPECT_TRUE(state->about_open);
+  play(gui, *state, shell, Typing().key(GuiContext::kEscape));
+  EXPECT_FALSE(state->about_open);
+}
+
+TEST(keyboard_test, pasted_line_breaks_and_tabs_become_separators) {
+  using ui::PasteRule;
+  struct Case {
+    std::string_view clipboard;
+    PasteRule rule;
+    std::string_view field;
+  };
+  const Case cases[] = {
+      {"6\n7\n10\n13\n16", PasteRule::blanks, "6 7 10 13 16"},
+      {"6\r\n7\r\n10\r\n", PasteRule::blanks, "6 7 10 "},  // a spreadsheet column
+      {"6\t7\t10", PasteRule::blanks, "6 7 10"},           // a row
+      {"6\r7", PasteRule::blanks, "6 7"},
+      {"70 kg", PasteRule::blanks, "70 kg"},
+      {"40\t10\n5\t45", PasteRule::matrix_rows, "40 10; 5 45"},
+      {"40\t10\r\n5\t45\r\n", PasteRule::matrix_rows, "40 10; 5 45; "},
+      {"\n40 10\n\n5 45", PasteRule::matrix_rows, " 40 10;  5 45"},  // rows end once
+      {"40 10;\n5 45", PasteRule::matrix_rows, "40 10; 5 45"},
+      {"[[40, 10],\n [5, 45]]", PasteRule::matrix_rows, "[[40, 10],  [5, 45]]"},
+      {"\u00b5s\t\u2212\n", PasteRule::blanks, "\u00b5s \u2212 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.clipboard));
+    EXPECT_EQ(ui::pasted_text(c.clipboard, c.rule), c.field);
+  }
+}
+
+// A column pasted into a list input reads as the list; a spreadsheet block
+// pasted into a matrix input keeps its rows.
+TEST(keyboard_test, a_pasted_column_solves_as_the_typed_list) {
+  struct Case {
+    const char* key;
+    const char* symbol;
+    const char* clipboard;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"hvnc_km_survival_median", "times",
+       "6\n6\n6\n7\n10\n13\n16\n22\n23\n6\n9\n10\n11\n17\n19\n20\n25\n32\n32\n34\n35\n",
+       "6 6 6 7 10 13 16 22 23 6 9 10 11 17 19 20 25 32 32 34 35 "},
+      {"hvnc_cohens_kappa", "counts", "40\t10\r\n5\t45\r\n", "40 10; 5 45; "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    GuiContext gui;
+    Shell shell = test_shell();
+    auto state = start(gui, shell, std::string("halvenic_science/") + c.key);
+    CapabilityView* view = open_view(*state);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->result && view->result->solved);
+    const ResultView example = *view->result;
+    state->focus_request = c.symbol;
+    gui.frame(*state, shell);
+    gui.frame(*state, shell);
+    ImGui::SetClipboardText(c.clipboard);
+    play(gui, *state, shell, Typing().ctrl_key(GuiContext::kV));
+    const FormRow* row = nullptr;
+    for (const FormRow& r : view->form.rows) {
+      if (r.symbol == c.symbol) row = &r;
+    }
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->value, c.field);
+    EXPECT_TRUE(shows_earlier_inputs(*view)) << "the pasted text is another request";
+    play(gui, *state, shell, Typing().ctrl(Shortcut::ctrl_enter));
+    run_workers(gui, *state, shell);
+    ASSERT_TRUE(view->result && view->result->solved) << view->result->message;
+    ASSERT_EQ(view->result->rows.size(), example.rows.size());
+    for (size_t i = 0; i < example.rows.size(); ++i)
+      EXPECT_EQ(view->result->rows[i].full_text, example.rows[i].full_text);
+    EXPECT_FALSE(shows_earlier_inputs(*view));
+  }
+}
+
+TEST(keyboard_test, a_result_for_earlier_inputs_is_marked) {
+  GuiContext gui;
+  Shell shell = test_shell();
+  auto state = start(gui, shell, "halvenic_science/hvnc_bmi");
+  CapabilityView& view = *open_view(*state);
+  ASSERT_TRUE(view.result);
+  EXPECT_FALSE(shows_earlier_inputs(view));
+  FormRow& m = view.form.rows[0];
+  struct Edit {
+    std::string value, unit;
+    bool earlier;
+  };
+  const Edit edits[] = {
+      {"80", "kg", true},
+      {"70", "kg", false},   // back as computed
+      {" 70 ", "kg", false},  // sends the same request
+      {"70", " kg", false},
+      {"70", "g", true},
+      {"", "kg", true},
+      {"70", "kg", false},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.value + "|" + e.unit);
+    m.value = e.value;
+    m.unit = e.unit;
+    EXPECT_EQ(shows_earlier_inputs(view), e.earlier);
+  }
+  // Not while the new inputs are computed; not once their result is in.
+  m.value = "80";
+  play(gui, *state, shell, Typing().ctrl(Shortcut::ctrl_enter));
+  EXPECT_TRUE(view.busy);
+  EXPECT_FALSE(shows_earlier_inputs(view));
+  m.value = "90";  // edited while it runs: the result that comes is for 80
+  run_workers(gui, *state, shell);
+  EXPECT_FALSE(view.busy);
+  EXPECT_TRUE(shows_earlier_inputs(view));
+  m.value = "80";
+  EXPECT_FALSE(shows_earlier_inputs(view));
+}
+
+// A megabyte without a blank, as a refused value and as a question: the
+// engine's message keeps it whole, the window quotes it shortened, and a
+// frame draws about what a short text draws.
+TEST(keyboard_test, a_megabyte_input_is_quoted_shortened) {
+  GuiContext gui;
+  Shell shell = test_shell();
+  auto state = start(gui, shell, "halvenic_science/hvnc_bmi");
+  const auto vertices = [&] {
+    gui.frame(*state, shell);
+    return ImGui::GetDrawData()->TotalVtxCount;
+  };
+  // The height of the central page: a quoted megabyte would make it
+  // thousands of lines tall.
+  const auto page_height = [] {
+    for (ImGuiWindow* w : GImGui->Windows) {
+      if (std::string_view(w->Name).find("##central_scroll") != std::string_view::npos)
+        return w->ContentSize.y;
+    }
+    return -1.0f;
+  };
+  const int usual = vertices();
+  CapabilityView& view = *open_view(*state);
+  const std::string megabyte(1'000'000, 'x');
+  view.form.rows[0].value = megabyte;
+  play(gui, *state, shell, Typing().ctrl(Shortcut::ctrl_enter));
+  run_workers(gui, *state, shell);
+  ASSERT_TRUE(view.result);
+  EXPECT_EQ(view.result->outcome, "INVALID_INPUT");
+  EXPECT_GT(view.result->message.size(), megabyte.size());
+  EXPECT_LT(vertices(), usual + 20'000);
+  EXPECT_GT(page_height(), 0.0f);
+  EXPECT_LT(page_height(), 3000.0f);
+
+  state->ask_text = megabyte;
+  submit_question(*state, shell);
+  ASSERT_TRUE(state->question_outcome);
+  EXPECT_LT(vertices(), usual + 20'000);
+  EXPECT_LT(page_height(), 3000.0f);
+}
+
+}  // namespace
+}  // namespace zorvik
