@@ -137,10 +137,19 @@ ScriptResult confidence_z(const ScriptValue& c) {
   JX_CHECK(require_finite("the confidence level", {c}));
   bool ok = JX_TRY(jx::op_le(ScriptValue::from_float(0.5), c));
   if (ok) ok = JX_TRY(jx::op_lt(c, ScriptValue::from_int(1)));
+  // The quantile is taken in the lower tail, z = -Phi^-1((1 - c) / 2): the
+  // upper point 0.5 + c / 2 would round the level's tail away (1 - c is
+  // exact for 0.5 <= c < 1). A level whose upper point still rounds to 1
+  // (the largest double below 1 is the only one) is no usable level.
+  if (ok) {
+    const ScriptValue half = JX_TRY(jx::op_truediv(c, ScriptValue::from_float(2.0)));
+    const ScriptValue upper = JX_TRY(jx::op_add(ScriptValue::from_float(0.5), half));
+    ok = JX_TRY(jx::op_lt(upper, ScriptValue::from_int(1)));
+  }
   JX_CHECK(require(ok, "the confidence level must be a fraction such as 0.95 (or 95%)"));
-  const ScriptValue half = JX_TRY(jx::op_truediv(c, ScriptValue::from_float(2.0)));
-  const ScriptValue p = JX_TRY(jx::op_add(ScriptValue::from_float(0.5), half));
-  return jx::normal_inv_cdf(p);
+  const ScriptValue tail = JX_TRY(jx::op_sub(ScriptValue::from_int(1), c));
+  const ScriptValue p = JX_TRY(jx::op_truediv(tail, ScriptValue::from_float(2.0)));
+  return jx::op_neg(JX_TRY(jx::normal_inv_cdf(p)));
 }
 
 }  // namespace hvnc
