@@ -203,7 +203,8 @@ jx::ScriptResult module_ln2();
 jx::ScriptValue steady_state_oral_curve(const jx::ScriptValue& c, const jx::ScriptValue& k, const jx::ScriptValue& r_k,
                                         const jx::ScriptValue& ka, const jx::ScriptValue& r_a);
 
-// x -> a * (exp(-x / tau1) - exp(-x / tau2)).
+// x -> a * (exp(-x / tau1) - exp(-x / tau2)), the difference formed
+// through expm1 so that close time constants keep their digits.
 jx::ScriptValue exponential_difference_curve(const jx::ScriptValue& a, const jx::ScriptValue& tau1,
                                              const jx::ScriptValue& tau2);
 
