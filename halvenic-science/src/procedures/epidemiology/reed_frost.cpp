@@ -27,7 +27,8 @@ jx::ScriptResult procedure_hvnc_epi_reed_frost_final_size(Num n, Num m, Num p) {
       require(JX_TRY(in_group_range(m)), "m (initial infectives) is a whole number from 1 to 30"));
   const Num yes = jx::ScriptValue::from_bool(true);
   JX_CHECK(require_fraction(jx::new_str("p"), p, yes, yes));
-  const Num q = CALC(1.0 - p);
+  // ln(1 - p), so that a small p keeps its digits in q^i and 1 - q^i.
+  const Num log_q = CALC(log1p(-p));
   Num states = jx::new_dict({{jx::new_tuple({n, m}), Num(1.0)}});
   const Num final_size = CALC(list_of({Num(0.0)}) * (n + 1));
   // Each generation maps the states (s, i) with their probabilities to the
@@ -45,8 +46,9 @@ jx::ScriptResult procedure_hvnc_epi_reed_frost_final_size(Num n, Num m, Num p) {
         JX_TRY(jx::set_item(final_size, at, CALC(item(final_size, at) + pr)));
         continue;
       }
-      const Num esc = CALC(pow(q, i));
-      const Num inf = CALC(1.0 - esc);
+      // One susceptible escapes all i infectives with q^i = e^(i ln q).
+      const Num esc = CALC(exp(i * log_q));
+      const Num inf = CALC(-expm1(i * log_q));
       const int64_t count = JX_TRY(jx::to_i64(CALC(s + 1)));
       for (int64_t j = 0; j < count; ++j) {
         const Num k = j;
