@@ -6,7 +6,17 @@
 namespace hvnc {
 
 namespace {
+
 constexpr double kPi = 3.141592653589793;
+
+// 1 - cos(alpha) E1 of the Ernst equation, given 1 - E1 (`recovered`) and E1:
+// (1 - E1) + E1 2 sin^2(alpha/2), a sum of two non-negative terms, where the
+// difference itself would cancel for a short TR and a small angle.
+jx::ScriptResult ernst_denominator(const Num& recovered, const Num& E1, const Num& alpha) {
+  const Num half_sine = CALC(sin(alpha / 2.0));
+  return calc(recovered + E1 * (2.0 * half_sine * half_sine));
+}
+
 }  // namespace
 
 jx::ScriptResult procedure_hvnc_mri_spin_echo_signal(Num M0, Num TR, Num TE, Num T1, Num T2) {
@@ -25,8 +35,12 @@ jx::ScriptResult procedure_hvnc_mri_spoiled_gradient_echo(Num M0, Num TR, Num TE
   // The bounds are radians: 0 excluded, pi/2 included; NaN and infinities fail.
   JX_CHECK(require(0 < alpha && alpha <= Num(kPi) / 2, "the flip angle must lie between 0 and 90 degrees"));
   const Num E1 = CALC(exp(-TR / T1));
-  // E1 and cos(alpha) both rounding to 1 make 0/0: a ZeroDivision error.
-  const Num S = CALC(M0 * sin(alpha) * (1 - E1) / (1 - cos(alpha) * E1) * exp(-TE / T2star));
+  // 1 - E1 through expm1, and 1 - cos(alpha) E1 as the sum (1 - E1) + E1 (1 -
+  // cos alpha) with 1 - cos alpha = 2 sin^2(alpha/2): a TR far below T1 and a
+  // small angle keep their digits (and no longer make 0/0).
+  const Num recovered = CALC(-expm1(-TR / T1));
+  const Num denominator = JX_TRY(ernst_denominator(recovered, E1, alpha));
+  const Num S = CALC(M0 * sin(alpha) * recovered / denominator * exp(-TE / T2star));
   return make_result({{"S", S}});
 }
 
@@ -43,10 +57,14 @@ jx::ScriptResult procedure_hvnc_mri_inversion_recovery(Num T1, Num TR, Num TI) {
 jx::ScriptResult procedure_hvnc_mri_ernst_angle(Num TR, Num T1) {
   JX_CHECK(require_positive("TR and T1", {TR, T1}));
   const Num E1 = CALC(exp(-TR / T1));
-  const Num alpha = CALC(acos(E1));
-  // The signal formula itself at alpha, not a simplified closed form; an E1
-  // that rounds to 1 gives alpha 0 and 0/0, a ZeroDivision error.
-  const Num S_rel = CALC(sin(alpha) * (1 - E1) / (1 - E1 * cos(alpha)));
+  const Num recovered = CALC(-expm1(-TR / T1));  // 1 - E1
+  // alpha = arccos(E1) as 2 arcsin(sqrt((1 - E1) / 2)), which keeps a small
+  // angle (arccos of a value next to 1 keeps none of its digits).
+  const Num alpha = CALC(2.0 * asin(sqrt(recovered / 2.0)));
+  // The signal formula itself at alpha, not a simplified closed form, with
+  // the denominator of the spoiled gradient echo.
+  const Num denominator = JX_TRY(ernst_denominator(recovered, E1, alpha));
+  const Num S_rel = CALC(sin(alpha) * recovered / denominator);
   const Num alpha_deg = JX_TRY(jx::call_math_function("degrees", alpha));
   return make_result({{"alpha", alpha}, {"alpha_deg", alpha_deg}, {"S_rel", S_rel}});
 }
