@@ -15,7 +15,6 @@
 #include "jx/builtins.h"
 #include "jx/container.h"
 #include "jx/convert.h"
-#include "jx/exact_sum.h"
 
 namespace hvnc {
 
@@ -39,43 +38,69 @@ jx::ScriptResult at(const jx::ScriptValue& xs, const Nums& items, int64_t t) {
   return jx::get_item(xs, jx::ScriptValue::from_int(t));
 }
 
-// The exactly rounded sum of a[i] * b[i] over the rows from `from` on (each
-// product rounded first, as the runtime's * gives it).
-jx::Result<double> dot(const std::vector<double>& a, const std::vector<double>& b, size_t from) {
-  jx::ExactSum sum;
-  for (size_t t = from; t < a.size(); ++t) sum.add(a[t] * b[t]);
-  const jx::ScriptValue v = JX_TRY(sum.value());
-  return v.as_float();
+// The sum of a[t] * b[t] for the rows from `from` on.
+double dot(const std::vector<double>& a, const std::vector<double>& b, size_t from) {
+  double sum = 0.0;
+  for (size_t t = from; t < a.size(); ++t) sum += a[t] * b[t];
+  return sum;
 }
 
-// The Euclidean norm of x from row `from` on, scaled by its largest
-// magnitude so that no square overflows or underflows.
-jx::Result<double> norm(const std::vector<double>& x, size_t from) {
+// The Euclidean norm of x from row `from` on; where the sum of squares
+// overflows or comes near underflowing, again with x scaled by its largest
+// magnitude.
+double norm(const std::vector<double>& x, size_t from) {
+  const double squares = dot(x, x, from);
+  if (std::isfinite(squares) && (squares == 0.0 || squares > 0x1p-900)) return std::sqrt(squares);
   double big = 0.0;
   for (size_t t = from; t < x.size(); ++t) big = std::max(big, std::fabs(x[t]));
   if (big == 0.0 || !std::isfinite(big)) return big;
-  jx::ExactSum sum;
+  double sum = 0.0;
   for (size_t t = from; t < x.size(); ++t) {
     const double r = x[t] / big;
-    sum.add(r * r);
+    sum += r * r;
   }
-  const jx::ScriptValue v = JX_TRY(sum.value());
-  return big * std::sqrt(v.as_float());
+  return big * std::sqrt(sum);
 }
+
+// A sum as accurate as if accumulated in twice the precision and rounded
+// once (Ogita, Rump and Oishi's Dot2): the additions' rounding errors by
+// TwoSum, the products' through fma. For the residuals of a fit, which
+// cancel by as many digits as the fit is good.
+struct Dot2 {
+  double sum = 0.0, error = 0.0;
+  void add(double x) {
+    const double s = sum + x;
+    const double back = s - sum;
+    error += (sum - (s - back)) + (x - back);
+    sum = s;
+  }
+  void add_product(double a, double b) {
+    const double p = a * b;
+    add(p);
+    error += std::fma(a, b, -p);
+  }
+  double value() const { return sum + error; }
+};
 
 // The most refinement steps of a fit (see fit_least_squares).
 constexpr int kRefinements = 3;
 
-// The solution of the normal equations X'X x = X'y (exactly rounded sums) by
-// Gaussian elimination with partial pivoting (a tie keeps the upper row) and
-// back substitution. Only a starting point: a zero pivot gives zeros.
+// The solution of the normal equations X'X x = X'y by Gaussian elimination
+// with partial pivoting (a tie keeps the upper row) and back substitution.
+// Only a starting point, exact where the data fit exactly in small numbers:
+// a zero pivot gives zeros. Sums of products beyond the doubles are an
+// Overflow error.
 jx::Result<std::vector<double>> normal_equations_start(const std::vector<std::vector<double>>& X,
                                                        const std::vector<double>& Y) {
   const size_t k = X.size();
   std::vector<std::vector<double>> M(k, std::vector<double>(k + 1));
   for (size_t i = 0; i < k; ++i) {
-    for (size_t j = 0; j < k; ++j) M[i][j] = JX_TRY(dot(X[i], X[j], 0));
-    M[i][k] = JX_TRY(dot(X[i], Y, 0));
+    // Each product is the same either way round: X'X is exactly symmetric.
+    for (size_t j = 0; j < i; ++j) M[i][j] = M[j][i];
+    for (size_t j = i; j < k; ++j) M[i][j] = dot(X[i], X[j], 0);
+    M[i][k] = dot(X[i], Y, 0);
+    for (size_t j = i; j <= k; ++j)
+      if (!std::isfinite(M[i][j])) return jx::overflow_error();
   }
   std::vector<double> x(k, 0.0);
   for (size_t c = 0; c < k; ++c) {
@@ -91,10 +116,9 @@ jx::Result<std::vector<double>> normal_equations_start(const std::vector<std::ve
     }
   }
   for (size_t c = k; c-- > 0;) {
-    jx::ExactSum sum;
-    sum.add(M[c][k]);
-    for (size_t j = c + 1; j < k; ++j) sum.add(-(M[c][j] * x[j]));
-    x[c] = JX_TRY(sum.value()).as_float() / M[c][c];
+    double sum = M[c][k];
+    for (size_t j = c + 1; j < k; ++j) sum -= M[c][j] * x[j];
+    x[c] = sum / M[c][c];
   }
   return x;
 }
@@ -116,40 +140,38 @@ class HouseholderQr {
     qr.wide_.resize(k);
     for (size_t c = 0; c < k; ++c) {
       std::vector<double>& v = qr.a_[c];
-      const double length = c < n ? JX_TRY(norm(v, c)) : 0.0;
+      const double length = c < n ? norm(v, c) : 0.0;
       JX_CHECK(require(1e-6 * scale < length, kSingular));
       const double head = v[c];
       qr.diagonal_[c] = head < 0.0 ? length : -length;
       v[c] = head - qr.diagonal_[c];
       qr.length_[c] = length;
       qr.wide_[c] = length + std::fabs(head);  // v'v / 2 = length wide
-      for (size_t j = c + 1; j < k; ++j) JX_CHECK(qr.reflect(c, qr.a_[j]));
+      for (size_t j = c + 1; j < k; ++j) qr.reflect(c, qr.a_[j]);
     }
     return qr;
   }
 
   // x minimising |A x - b|: Q'b, then R x = its first k entries by back
   // substitution.
-  jx::Result<std::vector<double>> solve(std::vector<double> b) const {
+  std::vector<double> solve(std::vector<double> b) const {
     const size_t k = a_.size();
-    for (size_t c = 0; c < k; ++c) JX_CHECK(reflect(c, b));
+    for (size_t c = 0; c < k; ++c) reflect(c, b);
     std::vector<double> x(k);
     for (size_t c = k; c-- > 0;) {
-      jx::ExactSum sum;
-      sum.add(b[c]);
-      for (size_t j = c + 1; j < k; ++j) sum.add(-(a_[j][c] * x[j]));
-      x[c] = JX_TRY(sum.value()).as_float() / diagonal_[c];
+      double sum = b[c];
+      for (size_t j = c + 1; j < k; ++j) sum -= a_[j][c] * x[j];
+      x[c] = sum / diagonal_[c];
     }
     return x;
   }
 
  private:
   // b := H_c b; the divisions in two steps so as not to square the length.
-  jx::Result<jx::Unit> reflect(size_t c, std::vector<double>& b) const {
+  void reflect(size_t c, std::vector<double>& b) const {
     const std::vector<double>& v = a_[c];
-    const double f = JX_TRY(dot(v, b, c)) / length_[c] / wide_[c];
+    const double f = dot(v, b, c) / length_[c] / wide_[c];
     for (size_t t = c; t < b.size(); ++t) b[t] -= f * v[t];
-    return jx::Unit{};
   }
 
   std::vector<std::vector<double>> a_;
@@ -195,43 +217,42 @@ jx::ScriptResult fit_least_squares(const jx::ScriptValue& columns, const jx::Scr
   for (size_t c = 0; c < k; ++c) steps += static_cast<uint64_t>(n) * (2 * (k - c) + 2);
   JX_CHECK(jx::charge_work(steps));
 
+  // The start: the normal equations, which give data that fit exactly (in
+  // small whole numbers, say) their exact coefficients.
+  std::vector<double> x = JX_TRY(normal_equations_start(X, Y));
+
   // The singularity test reads R's diagonal: the elimination on the normal
   // matrix X'X refuses a pivot not above 1e-12 times its largest entry, the
   // largest squared column norm; those pivots are the squares of R's
   // diagonal, so here |R[c][c]| must exceed 1e-6 times the largest column
   // norm (1.0 when every column is zero).
   double scale = 0.0;
-  for (size_t j = 0; j < k; ++j) scale = std::max(scale, JX_TRY(norm(X[j], 0)));
+  for (size_t j = 0; j < k; ++j) scale = std::max(scale, norm(X[j], 0));
   if (scale == 0.0) scale = 1.0;
-
   const HouseholderQr qr = JX_TRY(HouseholderQr::factor(X, scale));
-  // The start: the normal equations, which give data that fit exactly (in
-  // small whole numbers, say) their exact coefficients; then the
-  // least-squares corrections for the residual by QR, each residual formed
-  // exactly and rounded once, until they no longer move the coefficients.
-  // Each step divides the error by about 1 / (cond(X) eps), so two reach
-  // the last digits even where the start had none.
-  std::vector<double> x = JX_TRY(normal_equations_start(X, Y));
+
+  // Then the least-squares corrections for the residual by QR, each residual
+  // formed in twice the precision, until they only move the last bits. Each
+  // step divides the error by about 1 / (cond(X) eps), so two reach the last
+  // digits even where the start had none; an exact start has no residual
+  // and stays as it is.
+  std::vector<double> residual(n);
   for (int step = 0; step < kRefinements; ++step) {
-    std::vector<double> residual(n);
     for (size_t t = 0; t < n; ++t) {
-      jx::ExactSum sum;
-      sum.add(Y[t]);
-      for (size_t j = 0; j < k; ++j) {
-        const double p = X[j][t] * x[j];
-        sum.add(-p);
-        sum.add(-std::fma(X[j][t], x[j], -p));  // what the product rounded off
-      }
-      residual[t] = JX_TRY(sum.value()).as_float();
+      Dot2 d;
+      d.add(Y[t]);
+      for (size_t j = 0; j < k; ++j) d.add_product(-X[j][t], x[j]);
+      residual[t] = d.value();
     }
-    const std::vector<double> correction = JX_TRY(qr.solve(std::move(residual)));
-    bool moved = false;
+    const std::vector<double> correction = qr.solve(residual);
+    // Done when the correction only moves the last bits: a further step
+    // would move them by its own rounding.
+    bool settled = true;
     for (size_t j = 0; j < k; ++j) {
-      const double before = x[j];
+      settled = settled && std::fabs(correction[j]) <= 0x1p-50 * std::fabs(x[j]);
       x[j] += correction[j];
-      moved = moved || x[j] != before;
     }
-    if (!moved) break;
+    if (settled) break;
   }
   return float_list(x);
 }

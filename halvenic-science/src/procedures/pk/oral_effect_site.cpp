@@ -36,12 +36,10 @@ constexpr int kAreaTerms = 27;
 // h_m(u, v) = u^m + u^(m-1) v + ... + v^m, the divided difference of e^-x at
 // 0, u, v. Each form loses at most a few digits where it is used (the first
 // two cancel only for small v or for u close to v, where the series serves).
-jx::ScriptResult bateman_area(const Num& k, const Num& ka, const Num& t) {
+// `gap` is exponential_gap(k, ka, t).
+jx::ScriptResult bateman_area(const Num& k, const Num& ka, const Num& t, const Num& gap) {
   const Num v = CALC(ka * t);
-  if (!CALC(v < 1.0)) {
-    const Num gap = JX_TRY(exponential_gap(k, ka, t));
-    return calc(-expm1(-k * t) / k - gap);
-  }
+  if (!CALC(v < 1.0)) return calc(-expm1(-k * t) / k - gap);
   const Num u = CALC(k * t);
   if (CALC(2.0 < u)) return calc(ka * (-expm1(-u) / k + expm1(-v) / ka) / (ka - k));
   Num h = 1.0, u_power = 1.0, factorial = 2.0, sum = 0.5;
@@ -85,7 +83,7 @@ jx::ScriptResult procedure_hvnc_pk_oral_concentration(Num F, Num D, Num V, Num k
   // t, in forms that keep their digits for close rates and short times.
   const Num gap = JX_TRY(exponential_gap(k, ka, t));
   const Num C = CALC(F * D / V * ka * gap);
-  const Num area = JX_TRY(bateman_area(k, ka, t));
+  const Num area = JX_TRY(bateman_area(k, ka, t, gap));
   const Num AUC_0_t = CALC(F * D / V * area);
   return make_result({{"C", C}, {"AUC_0_t", AUC_0_t}});
 }
