@@ -139,16 +139,16 @@ ScriptResult confidence_z(const ScriptValue& c) {
   if (ok) ok = JX_TRY(jx::op_lt(c, ScriptValue::from_int(1)));
   // The quantile is taken in the lower tail, z = -Phi^-1((1 - c) / 2): the
   // upper point 0.5 + c / 2 would round the level's tail away (1 - c is
-  // exact for 0.5 <= c < 1). A level whose upper point still rounds to 1
-  // (the largest double below 1 is the only one) is no usable level.
+  // exact for 0.5 <= c < 1). A level whose upper point still rounds to 1,
+  // that is with (1 - c) / 2 at most 2^-54 (the largest double below 1 is
+  // the only one), is no usable level.
+  ScriptValue p;
   if (ok) {
-    const ScriptValue half = JX_TRY(jx::op_truediv(c, ScriptValue::from_float(2.0)));
-    const ScriptValue upper = JX_TRY(jx::op_add(ScriptValue::from_float(0.5), half));
-    ok = JX_TRY(jx::op_lt(upper, ScriptValue::from_int(1)));
+    const ScriptValue tail = JX_TRY(jx::op_sub(ScriptValue::from_int(1), c));
+    p = JX_TRY(jx::op_truediv(tail, ScriptValue::from_float(2.0)));
+    ok = JX_TRY(jx::op_lt(ScriptValue::from_float(0x1p-54), p));
   }
   JX_CHECK(require(ok, "the confidence level must be a fraction such as 0.95 (or 95%)"));
-  const ScriptValue tail = JX_TRY(jx::op_sub(ScriptValue::from_int(1), c));
-  const ScriptValue p = JX_TRY(jx::op_truediv(tail, ScriptValue::from_float(2.0)));
   return jx::op_neg(JX_TRY(jx::normal_inv_cdf(p)));
 }
 
