@@ -34,11 +34,12 @@ jx::ScriptResult procedure_hvnc_mri_spoiled_gradient_echo(Num M0, Num TR, Num TE
   JX_CHECK(require(TE < TR, "TE must be shorter than TR"));
   // The bounds are radians: 0 excluded, pi/2 included; NaN and infinities fail.
   JX_CHECK(require(0 < alpha && alpha <= Num(kPi) / 2, "the flip angle must lie between 0 and 90 degrees"));
-  const Num E1 = CALC(exp(-TR / T1));
-  // 1 - E1 through expm1, and 1 - cos(alpha) E1 as the sum (1 - E1) + E1 (1 -
-  // cos alpha) with 1 - cos alpha = 2 sin^2(alpha/2): a TR far below T1 and a
-  // small angle keep their digits (and no longer make 0/0).
+  // 1 - E1 through expm1 (E1 = e^(-TR/T1) is 1 less that: where it is
+  // small it only meets 1 - E1, near 1), and 1 - cos(alpha) E1 as the sum (1 -
+  // E1) + E1 (1 - cos alpha) with 1 - cos alpha = 2 sin^2(alpha/2): a TR far
+  // below T1 and a small angle keep their digits (and no longer make 0/0).
   const Num recovered = CALC(-expm1(-TR / T1));
+  const Num E1 = CALC(1.0 - recovered);
   const Num denominator = JX_TRY(ernst_denominator(recovered, E1, alpha));
   const Num S = CALC(M0 * sin(alpha) * recovered / denominator * exp(-TE / T2star));
   return make_result({{"S", S}});
@@ -56,8 +57,8 @@ jx::ScriptResult procedure_hvnc_mri_inversion_recovery(Num T1, Num TR, Num TI) {
 
 jx::ScriptResult procedure_hvnc_mri_ernst_angle(Num TR, Num T1) {
   JX_CHECK(require_positive("TR and T1", {TR, T1}));
-  const Num E1 = CALC(exp(-TR / T1));
   const Num recovered = CALC(-expm1(-TR / T1));  // 1 - E1
+  const Num E1 = CALC(1.0 - recovered);
   // alpha = arccos(E1) as 2 arcsin(sqrt((1 - E1) / 2)), which keeps a small
   // angle (arccos of a value next to 1 keeps none of its digits).
   const Num alpha = CALC(2.0 * asin(sqrt(recovered / 2.0)));

@@ -19,8 +19,9 @@ jx::ScriptResult require_bioavailability(const Num& F) {
 // the slower exponential factored out and the rest through expm1, so that
 // two close rates keep their digits instead of cancelling.
 jx::ScriptResult exponential_gap(const Num& k, const Num& ka, const Num& t) {
-  const Num slow = CALC(min(k, ka));
-  const Num width = CALC(abs(ka - k));
+  const bool k_slower = CALC(k < ka);
+  const Num& slow = k_slower ? k : ka;
+  const Num width = k_slower ? CALC(ka - k) : CALC(k - ka);
   return calc(exp(-slow * t) * -expm1(-width * t) / width);
 }
 

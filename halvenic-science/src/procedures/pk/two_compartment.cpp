@@ -26,17 +26,16 @@ jx::ScriptResult procedure_hvnc_pk_two_compartment_bolus(Num D, Num V1, Num k10,
   JX_CHECK(require_nonnegative("the time t", {t}));
 
   // The exponents are the roots of x^2 - s x + k10 k21. Its discriminant
-  // s^2 - 4 k10 k21 is written as the sum (k10 - k21)^2 + k12 (k12 + 2 k10 +
-  // 2 k21), which cannot cancel when k10 is close to k21 and k12 is tiny,
-  // and is formed in units of the largest rate, so that its squares neither
-  // overflow nor underflow. The smaller root comes from the product of the
-  // roots, not from s - q.
+  // s^2 - 4 k10 k21 is written as the sum (k10 - k21)^2 + k12 (2 s - k12),
+  // which cannot cancel when k10 is close to k21 and k12 is tiny, and is
+  // formed in units of s, so that its squares neither overflow nor
+  // underflow. The smaller root comes from the product of the roots, not
+  // from s - q.
   const Num s = CALC(k10 + k12 + k21);
   const Num gap = CALC(k10 - k21);
-  const Num m = CALC(max(k10, k12, k21));
-  const Num u = CALC(gap / m);
-  const Num d = CALC(u * u + k12 / m * ((k12 + 2.0 * k10 + 2.0 * k21) / m));
-  const Num q = CALC(m * sqrt(d));  // alpha - beta
+  const Num u = CALC(gap / s);
+  const Num w = CALC(k12 / s);
+  const Num q = CALC(s * sqrt(u * u + w * (2.0 - w)));  // alpha - beta
   const Num alpha = CALC((s + q) / 2.0);
   const Num beta = CALC(k10 * (k21 / alpha));
   // Positive rate constants keep the roots apart; roots within a relative
