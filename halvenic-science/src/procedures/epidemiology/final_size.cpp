@@ -42,9 +42,9 @@ jx::ScriptResult attack_of(const Num& R0, const Num& s0, const Num& j0, const Nu
   for (int step = 0; step < kAttackSteps; ++step) {
     const Num x = CALC(-R0 * (a + j0));
     const Num h = CALC(a + s0 * expm1(x));
-    if (CALC(h == 0) || (right && CALC(h < 0))) break;  // on the root, to rounding
+    if (CALC(h == 0.0) || (right && CALC(h < 0.0))) break;  // on the root, to rounding
     const Num slope = CALC(1.0 - R0 * s0 * exp(x));
-    if (!CALC(0 < slope)) {
+    if (!CALC(0.0 < slope)) {
       // Left of h's minimum, far from the root: start again from s0.
       a = s0;
       right = true;
@@ -52,7 +52,7 @@ jx::ScriptResult attack_of(const Num& R0, const Num& s0, const Num& j0, const Nu
     }
     const Num next = CALC(a - h / slope);
     if (right && !CALC(next < a)) break;
-    if (CALC(0 < h)) right = true;
+    if (CALC(0.0 < h)) right = true;
     a = next;
   }
   return a;

@@ -46,7 +46,7 @@ jx::ScriptResult procedure_hvnc_pk_two_compartment_bolus(Num D, Num V1, Num k10,
   // - k21; whichever would cancel comes from their product k12 k21.
   const Num g = CALC(gap + k12);
   Num above, below;  // alpha - k21, k21 - beta
-  if (CALC(0 <= g)) {
+  if (CALC(0.0 <= g)) {
     above = CALC((g + q) / 2.0);
     below = CALC(2.0 * k12 * (k21 / (q + g)));
   } else {
