@@ -6,17 +6,7 @@
 namespace hvnc {
 
 namespace {
-
 constexpr double kPi = 3.141592653589793;
-
-// 1 - cos(alpha) E1 of the Ernst equation, given 1 - E1 (`recovered`) and E1:
-// (1 - E1) + E1 2 sin^2(alpha/2), a sum of two non-negative terms, where the
-// difference itself would cancel for a short TR and a small angle.
-jx::ScriptResult ernst_denominator(const Num& recovered, const Num& E1, const Num& alpha) {
-  const Num half_sine = CALC(sin(alpha / 2.0));
-  return calc(recovered + E1 * (2.0 * half_sine * half_sine));
-}
-
 }  // namespace
 
 jx::ScriptResult procedure_hvnc_mri_spin_echo_signal(Num M0, Num TR, Num TE, Num T1, Num T2) {
@@ -34,14 +24,15 @@ jx::ScriptResult procedure_hvnc_mri_spoiled_gradient_echo(Num M0, Num TR, Num TE
   JX_CHECK(require(TE < TR, "TE must be shorter than TR"));
   // The bounds are radians: 0 excluded, pi/2 included; NaN and infinities fail.
   JX_CHECK(require(0 < alpha && alpha <= Num(kPi) / 2, "the flip angle must lie between 0 and 90 degrees"));
-  // 1 - E1 through expm1 (E1 = e^(-TR/T1) is 1 less that: where it is
-  // small it only meets 1 - E1, near 1), and 1 - cos(alpha) E1 as the sum (1 -
-  // E1) + E1 (1 - cos alpha) with 1 - cos alpha = 2 sin^2(alpha/2): a TR far
-  // below T1 and a small angle keep their digits (and no longer make 0/0).
+  // 1 - E1 through expm1, and 1 - cos(alpha) E1 as the sum (1 - E1) + E1 (1 -
+  // cos alpha) with 1 - cos alpha = 2 sin^2(alpha/2): a TR far below T1 and
+  // a small angle keep their digits (and no longer make 0/0). E1 itself is 1
+  // less 1 - E1: where that rounding matters, E1 is small beside 1 - E1.
   const Num recovered = CALC(-expm1(-TR / T1));
   const Num E1 = CALC(1.0 - recovered);
-  const Num denominator = JX_TRY(ernst_denominator(recovered, E1, alpha));
-  const Num S = CALC(M0 * sin(alpha) * recovered / denominator * exp(-TE / T2star));
+  const Num half_sine = CALC(sin(alpha / 2.0));
+  const Num S = CALC(M0 * sin(alpha) * recovered / (recovered + E1 * (2.0 * half_sine * half_sine)) *
+                     exp(-TE / T2star));
   return make_result({{"S", S}});
 }
 
@@ -61,11 +52,12 @@ jx::ScriptResult procedure_hvnc_mri_ernst_angle(Num TR, Num T1) {
   const Num E1 = CALC(1.0 - recovered);
   // alpha = arccos(E1) as 2 arcsin(sqrt((1 - E1) / 2)), which keeps a small
   // angle (arccos of a value next to 1 keeps none of its digits).
-  const Num alpha = CALC(2.0 * asin(sqrt(recovered / 2.0)));
-  // The signal formula itself at alpha, not a simplified closed form, with
-  // the denominator of the spoiled gradient echo.
-  const Num denominator = JX_TRY(ernst_denominator(recovered, E1, alpha));
-  const Num S_rel = CALC(sin(alpha) * recovered / denominator);
+  const Num half_sine = CALC(sqrt(recovered / 2.0));  // sin(alpha / 2)
+  const Num alpha = CALC(2.0 * asin(half_sine));
+  // The signal formula itself at alpha, not a simplified closed form, its
+  // denominator 1 - E1 cos(alpha) as (1 - E1) + E1 2 sin^2(alpha/2), as for
+  // the spoiled gradient echo.
+  const Num S_rel = CALC(sin(alpha) * recovered / (recovered + E1 * (2.0 * half_sine * half_sine)));
   const Num alpha_deg = JX_TRY(jx::call_math_function("degrees", alpha));
   return make_result({{"alpha", alpha}, {"alpha_deg", alpha_deg}, {"S_rel", S_rel}});
 }

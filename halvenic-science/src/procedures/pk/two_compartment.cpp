@@ -27,31 +27,28 @@ jx::ScriptResult procedure_hvnc_pk_two_compartment_bolus(Num D, Num V1, Num k10,
 
   // The exponents are the roots of x^2 - s x + k10 k21. Its discriminant
   // s^2 - 4 k10 k21 is written as the sum (k10 - k21)^2 + k12 (2 s - k12),
-  // which cannot cancel when k10 is close to k21 and k12 is tiny, and is
-  // formed in units of s, so that its squares neither overflow nor
-  // underflow. The smaller root comes from the product of the roots, not
-  // from s - q.
+  // which cannot cancel when k10 is close to k21 and k12 is tiny. The
+  // smaller root comes from the product of the roots, not from s - q.
   const Num s = CALC(k10 + k12 + k21);
   const Num gap = CALC(k10 - k21);
-  const Num u = CALC(gap / s);
-  const Num w = CALC(k12 / s);
-  const Num q = CALC(s * sqrt(u * u + w * (2.0 - w)));  // alpha - beta
+  const Num q = CALC(sqrt(gap * gap + k12 * (2.0 * s - k12)));  // alpha - beta
   const Num alpha = CALC((s + q) / 2.0);
-  const Num beta = CALC(k10 * (k21 / alpha));
+  const Num beta = CALC(k10 * k21 / alpha);
   // Positive rate constants keep the roots apart; roots within a relative
   // 1e-9 are taken as coinciding, and the coefficients would divide by it.
   JX_CHECK(require(1e-9 * alpha < q, "the two exponents coincide (degenerate model)"));
 
   // alpha - k21 = (g + q) / 2 and k21 - beta = (q - g) / 2 with g = k10 + k12
-  // - k21; whichever would cancel comes from their product k12 k21.
+  // - k21; whichever of the two would cancel comes from their product,
+  // k12 k21.
   const Num g = CALC(gap + k12);
   Num above, below;  // alpha - k21, k21 - beta
   if (CALC(0.0 <= g)) {
     above = CALC((g + q) / 2.0);
-    below = CALC(2.0 * k12 * (k21 / (q + g)));
+    below = CALC(k12 * (k21 / above));
   } else {
     below = CALC((q - g) / 2.0);
-    above = CALC(2.0 * k12 * (k21 / (q - g)));
+    above = CALC(k12 * (k21 / below));
   }
   const Num c0 = CALC(D / V1);
   const Num A = CALC(c0 * above / q);
