@@ -43,10 +43,11 @@ ScriptValue int_list(std::vector<int64_t> xs) {
 }
 
 TEST(biomechanics_least_squares_test, fit_fixtures) {
-  // The constant comes out one unit in the last place below 3.
+  // An exact fit gives its exact coefficients (the normal equations alone
+  // left the constant one unit in the last place below 3).
   EXPECT_EQ(result_text(hvnc::fit_least_squares(ints({{0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}}),
                                                 int_list({3, 4, 13, 14}))),
-            "[1.0, 10.0, 2.9999999999999996]");
+            "[1.0, 10.0, 3.0]");
   EXPECT_EQ(result_text(hvnc::fit_least_squares(ints({{1, 1, 1, 1}}), int_list({1, 2, 3, 4}))), "[2.5]");
   EXPECT_EQ(result_text(hvnc::fit_least_squares(ints({{1, 2, 3, 4}}), int_list({2, 4, 6, 8}))), "[2.0]");
   // A column longer than y is read only up to len(y); a shorter one is the
@@ -159,7 +160,7 @@ const hvnc_test::AnswerCase kFitCases[] = {
     // The second documented question, its lists as texts.
     {R"j({"P":"[8, 12.5, 16, 19.2, 22, 24.1, 25.5]","Q":"[0.8, 0.75, 0.7, 0.6, 0.5, 0.4, 0.3]","V":"[0, 0.08, 0.15, 0.22, 0.27, 0.32, 0.35]"})j",
      "SOLVED R=3.60921416349, C=0.0182635997346, P0=5.22500197446"},
-    // An exact fit: P0 is 2.9999999999999996 before the rounding.
+    // An exact fit.
     {R"j({"P":[3, 4, 13, 14],"Q":[0, 1, 0, 1],"V":[0, 0, 1, 1]})j", "SOLVED R=1.0, C=0.1, P0=3.0"},
     {R"j({"P":[3, 4, 13, 14, 5],"Q":[0, 1, 0, 1],"V":[0, 0, 1, 1]})j",
      "INVALID_INPUT give at least four samples of P, Q and V"},

@@ -81,7 +81,7 @@ constexpr AnswerCase kSirPeak[] = {
     {R"({"beta":"1.000001 1/s","gamma":"1 1/s","s0":1,"i0":1e-13})",
      "INVALID_INPUT no epidemic peak: R0 s0 must exceed 1 (prevalence only falls)"},  // R0 s0 = 1.000001 exactly is refused
     {R"({"beta":"1.000002 1/s","gamma":"1 1/s","s0":1,"i0":1e-13})",
-     "SOLVED i_max=2.09987582878e-12, t_peak=2150184.89346 s"},
+     "SOLVED i_max=2.09999333347e-12, t_peak=2150184.89346 s"},  // mpmath: 2.099993333466e-12
     {R"({"beta":"-0.3 1/day","gamma":"0 1/day","s0":2,"i0":0.001})",
      "INVALID_INPUT beta and gamma must be a positive number"},
     {R"({"beta":"0.3 1/day","gamma":"0.1 1/day","s0":0.999,"i0":0})",

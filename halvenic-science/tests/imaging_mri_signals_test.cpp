@@ -54,9 +54,11 @@ const hvnc_test::AnswerCase kSpoiledCases[] = {
      "INVALID_INPUT TE must be shorter than TR"},
     {R"({"M0":0,"TR":"10 ms","TE":"3 ms","T1":"1000 ms","T2star":"40 ms","alpha":"-8 deg"})",
      "INVALID_INPUT M0, TR, TE, T1 and T2star must be a positive number"},
-    // E1 and cos(alpha) both round to 1: 0/0.
+    // E1 and cos(alpha) both round to 1, but 1 - E1 and 1 - cos(alpha) E1
+    // keep their digits (this once ended in 0/0): M0 sin(a) (TR/T1) / (TR/T1
+    // + a^2/2) e^(-TE/T2*), 1e-9 / 0.51 (mpmath at 50 digits).
     {R"({"M0":1,"TR":"1e-20 s","TE":"1e-21 s","T1":"1 s","T2star":"1 s","alpha":"1e-9 rad"})",
-     HVNC_OUT_OF_RANGE("signal in the units of M0 (S)")},
+     "SOLVED S=1.96078431373e-11"},
 };
 
 TEST(imaging_mri_signals_test, spoiled_gradient_echo_answers) {
@@ -99,8 +101,11 @@ const hvnc_test::AnswerCase kErnstCases[] = {
     {R"({"TR":"10 ms","T1":"0 ms"})", "INVALID_INPUT TR and T1 must be a positive number"},
     // E1 underflows to 0: 90 degrees and the full signal.
     {R"({"TR":"1000 s","T1":"1 s"})", "SOLVED alpha=1.57079632679 rad, alpha_deg=90.0, S_rel=1.0"},
-    // E1 rounds to 1: alpha 0 and 0/0.
-    {R"({"TR":"1e-20 s","T1":"1 s"})", HVNC_OUT_OF_RANGE("Ernst angle in degrees (alpha_deg)")},
+    // E1 rounds to 1, but 1 - E1 keeps its digits and the angle with it
+    // (this once ended in 0/0): alpha = sqrt(2 TR/T1), S_rel = alpha / 2
+    // (mpmath at 50 digits).
+    {R"({"TR":"1e-20 s","T1":"1 s"})",
+     "SOLVED alpha=1.41421356237e-10 rad, alpha_deg=8.10284684541e-9, S_rel=7.07106781187e-11"},
 };
 
 TEST(imaging_mri_signals_test, ernst_angle_answers) { hvnc_test::expect_answers("hvnc_mri_ernst_angle", kErnstCases); }

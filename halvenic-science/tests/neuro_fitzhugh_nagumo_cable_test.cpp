@@ -84,12 +84,13 @@ TEST(neuro_fitzhugh_nagumo_cable_test, body_checks) {
             "Value: end is sealed, killed or infinite");
   EXPECT_EQ(hvnc_test::body_text(kCable, {f(2), f(1), f(2e-6), f(3e-4), f(inf), s("sealed"), f(1e-3)}),
             "Value: V0 must be a finite number");
-  // A cable so short that exp(-2L/lambda) rounds to 1: the division fails,
-  // which is no refusal.
+  // A cable so short that exp(-2L/lambda) rounds to 1: 1 - that through
+  // expm1 keeps its digits (the division once failed): R_inf tanh(L/lambda)
+  // and R_inf coth(L/lambda) (mpmath at 50 digits).
   EXPECT_EQ(hvnc_test::body_text(kCable, {f(2), f(1), f(2e-6), f(0), f(0.01), s("killed"), f(1e-21)}),
-            "ZeroDivision: ");
+            "{'V_x': 0.01, 'R_in': 3.18309886184e-10}");
   EXPECT_EQ(hvnc_test::body_text(kCable, {f(2), f(1), f(2e-6), f(0), f(0.01), s("sealed"), f(1e-21)}),
-            "ZeroDivision: ");
+            "{'V_x': 0.01, 'R_in': 3.18309886184e+26}");
   // The engine refuses a text that is none of the choices before the body.
   EXPECT_EQ(hvnc_test::ask(kCable, "{" CABLE R"(,"x":"0.0003 m","end":"open","L":"0.001 m"})").substr(0, 14),
             "INVALID_INPUT ");

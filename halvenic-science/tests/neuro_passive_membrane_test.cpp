@@ -75,7 +75,7 @@ const AnswerCase kPspCases[] = {
     {R"({"tau_m":"0.01 s","tau_s":"0.01000001 s","R_m":"200 Mohm","I0":"-30 pA","t":"3 ms"})",
      "INVALID_INPUT tau_s equals tau_m: the difference-of-exponentials form does not apply"},
     {R"({"tau_m":"0.01 s","tau_s":"0.01000002 s","R_m":"200 Mohm","I0":"-30 pA","t":"0 s"})",
-     "SOLVED V_t=0.0 V, t_peak=0.0100000100003 s, V_peak=-0.00220727885445 V"},
+     "SOLVED V_t=0.0 V, t_peak=0.01000001 s, V_peak=-0.0022072788543 V"},  // mpmath: 0.01000000999999 s, -0.002207278854303 V
     // Refusals in check order.
     {R"({"tau_m":"10 ms","tau_s":"10 ms","R_m":"200 Mohm","I0":"0 pA","t":"-3 ms"})",
      "INVALID_INPUT the synaptic current amplitude I0 must not be zero"},

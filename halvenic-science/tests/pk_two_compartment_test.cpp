@@ -80,8 +80,10 @@ TEST(pk_two_compartment_test, bolus_body) {
        "{'alpha': 0.935889894354, 'beta': 0.0641101056459, 'A': 7.29415733871, 'B': 2.70584266129, 'C': 10.0}"},
       // s rounds to 2 and both roots to 1.
       {"k12 = 1e-20: degenerate", 1, 1, 1, 1e-20, 1, 1, kDegenerate},
+      // mpmath: alpha 1.000001, beta 0.9999990000005, A 0.50000025, B 0.49999975
+      // (s * s - 4 k10 k21 cancelled here to 4.4e-5 relative).
       {"k12 = 1e-12 passes", 1, 1, 1, 1e-12, 1, 0,
-       "{'alpha': 1.00000100004, 'beta': 0.999998999956, 'A': 0.500000250011, 'B': 0.499999749989, 'C': 1.0}"},
+       "{'alpha': 1.000001, 'beta': 0.999999000001, 'A': 0.50000025, 'B': 0.49999975, 'C': 1.0}"},
       {"a negative time", 100, 10, 0.2, 0.5, 0.3, -1, kTime},
       {"a NaN time", 100, 10, 0.2, 0.5, 0.3, kNaN, kTime},
       // A bad rate constant is reported before a bad time.

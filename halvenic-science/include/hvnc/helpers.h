@@ -76,10 +76,12 @@ jx::ScriptResult require_whole_at_least(const jx::ScriptValue& label, const jx::
 jx::ScriptResult is_finite_number(const jx::ScriptValue& x);
 
 // The two-sided normal critical value of a confidence level c with
-// 0.5 <= c < 1: z with P(Z <= z) = 0.5 + c / 2 (1.95996... for 0.95).
+// 0.5 <= c < 1: z with P(Z <= z) = 0.5 + c / 2 (1.95996... for 0.95),
+// taken as -Phi^-1((1 - c) / 2) so that a level next to 1 keeps its tail.
 // Refuses a non-finite level with the require_finite text for "the
 // confidence level", any other with "the confidence level must be a
-// fraction such as 0.95 (or 95%)".
+// fraction such as 0.95 (or 95%)"; so too the largest double below 1, whose
+// 0.5 + c / 2 rounds to 1.
 jx::ScriptResult confidence_z(const jx::ScriptValue& c);
 
 // [SECTION] Bisection
@@ -201,7 +203,8 @@ jx::ScriptResult module_ln2();
 jx::ScriptValue steady_state_oral_curve(const jx::ScriptValue& c, const jx::ScriptValue& k, const jx::ScriptValue& r_k,
                                         const jx::ScriptValue& ka, const jx::ScriptValue& r_a);
 
-// x -> a * (exp(-x / tau1) - exp(-x / tau2)).
+// x -> a * (exp(-x / tau1) - exp(-x / tau2)), the difference formed
+// through expm1 so that close time constants keep their digits.
 jx::ScriptValue exponential_difference_curve(const jx::ScriptValue& a, const jx::ScriptValue& tau1,
                                              const jx::ScriptValue& tau2);
 

@@ -1,19 +1,20 @@
-// Ordinary least squares by the normal equations, solved by Gaussian
-// elimination with partial pivoting on the augmented matrix and back
-// substitution; and the single-compartment respiratory mechanics fit that
-// uses them.
+// Ordinary least squares by Householder QR of the design matrix; Gaussian
+// elimination with partial pivoting on an augmented matrix and back
+// substitution for square systems; and the single-compartment respiratory
+// mechanics fit.
 //
 // [SECTION] Least squares
 // [SECTION] Respiratory mechanics fit
 #include "procedures/biomechanics/biomechanics.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "jx/budget.h"
 #include "jx/builtins.h"
 #include "jx/container.h"
 #include "jx/convert.h"
-#include "jx/exact_sum.h"
 
 namespace hvnc {
 
@@ -37,31 +38,145 @@ jx::ScriptResult at(const jx::ScriptValue& xs, const Nums& items, int64_t t) {
   return jx::get_item(xs, jx::ScriptValue::from_int(t));
 }
 
-bool floats_up_to(const Nums& items, int64_t n) {
-  if (n > static_cast<int64_t>(items.size())) return false;
-  return std::all_of(items.begin(), items.begin() + n, [](const jx::ScriptValue& v) { return v.is_float(); });
+// The sum of a[t] * b[t] for the rows from `from` on.
+double dot(const std::vector<double>& a, const std::vector<double>& b, size_t from) {
+  double sum = 0.0;
+  for (size_t t = from; t < a.size(); ++t) sum += a[t] * b[t];
+  return sum;
 }
 
-// math.fsum of the products a[t] * b[t] for t below n.
-jx::ScriptResult sum_of_products(const jx::ScriptValue& a, const Nums& a_items, const jx::ScriptValue& b,
-                                 const Nums& b_items, int64_t n) {
-  if (floats_up_to(a_items, n) && floats_up_to(b_items, n)) {
-    // Floats only, as the fit's samples are: the same rounded products the
-    // runtime's * gives, charged as n multiplications, summed exactly.
-    JX_CHECK(jx::charge_work(static_cast<uint64_t>(n)));
-    jx::ExactSum sum;
-    for (int64_t t = 0; t < n; ++t) sum.add(a_items[t].as_float() * b_items[t].as_float());
-    return sum.value();
+// The Euclidean norm of x from row `from` on; where the sum of squares
+// overflows or comes near underflowing, again with x scaled by its largest
+// magnitude.
+double norm(const std::vector<double>& x, size_t from) {
+  const double squares = dot(x, x, from);
+  if (std::isfinite(squares) && (squares == 0.0 || squares > 0x1p-900)) return std::sqrt(squares);
+  double big = 0.0;
+  for (size_t t = from; t < x.size(); ++t) big = std::max(big, std::fabs(x[t]));
+  if (big == 0.0 || !std::isfinite(big)) return big;
+  double sum = 0.0;
+  for (size_t t = from; t < x.size(); ++t) {
+    const double r = x[t] / big;
+    sum += r * r;
   }
-  Nums products;
-  products.reserve(static_cast<size_t>(n));
-  for (int64_t t = 0; t < n; ++t) {
-    const Num x = JX_TRY(at(a, a_items, t));
-    const Num y = JX_TRY(at(b, b_items, t));
-    products.push_back(CALC(x * y));
-  }
-  return jx::math_fsum(list_of(std::move(products)));
+  return big * std::sqrt(sum);
 }
+
+// A sum as accurate as if accumulated in twice the precision and rounded
+// once (Ogita, Rump and Oishi's Dot2): the additions' rounding errors by
+// TwoSum, the products' through fma. For the residuals of a fit, which
+// cancel by as many digits as the fit is good.
+struct Dot2 {
+  double sum = 0.0, error = 0.0;
+  void add(double x) {
+    const double s = sum + x;
+    const double back = s - sum;
+    error += (sum - (s - back)) + (x - back);
+    sum = s;
+  }
+  void add_product(double a, double b) {
+    const double p = a * b;
+    add(p);
+    error += std::fma(a, b, -p);
+  }
+  double value() const { return sum + error; }
+};
+
+// The most refinement steps of a fit (see fit_least_squares).
+constexpr int kRefinements = 3;
+
+// The solution of the normal equations X'X x = X'y by Gaussian elimination
+// with partial pivoting (a tie keeps the upper row) and back substitution.
+// Only a starting point, exact where the data fit exactly in small numbers:
+// a zero pivot gives zeros. Sums of products beyond the doubles are an
+// Overflow error.
+jx::Result<std::vector<double>> normal_equations_start(const std::vector<std::vector<double>>& X,
+                                                       const std::vector<double>& Y) {
+  const size_t k = X.size();
+  std::vector<std::vector<double>> M(k, std::vector<double>(k + 1));
+  for (size_t i = 0; i < k; ++i) {
+    // Each product is the same either way round: X'X is exactly symmetric.
+    for (size_t j = 0; j < i; ++j) M[i][j] = M[j][i];
+    for (size_t j = i; j < k; ++j) M[i][j] = dot(X[i], X[j], 0);
+    M[i][k] = dot(X[i], Y, 0);
+    for (size_t j = i; j <= k; ++j)
+      if (!std::isfinite(M[i][j])) return jx::overflow_error();
+  }
+  std::vector<double> x(k, 0.0);
+  for (size_t c = 0; c < k; ++c) {
+    size_t p = c;
+    for (size_t r = c + 1; r < k; ++r)
+      if (std::fabs(M[p][c]) < std::fabs(M[r][c])) p = r;
+    if (!(M[p][c] != 0.0)) return x;
+    std::swap(M[c], M[p]);
+    for (size_t r = c + 1; r < k; ++r) {
+      const double f = M[r][c] / M[c][c];
+      if (f == 0.0) continue;
+      for (size_t j = c; j <= k; ++j) M[r][j] -= f * M[c][j];
+    }
+  }
+  for (size_t c = k; c-- > 0;) {
+    double sum = M[c][k];
+    for (size_t j = c + 1; j < k; ++j) sum -= M[c][j] * x[j];
+    x[c] = sum / M[c][c];
+  }
+  return x;
+}
+
+// The Householder QR of a design matrix given by columns, without column
+// exchanges: R[c][c] = -sign(x_c) |x| for the part x of column c from row c
+// down, and every later column is reflected by H = I - v v' / (|x| (|x| +
+// |x_c|)) with v = x - R[c][c] e_c. Column c keeps R's entries above row c
+// and v from row c down.
+class HouseholderQr {
+ public:
+  // Refuses a column whose |R[c][c]| is not above 1e-6 times `scale`.
+  static jx::Result<HouseholderQr> factor(std::vector<std::vector<double>> columns, double scale) {
+    HouseholderQr qr;
+    qr.a_ = std::move(columns);
+    const size_t k = qr.a_.size(), n = k == 0 ? 0 : qr.a_[0].size();
+    qr.diagonal_.resize(k);
+    qr.length_.resize(k);
+    qr.wide_.resize(k);
+    for (size_t c = 0; c < k; ++c) {
+      std::vector<double>& v = qr.a_[c];
+      const double length = c < n ? norm(v, c) : 0.0;
+      JX_CHECK(require(1e-6 * scale < length, kSingular));
+      const double head = v[c];
+      qr.diagonal_[c] = head < 0.0 ? length : -length;
+      v[c] = head - qr.diagonal_[c];
+      qr.length_[c] = length;
+      qr.wide_[c] = length + std::fabs(head);  // v'v / 2 = length wide
+      for (size_t j = c + 1; j < k; ++j) qr.reflect(c, qr.a_[j]);
+    }
+    return qr;
+  }
+
+  // x minimising |A x - b|: Q'b, then R x = its first k entries by back
+  // substitution.
+  std::vector<double> solve(std::vector<double> b) const {
+    const size_t k = a_.size();
+    for (size_t c = 0; c < k; ++c) reflect(c, b);
+    std::vector<double> x(k);
+    for (size_t c = k; c-- > 0;) {
+      double sum = b[c];
+      for (size_t j = c + 1; j < k; ++j) sum -= a_[j][c] * x[j];
+      x[c] = sum / diagonal_[c];
+    }
+    return x;
+  }
+
+ private:
+  // b := H_c b; the divisions in two steps so as not to square the length.
+  void reflect(size_t c, std::vector<double>& b) const {
+    const std::vector<double>& v = a_[c];
+    const double f = dot(v, b, c) / length_[c] / wide_[c];
+    for (size_t t = c; t < b.size(); ++t) b[t] -= f * v[t];
+  }
+
+  std::vector<std::vector<double>> a_;
+  std::vector<double> diagonal_, length_, wide_;
+};
 
 }  // namespace
 
@@ -80,24 +195,66 @@ jx::ScriptResult fit_least_squares(const jx::ScriptValue& columns, const jx::Scr
   const Nums column_list = JX_TRY(items_of(columns));
   const std::vector<Nums> column_items = JX_TRY(rows_of(columns));
   const Nums y_items = JX_TRY(items_of(y));
-  const int64_t n = JX_TRY(jx::to_i64(CALC(len(y))));
-  const size_t k = column_list.size();
+  const int64_t n_samples = JX_TRY(jx::to_i64(CALC(len(y))));
+  const size_t n = static_cast<size_t>(n_samples), k = column_list.size();
 
-  // Every entry, the mirrored ones too: each product is the same either way
-  // round, so A is exactly symmetric.
-  Nums A;
-  A.reserve(k);
-  for (size_t i = 0; i < k; ++i) {
-    Nums row;
-    row.reserve(k);
-    for (size_t j = 0; j < k; ++j)
-      row.push_back(JX_TRY(sum_of_products(column_list[i], column_items[i], column_list[j], column_items[j], n)));
-    A.push_back(list_of(std::move(row)));
+  // The design matrix by columns and the response, as floats; a column is
+  // read up to len(y) (a shorter one is the runtime's Index error).
+  std::vector<std::vector<double>> X(k, std::vector<double>(n));
+  std::vector<double> Y(n);
+  for (size_t j = 0; j < k; ++j)
+    for (size_t t = 0; t < n; ++t)
+      X[j][t] = JX_TRY(jx::to_float(JX_TRY(at(column_list[j], column_items[j], static_cast<int64_t>(t)))));
+  for (size_t t = 0; t < n; ++t) Y[t] = JX_TRY(jx::to_float(y_items[t]));
+
+  // The work of the products and sums below, charged at once: the normal
+  // equations and their elimination; per column its norm and one
+  // reflection of every later column; and per refinement the residual, its
+  // reflections and a back substitution.
+  const uint64_t nk = static_cast<uint64_t>(n) * k;
+  uint64_t steps = 2 * nk * (k + 1) + 2 * static_cast<uint64_t>(k) * k * k +
+                   kRefinements * (6 * nk + static_cast<uint64_t>(k) * k);
+  for (size_t c = 0; c < k; ++c) steps += static_cast<uint64_t>(n) * (2 * (k - c) + 2);
+  JX_CHECK(jx::charge_work(steps));
+
+  // The start: the normal equations, which give data that fit exactly (in
+  // small whole numbers, say) their exact coefficients.
+  std::vector<double> x = JX_TRY(normal_equations_start(X, Y));
+
+  // The singularity test reads R's diagonal: the elimination on the normal
+  // matrix X'X refuses a pivot not above 1e-12 times its largest entry, the
+  // largest squared column norm; those pivots are the squares of R's
+  // diagonal, so here |R[c][c]| must exceed 1e-6 times the largest column
+  // norm (1.0 when every column is zero).
+  double scale = 0.0;
+  for (size_t j = 0; j < k; ++j) scale = std::max(scale, norm(X[j], 0));
+  if (scale == 0.0) scale = 1.0;
+  const HouseholderQr qr = JX_TRY(HouseholderQr::factor(X, scale));
+
+  // Then the least-squares corrections for the residual by QR, each residual
+  // formed in twice the precision, until they only move the last bits. Each
+  // step divides the error by about 1 / (cond(X) eps), so two reach the last
+  // digits even where the start had none; an exact start has no residual
+  // and stays as it is.
+  std::vector<double> residual(n);
+  for (int step = 0; step < kRefinements; ++step) {
+    for (size_t t = 0; t < n; ++t) {
+      Dot2 d;
+      d.add(Y[t]);
+      for (size_t j = 0; j < k; ++j) d.add_product(-X[j][t], x[j]);
+      residual[t] = d.value();
+    }
+    const std::vector<double> correction = qr.solve(residual);
+    // Done when the correction only moves the last bits: a further step
+    // would move them by its own rounding.
+    bool settled = true;
+    for (size_t j = 0; j < k; ++j) {
+      settled = settled && std::fabs(correction[j]) <= 0x1p-50 * std::fabs(x[j]);
+      x[j] += correction[j];
+    }
+    if (settled) break;
   }
-  Nums b;
-  b.reserve(k);
-  for (size_t i = 0; i < k; ++i) b.push_back(JX_TRY(sum_of_products(column_list[i], column_items[i], y, y_items, n)));
-  return solve_linear_system(list_of(std::move(A)), list_of(std::move(b)));
+  return float_list(x);
 }
 
 jx::ScriptResult solve_linear_system(const jx::ScriptValue& A, const jx::ScriptValue& b) {

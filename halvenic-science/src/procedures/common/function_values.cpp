@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "hvnc/helpers.h"
+#include "hvnc/num.h"
 #include "jx/budget.h"
 #include "jx/mpf.h"
 #include "jx/builtins.h"
@@ -174,11 +175,17 @@ ScriptValue steady_state_oral_curve(const ScriptValue& c, const ScriptValue& k, 
 }
 
 ScriptValue exponential_difference_curve(const ScriptValue& a, const ScriptValue& tau1, const ScriptValue& tau2) {
-  return jx::new_function([a, tau1, tau2](ArgSpan args) -> ScriptResult {
-    const ScriptValue neg_x = JX_TRY(jx::op_neg(arg(args, 0)));
-    const ScriptValue e1 = JX_TRY(exp_of(JX_TRY(jx::op_truediv(neg_x, tau1))));
-    const ScriptValue e2 = JX_TRY(exp_of(JX_TRY(jx::op_truediv(neg_x, tau2))));
-    return jx::op_mul(a, JX_TRY(jx::op_sub(e1, e2)));
+  return jx::new_function([a = Num(a), tau1 = Num(tau1), tau2 = Num(tau2)](ArgSpan args) -> ScriptResult {
+    const Num x = arg(args, 0);
+    // e^(-x/tau1) - e^(-x/tau2) = +-e^(-x/hi) (1 - e^(-(x/lo) (hi - lo)/hi)),
+    // hi and lo the longer and the shorter time constant: the difference
+    // kept whole through expm1, so that close time constants keep their
+    // digits.
+    const bool first_longer = CALC(tau2 < tau1);
+    const Num& hi = first_longer ? tau1 : tau2;
+    const Num& lo = first_longer ? tau2 : tau1;
+    const Num part = CALC(exp(-x / hi) * -expm1(-(x / lo) * ((hi - lo) / hi)));
+    return first_longer ? calc(a * part) : calc(a * -part);
   });
 }
 

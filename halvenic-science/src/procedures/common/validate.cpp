@@ -4,7 +4,8 @@
 #include <type_traits>
 
 #include "hvnc/helpers.h"
-#include "jx/builtins.h"  // normal_inv_cdf
+#include "jx/budget.h"
+#include "jx/builtins.h"  // normal_quantile
 #include "jx/compare.h"
 #include "jx/convert.h"
 #include "jx/math_module.h"
@@ -137,10 +138,21 @@ ScriptResult confidence_z(const ScriptValue& c) {
   JX_CHECK(require_finite("the confidence level", {c}));
   bool ok = JX_TRY(jx::op_le(ScriptValue::from_float(0.5), c));
   if (ok) ok = JX_TRY(jx::op_lt(c, ScriptValue::from_int(1)));
+  // The quantile is taken in the lower tail, z = -Phi^-1((1 - c) / 2): the
+  // upper point 0.5 + c / 2 would round the level's tail away. A level that
+  // passed is a float (no int lies in [0.5, 1)), so p = (1 - c) / 2 is formed
+  // in doubles, charged as the subtraction and the division it is, and is
+  // exact. A level whose upper point still rounds to 1, that is with p at
+  // most 2^-54 (the largest double below 1 is the only one), is no usable
+  // level.
+  double p = 0.0;
+  if (ok) {
+    JX_CHECK(jx::charge_work(2));
+    p = (1.0 - JX_TRY(jx::to_float(c))) / 2.0;
+    ok = 0x1p-54 < p;
+  }
   JX_CHECK(require(ok, "the confidence level must be a fraction such as 0.95 (or 95%)"));
-  const ScriptValue half = JX_TRY(jx::op_truediv(c, ScriptValue::from_float(2.0)));
-  const ScriptValue p = JX_TRY(jx::op_add(ScriptValue::from_float(0.5), half));
-  return jx::normal_inv_cdf(p);
+  return ScriptValue::from_float(-jx::normal_quantile(p));
 }
 
 }  // namespace hvnc

@@ -33,14 +33,18 @@ jx::ScriptResult procedure_hvnc_epi_seir_growth_rate(Num R0, Num sigma, Num gamm
   JX_CHECK(require_positive("R0, sigma and gamma", {R0, sigma, gamma}));
   const Num s = CALC(sigma + gamma);
   const Num c = CALC(4.0 * sigma * gamma * (R0 - 1.0));
-  const Num root = CALC(sqrt(s * s + c));
-  Num r;
+  Num root;
   if (CALC(0 <= c)) {
-    // The larger root as c / (2 (s + root)): no difference of close values.
-    r = CALC(c / (2.0 * (s + root)));
+    root = CALC(sqrt(s * s + c));
   } else {
-    r = CALC((root - s) / 2.0);
+    // The discriminant s^2 + c written as (sigma - gamma)^2 + 4 sigma gamma
+    // R0, which cannot cancel (nor round below 0) when R0 is small.
+    const Num gap = CALC(sigma - gamma);
+    root = CALC(sqrt(gap * gap + 4.0 * sigma * gamma * R0));
   }
+  // The larger root as c / (2 (s + root)), for either sign of c: (root - s) / 2
+  // would subtract two close values when R0 is just below 1.
+  const Num r = CALC(c / (2.0 * (s + root)));
   return make_result({{"r", r}});
 }
 

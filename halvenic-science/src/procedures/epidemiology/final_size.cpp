@@ -25,8 +25,41 @@ jx::ScriptResult require_r0_and_s0(const Num& R0, const Num& s0) {
                           jx::ScriptValue::from_bool(false));
 }
 
-jx::ScriptResult final_size_result(const Num& s0, const Num& s_inf) {
-  const Num attack = CALC(s0 - s_inf);
+// The most Newton steps the attack takes; from the start below they are a
+// handful, and the cap only bounds the work in a degenerate case.
+constexpr int kAttackSteps = 100;
+
+// The attack s0 - s_inf. Below half of s0 that difference would lose the
+// digits s_inf shares with s0, so the attack is then taken as the root of
+// the final-size relation written in it, h(a) = a + s0 expm1(-R0 (a + j0)),
+// by Newton's method from s0 - s_inf. h is convex with h(0) < 0 < h(s0): from
+// the right of the root the steps fall monotonically onto it, and a step
+// from its left (where h rises) lands on its right.
+jx::ScriptResult attack_of(const Num& R0, const Num& s0, const Num& j0, const Num& s_inf) {
+  Num a = CALC(s0 - s_inf);
+  if (!CALC(2.0 * a < s0)) return a;
+  bool right = false;
+  for (int step = 0; step < kAttackSteps; ++step) {
+    const Num x = CALC(-R0 * (a + j0));
+    const Num h = CALC(a + s0 * expm1(x));
+    if (CALC(h == 0.0) || (right && CALC(h < 0.0))) break;  // on the root, to rounding
+    const Num slope = CALC(1.0 - R0 * s0 * exp(x));
+    if (!CALC(0.0 < slope)) {
+      // Left of h's minimum, far from the root: start again from s0.
+      a = s0;
+      right = true;
+      continue;
+    }
+    const Num next = CALC(a - h / slope);
+    if (right && !CALC(next < a)) break;
+    if (CALC(0.0 < h)) right = true;
+    a = next;
+  }
+  return a;
+}
+
+jx::ScriptResult final_size_result(const Num& R0, const Num& s0, const Num& j0, const Num& s_inf) {
+  const Num attack = JX_TRY(attack_of(R0, s0, j0, s_inf));
   return make_result({{"s_inf", s_inf}, {"attack", attack}});
 }
 
@@ -56,7 +89,7 @@ jx::ScriptResult procedure_hvnc_epi_sir_final_size(Num R0, Num s0, Num i0) {
   JX_CHECK(require_fraction(jx::new_str("i0"), i0, yes, yes));
   JX_CHECK(require(s0 + i0 <= Num(1) + 1e-12, "s0 + i0 cannot exceed 1"));
   const Num s_inf = JX_TRY(solve_final_size(R0, s0, i0));
-  return final_size_result(s0, s_inf);
+  return final_size_result(R0, s0, i0, s_inf);
 }
 
 jx::ScriptResult procedure_hvnc_epi_seir_final_size(Num R0, Num s0, Num e0, Num i0) {
@@ -68,7 +101,7 @@ jx::ScriptResult procedure_hvnc_epi_seir_final_size(Num R0, Num s0, Num e0, Num 
   JX_CHECK(require(s0 + e0 + i0 <= Num(1) + 1e-12, "s0 + e0 + i0 cannot exceed 1"));
   const Num j0 = CALC(e0 + i0);
   const Num s_inf = JX_TRY(solve_final_size(R0, s0, j0));
-  return final_size_result(s0, s_inf);
+  return final_size_result(R0, s0, j0, s_inf);
 }
 
 }  // namespace hvnc

@@ -1,7 +1,9 @@
 // Reed-Frost chain-binomial epidemic: the exact final-size distribution of a
 // small closed group, summed over every path of the chain on (susceptibles,
 // infectives).
+#include <array>
 #include <cstdint>
+#include <utility>
 
 #include "jx/convert.h"
 #include "jx/methods.h"
@@ -27,7 +29,10 @@ jx::ScriptResult procedure_hvnc_epi_reed_frost_final_size(Num n, Num m, Num p) {
       require(JX_TRY(in_group_range(m)), "m (initial infectives) is a whole number from 1 to 30"));
   const Num yes = jx::ScriptValue::from_bool(true);
   JX_CHECK(require_fraction(jx::new_str("p"), p, yes, yes));
-  const Num q = CALC(1.0 - p);
+  // ln(1 - p), so that a small p keeps its digits in q^i and 1 - q^i; both
+  // depend on i alone, so each i (at most 30) computes them once.
+  const Num log_q = CALC(log1p(-p));
+  std::array<std::pair<Num, Num>, 31> escapes;  // i -> (q^i, 1 - q^i); None until needed
   Num states = jx::new_dict({{jx::new_tuple({n, m}), Num(1.0)}});
   const Num final_size = CALC(list_of({Num(0.0)}) * (n + 1));
   // Each generation maps the states (s, i) with their probabilities to the
@@ -45,8 +50,13 @@ jx::ScriptResult procedure_hvnc_epi_reed_frost_final_size(Num n, Num m, Num p) {
         JX_TRY(jx::set_item(final_size, at, CALC(item(final_size, at) + pr)));
         continue;
       }
-      const Num esc = CALC(pow(q, i));
-      const Num inf = CALC(1.0 - esc);
+      // One susceptible escapes all i infectives with q^i = e^(i ln q).
+      auto& [esc, inf] = escapes[static_cast<size_t>(JX_TRY(jx::to_i64(i)))];
+      if (esc.is_none()) {
+        const Num x = CALC(i * log_q);
+        esc = CALC(exp(x));
+        inf = CALC(-expm1(x));
+      }
       const int64_t count = JX_TRY(jx::to_i64(CALC(s + 1)));
       for (int64_t j = 0; j < count; ++j) {
         const Num k = j;

@@ -6,6 +6,21 @@
 
 namespace hvnc {
 
+namespace {
+
+// x - ln(1 + x) for x > 0. Below 0.1 the difference would cancel to the
+// square of x, so it comes from its series x^2 (1/2 - x/3 + x^2/4 - ...),
+// whose terms fall tenfold: eighteen reach the last digit.
+jx::ScriptResult x_minus_log1p(const Num& x) {
+  if (!CALC(x < 0.1)) return calc(x - log1p(x));
+  constexpr int kTerms = 18;
+  Num sum = 1.0 / kTerms;
+  for (int n = kTerms - 1; n >= 2; --n) sum = CALC(1.0 / n - x * sum);
+  return calc(x * x * sum);
+}
+
+}  // namespace
+
 jx::ScriptResult sir_time_to_peak(const jx::ScriptValue& beta, const jx::ScriptValue& gamma,
                                   const jx::ScriptValue& s0, const jx::ScriptValue& i0) {
   const uint64_t previous = JX_TRY(jx::set_working_precision("workdps", Num(25)));
@@ -39,7 +54,11 @@ jx::ScriptResult procedure_hvnc_epi_sir_peak(Num beta, Num gamma, Num s0, Num i0
   const Num R0 = CALC(beta / gamma);
   JX_CHECK(require(Num(1.0) + 1e-06 < R0 * s0,
                    "no epidemic peak: R0 s0 must exceed 1 (prevalence only falls)"));
-  const Num i_max = CALC(s0 + i0 - (1.0 + log(R0 * s0)) / R0);
+  // i_max = s0 + i0 - (1 + ln(R0 s0)) / R0, written i0 + (x - ln(1 + x)) / R0
+  // with x = R0 s0 - 1, so that R0 s0 near 1 keeps its digits.
+  const Num x = CALC(R0 * s0 - 1.0);
+  const Num excess = JX_TRY(x_minus_log1p(x));
+  const Num i_max = CALC(i0 + excess / R0);
   const Num t_peak = JX_TRY(sir_time_to_peak(beta, gamma, s0, i0));
   return make_result({{"i_max", i_max}, {"t_peak", t_peak}});
 }

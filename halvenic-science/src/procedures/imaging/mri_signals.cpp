@@ -24,9 +24,15 @@ jx::ScriptResult procedure_hvnc_mri_spoiled_gradient_echo(Num M0, Num TR, Num TE
   JX_CHECK(require(TE < TR, "TE must be shorter than TR"));
   // The bounds are radians: 0 excluded, pi/2 included; NaN and infinities fail.
   JX_CHECK(require(0 < alpha && alpha <= Num(kPi) / 2, "the flip angle must lie between 0 and 90 degrees"));
-  const Num E1 = CALC(exp(-TR / T1));
-  // E1 and cos(alpha) both rounding to 1 make 0/0: a ZeroDivision error.
-  const Num S = CALC(M0 * sin(alpha) * (1 - E1) / (1 - cos(alpha) * E1) * exp(-TE / T2star));
+  // 1 - E1 through expm1, and 1 - cos(alpha) E1 as the sum (1 - E1) + E1 (1 -
+  // cos alpha) with 1 - cos alpha = 2 sin^2(alpha/2): a TR far below T1 and
+  // a small angle keep their digits (and no longer make 0/0). E1 itself is 1
+  // less 1 - E1: where that rounding matters, E1 is small beside 1 - E1.
+  const Num recovered = CALC(-expm1(-TR / T1));
+  const Num E1 = CALC(1.0 - recovered);
+  const Num half_sine = CALC(sin(alpha / 2.0));
+  const Num S = CALC(M0 * sin(alpha) * recovered / (recovered + E1 * (2.0 * half_sine * half_sine)) *
+                     exp(-TE / T2star));
   return make_result({{"S", S}});
 }
 
@@ -42,11 +48,16 @@ jx::ScriptResult procedure_hvnc_mri_inversion_recovery(Num T1, Num TR, Num TI) {
 
 jx::ScriptResult procedure_hvnc_mri_ernst_angle(Num TR, Num T1) {
   JX_CHECK(require_positive("TR and T1", {TR, T1}));
-  const Num E1 = CALC(exp(-TR / T1));
-  const Num alpha = CALC(acos(E1));
-  // The signal formula itself at alpha, not a simplified closed form; an E1
-  // that rounds to 1 gives alpha 0 and 0/0, a ZeroDivision error.
-  const Num S_rel = CALC(sin(alpha) * (1 - E1) / (1 - E1 * cos(alpha)));
+  const Num recovered = CALC(-expm1(-TR / T1));  // 1 - E1
+  const Num E1 = CALC(1.0 - recovered);
+  // alpha = arccos(E1) as 2 arcsin(sqrt((1 - E1) / 2)), which keeps a small
+  // angle (arccos of a value next to 1 keeps none of its digits).
+  const Num half_sine = CALC(sqrt(recovered / 2.0));  // sin(alpha / 2)
+  const Num alpha = CALC(2.0 * asin(half_sine));
+  // The signal formula itself at alpha, not a simplified closed form, its
+  // denominator 1 - E1 cos(alpha) as (1 - E1) + E1 2 sin^2(alpha/2), as for
+  // the spoiled gradient echo.
+  const Num S_rel = CALC(sin(alpha) * recovered / (recovered + E1 * (2.0 * half_sine * half_sine)));
   const Num alpha_deg = JX_TRY(jx::call_math_function("degrees", alpha));
   return make_result({{"alpha", alpha}, {"alpha_deg", alpha_deg}, {"S_rel", S_rel}});
 }

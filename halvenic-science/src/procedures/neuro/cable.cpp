@@ -30,18 +30,22 @@ jx::ScriptResult procedure_hvnc_cable_steady_state(Num Rm, Num Ri, Num d, Num x,
   JX_CHECK(require(x <= L, "x must lie on the cable (x <= L)"));
   // cosh and sinh through decaying exponentials only, so a cable many
   // length constants long tends to the semi-infinite values instead of
-  // overflowing.
+  // overflowing; the differences 1 - q and e1 - e2 through expm1, so that a
+  // cable short against lambda keeps its digits (and 1 - q never rounds to 0).
+  // 1 + q as 2 - (1 - q) loses nothing: 1 - q lies in (0, 1].
   const Num a = CALC(L / lambda);
   const Num e1 = CALC(exp(-x / lambda));
-  const Num e2 = CALC(exp(-(2.0 * L - x) / lambda));
-  const Num q = CALC(exp(-2.0 * a));
+  const Num one_minus_q = CALC(-expm1(-2.0 * a));
+  const Num one_plus_q = CALC(2.0 - one_minus_q);
   if (is_end("sealed")) {
-    const Num V_x = CALC(V0 * (e1 + e2) / (1.0 + q));
-    const Num R_in = CALC(R_inf * (1.0 + q) / (1.0 - q));  // R_inf coth(L/lambda)
+    const Num e2 = CALC(exp(-(2.0 * L - x) / lambda));
+    const Num V_x = CALC(V0 * (e1 + e2) / one_plus_q);
+    const Num R_in = CALC(R_inf * one_plus_q / one_minus_q);  // R_inf coth(L/lambda)
     return make_result({{"V_x", V_x}, {"R_in", R_in}});
   }
-  const Num V_x = CALC(V0 * (e1 - e2) / (1.0 - q));
-  const Num R_in = CALC(R_inf * (1.0 - q) / (1.0 + q));  // R_inf tanh(L/lambda)
+  // e1 - e2 = e1 (1 - e^(-2 (L - x) / lambda)).
+  const Num V_x = CALC(V0 * (e1 * -expm1(-2.0 * (L - x) / lambda)) / one_minus_q);
+  const Num R_in = CALC(R_inf * one_minus_q / one_plus_q);  // R_inf tanh(L/lambda)
   return make_result({{"V_x", V_x}, {"R_in", R_in}});
 }
 

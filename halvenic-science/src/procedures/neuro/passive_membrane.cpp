@@ -39,7 +39,9 @@ jx::ScriptResult procedure_hvnc_postsynaptic_potential(Num tau_m, Num tau_s, Num
                    "tau_s equals tau_m: the difference-of-exponentials form does not apply"));
   const Num A = CALC(R_m * I0 * tau_s / (tau_s - tau_m));
   const Num potential = exponential_difference_curve(A, tau_s, tau_m);
-  const Num t_peak = CALC(tau_m * tau_s * log(tau_s / tau_m) / (tau_s - tau_m));
+  // tau_m tau_s ln(tau_s/tau_m) / (tau_s - tau_m), the logarithm as
+  // log1p((tau_s - tau_m)/tau_m) so that close time constants keep its digits.
+  const Num t_peak = CALC(tau_m * tau_s * log1p((tau_s - tau_m) / tau_m) / (tau_s - tau_m));
   const Num V_t = CALC(call(potential, t));
   const Num V_peak = CALC(call(potential, t_peak));
   return make_result({{"V_t", V_t}, {"t_peak", t_peak}, {"V_peak", V_peak}});

@@ -25,20 +25,34 @@ jx::ScriptResult procedure_hvnc_pk_two_compartment_bolus(Num D, Num V1, Num k10,
   JX_CHECK(require_positive("D, V1, k10, k12 and k21", {D, V1, k10, k12, k21}));
   JX_CHECK(require_nonnegative("the time t", {t}));
 
-  // The exponents are the roots of x^2 - s x + k10 k21. The smaller comes
-  // from the product of the roots, not from s - q, where it would cancel.
+  // The exponents are the roots of x^2 - s x + k10 k21. Its discriminant
+  // s^2 - 4 k10 k21 is written as the sum (k10 - k21)^2 + k12 (2 s - k12),
+  // which cannot cancel when k10 is close to k21 and k12 is tiny. The
+  // smaller root comes from the product of the roots, not from s - q.
   const Num s = CALC(k10 + k12 + k21);
-  const Num d = CALC(s * s - 4.0 * k10 * k21);
-  const Num q = CALC(sqrt(max(0.0, d)));
+  const Num gap = CALC(k10 - k21);
+  const Num q = CALC(sqrt(gap * gap + k12 * (2.0 * s - k12)));  // alpha - beta
   const Num alpha = CALC((s + q) / 2.0);
   const Num beta = CALC(k10 * k21 / alpha);
   // Positive rate constants keep the roots apart; roots within a relative
-  // 1e-9 come only from rounding, and the coefficients would divide by it.
-  JX_CHECK(require(1e-9 * alpha < alpha - beta, "the two exponents coincide (degenerate model)"));
+  // 1e-9 are taken as coinciding, and the coefficients would divide by it.
+  JX_CHECK(require(1e-9 * alpha < q, "the two exponents coincide (degenerate model)"));
 
+  // alpha - k21 = (g + q) / 2 and k21 - beta = (q - g) / 2 with g = k10 + k12
+  // - k21; whichever of the two would cancel comes from their product,
+  // k12 k21.
+  const Num g = CALC(gap + k12);
+  Num above, below;  // alpha - k21, k21 - beta
+  if (CALC(0.0 <= g)) {
+    above = CALC((g + q) / 2.0);
+    below = CALC(k12 * (k21 / above));
+  } else {
+    below = CALC((q - g) / 2.0);
+    above = CALC(k12 * (k21 / below));
+  }
   const Num c0 = CALC(D / V1);
-  const Num A = CALC(c0 * (alpha - k21) / (alpha - beta));
-  const Num B = CALC(c0 * (k21 - beta) / (alpha - beta));
+  const Num A = CALC(c0 * above / q);
+  const Num B = CALC(c0 * below / q);
   const Num fast = CALC(exp(-alpha * t));
   const Num slow = CALC(exp(-beta * t));
   const Num C = CALC(A * fast + B * slow);

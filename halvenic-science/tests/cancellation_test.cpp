@@ -1,0 +1,94 @@
+// Answers whose formulas, written as differences, would cancel on edge
+// inputs keep their digits: the two-compartment bolus, the final sizes, the
+// SIR peak, the SEIR growth rate, the Bateman and effect-site curves and the
+// postsynaptic potential, Reed-Frost, intervals at levels next to 1, the
+// spoiled gradient echo and the Ernst angle, the cable and the respiratory
+// fit, against mpmath at 50 digits on the exact doubles of their inputs.
+// The table is data/cancellation.tsv, written by
+// tools/gen/cancellation_table.py: one request per row, every output it
+// names within the row's relative tolerance (1e-9; 1e-7 for the fit beyond a
+// condition number of 1e6).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+struct Row {
+  std::string key, inputs, outputs, note;
+  double tolerance = 0;
+};
+
+std::vector<Row> load_rows() {
+  std::ifstream in(std::string(HVNC_TEST_DATA_DIR) + "/cancellation.tsv");
+  EXPECT_TRUE(in) << "missing tests/data/cancellation.tsv";
+  std::vector<Row> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f;
+    std::string field;
+    std::istringstream fields(line);
+    while (std::getline(fields, field, '\t')) f.push_back(field);
+    EXPECT_EQ(f.size(), 5u) << line;
+    if (f.size() != 5) continue;
+    rows.push_back({f[0], f[1], f[3], f[4], jx::parse_decimal_double(f[2]).value_or(NAN)});
+  }
+  return rows;
+}
+
+// The value of output `name` in an answer's "values".
+double output(const jx::json::Value& answer, std::string_view name) {
+  for (const jx::json::Value& row : answer.find("values")->items())
+    if (row.items()[0].text() == name) return jx::parse_decimal_double(row.items()[1].text()).value_or(NAN);
+  ADD_FAILURE() << "no output " << name;
+  return NAN;
+}
+
+TEST(cancellation_test, against_mpmath) {
+  const std::vector<Row> rows = load_rows();
+  std::set<std::string> keys;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.key + " " + row.inputs + " (" + row.note + ")");
+    keys.insert(row.key);
+    const std::string text = hvnc_test::solve_text(hvnc_test::request(row.key, row.inputs));
+    const auto answer = jx::json::parse(text);
+    ASSERT_TRUE(answer) << text;
+    ASSERT_EQ(answer->find("outcome")->text(), "SOLVED") << text;
+    std::istringstream pairs(row.outputs);
+    std::string pair;
+    while (pairs >> pair) {
+      const size_t eq = pair.find('=');
+      const std::string name = pair.substr(0, eq);
+      const double want = jx::parse_decimal_double(pair.substr(eq + 1)).value_or(NAN);
+      EXPECT_NEAR(output(*answer, name), want, row.tolerance * std::abs(want)) << name;
+    }
+  }
+  // Every place the table stands for.
+  const std::set<std::string> places = {
+      "hvnc_pk_two_compartment_bolus", "hvnc_epi_sir_final_size", "hvnc_epi_seir_final_size",
+      "hvnc_epi_sir_peak", "hvnc_epi_seir_growth_rate", "hvnc_pk_oral_concentration", "hvnc_pk_oral_peak",
+      "hvnc_pk_effect_site_concentration", "hvnc_postsynaptic_potential", "hvnc_epi_reed_frost_final_size",
+      "hvnc_odds_ratio_ci", "hvnc_relative_risk_ci", "hvnc_mri_spoiled_gradient_echo", "hvnc_mri_ernst_angle",
+      "hvnc_cable_steady_state", "hvnc_respiratory_mechanics_fit"};
+  EXPECT_EQ(keys, places);
+}
+
+// The largest level below 1, whose 0.5 + level / 2 rounds to 1, is refused
+// in the level's own words; the next one down is a level.
+TEST(cancellation_test, level_next_to_one) {
+  EXPECT_EQ(hvnc_test::ask("hvnc_odds_ratio_ci", R"({"a":20,"b":80,"c":10,"d":90,"level":0.9999999999999999})"),
+            "INVALID_INPUT the confidence level must be a fraction such as 0.95 (or 95%)");
+  EXPECT_EQ(hvnc_test::ask("hvnc_odds_ratio_ci", R"({"a":20,"b":80,"c":10,"d":90,"level":0.9999999999999998})")
+                .substr(0, 6),
+            "SOLVED");
+}
+
+}  // namespace
