@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -145,20 +146,47 @@ uint32_t raster_side(float units, float pixel_scale) {
   return std::clamp<uint32_t>(side, 1, kMaxRasterSide);
 }
 
+namespace {
+
+// kStraight[alpha][c]: the straight value of premultiplied channel c at an
+// alpha below 255: c / (alpha / 255) + 0.5 in doubles, clamped to 0..255
+// and truncated (a colour over no alpha is infinite: 255; 0/0 gives 0).
+// Evaluated once per pair when the program is compiled, with the same IEEE
+// double arithmetic as at run time, so that each pixel costs only integer
+// look-ups. (Exact integer rounding, (510 c + alpha) / (2 alpha), differs
+// on 38 ties that the doubles round down.)
+using StraightTable = std::array<std::array<uint8_t, 256>, 255>;
+constexpr StraightTable make_straight_table() {
+  StraightTable t{};
+  for (int c = 1; c < 256; ++c) t[0][c] = 255;
+  for (int alpha = 1; alpha < 255; ++alpha) {
+    const double a = alpha / 255.0;
+    for (int c = 0; c < 256; ++c) {
+      const double v = c / a + 0.5;
+      t[alpha][c] = static_cast<uint8_t>(v >= 255.0 ? 255.0 : v);
+    }
+  }
+  return t;
+}
+constexpr StraightTable kStraight = make_straight_table();
+
+}  // namespace
+
 void straight_rgba(uint32_t argb, uint8_t out[4]) {
-  const uint8_t alpha = static_cast<uint8_t>(argb >> 24);
-  const uint8_t premultiplied[3] = {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
-                                    static_cast<uint8_t>(argb)};
-  out[3] = alpha;
+  const uint32_t alpha = argb >> 24;
+  const uint8_t r = static_cast<uint8_t>(argb >> 16), g = static_cast<uint8_t>(argb >> 8),
+                b = static_cast<uint8_t>(argb);
+  out[3] = static_cast<uint8_t>(alpha);
   if (alpha == 255) {
-    for (int i = 0; i < 3; ++i) out[i] = premultiplied[i];
+    out[0] = r;
+    out[1] = g;
+    out[2] = b;
     return;
   }
-  const double a = alpha / 255.0;
-  for (int i = 0; i < 3; ++i) {
-    const double c = premultiplied[i] / a + 0.5;  // 0/0 for a transparent pixel
-    out[i] = std::isnan(c) ? 0 : static_cast<uint8_t>(std::clamp(c, 0.0, 255.0));
-  }
+  const std::array<uint8_t, 256>& row = kStraight[alpha];
+  out[0] = row[r];
+  out[1] = row[g];
+  out[2] = row[b];
 }
 
 std::optional<RasterImage> rasterize_figure(std::string_view svg, bool dark, float pixel_scale) {
@@ -202,13 +230,17 @@ std::optional<RasterImage> rasterize_figure(std::string_view svg, bool dark, flo
   RasterImage image;
   image.width = width;
   image.height = height;
+  // Zero-filled: a fully transparent pixel, most of a figure, is already
+  // right and is skipped.
   image.pixels.resize(static_cast<size_t>(width) * height * 4);
   const unsigned char* data = cairo_image_surface_get_data(surface.s);
   const int stride = cairo_image_surface_get_stride(surface.s);
   uint8_t* out = image.pixels.data();
   for (uint32_t y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-    for (uint32_t x = 0; x < width; ++x, out += 4) straight_rgba(row[x], out);
+    for (uint32_t x = 0; x < width; ++x, out += 4) {
+      if (row[x] != 0) straight_rgba(row[x], out);
+    }
   }
   return image;
 }
