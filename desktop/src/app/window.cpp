@@ -4,6 +4,7 @@
 #include "app/window.h"
 
 #include <GLFW/glfw3.h>
+#include <GL/glext.h>  // GL_R8, GL_TEXTURE_SWIZZLE_RGBA (OpenGL 3.3)
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
@@ -13,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -43,6 +45,7 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 std::string g_glfw_error;            // the last GLFW error, UI thread only
 std::atomic<bool> g_activity{true};  // an event or a repaint request since the last frame
+GLuint g_font_texture = 0;           // the font atlas, UI thread only
 
 void on_glfw_error(int, const char* description) {
   g_glfw_error = description != nullptr ? description : "";
@@ -146,6 +149,27 @@ std::unique_ptr<FigureTexture> upload_texture(std::string_view, const RasterImag
   return std::make_unique<FigureTexture>(t, image.width, image.height, &release_texture);
 }
 
+// The font atlas as a texture of one channel. The toolkit's atlas holds
+// only coverage; its OpenGL back end would upload it as RGBA (four times the
+// memory, after a conversion pass). The texture unit reads the one channel
+// as white with that alpha, which is what the back end's shader blends. The
+// atlas's own copy of the pixels is dropped once uploaded.
+void upload_font_atlas(ImFontAtlas& atlas) {
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+  if (g_font_texture == 0) glGenTextures(1, &g_font_texture);
+  glBindTexture(GL_TEXTURE_2D, g_font_texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint white_with_alpha[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white_with_alpha);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(g_font_texture)));
+  atlas.ClearTexData();
+}
+
 // The embedded icon; without a decodable 256 x 256 picture the window has
 // none.
 void set_icon(GLFWwindow* w) {
@@ -199,7 +223,6 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
     return reason;
   }
   glfwSetWindowSizeLimits(window, kMinWidth, kMinHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
-  set_icon(window);
   glfwMakeContextCurrent(window);
   glfwSwapInterval(1);
 
@@ -214,6 +237,12 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
     glfwTerminate();
     return std::string("the OpenGL 3.3 renderer could not start");
   }
+  // The back end makes its shader and buffers at its first frame, and with
+  // them an RGBA texture of the atlas. Make them now, while the atlas holds
+  // only the toolkit's small default font, and drop that texture: the
+  // fonts' own is uploaded in one channel (upload_font_atlas).
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
   // Ours replace the back end's callbacks and hand the events on.
   glfwSetKeyCallback(window, &on_key);
   glfwSetMouseButtonCallback(window, &on_mouse_button);
@@ -226,10 +255,13 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
   shell.request_repaint = &request_repaint;
   shell.upload_texture = &upload_texture;
   shell.start_thread = &start_detached_thread;
+  shell.defer_fonts = !options.ask && !options.open;  // the first frame shows home
   glfwSetWindowUserPointer(window, &shell);
 
   std::unique_ptr<AppState> state = create_app(options, shell);
+  upload_font_atlas(*io.Fonts);
   double settle_until = 0.0;
+  bool first_frame = true;
   while (glfwWindowShouldClose(window) == GLFW_FALSE) {
     const double now = glfwGetTime();
     if (shell.animating) {
@@ -242,6 +274,13 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
     if (g_activity.exchange(false)) settle_until = glfwGetTime() + kSettleSeconds;
     feed_keys(window);
     draw_frame(window, *state, shell);
+    if (std::exchange(first_frame, false)) {
+      // What the first frame could do without: the icon, and the fonts it
+      // did not draw with.
+      set_icon(window);
+      if (finish_fonts(io)) upload_font_atlas(*io.Fonts);
+      g_activity.store(true);
+    }
   }
 
   // Textures go before the context that owns them. Workers still running
@@ -249,6 +288,8 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
   // stays initialised until the process ends.
   state.reset();
   ImGui_ImplOpenGL3_Shutdown();
+  glDeleteTextures(1, &g_font_texture);
+  g_font_texture = 0;
   ImGui_ImplGlfw_Shutdown();
   uninstall_fonts(ImGui::GetIO());
   ImGui::DestroyContext();
