@@ -175,22 +175,23 @@ void add_font(ImFontAtlas& atlas, BakedFont& f, const ImWchar* ranges) {
 }
 
 // The characters the home page can show: the interface's own and those of
-// the catalogue and the index entry, whose texts it writes.
+// the catalogue, whose names and summaries it writes.
 void build_first_frame_ranges(FontBook& fb) {
+  ImFontGlyphRangesBuilder first;
+  first.AddRanges(kPrintableAscii);
+  add_wide_chars(first, kInterfaceText);
+  add_wide_chars(first, hvnc::catalogue_json());
+  first.BuildRanges(&fb.first_frame_ranges);
+}
+
+// The glyph sets of the finished atlas.
+void build_final_ranges(FontBook& fb) {
   ImFontGlyphRangesBuilder documents;
   add_wide_chars(documents, kInterfaceText);
   add_wide_chars(documents, hvnc::catalogue_json());
   add_wide_chars(documents, hvnc::index_json());
   documents.BuildRanges(&fb.document_ranges);
 
-  ImFontGlyphRangesBuilder first;
-  first.AddRanges(kPrintableAscii);
-  first.AddRanges(fb.document_ranges.Data);
-  first.BuildRanges(&fb.first_frame_ranges);
-}
-
-// The glyph sets of the finished atlas.
-void build_final_ranges(FontBook& fb) {
   ImFontGlyphRangesBuilder text;
   text.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesDefault());
   text.AddRanges(kExtraRanges);
@@ -211,8 +212,11 @@ void install_fonts(ImGuiIO& io, FontLoad load) {
   uninstall_fonts(io);
   auto* fb = new FontBook;
   io.UserData = fb;
-  build_first_frame_ranges(*fb);
-  if (load == FontLoad::all) build_final_ranges(*fb);
+  if (load == FontLoad::all) {
+    build_final_ranges(*fb);
+  } else {
+    build_first_frame_ranges(*fb);
+  }
 
   for (const FamilySpec& family : kFamilies) {
     for (float size : family.sizes)

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,9 +47,18 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 std::string g_glfw_error;            // the last GLFW error, UI thread only
 std::atomic<bool> g_activity{true};  // an event or a repaint request since the last frame
 GLuint g_font_texture = 0;           // the font atlas, UI thread only
+std::vector<std::function<void()>> g_waiting_threads;  // UI thread only
 
 void on_glfw_error(int, const char* description) {
   g_glfw_error = description != nullptr ? description : "";
+}
+
+// While a window that starts at home prepares its first frame, the threads
+// asked for (the warm-up) wait for that frame, instead of competing with it
+// for the processor; they start right after it.
+jx::Result<jx::Unit, std::string> start_after_first_frame(std::function<void()> body) {
+  g_waiting_threads.push_back(std::move(body));
+  return jx::Unit{};
 }
 
 // Any thread: wake the loop for a frame.
@@ -238,11 +248,18 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
     return std::string("the OpenGL 3.3 renderer could not start");
   }
   // The back end makes its shader and buffers at its first frame, and with
-  // them an RGBA texture of the atlas. Make them now, while the atlas holds
-  // only the toolkit's small default font, and drop that texture: the
-  // fonts' own is uploaded in one channel (upload_font_atlas).
-  ImGui_ImplOpenGL3_CreateDeviceObjects();
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  // them an RGBA texture of the atlas. Make them now, over an atlas of one
+  // glyph of the toolkit's own font (install_fonts replaces it), and drop
+  // that texture: the fonts' own is uploaded in one channel
+  // (upload_font_atlas).
+  {
+    static const ImWchar kSpace[] = {' ', ' ', 0};
+    ImFontConfig one_glyph;
+    one_glyph.GlyphRanges = kSpace;
+    io.Fonts->AddFontDefault(&one_glyph);
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+  }
   // Ours replace the back end's callbacks and hand the events on.
   glfwSetKeyCallback(window, &on_key);
   glfwSetMouseButtonCallback(window, &on_mouse_button);
@@ -254,8 +271,9 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
   Shell shell;
   shell.request_repaint = &request_repaint;
   shell.upload_texture = &upload_texture;
-  shell.start_thread = &start_detached_thread;
-  shell.defer_fonts = !options.ask && !options.open;  // the first frame shows home
+  // When the first frame shows home, what it does not need waits for it.
+  shell.defer_fonts = !options.ask && !options.open;
+  shell.start_thread = shell.defer_fonts ? &start_after_first_frame : &start_detached_thread;
   glfwSetWindowUserPointer(window, &shell);
 
   std::unique_ptr<AppState> state = create_app(options, shell);
@@ -275,8 +293,11 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
     feed_keys(window);
     draw_frame(window, *state, shell);
     if (std::exchange(first_frame, false)) {
-      // What the first frame could do without: the icon, and the fonts it
-      // did not draw with.
+      // What the first frame could do without: the waiting threads, the
+      // icon, and the fonts it did not draw with.
+      shell.start_thread = &start_detached_thread;
+      for (std::function<void()>& body : g_waiting_threads) (void)start_detached_thread(std::move(body));
+      g_waiting_threads.clear();
       set_icon(window);
       if (finish_fonts(io)) upload_font_atlas(*io.Fonts);
       g_activity.store(true);
