@@ -234,6 +234,8 @@ void install_fonts(ImGuiIO& io, FontLoad load) {
   }
   atlas.Build();
   fb->pending = load != FontLoad::all;
+  // The faces are not read again once every font is baked.
+  if (!fb->pending) release_font_pages();
   io.FontDefault = font(FontFamily::proportional, style_size(TextStyle::body));
 }
 
@@ -267,6 +269,7 @@ bool finish_fonts(ImGuiIO& io) {
   std::copy(faces.begin(), faces.end(), atlas.ConfigData.begin());
   atlas.Build();
   fb->pending = false;
+  release_font_pages();
   return true;
 }
 

@@ -9,8 +9,10 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 #include <stb_image.h>
+#include <sys/mman.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -159,6 +161,40 @@ std::unique_ptr<FigureTexture> upload_texture(std::string_view, const RasterImag
   return std::make_unique<FigureTexture>(t, image.width, image.height, &release_texture);
 }
 
+// The toolkit's memory. Its only blocks of a megabyte or more are the font
+// atlas's pixels, freed as soon as they are uploaded: those are mapped from
+// the system and go back to it when freed (the program's allocator would
+// keep their pages, resident for the rest of the run). Everything else comes
+// from malloc. A header before each block says which.
+constexpr size_t kMappedBlock = size_t{1} << 20;
+struct alignas(16) BlockHeader {
+  size_t size;
+};
+
+void* gui_alloc(size_t size, void*) {
+  const size_t total = size + sizeof(BlockHeader);
+  void* p = nullptr;
+  if (size >= kMappedBlock) {
+    p = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+  } else {
+    p = std::malloc(total);
+    if (p == nullptr) return nullptr;
+  }
+  static_cast<BlockHeader*>(p)->size = size;
+  return static_cast<BlockHeader*>(p) + 1;
+}
+
+void gui_free(void* block, void*) {
+  if (block == nullptr) return;
+  BlockHeader* h = static_cast<BlockHeader*>(block) - 1;
+  if (h->size >= kMappedBlock) {
+    munmap(h, h->size + sizeof(BlockHeader));
+  } else {
+    std::free(h);
+  }
+}
+
 // The font atlas as a texture of one channel. The toolkit's atlas holds
 // only coverage; its OpenGL back end would upload it as RGBA (four times the
 // memory, after a conversion pass). The texture unit reads the one channel
@@ -237,6 +273,7 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
   glfwSwapInterval(1);
 
   IMGUI_CHECKVERSION();
+  ImGui::SetAllocatorFunctions(&gui_alloc, &gui_free);
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing is kept between runs

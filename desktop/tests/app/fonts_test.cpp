@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,26 @@ TEST(fonts_test, faces_are_not_copied) {
     EXPECT_TRUE(embedded) << cfg.SizePixels;
     EXPECT_FALSE(cfg.FontDataOwnedByAtlas);
   }
+}
+
+// Letting the system take back the faces' pages loses nothing: the bytes
+// read the same afterwards (they come back from the program file).
+TEST(fonts_test, released_face_pages_read_the_same) {
+  auto digest = [] {
+    std::vector<uint64_t> sums;
+    for (const EmbeddedFont& f : embedded_fonts()) {
+      uint64_t h = 1469598103934665603u;
+      for (unsigned char b : f.bytes) h = (h ^ b) * 1099511628211u;
+      sums.push_back(h);
+    }
+    return sums;
+  };
+  const std::vector<uint64_t> before = digest();
+  release_font_pages();
+  EXPECT_EQ(digest(), before);
+  GuiContext gui;  // bakes from them again
+  EXPECT_EQ(font(FontFamily::bold, 22.0f)->FontSize, 22.0f);
+  EXPECT_EQ(digest(), before);
 }
 
 // Every character a panel can show from the documents or the interface has a
