@@ -98,6 +98,9 @@ struct Shell {
   // Set by widgets that animate (the busy spinner): the window keeps
   // drawing frames while it is set. Cleared at the start of every frame.
   bool animating = false;
+  // The window bakes, right after its first frame, the fonts that frame
+  // does not draw with (the window sets it when it starts at home).
+  bool defer_fonts = false;
 };
 
 // A shell whose threads are real detached threads and whose repaint request

@@ -29,4 +29,10 @@ std::span<const EmbeddedFont> embedded_fonts();
 std::span<const EmbeddedFont> figure_font_faces();
 std::span<const unsigned char> font_bytes(FontFace face);
 
+// Lets the system take back the memory pages of every face's bytes that
+// this process has read (whole pages inside each face only). The bytes stay
+// readable: a later read brings them back from the program file. For after
+// baking, when nothing reads them until the next bake.
+void release_font_pages();
+
 }  // namespace zorvik

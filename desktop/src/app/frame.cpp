@@ -24,7 +24,7 @@ namespace zorvik {
 // [SECTION] Creation
 
 std::unique_ptr<AppState> create_app(const LaunchOptions& options, Shell& shell) {
-  install_fonts(ImGui::GetIO());
+  install_fonts(ImGui::GetIO(), shell.defer_fonts ? FontLoad::first_frame : FontLoad::all);
   ui::setup_keyboard(ImGui::GetIO());
   // There is no system theme to follow here: without a valid "--theme" the
   // window starts dark.

@@ -4,14 +4,19 @@
 #include "app/window.h"
 
 #include <GLFW/glfw3.h>
+#include <GL/glext.h>  // GL_R8, GL_TEXTURE_SWIZZLE_RGBA (OpenGL 3.3)
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 #include <stb_image.h>
+#include <sys/mman.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -43,9 +48,19 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 std::string g_glfw_error;            // the last GLFW error, UI thread only
 std::atomic<bool> g_activity{true};  // an event or a repaint request since the last frame
+GLuint g_font_texture = 0;           // the font atlas, UI thread only
+std::vector<std::function<void()>> g_waiting_threads;  // UI thread only
 
 void on_glfw_error(int, const char* description) {
   g_glfw_error = description != nullptr ? description : "";
+}
+
+// While a window that starts at home prepares its first frame, the threads
+// asked for (the warm-up) wait for that frame, instead of competing with it
+// for the processor; they start right after it.
+jx::Result<jx::Unit, std::string> start_after_first_frame(std::function<void()> body) {
+  g_waiting_threads.push_back(std::move(body));
+  return jx::Unit{};
 }
 
 // Any thread: wake the loop for a frame.
@@ -142,6 +157,61 @@ std::unique_ptr<FigureTexture> upload_texture(std::string_view, const RasterImag
   return std::make_unique<FigureTexture>(t, image.width, image.height, &release_texture);
 }
 
+// The toolkit's memory. Its only blocks of a megabyte or more are the font
+// atlas's pixels, freed as soon as they are uploaded: those are mapped from
+// the system and go back to it when freed (the program's allocator would
+// keep their pages, resident for the rest of the run). Everything else comes
+// from malloc. A header before each block says which.
+constexpr size_t kMappedBlock = size_t{1} << 20;
+struct alignas(16) BlockHeader {
+  size_t size;
+};
+
+void* gui_alloc(size_t size, void*) {
+  const size_t total = size + sizeof(BlockHeader);
+  void* p = nullptr;
+  if (size >= kMappedBlock) {
+    p = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+  } else {
+    p = std::malloc(total);
+    if (p == nullptr) return nullptr;
+  }
+  static_cast<BlockHeader*>(p)->size = size;
+  return static_cast<BlockHeader*>(p) + 1;
+}
+
+void gui_free(void* block, void*) {
+  if (block == nullptr) return;
+  BlockHeader* h = static_cast<BlockHeader*>(block) - 1;
+  if (h->size >= kMappedBlock) {
+    munmap(h, h->size + sizeof(BlockHeader));
+  } else {
+    std::free(h);
+  }
+}
+
+// The font atlas as a texture of one channel. The toolkit's atlas holds
+// only coverage; its OpenGL back end would upload it as RGBA (four times the
+// memory, after a conversion pass). The texture unit reads the one channel
+// as white with that alpha, which is what the back end's shader blends. The
+// atlas's own copy of the pixels is dropped once uploaded.
+void upload_font_atlas(ImFontAtlas& atlas) {
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+  if (g_font_texture == 0) glGenTextures(1, &g_font_texture);
+  glBindTexture(GL_TEXTURE_2D, g_font_texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint white_with_alpha[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white_with_alpha);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(g_font_texture)));
+  atlas.ClearTexData();
+}
+
 // The embedded icon; without a decodable 256 x 256 picture the window has
 // none.
 void set_icon(GLFWwindow* w) {
@@ -195,11 +265,11 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
     return reason;
   }
   glfwSetWindowSizeLimits(window, kMinWidth, kMinHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
-  set_icon(window);
   glfwMakeContextCurrent(window);
   glfwSwapInterval(1);
 
   IMGUI_CHECKVERSION();
+  ImGui::SetAllocatorFunctions(&gui_alloc, &gui_free);
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // nothing is kept between runs
@@ -209,6 +279,19 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
     glfwDestroyWindow(window);
     glfwTerminate();
     return std::string("the OpenGL 3.3 renderer could not start");
+  }
+  // The back end makes its shader and buffers at its first frame, and with
+  // them an RGBA texture of the atlas. Make them now, over an atlas of one
+  // glyph of the toolkit's own font (install_fonts replaces it), and drop
+  // that texture: the fonts' own is uploaded in one channel
+  // (upload_font_atlas).
+  {
+    static const ImWchar kSpace[] = {' ', ' ', 0};
+    ImFontConfig one_glyph;
+    one_glyph.GlyphRanges = kSpace;
+    io.Fonts->AddFontDefault(&one_glyph);
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
   }
   // Ours replace the back end's callbacks and hand the events on.
   glfwSetKeyCallback(window, &on_key);
@@ -221,11 +304,15 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
   Shell shell;
   shell.request_repaint = &request_repaint;
   shell.upload_texture = &upload_texture;
-  shell.start_thread = &start_detached_thread;
+  // When the first frame shows home, what it does not need waits for it.
+  shell.defer_fonts = !options.ask && !options.open;
+  shell.start_thread = shell.defer_fonts ? &start_after_first_frame : &start_detached_thread;
   glfwSetWindowUserPointer(window, &shell);
 
   std::unique_ptr<AppState> state = create_app(options, shell);
+  upload_font_atlas(*io.Fonts);
   double settle_until = 0.0;
+  bool first_frame = true;
   while (glfwWindowShouldClose(window) == GLFW_FALSE) {
     const double now = glfwGetTime();
     if (shell.animating) {
@@ -238,6 +325,16 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
     if (g_activity.exchange(false)) settle_until = glfwGetTime() + kSettleSeconds;
     feed_input(window);
     draw_frame(window, *state, shell);
+    if (std::exchange(first_frame, false)) {
+      // What the first frame could do without: the waiting threads, the
+      // icon, and the fonts it did not draw with.
+      shell.start_thread = &start_detached_thread;
+      for (std::function<void()>& body : g_waiting_threads) (void)start_detached_thread(std::move(body));
+      g_waiting_threads.clear();
+      set_icon(window);
+      if (finish_fonts(io)) upload_font_atlas(*io.Fonts);
+      g_activity.store(true);
+    }
   }
 
   // Textures go before the context that owns them. Workers still running
@@ -245,6 +342,8 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
   // stays initialised until the process ends.
   state.reset();
   ImGui_ImplOpenGL3_Shutdown();
+  glDeleteTextures(1, &g_font_texture);
+  g_font_texture = 0;
   ImGui_ImplGlfw_Shutdown();
   uninstall_fonts(ImGui::GetIO());
   ImGui::DestroyContext();

@@ -1,6 +1,11 @@
 // The embedded font files (cmake/embed.cmake stores them in the binary).
 #include "zorvik/embedded_fonts.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
 extern "C" {
 extern const unsigned char zorvik_font_dejavu_sans_start[];
 extern const uint64_t zorvik_font_dejavu_sans_size;
@@ -52,6 +57,18 @@ std::span<const EmbeddedFont> figure_font_faces() {
 
 std::span<const unsigned char> font_bytes(FontFace face) {
   return kEmbeddedFonts[static_cast<size_t>(face)].bytes;
+}
+
+void release_font_pages() {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  for (const EmbeddedFont& f : kEmbeddedFonts) {
+    const auto begin = reinterpret_cast<uintptr_t>(f.bytes.data());
+    const uintptr_t first = (begin + page - 1) / page * page;
+    const uintptr_t last = (begin + f.bytes.size()) / page * page;
+    // The bytes are read-only data of the program file: dropped pages are
+    // read again from it, never lost. A refusal only keeps them resident.
+    if (last > first) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  }
 }
 
 }  // namespace zorvik

@@ -2,6 +2,7 @@
 // dark theme's grey swap, and text drawn with the embedded faces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -58,6 +59,35 @@ TEST(figure_raster_test, straight_alpha) {
     zorvik::straight_rgba(c.argb, out);
     EXPECT_EQ(std::vector<int>(out, out + 4), std::vector<int>(c.rgba, c.rgba + 4));
   }
+}
+
+// The conversion as the figures were first drawn with it, in doubles per
+// channel: c / (alpha / 255) + 0.5, clamped and truncated, 0/0 giving 0.
+uint8_t straight_in_doubles(uint8_t c, uint8_t alpha) {
+  if (alpha == 255) return c;
+  const double v = c / (alpha / 255.0) + 0.5;
+  return std::isnan(v) ? 0 : static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+}
+
+// The integer conversion gives the same byte for every (alpha, channel)
+// pair, in each of the three channel positions, ties included (the doubles
+// round 38 of them down).
+TEST(figure_raster_test, straight_alpha_every_pair) {
+  int differences = 0;
+  for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+    for (uint32_t c = 0; c < 256; ++c) {
+      const uint32_t r = c, g = (c + 85) % 256, b = (c + 170) % 256;
+      uint8_t out[4];
+      zorvik::straight_rgba(alpha << 24 | r << 16 | g << 8 | b, out);
+      const uint8_t expected[4] = {straight_in_doubles(r, alpha), straight_in_doubles(g, alpha),
+                                   straight_in_doubles(b, alpha), static_cast<uint8_t>(alpha)};
+      if (!std::equal(out, out + 4, expected) && ++differences <= 5) {
+        ADD_FAILURE() << "alpha " << alpha << ", channels " << r << " " << g << " " << b << ": got "
+                      << int(out[0]) << " " << int(out[1]) << " " << int(out[2]) << " " << int(out[3]);
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 TEST(figure_raster_test, sizes_and_pixels) {
