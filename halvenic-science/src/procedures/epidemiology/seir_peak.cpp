@@ -46,8 +46,9 @@ constexpr int64_t kMaxSteps = 200000;
 constexpr double kHorizon = 100000.0;  // in infectious periods 1/gamma
 constexpr int64_t kPeakHalvings = 200;
 
-// The slow series is tried while q >= kSlowGate N max(1, R0 s, R0 i): the
-// sweeps then contract by a factor of about 1/kSlowGate or better.
+// The slow series is tried while q >= kSlowGate N max(1, R0 s, R0 i), where
+// each sweep gains a digit or more; sweeps that stop gaining, or run out,
+// leave the step to the explicit series.
 constexpr int64_t kSlowGate = 4;
 constexpr int64_t kMaxSweeps = 16;
 // The sweeps have converged when no coefficient, times the step's power,
