@@ -4,7 +4,9 @@
 // body twice (result and self-check), build and write the answer; and the
 // Poisson distribution function at the largest counts.
 // Goal: every median under 100 us, the SEIR peak (a Taylor-series
-// integration) under 5 ms; poisson_cdf under 10 ms for any count.
+// integration) under 5 ms, and at rates up to 100 times the worked
+// example's, or far beyond (epi_seir_peak_rates), within 20 times its
+// worked example; poisson_cdf under 10 ms for any count.
 //
 // Run: build/bench/jx_bench --benchmark_filter='epi_' --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -41,6 +43,33 @@ constexpr Example kExamples[] = {
     {"hvnc_smr_exact_ci", R"({"observed":25,"expected":18.4,"level":0.95})"},
 };
 
+// The SEIR peak with the worked example's rates and faster ones: the solve
+// from text to text whatever its outcome (before issue 40 the fastest were
+// refused after running to the step cap). Their ratios to the worked example
+// are the growth of the work with the rates.
+struct SeirRates {
+  const char* name;
+  const char* inputs;
+};
+constexpr SeirRates kSeirRates[] = {
+    {"worked_example", R"({"beta":"5.787037037037037e-06 1/s","sigma":"2.3148148148148148e-06 1/s","gamma":"1.1574074074074074e-06 1/s","s0":0.99,"e0":0.008,"i0":0.002})"},
+    {"beta_x100", R"({"beta":"0.0005787037037037037 1/s","sigma":"2.3148148148148148e-06 1/s","gamma":"1.1574074074074074e-06 1/s","s0":0.99,"e0":0.008,"i0":0.002})"},
+    {"sigma_x100", R"({"beta":"5.787037037037037e-06 1/s","sigma":"0.0002314814814814815 1/s","gamma":"1.1574074074074074e-06 1/s","s0":0.99,"e0":0.008,"i0":0.002})"},
+    {"both_x100", R"({"beta":"0.0005787037037037037 1/s","sigma":"0.0002314814814814815 1/s","gamma":"1.1574074074074074e-06 1/s","s0":0.99,"e0":0.008,"i0":0.002})"},
+    {"sigma_x1000", R"({"beta":"5.787037037037037e-06 1/s","sigma":"0.0023148148148148147 1/s","gamma":"1.1574074074074074e-06 1/s","s0":0.99,"e0":0.008,"i0":0.002})"},
+    {"beta=1.5/s", R"({"beta":"1.5 1/s","sigma":"2.3148148148148148e-06 1/s","gamma":"1.1574074074074074e-06 1/s","s0":0.99,"e0":0.008,"i0":0.002})"},
+    {"sigma=1/s", R"({"beta":"5.787037037037037e-06 1/s","sigma":"1 1/s","gamma":"1.1574074074074074e-06 1/s","s0":0.99,"e0":0.008,"i0":0.002})"},
+};
+
+void seir_rates(benchmark::State& state, const char* inputs) {
+  const std::string request = std::string(R"({"key":"hvnc_epi_seir_peak","inputs":)") + inputs + R"(,"target":null})";
+  const jx::Model& model = hvnc::get_model();
+  for (auto _ : state) {
+    std::string answer = jx::solve_request_text(model, request);
+    benchmark::DoNotOptimize(answer);
+  }
+}
+
 // P(X <= k) at a count and a mean: the summed terms up to 1000, the
 // incomplete gamma function above.
 void poisson_cdf(benchmark::State& state, int64_t k, double mu) {
@@ -54,6 +83,8 @@ void poisson_cdf(benchmark::State& state, int64_t k, double mu) {
 const int kRegistered = [] {
   for (const Example& e : kExamples)
     bench_support::register_solve("epi_solve", e.key, e.key, e.inputs);
+  for (const SeirRates& r : kSeirRates)
+    benchmark::RegisterBenchmark((std::string("epi_seir_peak_rates/") + r.name).c_str(), seir_rates, r.inputs);
   benchmark::RegisterBenchmark("epi_poisson_cdf/k=1000", poisson_cdf, int64_t{1000}, 1000.0);
   benchmark::RegisterBenchmark("epi_poisson_cdf/k=1e7", poisson_cdf, int64_t{10000000}, 1.0001e7);
   benchmark::RegisterBenchmark("epi_poisson_cdf/k=1e18", poisson_cdf, int64_t{1000000000000000000}, 1.000000003e18);

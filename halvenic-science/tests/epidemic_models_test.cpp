@@ -238,6 +238,10 @@ TEST(epidemic_models_test, seir_integrator_in_doubles_matches_the_script_values)
   const Run runs[] = {
       {3, 2, 0.98, 0.01, 0.01}, {5, 1, 0.99, 0.008, 0.002}, {2, 4, 0.9, 0.0, 0.1},  // a fall before the rise
       {2, 1, 0.6, 0.0, 0.05},                                                      // never rises
+      {5, 2000, 0.99, 0.008, 0.002},  // a fast latent stage: slow series after the transient
+      {500, 2, 0.99, 0.008, 0.002},   // s falls to 1e-55 on its logarithm's series
+      {1000000000000000, 1, 0.99, 0.008, 0.002},   // s underflows within the first steps
+      {10, 10000000000000000, 0.99, 0.008, 0.002},  // the series of e overflow: refused at once
   };
   const auto run = [](const jx::ScriptValue& R0, const jx::ScriptValue& q, const Run& r, uint64_t allowance,
                       uint64_t& work) {

@@ -101,13 +101,15 @@ ScriptResult mpf_new(const ScriptValue& value);
 
 // [SECTION] Fast exponential, sine and cosine
 
-// e^x at p bits (ties to even). Up to 1024 bits, for |x| < 10^6 and x != 0,
-// in fixed point (argument reduced by ln 2, a Taylor series on x/1024, ten
-// squarings); otherwise, or when the fast path cannot vouch for its result,
-// MPFR's exponential. exp(-inf) = +0, exp(NaN) = NaN.
+// e^x at p bits (ties to even). Up to 416 bits, where it is the quicker, for
+// |x| < 10^6 and x != 0, in fixed point (argument reduced by ln 2, a Taylor
+// series on x/1024, ten squarings); otherwise, or when the fast path cannot
+// vouch for its result, MPFR's exponential, which gives the same bits.
+// exp(-inf) = +0, exp(NaN) = NaN.
 BigFloat mp_exp(const BigFloat& x, uint64_t p);
 
-// sin x or cos x at p bits: mp_sin_cos_fast, else MPFR's sine or cosine.
+// sin x at p bits: mp_sin_cos_fast up to 384 bits, where it is the quicker,
+// else MPFR's sine; cos x: MPFR's cosine, the quicker at every precision.
 BigFloat mp_sin(const BigFloat& x, uint64_t p);
 BigFloat mp_cos(const BigFloat& x, uint64_t p);
 

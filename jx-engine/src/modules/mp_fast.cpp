@@ -11,7 +11,9 @@
 // integers; below about 200 bits the same steps run on Fixed256 values, which
 // never touch the heap. Whatever the fast path cannot vouch for (too many
 // terms, a value outgrowing 256 bits, heavy cancellation, an exponent out of
-// range) goes to MPFR's own function.
+// range) goes to MPFR's own function. mp_exp, mp_sin and mp_cos take the
+// kernels only at the precisions where they are the quicker (see
+// kExpKernelMaxBits).
 #include <cmath>
 #include <vector>
 
@@ -31,6 +33,18 @@ constexpr int64_t kMaxFixedExponent = int64_t{1} << 28;
 // The fast paths stop after this many series terms.
 constexpr int kMaxTerms = 399;
 constexpr uint64_t kMaxFastBits = 1024;
+
+// Where the kernels beat MPFR's own functions, by BM_MpCrossover in
+// bench/modules/mp_bench.cpp (the time of one call, result included,
+// averaged over eight arguments from 0.001 to 700 in size): the exponential
+// up to 416 bits (up to 1.2 times as fast, a tie at 416, slower beyond), the
+// sine up to 384 bits (up to 1.6 times; slower from about 400). MPFR's
+// cosine is the quicker at every precision (its sine is slowed by arguments
+// near multiples of pi, which the kernel reduces with a cached constant, its
+// cosine much less). The kernels and MPFR give the same bits wherever the
+// kernels answer (mp_fast_test), so the choice is one of speed only.
+constexpr uint64_t kExpKernelMaxBits = 416;
+constexpr uint64_t kSinKernelMaxBits = 384;
 
 // floor(x / 2^n) for a signed big integer.
 inline void shift_floor(mpz_class& r, const mpz_class& x, uint64_t n) {
@@ -387,7 +401,9 @@ std::optional<BigFloat> mp_exp_fast(const BigFloat& x, uint64_t p, FixedRoute ro
 }
 
 BigFloat mp_exp(const BigFloat& x, uint64_t p) {
-  if (auto r = mp_exp_fast(x, p)) return std::move(*r);
+  if (p <= kExpKernelMaxBits) {
+    if (auto r = mp_exp_fast(x, p)) return std::move(*r);
+  }
   BigFloat r(p);
   if (x.is_nan()) return r;
   if (x.is_inf() && x.sign() < 0) {
@@ -489,14 +505,15 @@ std::optional<BigFloat> mp_sin_cos_fast(const BigFloat& x, uint64_t p, SinCos wh
 }
 
 BigFloat mp_sin(const BigFloat& x, uint64_t p) {
-  if (auto r = mp_sin_cos_fast(x, p, SinCos::Sin)) return std::move(*r);
+  if (p <= kSinKernelMaxBits) {
+    if (auto r = mp_sin_cos_fast(x, p, SinCos::Sin)) return std::move(*r);
+  }
   BigFloat r(p);
   mpfr_sin(r.get(), x.get(), MPFR_RNDN);
   return r;
 }
 
 BigFloat mp_cos(const BigFloat& x, uint64_t p) {
-  if (auto r = mp_sin_cos_fast(x, p, SinCos::Cos)) return std::move(*r);
   BigFloat r(p);
   mpfr_cos(r.get(), x.get(), MPFR_RNDN);
   return r;

@@ -1,5 +1,6 @@
 // The fast fixed-point exponential, sine and cosine, checked against MPFR's
-// own correctly rounded functions, and their 256-bit arithmetic.
+// own correctly rounded functions, the choice between them and MPFR, and
+// their 256-bit arithmetic.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -226,6 +227,28 @@ TEST(mp_fast_test, sin_cos_edges) {
   ASSERT_TRUE(w);
   mpfr_cos(want.get(), wide.get(), MPFR_RNDN);
   EXPECT_LE(ulps(*w, want, 113), 1);
+}
+
+// mp_exp, mp_sin and mp_cos take the kernels only where they are the quicker
+// and MPFR elsewhere; either way the bits are MPFR's correctly rounded ones,
+// on both sides of every precision where the choice changes.
+TEST(mp_fast_test, the_choice_of_kernel_or_mpfr_changes_no_bits) {
+  Sweep sweep;
+  for (uint64_t p : {54u, 64u, 113u, 384u, 385u, 416u, 417u, 600u, 1024u, 1025u}) {
+    for (double scale : {1e-3, 1.0, 30.0, 700.0}) {
+      for (int i = 0; i < 25; ++i) {
+        const BigFloat x = sweep.next(p, scale);
+        SCOPED_TRACE(text(x) + " at " + std::to_string(p));
+        BigFloat want(p);
+        mpfr_exp(want.get(), x.get(), MPFR_RNDN);
+        EXPECT_TRUE(mpfr_equal_p(mp_exp(x, p).get(), want.get())) << "exp";
+        mpfr_sin(want.get(), x.get(), MPFR_RNDN);
+        EXPECT_TRUE(mpfr_equal_p(mp_sin(x, p).get(), want.get())) << "sin";
+        mpfr_cos(want.get(), x.get(), MPFR_RNDN);
+        EXPECT_TRUE(mpfr_equal_p(mp_cos(x, p).get(), want.get())) << "cos";
+      }
+    }
+  }
 }
 
 TEST(mp_fast_test, constant_cache_holds_64_entries) {
