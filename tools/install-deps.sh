@@ -8,7 +8,7 @@ packages=(
   libgmp-dev libmpfr-dev libpcre2-dev libicu-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmimalloc-dev
   librsvg2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
-  libimgui-dev libglfw3-dev libgl-dev libgl1-mesa-dri libstb-dev
+  libimgui-dev libglfw3-dev libgl-dev libx11-dev libgl1-mesa-dri libstb-dev
   libxml2-dev libxml2-utils imagemagick xvfb xdotool x11-utils xclip
 )
 

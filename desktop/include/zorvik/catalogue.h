@@ -176,6 +176,12 @@ std::optional<TopicOfCapability> capability_topic(std::string_view model_id, std
 // document does not read); nullptr for an id that is not registered.
 const ModelIndexEntry* model_index_entry(std::string_view model_id);
 
+// Lets the system take back the memory pages of the stored documents (the
+// data pack, the index entry, the catalogue) that this process has read.
+// They stay readable: a later read brings them back from the program file.
+// For once the model, the documents and the fonts have been built from them.
+void release_document_pages();
+
 // "ZORVIK " and this model's display name from the catalogue, or "ZORVIK"
 // alone when the catalogue has no record for it. The first call reads the
 // catalogue (and throws as `catalogue` does).

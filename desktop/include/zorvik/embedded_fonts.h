@@ -29,10 +29,13 @@ std::span<const EmbeddedFont> embedded_fonts();
 std::span<const EmbeddedFont> figure_font_faces();
 std::span<const unsigned char> font_bytes(FontFace face);
 
-// Lets the system take back the memory pages of every face's bytes that
-// this process has read (whole pages inside each face only). The bytes stay
-// readable: a later read brings them back from the program file. For after
-// baking, when nothing reads them until the next bake.
+// Lets the system take back the memory pages of `bytes`, read-only data
+// stored in the program file (whole pages inside it only). The bytes stay
+// readable: a later read brings them back from the program file.
+void release_stored_pages(std::span<const unsigned char> bytes);
+
+// release_stored_pages of every face's bytes. For after baking, when nothing
+// reads them until the next bake.
 void release_font_pages();
 
 }  // namespace zorvik

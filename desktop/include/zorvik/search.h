@@ -65,6 +65,10 @@ std::vector<SearchHit> search_capabilities(std::string_view query, size_t limit)
 // everything: what fails here fails again, visibly, on first use.
 void warmup_worker() noexcept;
 
+// Whether a warm-up body has run to its end (whatever it met on the way).
+// Any thread.
+bool warmup_finished() noexcept;
+
 // The parts of search_capabilities, for tests.
 
 // The engine's search: (query, limit) to the hit JSON text.

@@ -34,7 +34,14 @@ std::unique_ptr<AppState> create_app(const LaunchOptions& options, Shell& shell)
   auto state = std::make_unique<AppState>(dark);
   // The model and the search index are built off the UI thread before the
   // first search; if no thread starts they are built on first use instead.
-  if (shell.start_thread != nullptr) (void)shell.start_thread([] { warmup_worker(); });
+  // The window wakes when it is done (it then lets go of what start-up
+  // needed).
+  if (shell.start_thread != nullptr) {
+    (void)shell.start_thread([repaint = shell.request_repaint] {
+      warmup_worker();
+      if (repaint != nullptr) repaint();
+    });
+  }
 
   if (options.ask) {
     state->ask_text = *options.ask;

@@ -10,6 +10,9 @@
 #include <imgui.h>
 #include <stb_image.h>
 #include <sys/mman.h>
+#if defined(JX_WITH_MIMALLOC)
+#include <mimalloc.h>
+#endif
 
 #include <atomic>
 #include <cstdlib>
@@ -23,7 +26,9 @@
 #include "app/fonts.h"
 #include "app/input_queue.h"
 #include "app/palette.h"
+#include "app/shader_context.h"
 #include "zorvik/catalogue.h"
+#include "zorvik/search.h"
 #include "zorvik/threads.h"
 
 extern "C" {
@@ -45,6 +50,7 @@ constexpr int kIconSide = 256;
 // one-frame layouts settle within it.
 constexpr double kSettleSeconds = 0.3;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kLongestStartUpSeconds = 10.0;
 
 std::string g_glfw_error;            // the last GLFW error, UI thread only
 std::atomic<bool> g_activity{true};  // an event or a repaint request since the last frame
@@ -212,6 +218,26 @@ void upload_font_atlas(ImFontAtlas& atlas) {
   atlas.ClearTexData();
 }
 
+// The back end makes its shader program and buffers at its first frame, and
+// with them an RGBA texture of the atlas. They are made here instead, in the
+// hidden shader context when there is one (app/shader_context.h), over a
+// stand-in atlas of one glyph of the toolkit's own font, whose texture is
+// dropped at once: the fonts' own is uploaded in one channel
+// (upload_font_atlas). The window's context is current afterwards.
+void create_device_objects(GLFWwindow* window, ImGuiIO& io, ShaderContext* shaders) {
+  static const ImWchar kSpace[] = {' ', ' ', 0};
+  ImFontConfig one_glyph;
+  one_glyph.GlyphRanges = kSpace;
+  ImFontAtlas stand_in;
+  stand_in.AddFontDefault(&one_glyph);
+  ImFontAtlas* const fonts = std::exchange(io.Fonts, &stand_in);
+  if (!enter_shader_context(shaders)) glfwMakeContextCurrent(window);
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  glfwMakeContextCurrent(window);
+  io.Fonts = fonts;
+}
+
 // The embedded icon; without a decodable 256 x 256 picture the window has
 // none.
 void set_icon(GLFWwindow* w) {
@@ -225,6 +251,37 @@ void set_icon(GLFWwindow* w) {
     glfwSetWindowIcon(w, 1, &icon);
   }
   stbi_image_free(pixels);
+}
+
+// Start-up frees much of what it allocates, on several threads: the fonts'
+// first bake, the parsed documents, the shader compiler's library. The
+// allocator gives freed pages back to the system only some time later and
+// only when the thread that freed them allocates again, so an idle window
+// would keep them all resident. From the first frame until start-up is over
+// it gives them back at once; then it returns to its usual delay, which
+// keeps the engine's hot paths free of system calls.
+#if defined(JX_WITH_MIMALLOC)
+long g_usual_decommit_delay = -1;
+#endif
+
+void return_freed_pages_at_once() {
+#if defined(JX_WITH_MIMALLOC)
+  g_usual_decommit_delay = mi_option_get(mi_option_decommit_delay);
+  mi_option_set(mi_option_decommit_delay, 0);
+#endif
+}
+
+// Once the window has all its fonts and the warm-up has built the model and
+// the search index, start-up is over: the shader context goes, the stored
+// documents they were read from are not read again, and what start-up freed
+// goes back to the system.
+void release_start_up_memory(ShaderContext* shaders) {
+  release_shader_context(shaders);
+  release_document_pages();
+#if defined(JX_WITH_MIMALLOC)
+  mi_collect(true);
+  if (g_usual_decommit_delay >= 0) mi_option_set(mi_option_decommit_delay, g_usual_decommit_delay);
+#endif
 }
 
 void draw_frame(GLFWwindow* w, AppState& state, Shell& shell) {
@@ -280,19 +337,9 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
     glfwTerminate();
     return std::string("the OpenGL 3.3 renderer could not start");
   }
-  // The back end makes its shader and buffers at its first frame, and with
-  // them an RGBA texture of the atlas. Make them now, over an atlas of one
-  // glyph of the toolkit's own font (install_fonts replaces it), and drop
-  // that texture: the fonts' own is uploaded in one channel
-  // (upload_font_atlas).
-  {
-    static const ImWchar kSpace[] = {' ', ' ', 0};
-    ImFontConfig one_glyph;
-    one_glyph.GlyphRanges = kSpace;
-    io.Fonts->AddFontDefault(&one_glyph);
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-  }
+  // The hidden context the shaders are compiled in is made on its own
+  // thread while this one prepares the first frame.
+  ShaderContext* shaders = start_shader_context(current_context());
   // Ours replace the back end's callbacks and hand the events on.
   glfwSetKeyCallback(window, &on_key);
   glfwSetMouseButtonCallback(window, &on_mouse_button);
@@ -310,9 +357,12 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
   glfwSetWindowUserPointer(window, &shell);
 
   std::unique_ptr<AppState> state = create_app(options, shell);
+  create_device_objects(window, io, shaders);
   upload_font_atlas(*io.Fonts);
   double settle_until = 0.0;
   bool first_frame = true;
+  bool start_up_released = false;
+  double first_frame_end = 0.0;
   while (glfwWindowShouldClose(window) == GLFW_FALSE) {
     const double now = glfwGetTime();
     if (shell.animating) {
@@ -332,14 +382,23 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
       for (std::function<void()>& body : g_waiting_threads) (void)start_detached_thread(std::move(body));
       g_waiting_threads.clear();
       set_icon(window);
+      return_freed_pages_at_once();
       if (finish_fonts(io)) upload_font_atlas(*io.Fonts);
       g_activity.store(true);
+      first_frame_end = glfwGetTime();
+    } else if (!start_up_released &&
+               (warmup_finished() || glfwGetTime() > first_frame_end + kLongestStartUpSeconds)) {
+      // (Without a warm-up thread, or with one that takes too long, the
+      // model is built on first use and start-up is over anyway.)
+      start_up_released = true;
+      release_start_up_memory(std::exchange(shaders, nullptr));
     }
   }
 
   // Textures go before the context that owns them. Workers still running
   // are not waited for; a late repaint request only posts to GLFW, which
   // stays initialised until the process ends.
+  release_shader_context(shaders);
   state.reset();
   ImGui_ImplOpenGL3_Shutdown();
   glDeleteTextures(1, &g_font_texture);

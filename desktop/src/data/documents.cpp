@@ -9,6 +9,7 @@
 #include "hvnc/data.h"
 #include "hvnc/model.h"
 #include "zorvik/catalogue.h"
+#include "zorvik/embedded_fonts.h"  // release_stored_pages
 
 namespace zorvik {
 
@@ -81,6 +82,12 @@ const ModelIndexEntry* model_index_entry(std::string_view model_id) {
     return slot.entry;
   }
   return nullptr;
+}
+
+void release_document_pages() {
+  for (std::string_view text : {hvnc::pack_json(), hvnc::index_json(), hvnc::catalogue_json()}) {
+    release_stored_pages({reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+  }
 }
 
 std::string window_title() {

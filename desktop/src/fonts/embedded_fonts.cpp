@@ -59,16 +59,18 @@ std::span<const unsigned char> font_bytes(FontFace face) {
   return kEmbeddedFonts[static_cast<size_t>(face)].bytes;
 }
 
-void release_font_pages() {
+void release_stored_pages(std::span<const unsigned char> bytes) {
   const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  for (const EmbeddedFont& f : kEmbeddedFonts) {
-    const auto begin = reinterpret_cast<uintptr_t>(f.bytes.data());
-    const uintptr_t first = (begin + page - 1) / page * page;
-    const uintptr_t last = (begin + f.bytes.size()) / page * page;
-    // The bytes are read-only data of the program file: dropped pages are
-    // read again from it, never lost. A refusal only keeps them resident.
-    if (last > first) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-  }
+  const auto begin = reinterpret_cast<uintptr_t>(bytes.data());
+  const uintptr_t first = (begin + page - 1) / page * page;
+  const uintptr_t last = (begin + bytes.size()) / page * page;
+  // The bytes are read-only data of the program file: dropped pages are read
+  // again from it, never lost. A refusal only keeps them resident.
+  if (last > first) (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+void release_font_pages() {
+  for (const EmbeddedFont& f : kEmbeddedFonts) release_stored_pages(f.bytes);
 }
 
 }  // namespace zorvik

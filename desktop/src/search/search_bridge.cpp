@@ -1,6 +1,7 @@
 // The search bridge: engine hits into catalogue-named SearchHit records, the
 // one-entry cache, and the warm-up thread's body.
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 
@@ -134,6 +135,10 @@ std::vector<SearchHit> search_capabilities(std::string_view query, size_t limit)
   return search_capabilities(*cache, *engine, query, limit);
 }
 
+namespace {
+std::atomic<bool> g_warmup_finished{false};
+}  // namespace
+
 void warmup_worker() noexcept {
   try {
     const std::string hits = jx::ask::search_capability_index(this_model(), "energy", 1);
@@ -141,6 +146,9 @@ void warmup_worker() noexcept {
   } catch (...) {
     // The model or the index will be built, and fail visibly, on first use.
   }
+  g_warmup_finished.store(true, std::memory_order_release);
 }
+
+bool warmup_finished() noexcept { return g_warmup_finished.load(std::memory_order_acquire); }
 
 }  // namespace zorvik

@@ -285,5 +285,17 @@ TEST(document_readers_test, embedded_documents_read) {
   EXPECT_EQ(model_registry()[0].index_json, hvnc::index_json());
 }
 
+// Letting the system take back the documents' pages loses nothing: they read
+// the same afterwards (the pages come back from the program file).
+TEST(document_readers_test, released_document_pages_read_the_same) {
+  const std::string pack(hvnc::pack_json()), index(hvnc::index_json()),
+      cat(hvnc::catalogue_json());
+  release_document_pages();
+  EXPECT_EQ(hvnc::pack_json(), pack);
+  EXPECT_EQ(hvnc::index_json(), index);
+  EXPECT_EQ(hvnc::catalogue_json(), cat);
+  EXPECT_TRUE(read_index_entry(hvnc::index_json()));
+}
+
 }  // namespace
 }  // namespace zorvik

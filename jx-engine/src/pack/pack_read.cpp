@@ -274,7 +274,7 @@ const Procedure* find_procedure(const std::vector<Procedure>& procedures, std::s
 Result<Pack, std::string> read_pack(std::string_view text) {
   auto parsed = json::parse(text);
   if (!parsed) return parsed.error().text();
-  const json::Value& root = *parsed;
+  json::Value& root = *parsed;  // the terms and the forms are moved out of it
   Pack pack;
   JX_CHECK(read_kinds(root, pack));
 
@@ -303,9 +303,10 @@ Result<Pack, std::string> read_pack(std::string_view text) {
   pack.model = json_text(root, "model");
   pack.distribution = json_text(root, "distribution");
   pack.version = json_text(root, "version");
-  pack.terms = member_or_null(root, "terms");
-  if (const json::Value* forms = member(root, "forms"); forms && forms->is_array())
-    pack.forms = forms->items();
+  for (json::Member& m : root.members()) {
+    if (m.key == "terms") pack.terms = std::move(m.value);
+    if (m.key == "forms" && m.value.is_array()) pack.forms = std::move(m.value.items());
+  }
   return pack;
 }
 
