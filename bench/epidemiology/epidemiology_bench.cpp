@@ -44,8 +44,8 @@ constexpr Example kExamples[] = {
 };
 
 // The SEIR peak with the worked example's rates and faster ones: the solve
-// from text to text whatever its outcome (before issue 40 the fastest were
-// refused after running to the step cap). Their ratios to the worked example
+// from text to text whatever its outcome (the fastest were once refused
+// after running to the step cap). Their ratios to the worked example
 // are the growth of the work with the rates.
 struct SeirRates {
   const char* name;

@@ -1,8 +1,8 @@
 // Every capability of the pack with extreme inputs: no answer is SOLVED with
-// a missing, null or non-finite value (issue 14), and none is an internal
+// a missing, null or non-finite value, and none is an internal
 // error that the work limit did not cause: a body stopped by a division by
-// zero, an overflow or a math domain error is out of range, not a defect
-// (issue 38). The sweep walks the pack, so a capability added later is swept
+// zero, an overflow or a math domain error is out of range, not a defect.
+// The sweep walks the pack, so a capability added later is swept
 // too.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 // never a SOLVED answer).
 constexpr uint64_t kWorkPerRequest = 20'000'000;
 
-// The requests of issue 14 that were SOLVED with null values, and a NaN.
+// Requests once SOLVED with null values, and a NaN.
 TEST(extreme_inputs_test, outputs_beyond_the_range) {
   struct Case {
     const char* request;

@@ -217,7 +217,7 @@ TEST(finish_test, residuals) {
   }
 }
 
-// An output that is not a finite number has no value to show (issue 14): the
+// An output that is not a finite number has no value to show: the
 // step names the first output with an infinity (at any depth of its lists),
 // else the first with a NaN, prints nothing and does not run the body again.
 TEST(finish_test, outputs_that_are_not_finite) {

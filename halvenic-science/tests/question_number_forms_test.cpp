@@ -25,7 +25,7 @@ struct Case {
 #define WITHOUT_FP R"({"TP":45.0,"FN":5.0,"TN":90.0,"level":0.95})"
 
 const Case kCases[] = {
-    // The forms the issue names: once read as TN = 10, FP = 0, FP = 1, TN = 5.
+    // Forms once read as TN = 10, FP = 0, FP = 1, TN = 5.
     {SENS "TN = 10^400, FP = 10, level = 95%", "NEEDS_INPUT", WITHOUT_TN, "10^400"},
     {SENS "TN = 90, FP = 0x1F, level = 95%", "NEEDS_INPUT", WITHOUT_FP, "0x1F"},
     {SENS "TN = 90, FP = 1_0, level = 95%", "NEEDS_INPUT", WITHOUT_FP, "1_0"},

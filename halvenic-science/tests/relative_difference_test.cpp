@@ -39,7 +39,7 @@ TEST(relative_difference_test, table) {
       {"both below 1e-15", f(0.0), f(1e-16), 0.0},
       {"1e-15 is not below", f(0.0), f(1e-15), 1.0},
       {"0 against -0", f(0.0), f(-0.0), 0.0},
-      // Two infinities are no agreement (issue 14): neither run has a value.
+      // Two infinities are no agreement: neither run has a value.
       {"+inf against +inf", f(kInf), f(kInf), kInf},
       {"-inf against -inf", f(-kInf), f(-kInf), kInf},
       {"[+inf] against [+inf]", list({f(kInf)}), list({f(kInf)}), kInf},

@@ -29,7 +29,7 @@ def q(text):
 
 
 REQUESTS = [
-    # the five requests of issue 14
+    # five requests once SOLVED without their values
     ('{"key":"fix_decay","inputs":{"N0":"1e300","k":"1 1/s","t":"800 s"}}',
      mpf(1e300) * exp(-mpf(1.0) * mpf(800.0))),
     ('{"key":"fix_kinetic_energy","inputs":{"m":"5e-324 kg","v":"1e154 m/s"},"target":"E"}',

@@ -296,7 +296,7 @@ TEST(relation_target_test, residual) {
   EXPECT_EQ(r->residual, 0.0);
   EXPECT_EQ(r->bound, 0.0);
   EXPECT_FALSE(residual({R"({"s": "nope"})"}, {}));
-  // A term that only overflows doubles is measured on wide numbers (issue 14):
+  // A term that only overflows doubles is measured on wide numbers:
   // 1 against e^1000 is a relative residual of e^-1000, 0 as a double. One
   // beyond even the wide range (e^(1e10)) cannot be measured.
   r = residual({R"({"n": 1})"}, {R"({"f": "exp", "a": [{"n": 1000}]})"});

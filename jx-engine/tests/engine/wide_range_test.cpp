@@ -1,6 +1,6 @@
 // Values that double evaluation loses to underflow or overflow although they
-// lie inside the double range are recomputed with a wide exponent range
-// (issue 14); values truly beyond the range are refused as before; nothing
+// lie inside the double range are recomputed with a wide exponent range;
+// values truly beyond the range are refused as before; nothing
 // is SOLVED without its value. Expected values: tools/gen/wide_range_table.py
 // (mpmath at 300 bits from the inputs' doubles, rounded once).
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ struct SolvedCase {
   double value;
 };
 const SolvedCase kSolved[] = {
-    // the five requests of issue 14
+    // five requests once SOLVED without their values
     {R"j({"key":"fix_decay","inputs":{"N0":"1e300","k":"1 1/s","t":"800 s"}})j",
      3.667874584177687e-48},
     {R"j({"key":"fix_kinetic_energy","inputs":{"m":"5e-324 kg","v":"1e154 m/s"},"target":"E"})j",

@@ -1,6 +1,6 @@
 // The work of symbolic operations: what they count, what they charge to the
 // thread's budget, and the bounds of one call. Inputs whose work once ran
-// for seconds, or without end, before a step limit noticed them (issue 38).
+// for seconds, or without end, before a step limit noticed them.
 #include <functional>
 #include <string>
 #include <vector>
