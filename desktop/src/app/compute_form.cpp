@@ -22,14 +22,6 @@ namespace {
 constexpr uint32_t kComputeFill = 0xe0306f;  // the same in both themes
 constexpr float kUnitReserve = 96.0f;
 
-bool enter_pressed() {
-  auto pressed = [](ImGuiKey k) {
-    const int i = ImGui::GetKeyIndex(k);
-    return i >= 0 && ImGui::IsKeyPressed(i, false);
-  };
-  return pressed(ImGuiKey_Enter) || pressed(ImGuiKey_KeyPadEnter);
-}
-
 // Single-line fields of the form: margins 6 x 4, at least the interactive
 // height.
 void push_field_padding() {
@@ -111,7 +103,7 @@ bool field(const char* id, const char* hint, std::string& text, float width, boo
   push_field_padding();
   ui::text_field(id, hint, text, paste);
   ImGui::PopStyleVar();
-  return ImGui::IsItemDeactivated() && enter_pressed();
+  return ImGui::IsItemDeactivated() && ui::enter_pressed();
 }
 
 void input_row(FormRow& row, size_t index, const Palette& pal,

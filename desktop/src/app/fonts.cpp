@@ -63,6 +63,8 @@ const FamilySpec kFamilies[] = {
      GlyphSet::formula},
 };
 
+const FamilySpec& family_spec(FontFamily family) { return kFamilies[static_cast<int>(family)]; }
+
 // What the home page and the two bars draw with: the fonts a window that
 // starts at home bakes before its first frame. (A test runs that frame and
 // checks that it asks for nothing else.)
@@ -147,13 +149,11 @@ void add_face(ImFontAtlas& atlas, FontFace face, float size, bool merge, const I
 struct BakedFont {
   FontFamily family;
   float size;
-  GlyphSet glyphs;
   ImFont* font;  // null until baked
 };
 
 struct FontBook {
   // The glyph ranges must outlive every build of the atlas.
-  ImVector<ImWchar> document_ranges;  // beyond ASCII: the interface's and the documents'
   ImVector<ImWchar> first_frame_ranges;
   ImVector<ImWchar> text_ranges;
   ImVector<ImWchar> formula_ranges;
@@ -161,16 +161,16 @@ struct FontBook {
   bool pending = false;
   int early_misses = 0;
 
-  const ImWchar* ranges(GlyphSet set) const {
-    return set == GlyphSet::text ? text_ranges.Data : formula_ranges.Data;
+  const ImWchar* ranges(FontFamily family) const {
+    return family_spec(family).glyphs == GlyphSet::text ? text_ranges.Data : formula_ranges.Data;
   }
 };
 
 FontBook* book() { return static_cast<FontBook*>(ImGui::GetIO().UserData); }
 
 void add_font(ImFontAtlas& atlas, BakedFont& f, const ImWchar* ranges) {
-  const FamilySpec& spec = kFamilies[static_cast<int>(f.family)];
-  for (int i = 0; i < spec.face_count; ++i) add_face(atlas, spec.faces[i], f.size, i > 0, ranges);
+  const FamilySpec& family = family_spec(f.family);
+  for (int i = 0; i < family.face_count; ++i) add_face(atlas, family.faces[i], f.size, i > 0, ranges);
   f.font = atlas.Fonts.back();
 }
 
@@ -186,23 +186,26 @@ void build_first_frame_ranges(FontBook& fb) {
 
 // The glyph sets of the finished atlas.
 void build_final_ranges(FontBook& fb) {
+  // Beyond ASCII: the interface's and the documents' characters, which
+  // both sets hold (the builders copy them).
   ImFontGlyphRangesBuilder documents;
   add_wide_chars(documents, kInterfaceText);
   add_wide_chars(documents, hvnc::catalogue_json());
   add_wide_chars(documents, hvnc::index_json());
-  documents.BuildRanges(&fb.document_ranges);
+  ImVector<ImWchar> document_ranges;
+  documents.BuildRanges(&document_ranges);
 
   ImFontGlyphRangesBuilder text;
   text.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesDefault());
   text.AddRanges(kExtraRanges);
-  text.AddRanges(fb.document_ranges.Data);
+  text.AddRanges(document_ranges.Data);
   add_wide_chars(text, hvnc::pack_json());
   text.BuildRanges(&fb.text_ranges);
 
   ImFontGlyphRangesBuilder formula;
   formula.AddRanges(kFormulaRanges);
   add_wide_chars(formula, kFormulaSymbols);
-  formula.AddRanges(fb.document_ranges.Data);
+  formula.AddRanges(document_ranges.Data);
   formula.BuildRanges(&fb.formula_ranges);
 }
 
@@ -220,14 +223,14 @@ void install_fonts(ImGuiIO& io, FontLoad load) {
 
   for (const FamilySpec& family : kFamilies) {
     for (float size : family.sizes)
-      fb->fonts.push_back(BakedFont{family.family, size, family.glyphs, nullptr});
+      fb->fonts.push_back(BakedFont{family.family, size, nullptr});
   }
 
   ImFontAtlas& atlas = *io.Fonts;
   atlas.Clear();
   for (BakedFont& f : fb->fonts) {
     if (load == FontLoad::all) {
-      add_font(atlas, f, fb->ranges(f.glyphs));
+      add_font(atlas, f, fb->ranges(f.family));
     } else if (in_first_frame(f.family, f.size)) {
       add_font(atlas, f, fb->first_frame_ranges.Data);
     }
@@ -248,11 +251,11 @@ bool finish_fonts(ImGuiIO& io) {
   // again on build, and keeps the font objects.
   for (ImFontConfig& cfg : atlas.ConfigData) {
     for (const BakedFont& f : fb->fonts) {
-      if (f.font != nullptr && cfg.DstFont == f.font) cfg.GlyphRanges = fb->ranges(f.glyphs);
+      if (f.font != nullptr && cfg.DstFont == f.font) cfg.GlyphRanges = fb->ranges(f.family);
     }
   }
   for (BakedFont& f : fb->fonts) {
-    if (f.font == nullptr) add_font(atlas, f, fb->ranges(f.glyphs));
+    if (f.font == nullptr) add_font(atlas, f, fb->ranges(f.family));
   }
   // The atlas places glyphs in the order of its faces: put them in the
   // families' order (each font's faces stay together, its first face
@@ -336,7 +339,7 @@ ImFont* style_font(TextStyle style) {
 }
 
 std::span<const float> baked_sizes(FontFamily family) {
-  return kFamilies[static_cast<int>(family)].sizes;
+  return family_spec(family).sizes;
 }
 
 int early_font_misses() {

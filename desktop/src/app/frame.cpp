@@ -113,13 +113,6 @@ constexpr float kSidePanelMinWidth = 250.0f;
 constexpr float kSidePanelMaxWidth = 560.0f;
 constexpr float kColumnMaxWidth = 1180.0f;
 
-bool key_pressed(ImGuiKey key) {
-  const int index = ImGui::GetKeyIndex(key);
-  return index >= 0 && ImGui::IsKeyPressed(index, false);
-}
-
-bool enter_pressed() { return key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter); }
-
 // Starts a panel window with a fill and inner margins of its own.
 void begin_panel(const char* id, ImVec2 pos, ImVec2 size, uint32_t fill, ImVec2 margin) {
   ImGui::SetNextWindowPos(pos);
@@ -202,12 +195,12 @@ void update(AppState& state, Shell& shell) {
   if (std::exchange(shell.pending_ctrl_k, false)) state.focus_search = true;
   // Escape closes the About window, unless a text field was being edited
   // (Escape is the field's then).
-  if (state.about_open && key_pressed(ImGuiKey_Escape) && !ImGui::IsAnyItemActive())
+  if (state.about_open && ui::key_pressed(ImGuiKey_Escape) && !ImGui::IsAnyItemActive())
     state.about_open = false;
   ui::keyboard_frame_begin(shell);
   if (std::exchange(shell.pending_ctrl_enter, false)) {
     start_compute(state, shell);
-  } else if (enter_pressed() && !ui::press_focused_item() && open_view(state) != nullptr &&
+  } else if (ui::enter_pressed() && !ui::press_focused_item() && open_view(state) != nullptr &&
              !ImGui::IsAnyItemActive() &&
              !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
     start_compute(state, shell);

@@ -11,9 +11,9 @@
 // character waits here, and each frame takes its share.
 //
 // Example (the window, before each frame):
-//   queue.push(InputEvent::shortcut(Shortcut::ctrl_k));
+//   queue.push(InputEvent::shortcut_event(Shortcut::ctrl_k));
 //   queue.push(InputEvent::character('b'));
-//   bool more = queue.feed(shell, &to_toolkit_key, &to_toolkit_char);
+//   bool more = queue.feed(shell, window, &to_toolkit_key, &to_toolkit_char);
 #pragma once
 
 #include <cstdint>

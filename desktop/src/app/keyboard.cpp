@@ -141,11 +141,6 @@ Order& order() {
   return o;
 }
 
-bool key_pressed(ImGuiKey key) {
-  const int index = ImGui::GetKeyIndex(key);
-  return index >= 0 && ImGui::IsKeyPressed(index, false);
-}
-
 int index_of(const std::vector<Stop>& stops, ImGuiID id) {
   if (id == 0) return -1;
   for (size_t i = 0; i < stops.size(); ++i) {
@@ -188,6 +183,13 @@ void move_focus(Order& o, int step) {
 
 }  // namespace
 
+bool key_pressed(ImGuiKey key) {
+  const int index = ImGui::GetKeyIndex(key);
+  return index >= 0 && ImGui::IsKeyPressed(index, false);
+}
+
+bool enter_pressed() { return key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter); }
+
 void tab_stop(bool text_field) {
   ImGuiContext& g = *GImGui;
   if (g.LastItemData.ID == 0) return;
@@ -210,8 +212,7 @@ void keyboard_frame_begin(Shell& shell) {
 bool press_focused_item() {
   const Order& o = order();
   ImGuiContext& g = *GImGui;
-  const bool enter = key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter);
-  if (!enter || g.ActiveId != 0 || g.NavDisableHighlight || g.NavId == 0 ||
+  if (!enter_pressed() || g.ActiveId != 0 || g.NavDisableHighlight || g.NavId == 0 ||
       g.NavId != o.drawn_nav_id || is_field(o.last, g.NavId)) {
     return false;
   }

@@ -60,6 +60,11 @@ void setup_keyboard(ImGuiIO& io);
 bool text_field(const char* id, const char* hint, std::string& text,
                 PasteRule rule = PasteRule::blanks);
 
+// True when `key` went down this frame (a key held down does not repeat).
+bool key_pressed(ImGuiKey key);
+// The same for Enter or the keypad's Enter.
+bool enter_pressed();
+
 // Makes the last item a stop of the Tab order, which is the order in which
 // stops are drawn. A text field takes the focus for typing; any other item
 // shows the keyboard focus, and Space or Enter presses it. A disabled item

@@ -32,6 +32,27 @@ namespace {
 // process (Xlib's default handler exits).
 int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
+// While it lives, X errors are ignored: the requests before it are settled
+// under the handler they were made under, and those made in its scope are
+// settled before the previous handler comes back.
+class IgnoredXErrors {
+ public:
+  explicit IgnoredXErrors(Display* display) : display_(display) {
+    XSync(display_, False);
+    previous_ = XSetErrorHandler(&ignore_x_error);
+  }
+  ~IgnoredXErrors() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+  }
+  IgnoredXErrors(const IgnoredXErrors&) = delete;
+  IgnoredXErrors& operator=(const IgnoredXErrors&) = delete;
+
+ private:
+  Display* display_;
+  XErrorHandler previous_;
+};
+
 // A context of the configuration of `shared` that shares its objects, current
 // on the calling thread, or null.
 GLXContext make_context(Display* display, GLXContext shared) {
@@ -59,12 +80,13 @@ GLXContext make_context(Display* display, GLXContext shared) {
                             GLX_CONTEXT_FLAGS_ARB,
                             GLX_CONTEXT_FORWARD_COMPATIBLE_BIT_ARB,
                             None};
-  XSync(display, False);
-  const XErrorHandler previous = XSetErrorHandler(&ignore_x_error);
-  GLXContext context = count > 0 ? create(display, configs[0], shared, True, attributes) : nullptr;
-  const bool current = context != nullptr && glXMakeContextCurrent(display, None, None, context);
-  XSync(display, False);
-  XSetErrorHandler(previous);
+  GLXContext context = nullptr;
+  bool current = false;
+  {
+    const IgnoredXErrors ignored(display);
+    context = count > 0 ? create(display, configs[0], shared, True, attributes) : nullptr;
+    current = context != nullptr && glXMakeContextCurrent(display, None, None, context);
+  }
   XFree(configs);
   if (context != nullptr && !current) {
     glXDestroyContext(display, context);
@@ -121,12 +143,8 @@ bool enter_shader_context(ShaderContext* s) {
     context = s->context;
   }
   if (context == nullptr) return false;
-  XSync(s->display, False);
-  const XErrorHandler previous = XSetErrorHandler(&ignore_x_error);
-  const bool current = glXMakeContextCurrent(s->display, None, None, context);
-  XSync(s->display, False);
-  XSetErrorHandler(previous);
-  return current;
+  const IgnoredXErrors ignored(s->display);
+  return glXMakeContextCurrent(s->display, None, None, context);
 }
 
 void release_shader_context(ShaderContext* s) {

@@ -50,35 +50,37 @@ std::string group_thousands(uint64_t n) {
   return out;
 }
 
-std::string shown_value_text(std::string_view value) {
-  constexpr size_t kMaxShown = 1500;  // characters (code points)
-  size_t chars = 0;
-  for (size_t i = 0; i < value.size(); ++i) {
-    if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80) continue;  // continuation byte
-    if (chars == kMaxShown) return std::string(value.substr(0, i)) + " \u2026";
-    ++chars;
-  }
-  return std::string(value);
-}
-
 namespace {
 
 bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// The bytes of the first `n` characters (code points) of `text`: where the
+// next one begins, or the whole size when it has no more than `n`. Reads no
+// further than that character.
+size_t bytes_of_first_chars(std::string_view text, size_t n) {
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (is_continuation(text[i])) continue;
+    if (chars == n) return i;
+    ++chars;
+  }
+  return text.size();
+}
+
 }  // namespace
+
+std::string shown_value_text(std::string_view value) {
+  constexpr size_t kMaxShown = 1500;  // characters (code points)
+  const size_t shown = bytes_of_first_chars(value, kMaxShown);
+  if (shown == value.size()) return std::string(value);
+  return std::string(value.substr(0, shown)) + " \u2026";
+}
 
 std::string shortened_in_middle(std::string_view text) {
   constexpr size_t kHalf = 150;  // characters kept at each end
   // Only the ends are looked at, so a megabyte costs no more than a line.
-  size_t head = 0;  // bytes of the first kHalf characters
-  size_t chars = 0;
-  size_t i = 0;
-  for (; i < text.size() && chars <= 2 * kHalf; ++i) {
-    if (is_continuation(text[i])) continue;
-    if (chars == kHalf) head = i;
-    ++chars;
-  }
-  if (chars <= 2 * kHalf) return std::string(text);
+  const size_t head = bytes_of_first_chars(text, kHalf);
+  if (head + bytes_of_first_chars(text.substr(head), kHalf) == text.size()) return std::string(text);
   size_t tail = text.size();  // where the last kHalf characters begin
   for (size_t n = 0; n < kHalf;) {
     --tail;

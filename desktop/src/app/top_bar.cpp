@@ -26,14 +26,6 @@ constexpr float kBrandPaddingY = 5.0f;
 constexpr const char* kAskHint =
     "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?";
 
-bool enter_pressed() {
-  auto pressed = [](ImGuiKey k) {
-    const int i = ImGui::GetKeyIndex(k);
-    return i >= 0 && ImGui::IsKeyPressed(i, false);
-  };
-  return pressed(ImGuiKey_Enter) || pressed(ImGuiKey_KeyPadEnter);
-}
-
 float button_width(const char* text) {
   ImFont* f = style_font(TextStyle::button);
   return ui::text_size(text, f).x + 2.0f * ImGui::GetStyle().FramePadding.x;
@@ -106,7 +98,7 @@ void top_bar(AppState& state, Shell& shell, const Palette& pal, float row_h) {
                       ImVec2(8.0f, std::max(5.0f, (kInteractHeight - body->FontSize) / 2)));
   ui::text_field("##ask", kAskHint, state.ask_text);
   ImGui::PopStyleVar();
-  const bool ask_by_enter = ImGui::IsItemDeactivated() && enter_pressed();
+  const bool ask_by_enter = ImGui::IsItemDeactivated() && ui::enter_pressed();
   ImGui::SameLine();
   centre(kInteractHeight);
   const bool ask_clicked = ui::button("Ask", ImVec2(0, 0), !jx::trim_white(state.ask_text).empty());
