@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -45,13 +44,6 @@ void widen_degenerate(double& lo, double& hi) {
   }
 }
 
-void pad_six_percent(double& lo, double& hi) { detail::pad_range(lo, hi, 0.06); }
-
-// An end past the largest double is the largest double.
-double finite_end(double v) {
-  return std::clamp(v, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
-}
-
 PlotAxis curve_x_axis(double lo, double hi, bool discrete, bool log_x) {
   const bool log = log_x && 0 < lo && lo < hi;
   if (log) {
@@ -59,12 +51,12 @@ PlotAxis curve_x_axis(double lo, double hi, bool discrete, bool log_x) {
       lo /= 1.3;
       hi *= 1.3;
     }
-    return PlotAxis{lo, finite_end(hi), kPlotLeft, kPlotRight, true};
+    return PlotAxis{lo, detail::finite_end(hi), kPlotLeft, kPlotRight, true};
   }
   const bool same = lo == hi;
   widen_degenerate(lo, hi);
-  if (same || discrete) pad_six_percent(lo, hi);
-  return PlotAxis{finite_end(lo), finite_end(hi), kPlotLeft, kPlotRight, false};
+  if (same || discrete) detail::pad_range(lo, hi, 0.06);
+  return PlotAxis{detail::finite_end(lo), detail::finite_end(hi), kPlotLeft, kPlotRight, false};
 }
 
 // The y range from the data: logarithmic over more than three decades,
@@ -73,7 +65,7 @@ PlotAxis curve_y_axis(std::vector<double> ys, const std::optional<PlotPoint>& ma
   const double ymin = *std::min_element(ys.begin(), ys.end());
   const double ymax = *std::max_element(ys.begin(), ys.end());
   if (ymin > 0 && ymax / ymin > 1000) {
-    return PlotAxis{ymin / 1.3, finite_end(ymax * 1.3), kPlotBottom, kPlotTop, true};
+    return PlotAxis{ymin / 1.3, detail::finite_end(ymax * 1.3), kPlotBottom, kPlotTop, true};
   }
   double lo = ymin, hi = ymax;
   const size_t n = ys.size();
@@ -92,8 +84,8 @@ PlotAxis curve_y_axis(std::vector<double> ys, const std::optional<PlotPoint>& ma
     }
   }
   widen_degenerate(lo, hi);
-  pad_six_percent(lo, hi);
-  return PlotAxis{finite_end(lo), finite_end(hi), kPlotBottom, kPlotTop, false};
+  detail::pad_range(lo, hi, 0.06);  // the ends come out finite
+  return PlotAxis{lo, hi, kPlotBottom, kPlotTop, false};
 }
 
 void draw_bands(std::string& body, const std::vector<BandSample>& bands, const PlotAxis& x) {
