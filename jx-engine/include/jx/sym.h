@@ -155,6 +155,9 @@ inline uint64_t sym_work_counted() noexcept { return tl_sym_work.counted; }
 // Charges the thread's budget with the steps counted since the last charge:
 // the Unsupported error "work limit" once they pass its limit.
 Result<Unit> charge_sym_work();
+// The result of a symbolic call, after charging the work it counted: the
+// charge's error in place of a value once the budget cannot pay.
+ScriptResult with_sym_work_charged(ScriptResult result);
 
 // The work of one call that may repeat steps without end. Before a step of
 // known least cost, room_for tells whether it keeps the call within its

@@ -63,6 +63,11 @@ constexpr size_t kMaxTokens = 400;      // tokens made of any text
 // White space separates tokens and makes none.
 std::vector<Token> tokenize(std::string_view text);
 
+// The token is the symbol `text` ("^", ",", "=").
+inline bool is_symbol(const Token& t, std::string_view text) {
+  return t.kind == TokenKind::Symbol && t.text == text;
+}
+
 // [SECTION] Stop words, stems and content words
 
 // The words that carry no meaning for the search and the question reader.

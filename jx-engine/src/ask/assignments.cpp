@@ -11,10 +11,6 @@ namespace jx::ask {
 
 namespace {
 
-bool is_symbol(const Token& t, std::string_view text) {
-  return t.kind == TokenKind::Symbol && t.text == text;
-}
-
 bool is_word(const Token& t, std::string_view lower) {
   return t.kind == TokenKind::Word && t.lower == lower;
 }

@@ -96,7 +96,7 @@ void place_numbers(CapabilityRead& cr) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Number || cr.used[i]) continue;
     // The 3 of 10^3 is an exponent, not a stated number.
-    if (i > 0 && tokens[i - 1].kind == TokenKind::Symbol && tokens[i - 1].text == "^") continue;
+    if (i > 0 && is_symbol(tokens[i - 1], "^")) continue;
     StatedNumber n;
     n.at = i;
     n.unit = read_unit_after_number(tokens, i);

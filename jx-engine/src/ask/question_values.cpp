@@ -103,10 +103,6 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
 
 namespace {
 
-bool is_symbol(const Token& t, std::string_view text) {
-  return t.kind == TokenKind::Symbol && t.text == text;
-}
-
 bool is_sign(const Token& t) { return is_symbol(t, "+") || is_symbol(t, "-"); }
 
 // "±" and "∓" each write two signs.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -24,7 +23,7 @@ namespace {
 // near the largest double keep finite pixels.
 PlotAxis bar_axis(double min, double max) {
   if (min > 0 && max / min > 1e4) {
-    return PlotAxis{min / 1.3, std::min(max * 1.3, std::numeric_limits<double>::max()), kPlotBottom, kPlotTop, true};
+    return PlotAxis{min / 1.3, detail::finite_end(max * 1.3), kPlotBottom, kPlotTop, true};
   }
   double lo0 = std::min(min, 0.0), hi0 = std::max(max, 0.0);
   if (!(hi0 > lo0) || !std::isfinite(hi0 - lo0)) {
@@ -57,15 +56,8 @@ CategoryLabels category_labels(const std::vector<std::string>& categories, doubl
     const double centre = kPlotLeft + (static_cast<double>(i) + 0.5) * slot;
     out.centres.push_back(detail::fit_anchor_x(centre, widths.back(), "middle", kTextMargin, kViewWidth - kTextMargin));
   }
-  const auto apart = [&](size_t step) {
-    for (size_t i = 0; i + step < n; i += step) {
-      const size_t j = i + step;
-      if (out.centres[j] - widths[j] / 2 - (out.centres[i] + widths[i] / 2) < detail::kLabelGap) return false;
-    }
-    return true;
-  };
   out.step = std::max<size_t>(1, (n + 13) / 14);
-  while (out.step < n && !apart(out.step)) ++out.step;
+  while (out.step < n && !detail::labels_apart(out.centres, widths, 0, out.step)) ++out.step;
   return out;
 }
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -45,13 +44,6 @@ void widen_degenerate(double& lo, double& hi) {
   }
 }
 
-void pad_six_percent(double& lo, double& hi) { detail::pad_range(lo, hi, 0.06); }
-
-// An end past the largest double is the largest double.
-double finite_end(double v) {
-  return std::clamp(v, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
-}
-
 PlotAxis curve_x_axis(double lo, double hi, bool discrete, bool log_x) {
   const bool log = log_x && 0 < lo && lo < hi;
   if (log) {
@@ -59,12 +51,12 @@ PlotAxis curve_x_axis(double lo, double hi, bool discrete, bool log_x) {
       lo /= 1.3;
       hi *= 1.3;
     }
-    return PlotAxis{lo, finite_end(hi), kPlotLeft, kPlotRight, true};
+    return PlotAxis{lo, detail::finite_end(hi), kPlotLeft, kPlotRight, true};
   }
   const bool same = lo == hi;
   widen_degenerate(lo, hi);
-  if (same || discrete) pad_six_percent(lo, hi);
-  return PlotAxis{finite_end(lo), finite_end(hi), kPlotLeft, kPlotRight, false};
+  if (same || discrete) detail::pad_range(lo, hi, 0.06);
+  return PlotAxis{detail::finite_end(lo), detail::finite_end(hi), kPlotLeft, kPlotRight, false};
 }
 
 // The y range from the data: logarithmic over more than three decades,
@@ -73,7 +65,7 @@ PlotAxis curve_y_axis(std::vector<double> ys, const std::optional<PlotPoint>& ma
   const double ymin = *std::min_element(ys.begin(), ys.end());
   const double ymax = *std::max_element(ys.begin(), ys.end());
   if (ymin > 0 && ymax / ymin > 1000) {
-    return PlotAxis{ymin / 1.3, finite_end(ymax * 1.3), kPlotBottom, kPlotTop, true};
+    return PlotAxis{ymin / 1.3, detail::finite_end(ymax * 1.3), kPlotBottom, kPlotTop, true};
   }
   double lo = ymin, hi = ymax;
   const size_t n = ys.size();
@@ -92,8 +84,8 @@ PlotAxis curve_y_axis(std::vector<double> ys, const std::optional<PlotPoint>& ma
     }
   }
   widen_degenerate(lo, hi);
-  pad_six_percent(lo, hi);
-  return PlotAxis{finite_end(lo), finite_end(hi), kPlotBottom, kPlotTop, false};
+  detail::pad_range(lo, hi, 0.06);  // the ends come out finite
+  return PlotAxis{lo, hi, kPlotBottom, kPlotTop, false};
 }
 
 void draw_bands(std::string& body, const std::vector<BandSample>& bands, const PlotAxis& x) {
@@ -166,15 +158,42 @@ double length_inside(const PlotPoint& p, const PlotPoint& q, const TextBox& b) {
   return t1 > t0 ? (t1 - t0) * std::hypot(dx, dy) : 0;
 }
 
-// How much of the curves and dots a text box covers: the length of curve
-// inside it, and six units for each dot that touches it.
-double covered(const TextBox& b, const Obstacles& o) {
-  double sum = 0;
+// A piece of curve between two neighbouring points of a run.
+struct Segment {
+  PlotPoint p, q;
+};
+
+// What a text box spanning top..bottom can cover: the segments whose
+// heights reach that band (one wholly above or below it has no length inside
+// such a box) and the dots that reach into it. Every place of one row of the
+// marker-text search shares its band, so the row filters once.
+struct BandObstacles {
+  std::vector<Segment> segments;
+  std::vector<PlotPoint> dots;
+};
+
+BandObstacles obstacles_in_band(const Obstacles& o, double top, double bottom) {
+  BandObstacles band;
   for (const std::vector<PlotPoint>& run : o.runs) {
-    for (size_t i = 1; i < run.size(); ++i) sum += length_inside(run[i - 1], run[i], b);
+    for (size_t i = 1; i < run.size(); ++i) {
+      const PlotPoint& p = run[i - 1];
+      const PlotPoint& q = run[i];
+      if (std::max(p.y, q.y) >= top && std::min(p.y, q.y) <= bottom) band.segments.push_back({p, q});
+    }
   }
   for (const PlotPoint& d : o.dots) {
-    if (d.x + 3 > b.left && d.x - 3 < b.right && d.y + 3 > b.top && d.y - 3 < b.bottom) sum += 6;
+    if (d.y + 3 > top && d.y - 3 < bottom) band.dots.push_back(d);
+  }
+  return band;
+}
+
+// How much of the curves and dots a text box within the band covers: the
+// length of curve inside it, and six units for each dot that touches it.
+double covered(const TextBox& b, const BandObstacles& o) {
+  double sum = 0;
+  for (const Segment& s : o.segments) sum += length_inside(s.p, s.q, b);
+  for (const PlotPoint& d : o.dots) {
+    if (d.x + 3 > b.left && d.x - 3 < b.right) sum += 6;
   }
   return sum;
 }
@@ -211,19 +230,20 @@ void draw_marked_point(std::string& body, const PlotPoint& marked, std::string_v
     return TextBox{left, m.y - kTextAscent * style.size, left + width, m.y + kTextDescent * style.size};
   };
   const auto padded = [](TextBox b) { return TextBox{b.left - 2, b.top - 2, b.right + 2, b.bottom + 2}; };
-  if (covered(padded(box_of(place)), obstacles) > 0) {
+  const TextBox first = padded(box_of(place));
+  if (covered(first, obstacles_in_band(obstacles, first.top, first.bottom)) > 0) {
     // Other places in rows ever further above and below the point, and along
     // each row, kept 4 units inside the plot: the one that covers the least
     // of the curves and dots, and of those the nearest to the point.
     const double inner_left = kPlotLeft + 4, inner_right = kPlotRight - 4;
     double best_cover = INFINITY, best_distance = INFINITY;
-    const auto consider = [&](double left, double ty) {
+    const auto consider = [&](double left, double ty, const BandObstacles& band) {
       left = std::clamp(left, inner_left, std::max(inner_left, inner_right - width));
       const MarkerPlace m = left >= cx   ? MarkerPlace{left, ty, "start"}
                             : left + width <= cx ? MarkerPlace{left + width, ty, "end"}
                                                  : MarkerPlace{left + width / 2, ty, "middle"};
       const TextBox b = box_of(m);
-      const double c = covered(padded(b), obstacles);
+      const double c = covered(padded(b), band);
       const double dx = std::max({b.left - cx, 0.0, cx - b.right});
       const double dy = std::max({b.top - cy, 0.0, cy - b.bottom});
       const double d = std::hypot(dx, dy);
@@ -234,16 +254,24 @@ void draw_marked_point(std::string& body, const PlotPoint& marked, std::string_v
       }
     };
     for (int step = 0;; ++step) {
-      bool any_row = false;
+      bool searched = false;
       for (const double ty : {cy - 10 - 6.0 * step, cy + 22 + 6.0 * step}) {
         if (ty - kTextAscent * style.size < kPlotTop || ty + kTextDescent * style.size > kPlotBottom) continue;
-        any_row = true;
-        consider(cx + 10, ty);
-        consider(cx - 10 - width, ty);
-        consider(cx - width / 2, ty);
-        for (double left = inner_left; left + width <= inner_right; left += 8) consider(left, ty);
+        // Every place of the row is at least the row's height away from the
+        // point. Once a place covers nothing, a row that is not nearer than
+        // it cannot win (on a tie the earlier place stays), nor can any row
+        // further out: when no row of a step can, the search ends.
+        const TextBox row = box_of(MarkerPlace{cx, ty, "start"});
+        if (best_cover == 0 && std::max({row.top - cy, 0.0, cy - row.bottom}) >= best_distance) continue;
+        searched = true;
+        const TextBox band = padded(row);
+        const BandObstacles near = obstacles_in_band(obstacles, band.top, band.bottom);
+        consider(cx + 10, ty, near);
+        consider(cx - 10 - width, ty, near);
+        consider(cx - width / 2, ty, near);
+        for (double left = inner_left; left + width <= inner_right; left += 8) consider(left, ty, near);
       }
-      if (!any_row) break;
+      if (!searched) break;
     }
   }
   detail::append_circle(body, "jxp-m", cx, cy, "6");
@@ -364,13 +392,17 @@ void draw_curves(std::string& body, const std::vector<CurveSeries>& series, cons
 
   body += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>"
           "<g clip-path=\"url(#CLIPID)\">";
+  // The curves and dots are obstacles only to a marked point's text.
+  const bool mark = marked && !(y->log && !(marked->y > 0));
   Obstacles obstacles;
   for (size_t i = 0; i < series.size(); ++i) {
     const CurveSeries& s = series[i];
     std::vector<std::vector<PlotPoint>> runs = curve_runs(s.points, x, *y);
     const std::string d = path_text(runs);
-    obstacles.runs.insert(obstacles.runs.end(), std::make_move_iterator(runs.begin()),
-                          std::make_move_iterator(runs.end()));
+    if (mark) {
+      obstacles.runs.insert(obstacles.runs.end(), std::make_move_iterator(runs.begin()),
+                            std::make_move_iterator(runs.end()));
+    }
     if (!d.empty()) {
       body += "<path class=\"";
       body += detail::kLineClass[i % 4];
@@ -388,7 +420,7 @@ void draw_curves(std::string& body, const std::vector<CurveSeries>& series, cons
         const PlotPoint f{x.map(p->x), y->map(p->y)};
         if (!std::isfinite(f.x) || !std::isfinite(f.y)) continue;
         detail::append_circle(body, detail::kDotClass[i % 4], f.x, f.y, "3");
-        obstacles.dots.push_back(f);
+        if (mark) obstacles.dots.push_back(f);
       }
     } else {
       // A point whose neighbours both have no value would be a lone "M" in
@@ -401,7 +433,7 @@ void draw_curves(std::string& body, const std::vector<CurveSeries>& series, cons
         const bool after = k + 1 < s.points.size() && drawable(s.points[k + 1], x, *y);
         if (!before && !after) {
           detail::append_circle(body, detail::kDotClass[i % 4], f->x, f->y, "3");
-          obstacles.dots.push_back(*f);
+          if (mark) obstacles.dots.push_back(*f);
         }
       }
     }
@@ -416,7 +448,7 @@ void draw_curves(std::string& body, const std::vector<CurveSeries>& series, cons
     draw_legend(body, legend);
   }
 
-  if (marked && !(y->log && !(marked->y > 0))) draw_marked_point(body, *marked, marker_text, x, *y, obstacles);
+  if (mark) draw_marked_point(body, *marked, marker_text, x, *y, obstacles);
 }
 
 }  // namespace jx::figures

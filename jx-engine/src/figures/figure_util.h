@@ -3,7 +3,9 @@
 // input.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +43,15 @@ std::pair<PlotAxis, PlotAxis> equal_scale_axes(const std::vector<double>& xs, co
 
 // The least room between two neighbouring tick or category labels.
 inline constexpr double kLabelGap = 4;
+
+// Whether the labels first, first + step, first + 2 step, ... keep kLabelGap
+// apart, label i centred at centres[i] and widths[i] wide.
+bool labels_apart(const std::vector<double>& centres, const std::vector<double>& widths, size_t first, size_t step);
+
+// An end past the largest double is the largest double.
+inline double finite_end(double v) {
+  return std::clamp(v, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+}
 
 // lo and hi moved apart by `fraction` of their distance on each side; the
 // ends stay finite (a distance past the largest double is taken halved, an

@@ -3,7 +3,6 @@
 // above the plot; and cut_label for row and column labels.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,13 +57,6 @@ std::vector<double> linear_ticks(const PlotAxis& a) {
   return out;
 }
 
-struct TickLabel {
-  double at = 0.0;     // the tick's coordinate
-  double centre = 0.0;  // where the label's middle stands
-  double width = 0.0;
-  std::string text;
-};
-
 // The first labelled tick of every k-th: one whose value is a multiple of k
 // steps (of k decades on a logarithmic axis) when there is one, so that the
 // labels fall on round values; else the first.
@@ -79,50 +71,39 @@ size_t label_phase(const std::vector<double>& values, size_t k, bool log) {
   return 0;
 }
 
-bool labels_apart(const std::vector<TickLabel>& labels, size_t phase, size_t k) {
-  const TickLabel* prev = nullptr;
-  for (size_t i = phase; i < labels.size(); i += k) {
-    if (prev && labels[i].centre - labels[i].width / 2 - (prev->centre + prev->width / 2) < detail::kLabelGap) return false;
-    prev = &labels[i];
-  }
-  return true;
-}
-
 // The x grid and tick labels: the grid keeps every tick, the labels stand on
 // every k-th one (the smallest k at which neighbours keep kLabelGap apart),
 // moved inwards where they would leave the figure.
 void draw_x_ticks(std::string& body, const PlotAxis& x) {
   const TextStyle style = text_style("jxp-t");
-  std::vector<double> values;
-  std::vector<TickLabel> labels;
+  // Per tick: its value, coordinate, label text and width, and where the
+  // label's middle stands.
+  std::vector<double> values, ats, widths, centres;
+  std::vector<std::string> texts;
   for (double v : axis_ticks(x)) {
     const double px = x.map(v);
     if (!std::isfinite(px)) continue;
-    TickLabel label{px, px, 0.0, format_sig(v, 4)};
-    label.width = text_width(label.text, style);
-    label.centre = detail::fit_anchor_x(px, label.width, "middle", kTextMargin, kViewWidth - kTextMargin);
     values.push_back(v);
-    labels.push_back(std::move(label));
+    ats.push_back(px);
+    texts.push_back(format_sig(v, 4));
+    widths.push_back(text_width(texts.back(), style));
+    centres.push_back(detail::fit_anchor_x(px, widths.back(), "middle", kTextMargin, kViewWidth - kTextMargin));
   }
-  size_t k = 1, phase = 0;
-  while (k < labels.size()) {
-    phase = label_phase(values, k, x.log);
-    if (labels_apart(labels, phase, k)) break;
-    ++k;
-  }
-  if (k > 1 && k >= labels.size()) phase = label_phase(values, k, x.log);  // one label
-  for (size_t i = 0; i < labels.size(); ++i) {
-    const TickLabel& label = labels[i];
+  const size_t n = values.size();
+  size_t k = 1;
+  while (k < n && !detail::labels_apart(centres, widths, label_phase(values, k, x.log), k)) ++k;
+  const size_t phase = label_phase(values, k, x.log);
+  for (size_t i = 0; i < n; ++i) {
     body += "<line class=\"jxp-g\" x1=\"";
-    append_one_decimal(body, label.at);
+    append_one_decimal(body, ats[i]);
     body += "\" y1=\"44\" x2=\"";
-    append_one_decimal(body, label.at);
+    append_one_decimal(body, ats[i]);
     body += "\" y2=\"278\"/>";
     if (i < phase || (i - phase) % k != 0) continue;
     body += "<text class=\"jxp-t\" x=\"";
-    append_one_decimal(body, label.centre);
+    append_one_decimal(body, centres[i]);
     body += "\" y=\"298\" text-anchor=\"middle\">";
-    append_xml_escaped(body, label.text);
+    append_xml_escaped(body, texts[i]);
     body += "</text>";
   }
 }
@@ -165,14 +146,7 @@ ValueTextPlace value_text_place(std::string_view text) {
   return {kTextMargin, std::floor(style.size * room / w * 10) / 10};
 }
 
-// Where the value text ends on the left, as value_text_place puts it.
-double value_text_left(std::string_view text) { return text.empty() ? 96 : value_text_place(text).x; }
-
-}  // namespace
-
-void draw_value_text(std::string& body, std::string_view text) {
-  if (text.empty()) return;
-  const ValueTextPlace place = value_text_place(text);
+void draw_value_text_at(std::string& body, std::string_view text, const ValueTextPlace& place) {
   body += "<text class=\"jxp-mt\" x=\"";
   if (place.x == 96) {
     body += "96";
@@ -191,8 +165,16 @@ void draw_value_text(std::string& body, std::string_view text) {
   body += "</text>";
 }
 
+}  // namespace
+
+void draw_value_text(std::string& body, std::string_view text) {
+  if (!text.empty()) draw_value_text_at(body, text, value_text_place(text));
+}
+
 void draw_plot_frame(std::string& body, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                      std::string_view x_title, std::string_view y_title, std::string_view value_text) {
+  // Measured once: the y title keeps below a value text placed far left.
+  const ValueTextPlace value_place = value_text.empty() ? ValueTextPlace{} : value_text_place(value_text);
   if (x) draw_x_ticks(body, *x);
   if (y) {
     const TextStyle style = text_style("jxp-t");
@@ -234,7 +216,7 @@ void draw_plot_frame(std::string& body, const std::optional<PlotAxis>& x, const 
   if (!y_title.empty()) {
     // Read upwards beside the plot, at most 34 characters; it keeps below a
     // value text that reaches the left edge.
-    const double top = value_text_left(value_text) < 24 ? 26 : kTextMargin;
+    const double top = value_place.x < 24 ? 26 : kTextMargin;
     const double bottom = kViewHeight - kTextMargin;
     const std::string title = detail::shorten_title(y_title, title_style, bottom - top, 34);
     const double w = text_width(title, title_style);
@@ -244,7 +226,7 @@ void draw_plot_frame(std::string& body, const std::optional<PlotAxis>& x, const 
     append_xml_escaped(body, title);
     body += "</text>";
   }
-  draw_value_text(body, value_text);
+  if (!value_text.empty()) draw_value_text_at(body, value_text, value_place);
 }
 
 namespace detail {
@@ -253,8 +235,8 @@ void pad_range(double& lo, double& hi, double fraction) {
   const double span = hi - lo;
   // A distance past the largest double is taken halved and doubled again.
   const double p = std::isfinite(span) ? fraction * span : 2 * fraction * (hi / 2 - lo / 2);
-  lo = std::clamp(lo - p, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
-  hi = std::clamp(hi + p, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+  lo = finite_end(lo - p);
+  hi = finite_end(hi + p);
 }
 
 }  // namespace detail

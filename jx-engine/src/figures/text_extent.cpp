@@ -61,6 +61,14 @@ double text_width(std::string_view text, TextStyle style) {
 
 namespace detail {
 
+bool labels_apart(const std::vector<double>& centres, const std::vector<double>& widths, size_t first, size_t step) {
+  for (size_t i = first; i + step < centres.size(); i += step) {
+    const size_t j = i + step;
+    if (centres[j] - widths[j] / 2 - (centres[i] + widths[i] / 2) < kLabelGap) return false;
+  }
+  return true;
+}
+
 double fit_anchor_x(double x, double width, std::string_view anchor, double lo, double hi) {
   const double before = anchor == "middle" ? width / 2 : anchor == "end" ? width : 0;
   double left = x - before;

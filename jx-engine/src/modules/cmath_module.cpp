@@ -38,8 +38,6 @@ constexpr double k53Ln2 = 36.7368005696771;
 
 using CResult = Result<Complex>;
 
-ScriptError domain_error() { return math_domain_error(); }
-
 bool finite(Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); }
 
 CResult overflow_checked(Complex r) {
@@ -90,7 +88,7 @@ CResult c_log(Complex z) {
   if (p > kLarge || q > kLarge) {
     re = log_f64(std::hypot(p / 2.0, q / 2.0)) + kLn2;
   } else if (p < kMinNormal && q < kMinNormal) {
-    if (p == 0 && q == 0) return domain_error();
+    if (p == 0 && q == 0) return math_domain_error();
     re = log_f64(std::hypot(p * kScaleUp, q * kScaleUp)) - k53Ln2;
   } else {
     const double h = std::hypot(p, q);
@@ -185,7 +183,7 @@ CResult c_atanh(Complex z) {
     return Complex{z.re / 4.0 / h / h, -std::copysign(kHalfPi, -z.im)};
   }
   if (z.re == 1.0 && ay < kSqrtMin) {
-    if (ay == 0) return domain_error();
+    if (ay == 0) return math_domain_error();
     return Complex{-log_f64(std::sqrt(ay) / std::sqrt(std::hypot(ay, 2.0))),
                    std::copysign(std::atan2(2.0, -ay) / 2, z.im)};
   }

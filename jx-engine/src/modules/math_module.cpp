@@ -18,8 +18,6 @@ namespace jx {
 
 namespace {
 
-ScriptError domain_error() { return math_domain_error(); }
-
 // [SECTION] Gamma and log-gamma (Lanczos)
 //
 // Lanczos approximation with N = 13, g = 6.024680040776729583740234375 (the
@@ -106,11 +104,11 @@ double sin_pi(double x) {
 Result<double> math_gamma(double x) {
   if (!std::isfinite(x)) {
     if (std::isnan(x) || x > 0) return x;
-    return domain_error();
+    return math_domain_error();
   }
-  if (x == 0) return domain_error();
+  if (x == 0) return math_domain_error();
   if (x == std::floor(x)) {
-    if (x < 0) return domain_error();
+    if (x < 0) return math_domain_error();
     if (x <= 23) return kFactorials[static_cast<int>(x) - 1];
   }
   const double a = std::fabs(x);
@@ -165,7 +163,7 @@ Result<double> math_lgamma(double x) {
   if (std::isnan(x)) return x;
   if (std::isinf(x)) return HUGE_VAL;
   if (x == std::floor(x) && x <= 2.0) {
-    if (x <= 0) return domain_error();
+    if (x <= 0) return math_domain_error();
     return 0.0;
   }
   const double a = std::fabs(x);
@@ -220,7 +218,7 @@ enum class LogBase { E, Two, Ten };
 // The logarithm of a big int whose nearest double is infinite: with
 // n = m * 2^b, m in [0.5, 1) correctly rounded, log n = log m + b * log 2.
 ScriptResult log_of_huge_int(const mpz_class& n, LogBase base) {
-  if (sgn(n) < 0) return domain_error();
+  if (sgn(n) < 0) return math_domain_error();
   mpfr_t t;
   mpfr_init2(t, 53);
   mpfr_set_z(t, n.get_mpz_t(), MPFR_RNDN);
@@ -234,7 +232,7 @@ ScriptResult log_of_huge_int(const mpz_class& n, LogBase base) {
     case LogBase::Two: return ScriptValue::from_float(log2_f64(m) + bd);
     case LogBase::Ten: return ScriptValue::from_float(log10_f64(m) + 0.3010299956639812 * bd);
   }
-  return domain_error();
+  return math_domain_error();
 }
 
 std::optional<LogBase> log_base_of(std::string_view name) {
@@ -252,7 +250,7 @@ ScriptResult float_value(double r) { return ScriptValue::from_float(r); }
 // infinity from a finite x an Overflow.
 ScriptResult range_rule(double x, double r) {
   if (std::isnan(r)) {
-    if (std::isfinite(x)) return domain_error();
+    if (std::isfinite(x)) return math_domain_error();
     return float_value(r);
   }
   if (std::isinf(r) && std::isfinite(x)) return overflow_error();
@@ -271,18 +269,18 @@ ScriptResult dispatch_double(std::string_view name, double x) {
   switch (name.size()) {
     case 3:
       if (name == "exp") return range_rule(x, exp_f64(x));
-      if (name == "log") return x > 0 ? float_value(log_f64(x)) : domain_error();
+      if (name == "log") return x > 0 ? float_value(log_f64(x)) : math_domain_error();
       if (name == "sin" || name == "cos" || name == "tan") {
-        if (std::isinf(x)) return domain_error();
+        if (std::isinf(x)) return math_domain_error();
         return float_value(name == "sin" ? std::sin(x) : name == "cos" ? std::cos(x) : std::tan(x));
       }
       if (name == "erf") return float_value(std::erf(x));
       break;
     case 4:
-      if (name == "sqrt") return x >= 0 ? float_value(std::sqrt(x)) : domain_error();
-      if (name == "log2") return x > 0 ? float_value(log2_f64(x)) : domain_error();
-      if (name == "asin") return std::fabs(x) <= 1 ? float_value(std::asin(x)) : domain_error();
-      if (name == "acos") return std::fabs(x) <= 1 ? float_value(std::acos(x)) : domain_error();
+      if (name == "sqrt") return x >= 0 ? float_value(std::sqrt(x)) : math_domain_error();
+      if (name == "log2") return x > 0 ? float_value(log2_f64(x)) : math_domain_error();
+      if (name == "asin") return std::fabs(x) <= 1 ? float_value(std::asin(x)) : math_domain_error();
+      if (name == "acos") return std::fabs(x) <= 1 ? float_value(std::acos(x)) : math_domain_error();
       if (name == "atan") return float_value(std::atan(x));
       if (name == "sinh") return range_rule(x, sinh_f64(x));
       if (name == "cosh") return range_rule(x, cosh_f64(x));
@@ -293,11 +291,11 @@ ScriptResult dispatch_double(std::string_view name, double x) {
       break;
     case 5:
       if (name == "expm1") return range_rule(x, expm1_f64(x));
-      if (name == "log10") return x > 0 ? float_value(log10_f64(x)) : domain_error();
-      if (name == "log1p") return x > -1 ? float_value(log1p_f64(x)) : domain_error();
+      if (name == "log10") return x > 0 ? float_value(log10_f64(x)) : math_domain_error();
+      if (name == "log1p") return x > -1 ? float_value(log1p_f64(x)) : math_domain_error();
       if (name == "asinh") return float_value(std::asinh(x));
-      if (name == "acosh") return x >= 1 ? float_value(std::acosh(x)) : domain_error();
-      if (name == "atanh") return std::fabs(x) < 1 ? float_value(std::atanh(x)) : domain_error();
+      if (name == "acosh") return x >= 1 ? float_value(std::acosh(x)) : math_domain_error();
+      if (name == "atanh") return std::fabs(x) < 1 ? float_value(std::atanh(x)) : math_domain_error();
       if (name == "isnan") return ScriptValue::from_bool(std::isnan(x));
       if (name == "isinf") return ScriptValue::from_bool(std::isinf(x));
       if (name == "floor") return round_double(x, Rounding::Floor);

@@ -86,11 +86,9 @@ ScriptResult poly_method(const ScriptValue& receiver, std::string_view name, Arg
 }  // namespace
 
 ScriptResult call_sym_method(const ScriptValue& receiver, std::string_view name, ArgSpan args) {
-  ScriptResult result = receiver.is_poly() ? poly_method(receiver, name, args) : expr_method(receiver, name, args);
   // The terms the call combined, charged to the thread's budget.
-  auto charged = charge_sym_work();
-  if (result && !charged) return std::move(charged.error());
-  return result;
+  return with_sym_work_charged(receiver.is_poly() ? poly_method(receiver, name, args)
+                                                  : expr_method(receiver, name, args));
 }
 
 }  // namespace jx

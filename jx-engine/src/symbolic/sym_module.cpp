@@ -170,11 +170,8 @@ Result<std::vector<Substitution>> collect_substitutions(const std::vector<ValueP
 ScriptResult call_sym_function(std::string_view name, ArgSpan args) {
   for (const auto& r : kTable) {
     if (r.name != name) continue;
-    ScriptResult result = r.rule(name, args);
     // The terms the call combined, charged to the thread's budget.
-    auto charged = charge_sym_work();
-    if (result && !charged) return std::move(charged.error());
-    return result;
+    return with_sym_work_charged(r.rule(name, args));
   }
   return unsupported_error("sympy." + std::string(name));
 }

@@ -93,9 +93,7 @@ std::optional<ScriptResult> sym_binary_op(const ScriptValue& a, const ScriptValu
     return combine(std::move(*l), std::move(*r), op);
   }();
   // The terms the operation combined, charged to the thread's budget.
-  auto charged = charge_sym_work();
-  if (result && !charged) return ScriptResult(std::move(charged.error()));
-  return result;
+  return with_sym_work_charged(std::move(result));
 }
 
 }  // namespace jx

@@ -24,6 +24,12 @@ Result<Unit> charge_sym_work() {
   return charge_work(pending);
 }
 
+ScriptResult with_sym_work_charged(ScriptResult result) {
+  auto charged = charge_sym_work();
+  if (result && !charged) return std::move(charged.error());
+  return result;
+}
+
 bool SymWorkScope::room_for(uint64_t more) noexcept {
   const uint64_t used = tl_sym_work.counted - start_;
   const uint64_t pending = tl_sym_work.counted - tl_sym_work.charged;
