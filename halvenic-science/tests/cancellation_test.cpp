@@ -44,31 +44,21 @@ std::vector<Row> load_rows() {
   return rows;
 }
 
-// The value of output `name` in an answer's "values".
-double output(const jx::json::Value& answer, std::string_view name) {
-  for (const jx::json::Value& row : answer.find("values")->items())
-    if (row.items()[0].text() == name) return jx::parse_decimal_double(row.items()[1].text()).value_or(NAN);
-  ADD_FAILURE() << "no output " << name;
-  return NAN;
-}
-
 TEST(cancellation_test, against_mpmath) {
   const std::vector<Row> rows = load_rows();
   std::set<std::string> keys;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.key + " " + row.inputs + " (" + row.note + ")");
     keys.insert(row.key);
-    const std::string text = hvnc_test::solve_text(hvnc_test::request(row.key, row.inputs));
-    const auto answer = jx::json::parse(text);
-    ASSERT_TRUE(answer) << text;
-    ASSERT_EQ(answer->find("outcome")->text(), "SOLVED") << text;
+    const std::string answer = hvnc_test::solve_text(hvnc_test::request(row.key, row.inputs));
+    const auto values = hvnc_test::solved_values(answer);
     std::istringstream pairs(row.outputs);
     std::string pair;
     while (pairs >> pair) {
       const size_t eq = pair.find('=');
       const std::string name = pair.substr(0, eq);
       const double want = jx::parse_decimal_double(pair.substr(eq + 1)).value_or(NAN);
-      EXPECT_NEAR(output(*answer, name), want, row.tolerance * std::abs(want)) << name;
+      EXPECT_NEAR(hvnc_test::value_of(values, name), want, row.tolerance * std::abs(want)) << name;
     }
   }
   // Every place the table stands for.

@@ -149,19 +149,11 @@ constexpr CrossCheck kChecks[] = {
 };
 // clang-format on
 
-// The value of one output of a solved answer, or NaN.
-double output_of(const std::string& answer_text, const std::string& symbol) {
-  const auto answer = jx::json::parse(answer_text);
-  if (!answer || answer->find("outcome")->text() != "SOLVED") return NAN;
-  for (const jx::json::Value& row : answer->find("values")->items())
-    if (row.items()[0].text() == symbol) return *jx::parse_float_text(jx::json::write(row.items()[1]));
-  return NAN;
-}
-
 TEST(epidemiology_cross_check_test, answers_agree_with_independent_values) {
   for (const CrossCheck& c : kChecks) {
     SCOPED_TRACE(std::string(c.key) + " " + c.inputs + " " + c.output);
-    const double got = output_of(hvnc_test::solve_text(hvnc_test::request(c.key, c.inputs)), c.output);
+    const std::string answer = hvnc_test::solve_text(hvnc_test::request(c.key, c.inputs));
+    const double got = hvnc_test::value_of(hvnc_test::solved_values(answer), c.output);
     EXPECT_NEAR(got, c.value, c.tolerance * std::fabs(c.value) + 1e-300);
   }
 }

@@ -57,27 +57,37 @@ constexpr RateRow kRows[] = {
 };
 // clang-format on
 
-// The answer's value of each output.
-std::vector<std::pair<std::string, double>> answer_values(const RateRow& row) {
-  const std::string text = hvnc_test::solve_text(hvnc_test::request(kKey, row.inputs));
-  const auto answer = jx::json::parse(text);
+// One solve of a row: its answer's values, and the steps the work budget
+// counts for it (both runs of the body).
+struct Solved {
   std::vector<std::pair<std::string, double>> values;
-  if (!answer || answer->find("outcome")->text() != "SOLVED") {
-    ADD_FAILURE() << text;
-    return values;
-  }
-  for (const jx::json::Value& r : answer->find("values")->items())
-    values.emplace_back(r.items()[0].text(), jx::parse_decimal_double(r.items()[1].text()).value_or(NAN));
-  return values;
+  uint64_t work;
+};
+
+Solved solve(const RateRow& row) {
+  const uint64_t before = jx::work_budget().counter;
+  const std::string text = hvnc_test::solve_text(hvnc_test::request(kKey, row.inputs));
+  const uint64_t work = jx::work_budget().counter - before;
+  return {hvnc_test::solved_values(text), work};
 }
 
 // The reference rounded to 12 significant digits as every answer is.
 double rounded(double x) { return hvnc::clean_output(jx::ScriptValue::from_float(x)).value().as_float(); }
 
-TEST(seir_peak_rates_test, answers_are_the_reference_to_12_digits) {
+// Each row, solved once, answers the reference to the answer's 12 digits and
+// takes no more than 20 times the work of the worked example (the first row).
+TEST(seir_peak_rates_test, reference_answers_within_twenty_worked_examples_of_work) {
+  uint64_t example = 0;
   for (const RateRow& row : kRows) {
     SCOPED_TRACE(row.label);
-    const auto values = answer_values(row);
+    const Solved solved = solve(row);
+    if (&row == &kRows[0]) {
+      example = solved.work;
+      ASSERT_GT(example, 0u);
+    }
+    EXPECT_LE(solved.work, 20 * example) << static_cast<double>(solved.work) / static_cast<double>(example)
+                                         << " times the worked example's";
+    const auto& values = solved.values;
     ASSERT_EQ(values.size(), 4u);
     const std::pair<const char*, double> want[] = {
         {"t_peak", row.t_peak}, {"i_max", row.i_max}, {"s_at_peak", row.s_at_peak}, {"e_at_peak", row.e_at_peak}};
@@ -106,23 +116,5 @@ constexpr hvnc_test::AnswerCase kFastRates[] = {
 };
 
 TEST(seir_peak_rates_test, fast_rates_end_to_end) { hvnc_test::expect_answers(kKey, kFastRates); }
-
-// The steps the work budget counts for one solve (both runs of the body).
-uint64_t work_of(const char* inputs) {
-  const uint64_t before = jx::work_budget().counter;
-  hvnc_test::solve_text(hvnc_test::request(kKey, inputs));
-  return jx::work_budget().counter - before;
-}
-
-TEST(seir_peak_rates_test, work_stays_within_twenty_worked_examples) {
-  const uint64_t example = work_of(kRows[0].inputs);
-  ASSERT_GT(example, 0u);
-  for (const RateRow& row : kRows) {
-    SCOPED_TRACE(row.label);
-    const uint64_t work = work_of(row.inputs);
-    EXPECT_LE(work, 20 * example) << static_cast<double>(work) / static_cast<double>(example)
-                                  << " times the worked example's";
-  }
-}
 
 }  // namespace

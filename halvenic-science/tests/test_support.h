@@ -135,6 +135,30 @@ inline std::string ask(std::string_view key, std::string_view inputs) {
   return summary(key, solve_text(request(key, inputs)));
 }
 
+// The name and number of each output of a solved answer, in its order (a
+// value that is not a number reads as NaN); a test failure and no values
+// when the answer is not SOLVED.
+inline std::vector<std::pair<std::string, double>> solved_values(const std::string& answer_text) {
+  const auto answer = jx::json::parse(answer_text);
+  std::vector<std::pair<std::string, double>> values;
+  if (!answer || answer->find("outcome")->text() != "SOLVED") {
+    ADD_FAILURE() << answer_text;
+    return values;
+  }
+  for (const jx::json::Value& row : answer->find("values")->items())
+    values.emplace_back(row.items()[0].text(), jx::parse_decimal_double(row.items()[1].text()).value_or(NAN));
+  return values;
+}
+
+// The number of output `name` among solved_values(); a test failure and NaN
+// when there is none.
+inline double value_of(const std::vector<std::pair<std::string, double>>& values, std::string_view name) {
+  for (const auto& [output, value] : values)
+    if (output == name) return value;
+  ADD_FAILURE() << "no output " << name;
+  return NAN;
+}
+
 // [SECTION] Answer tables
 
 // The summary() of an answer whose body stopped on an arithmetic error of

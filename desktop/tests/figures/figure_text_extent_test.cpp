@@ -39,6 +39,15 @@ std::string svg_of(const jx::json::Value& fig) {
   return svg != nullptr ? svg->text() : std::string();
 }
 
+// The rules every figure keeps: no text fault, and a document whose numbers
+// are all finite.
+void expect_readable_and_finite(const std::string& svg) {
+  EXPECT_EQ(text_faults(svg), std::vector<std::string>{});
+  const std::optional<DocumentFacts> facts = document_facts(svg);
+  ASSERT_TRUE(facts);
+  EXPECT_EQ(facts->bad_numbers, std::vector<std::string>{});
+}
+
 // The estimates hold against the ink the rasteriser draws: a text's ink
 // lies within its estimated advance and covers most of it.
 TEST(figure_text_extent_test, estimates_match_the_rasteriser) {
@@ -142,11 +151,7 @@ TEST(figure_text_extent_test, every_worked_example) {
       for (const jx::json::Value& f : figs.items()) {
         SCOPED_TRACE(f.find("slug")->text());
         ++figures;
-        const std::string svg = svg_of(f);
-        EXPECT_EQ(text_faults(svg), std::vector<std::string>{});
-        const std::optional<DocumentFacts> facts = document_facts(svg);
-        ASSERT_TRUE(facts);
-        EXPECT_EQ(facts->bad_numbers, std::vector<std::string>{});
+        expect_readable_and_finite(svg_of(f));
       }
     }
   }
@@ -168,11 +173,7 @@ TEST(figure_text_extent_test, huge_values_stay_finite) {
     EXPECT_FALSE(figs.items().empty());
     for (const jx::json::Value& f : figs.items()) {
       SCOPED_TRACE(f.find("slug")->text());
-      const std::string svg = svg_of(f);
-      const std::optional<DocumentFacts> facts = document_facts(svg);
-      ASSERT_TRUE(facts);
-      EXPECT_EQ(facts->bad_numbers, std::vector<std::string>{});
-      EXPECT_EQ(text_faults(svg), std::vector<std::string>{});
+      expect_readable_and_finite(svg_of(f));
     }
   }
 }

@@ -89,6 +89,13 @@ const jx::json::Value* fixed_of(const DocumentedQuestion& q, std::string_view na
   return nullptr;
 }
 
+Notation integer_notation() {
+  Notation n;
+  n.kind = NK::PlainNumber;
+  n.is_integer = true;
+  return n;
+}
+
 Notation quantity_text(std::string unit, bool negated = false) {
   Notation n;
   n.kind = NK::QuantityText;
@@ -168,10 +175,7 @@ TEST(documented_test, percent_slots_need_a_check) {
   ASSERT_NE(slot_of(*irr, "level"), nullptr);
   EXPECT_EQ(slot_of(*irr, "level")->notation.kind, NK::Percent);
   EXPECT_EQ(slot_of(*irr, "level")->position, 9u);
-  Notation integer;
-  integer.kind = NK::PlainNumber;
-  integer.is_integer = true;
-  EXPECT_EQ(*slot_of(*irr, "a"), (Slot{integer, 5}));
+  EXPECT_EQ(*slot_of(*irr, "a"), (Slot{integer_notation(), 5}));
 
   // No check changes the level: it stays fixed.
   auto cox = read(R"({"q": "Hazard ratio: a = 12, level = 95%", "outcome": "SOLVED", "key": "k",
@@ -366,9 +370,7 @@ DocumentedQuestion one_slot(std::string_view question, Notation n, size_t positi
 }
 
 TEST(documented_test, match_notations) {
-  Notation integer;
-  integer.kind = NK::PlainNumber;
-  integer.is_integer = true;
+  const Notation integer = integer_notation();
   auto ri = one_slot("x is 3", integer, 2);
   EXPECT_EQ(match(ri, "x is 5"), "x=5");
   EXPECT_EQ(match(ri, "x is 5.5"), "none");
@@ -424,9 +426,7 @@ TEST(documented_test, match_notations) {
 // A slot takes no part of a number the reader does not take whole, even
 // where the words around it fit the record.
 TEST(documented_test, match_takes_whole_numbers_only) {
-  Notation integer;
-  integer.kind = NK::PlainNumber;
-  integer.is_integer = true;
+  const Notation integer = integer_notation();
   auto apples = one_slot("x is 3 apples", integer, 2);
   EXPECT_EQ(match(apples, "x is 5 apples"), "x=5");
   EXPECT_EQ(match(apples, "x is 5apples"), "none");  // digits run into letters

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace jx::figures;
+using figure_fixture::all;
 using figure_fixture::count;
 using figure_fixture::FakeSolver;
 using figure_fixture::number_input;
@@ -317,14 +318,6 @@ TEST(figure_grid_test, list_plot_entries) {
 // A list whose meaning counts from 0 is numbered from 0, as bars and as a
 // curve over the entry number; other meanings count from 1.
 TEST(figure_grid_test, list_plot_counted_from_zero) {
-  const auto labels = [](const std::string& body) {
-    std::vector<std::string> out;
-    const std::regex re("y=\"298\" text-anchor=\"middle\">([^<]*)</text>");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), re); it != std::sregex_iterator(); ++it) {
-      out.push_back((*it)[1]);
-    }
-    return out;
-  };
   struct Case {
     const char* meaning;
     std::vector<std::string> labels;
@@ -341,7 +334,7 @@ TEST(figure_grid_test, list_plot_counted_from_zero) {
     SCOPED_TRACE(c.meaning);
     const auto bars = draw_list_plot(list_context({list("p", "[0.4, 0.3, 0.2, 0.1]", "", c.meaning)}));
     ASSERT_TRUE(bars);
-    EXPECT_EQ(labels(bars->body), c.labels);
+    EXPECT_EQ(all(bars->body, "y=\"298\" text-anchor=\"middle\">([^<]*)</text>"), c.labels);
   }
   std::string many = "[";
   for (int i = 0; i < 41; ++i) many += (i ? ", 0." : "0.") + std::to_string(i + 1);

@@ -8,34 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "figure_fixture.h"
 #include "jx/figure_svg.h"
 #include "jx/number_display.h"
 
 namespace {
 
 using namespace jx::figures;
+using figure_fixture::all;
+using figure_fixture::count;
 using jx::json::Value;
 
 std::vector<std::string> tick_labels(const PlotAxis& axis) {
   std::vector<std::string> out;
   for (double v : axis_ticks(axis)) out.push_back(jx::format_sig(v, 4));
   return out;
-}
-
-// Every match of a regex's first group.
-std::vector<std::string> all(const std::string& text, const std::string& pattern) {
-  std::vector<std::string> out;
-  const std::regex re(pattern);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
-    out.push_back((*it)[1]);
-  }
-  return out;
-}
-
-size_t count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
 }
 
 std::vector<std::string> y_tick_labels(const std::string& body) {

@@ -11,6 +11,7 @@
 #include "jx/pow.h"
 #include "jx/text.h"
 #include "sym_test_util.h"
+#include "test_support.h"
 
 namespace jx {
 namespace {
@@ -67,11 +68,6 @@ std::vector<WorkCase> work_cases() {
   };
 }
 
-std::string outcome(const ScriptResult& r) {
-  if (r) return "ok";
-  return std::string(error_kind_name(r.error().kind)) + ": " + r.error().message;
-}
-
 // At the default limits each ends, or is refused, within a fixed count of
 // steps: the call's own bound, and the one step of work that passes it
 // (less than a quarter of the bound). Every step counted is charged to the
@@ -82,7 +78,7 @@ TEST(sym_work_test, bounded_at_the_default_limits) {
     const uint64_t counted = sym_work_counted();
     const uint64_t charged = work_budget().counter;
     const ScriptResult r = c.run();
-    EXPECT_EQ(outcome(r), c.outcome);
+    EXPECT_EQ(test::error_text(r), c.outcome);
     const uint64_t steps = sym_work_counted() - counted;
     EXPECT_LE(steps, kMaxSymbolicWork + kMaxSymbolicWork / 4);
     EXPECT_GE(work_budget().counter - charged, steps);
@@ -103,7 +99,7 @@ TEST(sym_work_test, stopped_by_the_thread_allowance) {
     const ScriptResult r = c.run();
     const bool exhausted = work_budget().exhausted;
     clear_work_limit();
-    EXPECT_EQ(outcome(r), "Unsupported: work limit");
+    EXPECT_EQ(test::error_text(r), "Unsupported: work limit");
     EXPECT_TRUE(exhausted);
     EXPECT_LE(sym_work_counted() - counted, 2 * kAllowance);
   }
@@ -117,7 +113,7 @@ TEST(sym_work_test, one_operator_charges_what_it_combined) {
   ASSERT_TRUE(op_mul(a, b));
   EXPECT_GE(work_budget().counter - before, 1 + 2 * kStepsPerTerm);
   set_work_allowance(2 * kStepsPerTerm);
-  EXPECT_EQ(outcome(op_mul(a, b)), "Unsupported: work limit");
+  EXPECT_EQ(test::error_text(op_mul(a, b)), "Unsupported: work limit");
   clear_work_limit();
   work_budget().exhausted = false;
 }
