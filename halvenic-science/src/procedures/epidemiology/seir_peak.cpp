@@ -167,8 +167,7 @@ class DoublesIntegrator {
   Vec powers_ = Vec(N_ + 1);
   Vec cs_ = Vec(N_ + 1), ce_ = Vec(N_ + 1), ci_ = Vec(N_ + 1), cu_ = Vec(N_ + 1), D_ = Vec(N_ + 1);
   Vec conv_ = Vec(N_ + 1), eold_ = Vec(N_ + 1), iold_ = Vec(N_ + 1), ce_next_ = Vec(N_ + 1);
-  Vec last_ce_ = Vec(N_ + 1);  // the last step's slow series of e, when last_slow_
-  bool last_slow_ = false;
+  bool last_slow_ = false;  // ce_ then still holds the last step's slow series of e
 };
 
 // Taylor coefficients of s, e and i at the state: (k + 1) s[k+1] = -R0 (s
@@ -223,10 +222,10 @@ jx::Result<double> DoublesIntegrator::step_from_tails(double s, const Vec& ce, c
   return h;
 }
 
-// eold_ := the last slow series of e moved to the point h further on: the
-// coefficients of c(x + h).
+// eold_ := the last slow series of e (still in ce_) moved to the point h
+// further on: the coefficients of c(x + h).
 void DoublesIntegrator::shift_last_slow(double h) {
-  eold_ = last_ce_;
+  eold_ = ce_;
   for (int64_t j = 0; j < N_; ++j)
     for (int64_t k = N_ - 1; k >= j; --k) eold_[k] = eold_[k] + eold_[k + 1] * h;
   owed_ += static_cast<uint64_t>(N_ * (N_ + 1));
@@ -351,7 +350,6 @@ jx::ScriptResult DoublesIntegrator::run(double s0, double e0, double i0) {
     }
     if (!slow) JX_CHECK(explicit_coefficients(s, e, i));
     last_slow_ = slow;
-    if (slow) last_ce_ = ce_;
     log_coefficients();
     const double h = JX_TRY(step_from_tails(s, ce_, ci_));
     last_h = h;
