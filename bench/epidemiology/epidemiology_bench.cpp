@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <string>
 
 #include "hvnc/helpers.h"
 #include "solve_examples.h"
@@ -43,10 +42,9 @@ constexpr Example kExamples[] = {
     {"hvnc_smr_exact_ci", R"({"observed":25,"expected":18.4,"level":0.95})"},
 };
 
-// The SEIR peak with the worked example's rates and faster ones: the solve
-// from text to text whatever its outcome (the fastest were once refused
-// after running to the step cap). Their ratios to the worked example
-// are the growth of the work with the rates.
+// The SEIR peak with the worked example's rates and faster ones, each solved
+// from text to text. Their ratios to the worked example are the growth of
+// the work with the rates.
 struct SeirRates {
   const char* name;
   const char* inputs;
@@ -60,15 +58,6 @@ constexpr SeirRates kSeirRates[] = {
     {"beta=1.5/s", R"({"beta":"1.5 1/s","sigma":"2.3148148148148148e-06 1/s","gamma":"1.1574074074074074e-06 1/s","s0":0.99,"e0":0.008,"i0":0.002})"},
     {"sigma=1/s", R"({"beta":"5.787037037037037e-06 1/s","sigma":"1 1/s","gamma":"1.1574074074074074e-06 1/s","s0":0.99,"e0":0.008,"i0":0.002})"},
 };
-
-void seir_rates(benchmark::State& state, const char* inputs) {
-  const std::string request = std::string(R"({"key":"hvnc_epi_seir_peak","inputs":)") + inputs + R"(,"target":null})";
-  const jx::Model& model = hvnc::get_model();
-  for (auto _ : state) {
-    std::string answer = jx::solve_request_text(model, request);
-    benchmark::DoNotOptimize(answer);
-  }
-}
 
 // P(X <= k) at a count and a mean: the summed terms up to 1000, the
 // incomplete gamma function above.
@@ -84,7 +73,7 @@ const int kRegistered = [] {
   for (const Example& e : kExamples)
     bench_support::register_solve("epi_solve", e.key, e.key, e.inputs);
   for (const SeirRates& r : kSeirRates)
-    benchmark::RegisterBenchmark((std::string("epi_seir_peak_rates/") + r.name).c_str(), seir_rates, r.inputs);
+    bench_support::register_solve("epi_seir_peak_rates", r.name, "hvnc_epi_seir_peak", r.inputs);
   benchmark::RegisterBenchmark("epi_poisson_cdf/k=1000", poisson_cdf, int64_t{1000}, 1000.0);
   benchmark::RegisterBenchmark("epi_poisson_cdf/k=1e7", poisson_cdf, int64_t{10000000}, 1.0001e7);
   benchmark::RegisterBenchmark("epi_poisson_cdf/k=1e18", poisson_cdf, int64_t{1000000000000000000}, 1.000000003e18);

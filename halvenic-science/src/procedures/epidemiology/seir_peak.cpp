@@ -154,7 +154,7 @@ class DoublesIntegrator {
   }
 
   jx::Result<jx::Unit> explicit_coefficients(double s, double e, double i);
-  jx::Result<bool> slow_coefficients(double s, double i);
+  jx::Result<std::optional<double>> slow_coefficients(double s, double i);
   void log_coefficients();
   jx::Result<double> step_from_tails(double s, const Vec& ce, const Vec& ci);
   void shift_last_slow(double h);
@@ -167,8 +167,7 @@ class DoublesIntegrator {
   Vec powers_ = Vec(N_ + 1);
   Vec cs_ = Vec(N_ + 1), ce_ = Vec(N_ + 1), ci_ = Vec(N_ + 1), cu_ = Vec(N_ + 1), D_ = Vec(N_ + 1);
   Vec conv_ = Vec(N_ + 1), eold_ = Vec(N_ + 1), iold_ = Vec(N_ + 1), ce_next_ = Vec(N_ + 1);
-  Vec last_ce_ = Vec(N_ + 1);  // the last step's slow series of e, when last_slow_
-  bool last_slow_ = false;
+  bool last_slow_ = false;  // ce_ then still holds the last step's slow series of e
 };
 
 // Taylor coefficients of s, e and i at the state: (k + 1) s[k+1] = -R0 (s
@@ -223,10 +222,10 @@ jx::Result<double> DoublesIntegrator::step_from_tails(double s, const Vec& ce, c
   return h;
 }
 
-// eold_ := the last slow series of e moved to the point h further on: the
-// coefficients of c(x + h).
+// eold_ := the last slow series of e (still in ce_) moved to the point h
+// further on: the coefficients of c(x + h).
 void DoublesIntegrator::shift_last_slow(double h) {
-  eold_ = last_ce_;
+  eold_ = ce_;
   for (int64_t j = 0; j < N_; ++j)
     for (int64_t k = N_ - 1; k >= j; --k) eold_[k] = eold_[k] + eold_[k + 1] * h;
   owed_ += static_cast<uint64_t>(N_ * (N_ + 1));
@@ -234,10 +233,11 @@ void DoublesIntegrator::shift_last_slow(double h) {
 
 // The slow series at the state (s, i), from the guess eold_ of e's series:
 // sweeps that take s and i forward and e[k] from e[k+1] of the sweep
-// before, then e again from the top down. True when they converged (cs_,
-// ce_, ci_ then hold the series), false when they stopped converging or ran
+// before, then e again from the top down. The step the series set when the
+// sweeps converged (cs_, ce_, ci_ then hold the series, cu_ that of ln s and
+// powers_ the step's powers), nothing when they stopped converging or ran
 // out of sweeps.
-jx::Result<bool> DoublesIntegrator::slow_coefficients(double s, double i) {
+jx::Result<std::optional<double>> DoublesIntegrator::slow_coefficients(double s, double i) {
   const int64_t N = N_;
   const double R0 = R0_, q = q_;
   std::fill(iold_.begin(), iold_.end(), 0.0);
@@ -278,7 +278,7 @@ jx::Result<bool> DoublesIntegrator::slow_coefficients(double s, double i) {
     }
     if (converged) {
       ce_.swap(ce_next_);
-      return true;
+      return h;
     }
     if (sweep >= 3) {
       owed_ += 2;  // 0.5 last_de, < de
@@ -287,13 +287,13 @@ jx::Result<bool> DoublesIntegrator::slow_coefficients(double s, double i) {
         owed_ += 2;  // 0.5 last_di, < di
         stalled = 0.5 * last_di < di;
       }
-      if (stalled) return false;
+      if (stalled) return std::nullopt;
     }
     last_de = de, last_di = di;
     eold_.swap(ce_next_);
     iold_ = ci_;
   }
-  return false;
+  return std::nullopt;
 }
 
 jx::ScriptResult DoublesIntegrator::run(double s0, double e0, double i0) {
@@ -309,6 +309,7 @@ jx::ScriptResult DoublesIntegrator::run(double s0, double e0, double i0) {
 
   for (int64_t step = 0; step < kMaxSteps; ++step) {
     bool slow = false;
+    double h = 0.0;  // the step: a slow step's from its last sweep, else from the explicit tails
     if (skip > 0) {
       --skip;
     } else {
@@ -328,11 +329,12 @@ jx::ScriptResult DoublesIntegrator::run(double s0, double e0, double i0) {
         } else {
           std::fill(eold_.begin(), eold_.end(), 0.0);
         }
-        if (JX_TRY(slow_coefficients(s, i))) {
+        if (const std::optional<double> slow_h = JX_TRY(slow_coefficients(s, i))) {
           const double gap = e - ce_[0];
           owed_ += 3;  // e - e[0], 1e-15 |e|, <=
           if (std::fabs(gap) <= kTransientGap * std::fabs(e)) {
             slow = true;
+            h = *slow_h;
           } else {
             owed_ += 1;  // 0 < |e[0]|
             if (0.0 < std::fabs(ce_[0])) {
@@ -349,11 +351,12 @@ jx::ScriptResult DoublesIntegrator::run(double s0, double e0, double i0) {
         }
       }
     }
-    if (!slow) JX_CHECK(explicit_coefficients(s, e, i));
+    if (!slow) {
+      JX_CHECK(explicit_coefficients(s, e, i));
+      log_coefficients();
+      h = JX_TRY(step_from_tails(s, ce_, ci_));
+    }
     last_slow_ = slow;
-    if (slow) last_ce_ = ce_;
-    log_coefficients();
-    const double h = JX_TRY(step_from_tails(s, ce_, ci_));
     last_h = h;
     // A step of no length (a tail beyond the doubles) never reaches the peak.
     owed_ += 1;
@@ -363,7 +366,9 @@ jx::ScriptResult DoublesIntegrator::run(double s0, double e0, double i0) {
     }
     for (int64_t k = 0; k <= N; ++k) D_[k] = q * ce_[k] - ci_[k];
     owed_ += 2 * (N + 1);
-    set_powers(h);  // for the slope here and, past a peak test, the advance
+    // For the slope here and, past a peak test, the advance (a slow step's
+    // series left them set).
+    if (!slow) set_powers(h);
     const double dnew = series(D_);
     owed_ += 1;  // the first test of the slope
     if (!rising && 0.0 < dnew) {
@@ -433,6 +438,13 @@ struct Series {
   Nums cs, ce, ci;
 };
 
+// A slow step's series, with the series of ln s and the step they set.
+struct SlowSeries {
+  Series c;
+  Nums cu;
+  Num h;
+};
+
 // math.isfinite(x).
 jx::Result<bool> finite(const Num& x) {
   return jx::truth_value(JX_TRY(jx::call_math_function("isfinite", x)));
@@ -494,11 +506,11 @@ jx::Result<Nums> shifted(Nums c, const Num& h, int64_t N) {
 }
 
 // The slow series at (s, i) from the guess eold of e's series, as
-// DoublesIntegrator::slow_coefficients: the series, or nothing when the
-// sweeps did not converge.
-jx::Result<std::optional<Series>> slow_series(const Num& R0, const Num& neg_R0, const Num& q, const Num& s,
-                                              const Num& i, int64_t N, Nums eold, const Num& tail_power,
-                                              const Num& root_power) {
+// DoublesIntegrator::slow_coefficients: the series with that of ln s and
+// their step, or nothing when the sweeps did not converge.
+jx::Result<std::optional<SlowSeries>> slow_series(const Num& R0, const Num& neg_R0, const Num& q, const Num& s,
+                                                  const Num& i, int64_t N, Nums eold, const Num& tail_power,
+                                                  const Num& root_power) {
   Nums iold(N + 1, Num(0.0));
   Num last_de = 0.0, last_di = 0.0;
   for (int64_t sweep = 1; sweep <= kMaxSweeps; ++sweep) {
@@ -517,7 +529,7 @@ jx::Result<std::optional<Series>> slow_series(const Num& R0, const Num& neg_R0, 
     }
     c.ce[N] = CALC(R0 * conv[N] / q);
     for (int64_t k = N - 1; k >= 0; --k) c.ce[k] = CALC((R0 * conv[k] - Num(k + 1) * c.ce[k + 1]) / q);
-    const Nums cu = JX_TRY(log_series(neg_R0, c.ci, N));
+    Nums cu = JX_TRY(log_series(neg_R0, c.ci, N));
     const Num h = JX_TRY(step_from_tails(cu, s, c.ce, c.ci, N, tail_power, root_power));
     Num de = 0.0, di = 0.0;
     for (int64_t k = 0; k <= N; ++k) {
@@ -525,7 +537,8 @@ jx::Result<std::optional<Series>> slow_series(const Num& R0, const Num& neg_R0, 
       de = CALC(max(de, abs(c.ce[k] - eold[k]) * power));
       di = CALC(max(di, abs(c.ci[k] - iold[k]) * power));
     }
-    if (CALC(de <= kSweepTolerance * abs(c.ce[0]) && di <= kSweepTolerance * abs(c.ci[0]))) return c;
+    if (CALC(de <= kSweepTolerance * abs(c.ce[0]) && di <= kSweepTolerance * abs(c.ci[0])))
+      return SlowSeries{std::move(c), std::move(cu), h};
     if (sweep >= 3 && CALC(0.5 * last_de < de || 0.5 * last_di < di)) return std::nullopt;
     last_de = de, last_di = di;
     eold = std::move(c.ce);
@@ -557,17 +570,17 @@ jx::ScriptResult seir_taylor_peak(const jx::ScriptValue& R0, const jx::ScriptVal
   Nums last_ce;  // the last step's slow series of e; empty after an explicit step
 
   for (int64_t step = 0; step < kMaxSteps; ++step) {
-    std::optional<Series> slow;
+    std::optional<SlowSeries> slow;
     if (skip > 0) {
       --skip;
     } else if (CALC(wait_tau <= tau && gate_n * max(R0 * s, R0 * i, 1.0) <= q)) {
       Nums guess = last_ce.empty() ? Nums(N + 1, Num(0.0)) : JX_TRY(shifted(last_ce, last_h, N));
       slow = JX_TRY(slow_series(R0, neg_R0, q, s, i, N, std::move(guess), tail_power, root_power));
       if (slow) {
-        const Num gap = CALC(e - slow->ce[0]);  // the transient the slow series leaves out
+        const Num gap = CALC(e - slow->c.ce[0]);  // the transient the slow series leaves out
         if (!CALC(abs(gap) <= kTransientGap * abs(e))) {
-          if (CALC(0 < abs(slow->ce[0])))
-            wait_tau = CALC(tau + log(abs(gap) / (kTransientTarget * abs(slow->ce[0]))) / q);
+          if (CALC(0 < abs(slow->c.ce[0])))
+            wait_tau = CALC(tau + log(abs(gap) / (kTransientTarget * abs(slow->c.ce[0]))) / q);
           else
             skip = backoff_steps(++failures);
           slow.reset();
@@ -576,10 +589,17 @@ jx::ScriptResult seir_taylor_peak(const jx::ScriptValue& R0, const jx::ScriptVal
         skip = backoff_steps(++failures);
       }
     }
-    const Series c = slow ? std::move(*slow) : JX_TRY(explicit_series(R0, neg_R0, q, s, e, i, N));
+    Series c;
+    Nums cu;
+    Num h;
+    if (slow) {
+      c = std::move(slow->c), cu = std::move(slow->cu), h = slow->h;
+    } else {
+      c = JX_TRY(explicit_series(R0, neg_R0, q, s, e, i, N));
+      cu = JX_TRY(log_series(neg_R0, c.ci, N));
+      h = JX_TRY(step_from_tails(cu, s, c.ce, c.ci, N, tail_power, root_power));
+    }
     last_ce = slow ? c.ce : Nums();
-    const Nums cu = JX_TRY(log_series(neg_R0, c.ci, N));
-    const Num h = JX_TRY(step_from_tails(cu, s, c.ce, c.ci, N, tail_power, root_power));
     last_h = h;
     // A step of no length (a tail beyond the doubles) never reaches the peak.
     if (!CALC(0 < h)) return beyond_horizon();
