@@ -66,16 +66,17 @@ jx::ScriptResult procedure_hvnc_respiratory_mechanics_fit(Num P, Num Q, Num V);
 
 // The least-squares coefficients of y on the regressor columns (a list of
 // lists; a column of ones gives a constant term), in column order, as a new
-// list of floats: the normal equations' solution refined by least-squares
-// corrections from the Householder QR of the design matrix (the normal
-// equations alone would square its condition number), sums of products in
-// twice the precision; an exact fit keeps its exact coefficients. A
-// diagonal entry of R not above 1e-6 times the largest column norm (the
-// elimination's 1e-12 of the largest entry of X'X, whose pivots are R's
-// squared diagonal) is refused with "the equations are singular (the data
-// do not determine the parameters)"; sums of products beyond the doubles
-// are an Overflow error. A column shorter than y is the runtime's Index
-// error, and a longer one is read only up to len(y).
+// list of floats. Whether the data determine them is decided on the normal
+// equations X'X x = X'y, every entry the exactly rounded sum of the rounded
+// products: their elimination with partial pivoting refuses a pivot not
+// above 1e-12 times the largest |entry| of X'X with "the equations are
+// singular (the data do not determine the parameters)". Its solution is
+// then refined by least-squares corrections from the Householder QR of the
+// design matrix (the normal equations alone would square its condition
+// number), residuals in twice the precision; an exact fit keeps its exact
+// coefficients. An entry of X'X or X'y beyond the doubles is an Overflow
+// error. A column shorter than y is the runtime's Index error, and a longer
+// one is read only up to len(y).
 // Example: columns [[1, 2, 3, 4]] with y [2, 4, 6, 8] give [2.0].
 jx::ScriptResult fit_least_squares(const jx::ScriptValue& columns, const jx::ScriptValue& y);
 

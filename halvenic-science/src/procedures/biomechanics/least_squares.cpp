@@ -1,7 +1,8 @@
-// Ordinary least squares by Householder QR of the design matrix; Gaussian
-// elimination with partial pivoting on an augmented matrix and back
-// substitution for square systems; and the single-compartment respiratory
-// mechanics fit.
+// Ordinary least squares: the normal equations decide whether the data
+// determine a fit and give its start, Householder QR of the design matrix
+// refines it; Gaussian elimination with partial pivoting on an augmented
+// matrix and back substitution for square systems; and the
+// single-compartment respiratory mechanics fit.
 //
 // [SECTION] Least squares
 // [SECTION] Respiratory mechanics fit
@@ -15,6 +16,7 @@
 #include "jx/builtins.h"
 #include "jx/container.h"
 #include "jx/convert.h"
+#include "jx/exact_sum.h"
 
 namespace hvnc {
 
@@ -85,29 +87,44 @@ struct Dot2 {
 // The most refinement steps of a fit (see fit_least_squares).
 constexpr int kRefinements = 3;
 
-// The solution of the normal equations X'X x = X'y by Gaussian elimination
-// with partial pivoting (a tie keeps the upper row) and back substitution.
-// Only a starting point, exact where the data fit exactly in small numbers:
-// a zero pivot gives zeros. Sums of products beyond the doubles are an
-// Overflow error.
-jx::Result<std::vector<double>> normal_equations_start(const std::vector<std::vector<double>>& X,
+// The normal equations X'X x = X'y, each entry of X'X and X'y the exactly
+// rounded sum (math.fsum) of the rounded products, solved by Gaussian
+// elimination with partial pivoting (a tie keeps the upper row) and back
+// substitution. This elimination decides whether the data determine a fit:
+// a pivot not above 1e-12 times the largest |entry| of X'X is refused as
+// singular. Its pivots come from row exchanges among unsymmetric
+// remainders, so no test on another factorisation can stand in for it.
+// The solution is the start of the refinement (exact where the data fit
+// exactly in small numbers). An entry beyond the doubles is an Overflow
+// error: such data are out of range, not singular.
+jx::Result<std::vector<double>> solve_normal_equations(const std::vector<std::vector<double>>& X,
                                                        const std::vector<double>& Y) {
   const size_t k = X.size();
   std::vector<std::vector<double>> M(k, std::vector<double>(k + 1));
+  jx::ExactSum sum;
+  const auto exact_dot = [&sum](const std::vector<double>& a,
+                                const std::vector<double>& b) -> jx::Result<double> {
+    sum.clear();
+    for (size_t t = 0; t < b.size(); ++t) sum.add(a[t] * b[t]);
+    const double value = JX_TRY(sum.value()).as_float();
+    if (!std::isfinite(value)) return jx::overflow_error();
+    return value;
+  };
+  double scale = 0.0;
   for (size_t i = 0; i < k; ++i) {
     // Each product is the same either way round: X'X is exactly symmetric.
     for (size_t j = 0; j < i; ++j) M[i][j] = M[j][i];
-    for (size_t j = i; j < k; ++j) M[i][j] = dot(X[i], X[j], 0);
-    M[i][k] = dot(X[i], Y, 0);
-    for (size_t j = i; j <= k; ++j)
-      if (!std::isfinite(M[i][j])) return jx::overflow_error();
+    for (size_t j = i; j < k; ++j) M[i][j] = JX_TRY(exact_dot(X[i], X[j]));
+    M[i][k] = JX_TRY(exact_dot(X[i], Y));
+    for (size_t j = 0; j < k; ++j) scale = std::max(scale, std::fabs(M[i][j]));
   }
-  std::vector<double> x(k, 0.0);
+  if (scale == 0.0) scale = 1.0;
+
   for (size_t c = 0; c < k; ++c) {
     size_t p = c;
     for (size_t r = c + 1; r < k; ++r)
       if (std::fabs(M[p][c]) < std::fabs(M[r][c])) p = r;
-    if (!(M[p][c] != 0.0)) return x;
+    JX_CHECK(require(1e-12 * scale < std::fabs(M[p][c]), kSingular));
     std::swap(M[c], M[p]);
     for (size_t r = c + 1; r < k; ++r) {
       const double f = M[r][c] / M[c][c];
@@ -115,10 +132,11 @@ jx::Result<std::vector<double>> normal_equations_start(const std::vector<std::ve
       for (size_t j = c; j <= k; ++j) M[r][j] -= f * M[c][j];
     }
   }
+  std::vector<double> x(k, 0.0);
   for (size_t c = k; c-- > 0;) {
-    double sum = M[c][k];
-    for (size_t j = c + 1; j < k; ++j) sum -= M[c][j] * x[j];
-    x[c] = sum / M[c][c];
+    Dot2 s;
+    for (size_t j = c + 1; j < k; ++j) s.add(M[c][j] * x[j]);
+    x[c] = (M[c][k] - s.value()) / M[c][c];
   }
   return x;
 }
@@ -130,8 +148,9 @@ jx::Result<std::vector<double>> normal_equations_start(const std::vector<std::ve
 // and v from row c down.
 class HouseholderQr {
  public:
-  // Refuses a column whose |R[c][c]| is not above 1e-6 times `scale`.
-  static jx::Result<HouseholderQr> factor(std::vector<std::vector<double>> columns, double scale) {
+  // A column with nothing left from row c down gives R[c][c] = 0, and
+  // solve() then gives non-finite values.
+  static HouseholderQr factor(std::vector<std::vector<double>> columns) {
     HouseholderQr qr;
     qr.a_ = std::move(columns);
     const size_t k = qr.a_.size(), n = k == 0 ? 0 : qr.a_[0].size();
@@ -141,7 +160,6 @@ class HouseholderQr {
     for (size_t c = 0; c < k; ++c) {
       std::vector<double>& v = qr.a_[c];
       const double length = c < n ? norm(v, c) : 0.0;
-      JX_CHECK(require(1e-6 * scale < length, kSingular));
       const double head = v[c];
       qr.diagonal_[c] = head < 0.0 ? length : -length;
       v[c] = head - qr.diagonal_[c];
@@ -217,19 +235,10 @@ jx::ScriptResult fit_least_squares(const jx::ScriptValue& columns, const jx::Scr
   for (size_t c = 0; c < k; ++c) steps += static_cast<uint64_t>(n) * (2 * (k - c) + 2);
   JX_CHECK(jx::charge_work(steps));
 
-  // The start: the normal equations, which give data that fit exactly (in
-  // small whole numbers, say) their exact coefficients.
-  std::vector<double> x = JX_TRY(normal_equations_start(X, Y));
-
-  // The singularity test reads R's diagonal: the elimination on the normal
-  // matrix X'X refuses a pivot not above 1e-12 times its largest entry, the
-  // largest squared column norm; those pivots are the squares of R's
-  // diagonal, so here |R[c][c]| must exceed 1e-6 times the largest column
-  // norm (1.0 when every column is zero).
-  double scale = 0.0;
-  for (size_t j = 0; j < k; ++j) scale = std::max(scale, norm(X[j], 0));
-  if (scale == 0.0) scale = 1.0;
-  const HouseholderQr qr = JX_TRY(HouseholderQr::factor(X, scale));
+  // The normal equations decide whether the data determine a fit, and
+  // their solution is the start.
+  std::vector<double> x = JX_TRY(solve_normal_equations(X, Y));
+  const HouseholderQr qr = HouseholderQr::factor(X);
 
   // Then the least-squares corrections for the residual by QR, each residual
   // formed in twice the precision, until they only move the last bits. Each
@@ -245,6 +254,11 @@ jx::ScriptResult fit_least_squares(const jx::ScriptValue& columns, const jx::Scr
       residual[t] = d.value();
     }
     const std::vector<double> correction = qr.solve(residual);
+    // A zero column of R (never seen where the elimination passed) gives
+    // no correction: the start stands.
+    if (!std::all_of(correction.begin(), correction.end(),
+                     [](double d) { return std::isfinite(d); }))
+      break;
     // Done when the correction only moves the last bits: a further step
     // would move them by its own rounding.
     bool settled = true;
