@@ -1,7 +1,8 @@
 // Answers against exact references on edge inputs: the respiratory fit
 // refuses as singular exactly the data whose normal equations fail the
 // elimination's pivot test, and meets the exact least-squares solution
-// wherever it solves.
+// wherever it solves; Cohen's kappa of tables whose n^2 leaves the exact
+// doubles.
 // The table is data/fit_kappa_auc.tsv, written by
 // tools/gen/fit_kappa_auc_table.py: one request per row, every output it
 // names within the row's relative tolerance (1e-9, or 10 cond 1e-16 for a
@@ -65,9 +66,11 @@ TEST(fit_kappa_auc_test, against_exact_references) {
       EXPECT_NEAR(hvnc_test::value_of(values, name), want, row.tolerance * std::abs(want)) << name;
     }
   }
-  // Both sides of the fit's pivot test.
+  // Both sides of the fit's pivot test, and of kappa's one refusal.
   EXPECT_GE(solved["hvnc_respiratory_mechanics_fit"], 20);
   EXPECT_GE(refused["hvnc_respiratory_mechanics_fit"], 10);
+  EXPECT_GE(solved["hvnc_cohens_kappa"], 10);
+  EXPECT_GE(refused["hvnc_cohens_kappa"], 1);
 }
 
 }  // namespace

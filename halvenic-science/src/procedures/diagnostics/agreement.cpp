@@ -3,6 +3,7 @@
 // table (row i: rater A chose category i; column j: rater B chose j).
 #include <cstdint>
 
+#include "jx/fraction.h"
 #include "procedures/diagnostics/diagnostics.h"
 
 namespace hvnc {
@@ -21,6 +22,13 @@ jx::Result<bool> is_count(const Num& x) {
   return jx::value_eq(as_float, as_int);
 }
 
+// The float nearest a / b for two integers (an int or a big int each), b
+// above 0: the Fraction a/b, rounded once.
+jx::ScriptResult exact_quotient(const Num& a, const Num& b) {
+  const jx::ScriptValue parts[] = {a, b};
+  return jx::builtin_float(JX_TRY(jx::fraction_new(parts)));
+}
+
 }  // namespace
 
 jx::ScriptResult procedure_hvnc_cohens_kappa(Num counts) {
@@ -36,30 +44,35 @@ jx::ScriptResult procedure_hvnc_cohens_kappa(Num counts) {
     for (const jx::ScriptValue& x : JX_TRY(items_of(row)))
       JX_CHECK(require(JX_TRY(is_count(x)), "counts are whole numbers >= 0"));
 
-  Nums row_sums;
-  for (const jx::ScriptValue& row : rows) row_sums.push_back(JX_TRY(jx::builtin_sum(row)));
-  const Num n = JX_TRY(jx::builtin_sum(list_of(std::move(row_sums))));
-  JX_CHECK(require(0 < n, "the table is empty"));
-
-  const int64_t size = JX_TRY(jx::to_i64(k));
-  Nums diagonal;
-  for (int64_t i = 0; i < size; ++i) diagonal.push_back(CALC(item(item(counts, i), i)));
-  const Num agreed = JX_TRY(jx::builtin_sum(list_of(std::move(diagonal))));
-  const Num p_o = CALC(agreed / n);
-
-  Nums products;
-  for (int64_t i = 0; i < size; ++i) {
-    const Num row_margin = JX_TRY(jx::builtin_sum(CALC(item(counts, i))));
-    Nums column;
-    for (int64_t j = 0; j < size; ++j) column.push_back(CALC(item(item(counts, j), i)));
-    const Num column_margin = JX_TRY(jx::builtin_sum(list_of(std::move(column))));
-    products.push_back(CALC(row_margin * column_margin));
+  // The counts as exact integers: with n^2 beyond 2^53 a table's chance
+  // agreement no longer fits a double, and 1 - p_e cancels. kappa = (n d -
+  // S) / (n^2 - S), d the agreements and S the sum of the products of the
+  // margins, is formed exactly and rounded once; S reaches n^2 exactly when
+  // every subject lies in one diagonal cell.
+  const size_t size = rows.size();
+  Nums row_sums(size, Num(0)), column_sums(size, Num(0));
+  Num agreed = 0;
+  for (size_t i = 0; i < size; ++i) {
+    const Nums cells = JX_TRY(items_of(rows[i]));
+    for (size_t j = 0; j < size; ++j) {
+      const Num count = JX_TRY(jx::builtin_int(cells[j]));
+      row_sums[i] = CALC(row_sums[i] + count);
+      column_sums[j] = CALC(column_sums[j] + count);
+      if (i == j) agreed = CALC(agreed + count);
+    }
   }
-  // Exact while n * n stays below 2^53: p_e is 1 exactly when every subject
-  // lies in one diagonal cell.
-  const Num p_e = CALC(fsum(list_of(std::move(products))) / (n * n));
-  JX_CHECK(require(p_e < 1, "chance agreement is 1: kappa is undefined"));
-  const Num kappa = CALC((p_o - p_e) / (1 - p_e));
+  Num n = 0, chance = 0;
+  for (size_t i = 0; i < size; ++i) {
+    n = CALC(n + row_sums[i]);
+    chance = CALC(chance + row_sums[i] * column_sums[i]);
+  }
+  JX_CHECK(require(0 < n, "the table is empty"));
+  const Num n_squared = CALC(n * n);
+  JX_CHECK(require(chance < n_squared, "chance agreement is 1: kappa is undefined"));
+  const Num beyond_chance = CALC(n * agreed - chance);
+  const Num beyond_chance_at_most = CALC(n_squared - chance);
+  const Num kappa = JX_TRY(exact_quotient(beyond_chance, beyond_chance_at_most));
+  const Num p_o = JX_TRY(exact_quotient(agreed, n));
   return make_result({{"kappa", kappa}, {"p_observed", p_o}});
 }
 

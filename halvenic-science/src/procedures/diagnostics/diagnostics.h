@@ -44,7 +44,8 @@ jx::ScriptResult procedure_hvnc_dx_sensitivity_specificity_ci(Num TP, Num FN, Nu
 
 // hvnc_cohens_kappa: the unweighted kappa (p_o - p_e)/(1 - p_e) and the
 // observed agreement p_o of a k x k table (rows: rater A, columns: rater
-// B), p_e the sum of the products of the margins over n^2. Refusals, in
+// B), p_e the sum of the products of the margins over n^2; both formed from
+// the counts as exact integers and rounded once. Refusals, in
 // this order: "give a square k x k table of counts (2 to 8 categories)",
 // "counts are whole numbers >= 0" (the first entry that is negative, NaN,
 // infinite or fractional, in row order), "the table is empty", "chance
