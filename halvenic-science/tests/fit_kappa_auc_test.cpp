@@ -1,8 +1,9 @@
-// Answers against exact references on edge inputs: the respiratory fit
-// refuses as singular exactly the data whose normal equations fail the
+// Three answers against exact references on edge inputs: the respiratory
+// fit refuses as singular exactly the data whose normal equations fail the
 // elimination's pivot test, and meets the exact least-squares solution
 // wherever it solves; Cohen's kappa of tables whose n^2 leaves the exact
-// doubles.
+// doubles; the linear-up/log-down area of falls beyond the double range and
+// of nearly flat ones.
 // The table is data/fit_kappa_auc.tsv, written by
 // tools/gen/fit_kappa_auc_table.py: one request per row, every output it
 // names within the row's relative tolerance (1e-9, or 10 cond 1e-16 for a
@@ -71,6 +72,7 @@ TEST(fit_kappa_auc_test, against_exact_references) {
   EXPECT_GE(refused["hvnc_respiratory_mechanics_fit"], 10);
   EXPECT_GE(solved["hvnc_cohens_kappa"], 10);
   EXPECT_GE(refused["hvnc_cohens_kappa"], 1);
+  EXPECT_GE(solved["hvnc_pk_auc_trapezoid"], 10);
 }
 
 }  // namespace

@@ -3,10 +3,29 @@
 // bioavailability from an IV and an oral profile. The lists are plain
 // numbers in the user's units; the areas come out in (unit of C) x (unit of
 // t), and every sum of areas is exactly rounded (fsum).
+#include <cmath>
+
 #include "procedures/pk/pk.h"
 #include "procedures/pk/pk_steps.h"
 
 namespace hvnc {
+
+namespace {
+
+// dt (c1 - c2) / ln(c1 / c2) for 0 < c2 < c1. Within a factor 2, c1 - c2 is
+// exact and ln(c1 / c2) is log1p of the exact relative drop over c2 (the
+// ratio's own rounding would cost a nearly flat segment its digits); where
+// c1 / c2 leaves the doubles, ln c1 - ln c2 (the ratio would read as
+// infinite and the area as 0).
+jx::ScriptResult log_down_area(const Num& dt, const Num& c1, const Num& c2) {
+  const Num drop = CALC(c1 - c2);
+  if (CALC(c1 <= 2.0 * c2)) return calc(dt * drop / log1p(drop / c2));
+  const Num ratio = CALC(c1 / c2);
+  if (CALC(ratio < INFINITY)) return calc(dt * drop / log(ratio));
+  return calc(dt * drop / (log(c1) - log(c2)));
+}
+
+}  // namespace
 
 jx::ScriptResult procedure_hvnc_pk_auc_trapezoid(Num t, Num C, Num method) {
   const Num n = CALC(len(t));
@@ -30,7 +49,7 @@ jx::ScriptResult procedure_hvnc_pk_auc_trapezoid(Num t, Num C, Num method) {
     // Log-down only on a segment that falls strictly and stays above 0, so
     // no logarithm of 0 or of 1 is ever taken.
     if (CALC(logarithmic && 0 < c2 && c2 < c1))
-      areas.push_back(CALC(dt * (c1 - c2) / log(c1 / c2)));
+      areas.push_back(JX_TRY(log_down_area(dt, c1, c2)));
     else
       areas.push_back(CALC(dt * (c1 + c2) / 2.0));
   }
