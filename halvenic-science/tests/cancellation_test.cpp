@@ -62,12 +62,23 @@ TEST(cancellation_test, against_mpmath) {
     }
   }
   // Every place the table stands for.
-  const std::set<std::string> places = {
-      "hvnc_pk_two_compartment_bolus", "hvnc_epi_sir_final_size", "hvnc_epi_seir_final_size",
-      "hvnc_epi_sir_peak", "hvnc_epi_seir_growth_rate", "hvnc_pk_oral_concentration", "hvnc_pk_oral_peak",
-      "hvnc_pk_effect_site_concentration", "hvnc_postsynaptic_potential", "hvnc_epi_reed_frost_final_size",
-      "hvnc_odds_ratio_ci", "hvnc_relative_risk_ci", "hvnc_mri_spoiled_gradient_echo", "hvnc_mri_ernst_angle",
-      "hvnc_cable_steady_state", "hvnc_respiratory_mechanics_fit"};
+  const std::set<std::string> places = {"hvnc_pk_two_compartment_bolus",
+                                        "hvnc_epi_sir_final_size",
+                                        "hvnc_epi_seir_final_size",
+                                        "hvnc_epi_sir_peak",
+                                        "hvnc_epi_seir_growth_rate",
+                                        "hvnc_pk_oral_concentration",
+                                        "hvnc_pk_oral_peak",
+                                        "hvnc_pk_effect_site_concentration",
+                                        "hvnc_postsynaptic_potential",
+                                        "hvnc_epi_reed_frost_final_size",
+                                        "hvnc_odds_ratio_ci",
+                                        "hvnc_relative_risk_ci",
+                                        "hvnc_mri_spoiled_gradient_echo",
+                                        "hvnc_mri_ernst_angle",
+                                        "hvnc_cable_steady_state",
+                                        "hvnc_respiratory_mechanics_fit",
+                                        "hvnc_pk_two_compartment_micro_constants"};
   EXPECT_EQ(keys, places);
 }
 
