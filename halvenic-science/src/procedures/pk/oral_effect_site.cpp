@@ -3,6 +3,7 @@
 // compartment after an IV bolus, whose curve has the same two-exponential
 // form; and require_distinct_rates, the check every body of that form makes
 // before it divides by the difference of its two rate constants.
+#include "procedures/common/log_ratio.h"
 #include "procedures/pk/pk.h"
 
 namespace hvnc {
@@ -67,10 +68,11 @@ jx::ScriptResult procedure_hvnc_pk_oral_peak(Num F, Num D, Num V, Num ka, Num k)
   JX_CHECK(require_bioavailability(F));
   JX_CHECK(require_positive("the dose D and the volume V", {D, V}));
   JX_CHECK(require_distinct_rates(ka, k));
-  // ln(ka/k) / (ka - k), the logarithm as log1p((ka - k)/k) so that close
-  // rates keep its digits. For ka < k both logarithm and difference are
-  // negative and t_max positive.
-  const Num t_max = CALC(log1p((ka - k) / k) / (ka - k));
+  // ln(ka/k) / (ka - k), the logarithm by log_ratio so that close rates and
+  // rates far apart both keep its digits. For ka < k both logarithm and
+  // difference are negative and t_max positive.
+  const Num ln_rates = JX_TRY(log_ratio(ka, k));
+  const Num t_max = CALC(ln_rates / (ka - k));
   const Num C_max = CALC(F * D / V * exp(-k * t_max));
   return make_result({{"t_max", t_max}, {"C_max", C_max}});
 }
@@ -99,8 +101,9 @@ jx::ScriptResult procedure_hvnc_pk_effect_site_concentration(Num D, Num V, Num k
   const Num gap = JX_TRY(exponential_gap(k, ke0, t));
   const Num Ce = CALC(D / V * ke0 * gap);
   // The peak, where dCe/dt = 0 and Ce meets the plasma curve: ln(ke0/k) /
-  // (ke0 - k), the logarithm through log1p as for the oral peak.
-  const Num t_peak = CALC(log1p((ke0 - k) / k) / (ke0 - k));
+  // (ke0 - k), the logarithm by log_ratio as for the oral peak.
+  const Num ln_rates = JX_TRY(log_ratio(ke0, k));
+  const Num t_peak = CALC(ln_rates / (ke0 - k));
   const Num Ce_peak = CALC(D / V * exp(-k * t_peak));
   return make_result({{"Ce", Ce}, {"t_peak", t_peak}, {"Ce_peak", Ce_peak}});
 }
