@@ -26,10 +26,6 @@ jx::ScriptResult exponential_gap(const Num& k, const Num& ka, const Num& t) {
   return calc(exp(-slow * t) * -expm1(-width * t) / width);
 }
 
-// Terms of the series of the area below: n! outgrows h_n(u, v) (u <= 2,
-// v < 1) so fast that the 27th term is below 1e-17 of the sum.
-constexpr int kAreaTerms = 27;
-
 // ka times the integral of exponential_gap from 0 to t: the area of the
 // Bateman curve per unit of F D / V. With u = k t and v = ka t it is
 //   (1 - e^-u) / k - (e^-kt - e^-kat) / (ka - k)              for v >= 1,
@@ -44,17 +40,26 @@ jx::ScriptResult bateman_area(const Num& k, const Num& ka, const Num& t, const N
   if (!CALC(v < 1.0)) return calc(-expm1(-k * t) / k - gap);
   const Num u = CALC(k * t);
   if (CALC(2.0 < u)) return calc(ka * (-expm1(-u) / k + expm1(-v) / ka) / (ka - k));
+  const Num sum = JX_TRY(exp_second_difference(u, v));
+  return calc(ka * t * t * sum);
+}
+
+}  // namespace
+
+// Terms of the series: n! outgrows h_n(u, v) (u, v <= 2) so fast that the
+// 27th term is below 1e-17 of the sum.
+constexpr int kSecondDifferenceTerms = 27;
+
+jx::ScriptResult exp_second_difference(const Num& u, const Num& v) {
   Num h = 1.0, u_power = 1.0, factorial = 2.0, sum = 0.5;
-  for (int n = 3; n <= kAreaTerms; ++n) {
+  for (int n = 3; n <= kSecondDifferenceTerms; ++n) {
     u_power = CALC(u_power * u);
     h = CALC(v * h + u_power);
     factorial = CALC(factorial * n);
     sum = (n % 2 == 0) ? CALC(sum + h / factorial) : CALC(sum - h / factorial);
   }
-  return calc(ka * t * t * sum);
+  return sum;
 }
-
-}  // namespace
 
 jx::ScriptResult require_distinct_rates(const jx::ScriptValue& a, const jx::ScriptValue& b) {
   JX_CHECK(require_positive("the rate constants ka and k", {a, b}));
