@@ -79,7 +79,8 @@ TEST(cancellation_test, against_mpmath) {
                                         "hvnc_cable_steady_state",
                                         "hvnc_respiratory_mechanics_fit",
                                         "hvnc_pk_two_compartment_micro_constants",
-                                        "hvnc_pk_steady_state_oral"};
+                                        "hvnc_pk_steady_state_oral",
+                                        "hvnc_mri_inversion_recovery"};
   EXPECT_EQ(keys, places);
 }
 
