@@ -1,13 +1,16 @@
 // Answers whose formulas, written as differences, would cancel on edge
-// inputs keep their digits: the two-compartment bolus, the final sizes, the
-// SIR peak, the SEIR growth rate, the Bateman and effect-site curves and the
-// postsynaptic potential, Reed-Frost, intervals at levels next to 1, the
-// spoiled gradient echo and the Ernst angle, the cable and the respiratory
-// fit, against mpmath at 50 digits on the exact doubles of their inputs.
-// The table is data/cancellation.tsv, written by
+// inputs keep their digits: the two-compartment bolus and micro-constants,
+// the final sizes, the SIR peak, the SEIR growth rate, the Bateman and
+// effect-site curves and the postsynaptic potential with their peaks (rates
+// close together or far apart), the steady-state oral peak time,
+// Reed-Frost, intervals at levels next to 1, the spoiled gradient echo, the
+// Ernst angle and inversion recovery, the cable, the respiratory fit and the
+// FitzHugh-Nagumo fixed point, against mpmath at 50 digits on the exact
+// doubles of their inputs. The table is data/cancellation.tsv, written by
 // tools/gen/cancellation_table.py: one request per row, every output it
 // names within the row's relative tolerance (1e-9; 1e-7 for the fit beyond a
-// condition number of 1e6).
+// condition number of 1e6; 10 x condition x 1e-16 for an inversion-recovery
+// Mz_ratio next to its null, where that is larger).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,7 +83,8 @@ TEST(cancellation_test, against_mpmath) {
                                         "hvnc_respiratory_mechanics_fit",
                                         "hvnc_pk_two_compartment_micro_constants",
                                         "hvnc_pk_steady_state_oral",
-                                        "hvnc_mri_inversion_recovery"};
+                                        "hvnc_mri_inversion_recovery",
+                                        "hvnc_fitzhugh_nagumo_fixed_point"};
   EXPECT_EQ(keys, places);
 }
 
