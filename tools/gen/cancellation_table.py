@@ -20,7 +20,7 @@ places and their edge inputs:
   - spoiled gradient echo and Ernst angle: TR/T1 down to 1e-12, small angles;
   - cable: L/lambda down to 1e-12;
   - respiratory mechanics fit: near-constant flows, condition numbers of the
-    design matrix from 1e2 to 1e8;
+    design matrix from 1e2 to 1e6 (beyond, these fits are refused);
   - two-compartment micro-constants: k12 small beside alpha + beta (alpha
     next to beta, a tiny coefficient);
   - oral peak, effect-site peak, postsynaptic peak: one rate (time constant)
@@ -39,6 +39,7 @@ inversion-recovery Mz_ratio whose condition number makes that larger (the
 note gives the condition number).
 """
 import json
+import math
 
 import mpmath
 from mpmath import acos, cos, degrees, erfinv, exp, expm1, lambertw, log, matrix, mp, mpf, pi, sin, sqrt, svd_r, tanh
@@ -322,15 +323,37 @@ fit_row([5.2, 9.8, 13.1, 15.9, 18.6, 20.2], [0.5, 0.5, 0.45, 0.4, 0.35, 0.3], [0
         "worked example")
 # Flows q0 (1 + delta eta_t), volumes rising, pressures from R = 3, E = 25,
 # P0 = 5 with a small fixed disturbance: the condition number grows as
-# 1 / (q0 delta), while R's diagonal stays above the singularity bound.
+# 1 / (q0 delta). A fit whose normal equations, each entry an exactly
+# rounded sum, eliminated with partial pivoting in doubles, meet a pivot of
+# at most 1e-12 of their largest entry is refused as singular by the
+# capability: it has no least-squares answer here, and is left out.
 ETA = [0.3, -0.7, 1.0, -0.2, 0.5, -1.0, 0.8, -0.4, 0.1, -0.6, 0.9, -0.3]
 NOISE = [0.4, -0.1, -0.5, 0.9, -0.8, 0.2, 0.6, -0.9, 0.3, -0.2, 0.7, -0.6]
+
+
+def singular_by_elimination(Q, V):
+    cols = [Q, V, [1.0] * len(Q)]
+    A = [[math.fsum(a * b for a, b in zip(ci, cj)) for cj in cols] for ci in cols]
+    scale = max(abs(x) for r in A for x in r)
+    for c in range(3):
+        p = max(range(c, 3), key=lambda r: (abs(A[r][c]), -r))
+        A[c], A[p] = A[p], A[c]
+        if not 1e-12 * scale < abs(A[c][c]):
+            return True
+        for r in range(c + 1, 3):
+            f = A[r][c] / A[c][c]
+            for k in range(c, 3):
+                A[r][k] -= f * A[c][k]
+    return False
+
+
 for q0, delta, noise in [(0.5, 1e-2, 1e-3), (0.5, 1e-4, 1e-6), (0.5, 3e-6, 1e-9), (0.05, 3e-6, 1e-10),
                          (0.005, 3e-6, 1e-12), (0.001, 1e-5, 1e-12)]:
     Q = [float(q0 * (1 + delta * e)) for e in ETA]
     V = [float(0.05 * t) for t in range(len(ETA))]
     P = [float(3.0 * qq + 25.0 * vv + 5.0 + noise * z) for qq, vv, z in zip(Q, V, NOISE)]
-    fit_row(P, Q, V, f"flow {q0} (1 + {delta} eta), disturbance {noise}")
+    if not singular_by_elimination(Q, V):
+        fit_row(P, Q, V, f"flow {q0} (1 + {delta} eta), disturbance {noise}")
 
 # 11. Two-compartment micro-constants: k12 = A B (alpha - beta)^2 / ((A + B)
 # (A beta + B alpha)), the exact value of alpha + beta - k21 - k10.
