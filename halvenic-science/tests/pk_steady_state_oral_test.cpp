@@ -49,9 +49,12 @@ TEST(pk_steady_state_oral_test, body) {
       {"tau = 0", 0.8, 250, 35, 1.2, 0.15, 0, kDose},
       {"ka = k", 0.8, 250, 35, 0.15, 0.15, 8, kBateman},
       {"ka within a relative 1e-6 of k", 0.8, 250, 35, 0.15 * (1 + 5e-7), 0.15, 8, kBateman},
+      // mpmath: t_max_ss = 3.21860185793987, C_max_ss = 5.0458263903571 (the
+      // logarithm of a ratio next to 1 gave 3.21860185792 and 5.04582639037).
       {"ka = 0.9999 k", 0.8, 250, 35, 0.15 * 0.9999, 0.15, 8,
-       "{'C_max_ss': 5.04582639037, 't_max_ss': 3.21860185792, 'C_min_ss': 4.22943079065}"},
-      {"a zero rate", 0.8, 250, 35, 0, 0.15, 8, "Value: the rate constants ka and k must be a positive number"},
+       "{'C_max_ss': 5.04582639036, 't_max_ss': 3.21860185794, 'C_min_ss': 4.22943079065}"},
+      {"a zero rate", 0.8, 250, 35, 0, 0.15, 8,
+       "Value: the rate constants ka and k must be a positive number"},
       // The dose group comes before the rates.
       {"D = 0 and ka = k", 0.8, 0, 35, 0.15, 0.15, 8, kDose},
   };

@@ -45,13 +45,17 @@ TEST(pk_two_compartment_test, micro_constants_body) {
   const Case cases[] = {
       // The worked example in hours and litres.
       {"example", 100, 6, 1.5, 2, 0.15,
-       "{'V1': 12.5, 'k10': 0.461538461538, 'k12': 0.700961538462, 'k21': 0.4875, 'CL': 5.76923076923, "
+       "{'V1': 12.5, 'k10': 0.461538461538, 'k12': 0.700961538462, 'k21': 0.4875, 'CL': "
+       "5.76923076923, "
        "'Vss': 30.4733727811}"},
       {"alpha below beta", 100, 6, 0.1, 2, beta, kAlphaBeta},
       {"alpha equal to beta", 100, 6, beta, 2, beta, kAlphaBeta},
       {"alpha above beta by a relative 1e-10", 100, 6, beta * (1 + 1e-10), 2, beta, kAlphaBeta},
+      // k12 = 1.12499997744e-19 (mpmath); alpha + beta - k21 - k10 gave
+      // -2.77555756156e-17, a negative rate constant.
       {"alpha above beta by a relative 2e-9", 100, 6, beta * (1 + 2e-9), 2, beta,
-       "{'V1': 12.5, 'k10': 0.150000000225, 'k12': -2.77555756156e-17, 'k21': 0.150000000075, 'CL': 1.87500000281, "
+       "{'V1': 12.5, 'k10': 0.150000000225, 'k12': 1.12499997744e-19, 'k21': 0.150000000075, 'CL': "
+       "1.87500000281, "
        "'Vss': 12.5}"},
       // Positivity first, even with alpha below beta.
       {"a zero coefficient", 100, 0, 0.1, 2, beta, kMicroPositive},

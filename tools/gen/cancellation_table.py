@@ -20,15 +20,26 @@ places and their edge inputs:
   - spoiled gradient echo and Ernst angle: TR/T1 down to 1e-12, small angles;
   - cable: L/lambda down to 1e-12;
   - respiratory mechanics fit: near-constant flows, condition numbers of the
-    design matrix from 1e2 to 1e8.
+    design matrix from 1e2 to 1e6 (beyond, these fits are refused);
+  - two-compartment micro-constants: k12 small beside alpha + beta (alpha
+    next to beta, a tiny coefficient);
+  - oral peak, effect-site peak, postsynaptic peak: one rate (time constant)
+    1e8 to 1e300 times the other;
+  - steady-state oral peak time: k tau and ka tau down to 1e-12, close rates
+    at short and long intervals;
+  - inversion recovery: TR and TI down to 1e-12 of T1, TI next to the null;
+  - FitzHugh-Nagumo fixed point: b down to 1e-12.
 
 One row per request, tab-separated: capability key, inputs (a JSON object,
 SI units, every number the repr of its double), relative tolerance, the
 expected outputs as name=value separated by spaces (value the repr of the
-double nearest the exact answer), a note. The tolerance is 1e-9, and 1e-7
-for the fit beyond a condition number of 1e6 (the note gives it).
+double nearest the exact answer), a note. The tolerance is 1e-9, 1e-7 for
+the fit beyond a condition number of 1e6, and 10 x condition x 1e-16 for an
+inversion-recovery Mz_ratio whose condition number makes that larger (the
+note gives the condition number).
 """
 import json
+import math
 
 import mpmath
 from mpmath import acos, cos, degrees, erfinv, exp, expm1, lambertw, log, matrix, mp, mpf, pi, sin, sqrt, svd_r, tanh
@@ -312,15 +323,179 @@ fit_row([5.2, 9.8, 13.1, 15.9, 18.6, 20.2], [0.5, 0.5, 0.45, 0.4, 0.35, 0.3], [0
         "worked example")
 # Flows q0 (1 + delta eta_t), volumes rising, pressures from R = 3, E = 25,
 # P0 = 5 with a small fixed disturbance: the condition number grows as
-# 1 / (q0 delta), while R's diagonal stays above the singularity bound.
+# 1 / (q0 delta). A fit whose normal equations, each entry an exactly
+# rounded sum, eliminated with partial pivoting in doubles, meet a pivot of
+# at most 1e-12 of their largest entry is refused as singular by the
+# capability: it has no least-squares answer here, and is left out.
 ETA = [0.3, -0.7, 1.0, -0.2, 0.5, -1.0, 0.8, -0.4, 0.1, -0.6, 0.9, -0.3]
 NOISE = [0.4, -0.1, -0.5, 0.9, -0.8, 0.2, 0.6, -0.9, 0.3, -0.2, 0.7, -0.6]
+
+
+def singular_by_elimination(Q, V):
+    cols = [Q, V, [1.0] * len(Q)]
+    A = [[math.fsum(a * b for a, b in zip(ci, cj)) for cj in cols] for ci in cols]
+    scale = max(abs(x) for r in A for x in r)
+    for c in range(3):
+        p = max(range(c, 3), key=lambda r: (abs(A[r][c]), -r))
+        A[c], A[p] = A[p], A[c]
+        if not 1e-12 * scale < abs(A[c][c]):
+            return True
+        for r in range(c + 1, 3):
+            f = A[r][c] / A[c][c]
+            for k in range(c, 3):
+                A[r][k] -= f * A[c][k]
+    return False
+
+
 for q0, delta, noise in [(0.5, 1e-2, 1e-3), (0.5, 1e-4, 1e-6), (0.5, 3e-6, 1e-9), (0.05, 3e-6, 1e-10),
                          (0.005, 3e-6, 1e-12), (0.001, 1e-5, 1e-12)]:
     Q = [float(q0 * (1 + delta * e)) for e in ETA]
     V = [float(0.05 * t) for t in range(len(ETA))]
     P = [float(3.0 * qq + 25.0 * vv + 5.0 + noise * z) for qq, vv, z in zip(Q, V, NOISE)]
-    fit_row(P, Q, V, f"flow {q0} (1 + {delta} eta), disturbance {noise}")
+    if not singular_by_elimination(Q, V):
+        fit_row(P, Q, V, f"flow {q0} (1 + {delta} eta), disturbance {noise}")
+
+# 11. Two-compartment micro-constants: k12 = A B (alpha - beta)^2 / ((A + B)
+# (A beta + B alpha)), the exact value of alpha + beta - k21 - k10.
+def micro_constants(D, A, alpha, B, beta, note):
+    D_, A_, a, B_, b = (m(v) for v in (D, A, alpha, B, beta))
+    V1 = D_ / (A_ + B_)
+    k21 = (A_ * b + B_ * a) / (A_ + B_)
+    k10 = a * b / k21
+    k12 = A_ * B_ * (a - b) ** 2 / ((A_ + B_) * (A_ * b + B_ * a))
+    row("hvnc_pk_two_compartment_micro_constants",
+        {"D": q(D, "kg"), "A": q(A, "kg/m^3"), "alpha": q(alpha, "1/s"), "B": q(B, "kg/m^3"), "beta": q(beta, "1/s")},
+        [("V1", V1), ("k10", k10), ("k12", k12), ("k21", k21), ("CL", k10 * V1), ("Vss", V1 * (1 + k12 / k21))], note)
+
+
+H = 1 / 3600  # 1/h in 1/s, as the unit table gives it
+for D, A, alpha, B, beta, note in [
+        (100 * 1e-6, 0.006, 1.5 * H, 0.002, 1.49999999 * H, "alpha = 1.5 1/h, beta = 1.49999999 1/h"),
+        (1e-4, 0.006, 1.5 * H, 6e-13, 0.15 * H, "B = 6e-10 mg/L"),
+        (1e-4, 6e-13, 1.5 * H, 0.002, 0.15 * H, "A = 6e-10 mg/L"),
+        (1.0, 1.0, 1.0 + 2e-9, 1.0, 1.0, "alpha = beta (1 + 2e-9)"),
+        (1.0, 1.0, 1.00001, 3.0, 1.0, "alpha = 1.00001 beta"),
+        (1.0, 1.0, 1.0, 1e-15, 1e-6, "B = 1e-15 A, beta = 1e-6 alpha"),
+        (1e-4, 0.006, 1.5 * H, 0.002, 0.15 * H, "worked example")]:
+    micro_constants(D, A, alpha, B, beta, note)
+
+
+# 12. Peak times at rates far apart: ln(ka/k)/(ka - k) and what follows from it.
+with mp.workdps(80):
+    for ka, k, note in [(1e-15, 1e-3, "ka = 1e-12 k"), (1e-3, 1e-15, "ka = 1e12 k"), (1e-11, 1e-3, "ka = 1e-8 k"),
+                        (2.5e-4, 1e-3, "ka = k / 4"), (1e-300, 1.0, "ka = 1e-300 k")]:
+        F, D, V = 0.8, 0.00025, 0.035
+        ka_, k_ = m(ka), m(k)
+        t_max = log(ka_ / k_) / (ka_ - k_)
+        C_max = m(F) * m(D) / m(V) * exp(-k_ * t_max)
+        row("hvnc_pk_oral_peak", {"F": F, "D": q(D, "kg"), "V": q(V, "m^3"), "ka": q(ka, "1/s"), "k": q(k, "1/s")},
+            [("t_max", t_max), ("C_max", C_max)], note)
+    for ke0, k, t, note in [(1e-15, 1e-3, 1000.0, "ke0 = 1e-12 k"), (1.0, 1e-9, 5.0, "ke0 = 1e9 k"),
+                            (1e-12, 1e-3, 3e4, "ke0 = 1e-9 k, long time")]:
+        D, V = 1e-05, 0.02
+        ke0_, k_, t_ = m(ke0), m(k), m(t)
+        Ce = m(D) / m(V) * ke0_ / (ke0_ - k_) * (exp(-k_ * t_) - exp(-ke0_ * t_))
+        t_peak = log(ke0_ / k_) / (ke0_ - k_)
+        Ce_peak = m(D) / m(V) * exp(-k_ * t_peak)
+        row("hvnc_pk_effect_site_concentration",
+            {"D": q(D, "kg"), "V": q(V, "m^3"), "k": q(k, "1/s"), "ke0": q(ke0, "1/s"), "t": q(t, "s")},
+            [("Ce", Ce), ("t_peak", t_peak), ("Ce_peak", Ce_peak)], note)
+    for tau_m, tau_s, t, note in [(0.01, 1e-14, 1e-13, "tau_s = 1e-12 tau_m"),
+                                  (1e-14, 0.01, 0.002, "tau_s = 1e12 tau_m"),
+                                  (0.01, 1e-10, 5e-10, "tau_s = 1e-8 tau_m")]:
+        R_m, I0 = 2e8, -3e-11
+        tm, ts, t_ = m(tau_m), m(tau_s), m(t)
+        A = m(R_m) * m(I0) * ts / (ts - tm)
+        V = lambda x: A * (exp(-x / ts) - exp(-x / tm))
+        t_peak = tm * ts * log(ts / tm) / (ts - tm)
+        row("hvnc_postsynaptic_potential",
+            {"tau_m": q(tau_m, "s"), "tau_s": q(tau_s, "s"), "R_m": q(R_m, "ohm"), "I0": q(I0, "A"), "t": q(t, "s")},
+            [("V_t", V(t_)), ("t_peak", t_peak), ("V_peak", V(t_peak))], note)
+
+
+# 13. Steady-state oral dosing: the peak of the superposed Bateman curves,
+# t_max = ln(ka (1 - e^-k tau) / (k (1 - e^-ka tau))) / (ka - k).
+with mp.workdps(120):  # short intervals at close rates cancel some 40 digits
+    for ka, k, tau, note in [(1e-10, 5e-11, 1.0, "k tau = 5e-11, ka tau = 1e-10"),
+                             (2e-12, 1e-12, 1.0, "k tau = 1e-12, ka = 2 k"),
+                             (5e-11, 1e-10, 1.0, "ka tau = 5e-11, ka = k / 2"),
+                             (0.3, 0.1, 1e-3, "k tau = 1e-4, ka = 3 k"),
+                             (1e-3, 1e-12, 1.0, "k tau = 1e-12, ka tau = 1e-3"),
+                             (1.5, 0.5, 1.0, "k tau = 0.5, ka tau = 1.5"),
+                             (2.2, 0.9, 1.0, "k tau = 0.9, ka tau = 2.2"),
+                             (1.000002, 1.0, 0.01, "ka = 1.000002 k, k tau = 0.01"),
+                             (1.000002, 1.0, 1.5, "ka = 1.000002 k, k tau = 1.5"),
+                             (1.000002, 1.0, 10.0, "ka = 1.000002 k, k tau = 10"),
+                             (0.999998, 1.0, 5.0, "ka = 0.999998 k, k tau = 5"),
+                             (1.2 * H, 0.15 * H, 8 * 3600.0, "worked example"),
+                             (0.15 * H, 1.2 * H, 8 * 3600.0, "worked example, rates swapped")]:
+        F, D, V = 0.8, 0.00025, 0.035
+        ka_, k_, tau_ = m(ka), m(k), m(tau)
+        r_k, r_a = -expm1(-k_ * tau_), -expm1(-ka_ * tau_)
+        c = m(F) * m(D) * ka_ / (m(V) * (ka_ - k_))
+        curve = lambda x: c * (exp(-k_ * x) / r_k - exp(-ka_ * x) / r_a)
+        t_max = log(ka_ * r_k / (k_ * r_a)) / (ka_ - k_)
+        row("hvnc_pk_steady_state_oral",
+            {"F": F, "D": q(D, "kg"), "V": q(V, "m^3"), "ka": q(ka, "1/s"), "k": q(k, "1/s"), "tau": q(tau, "s")},
+            [("C_max_ss", curve(t_max)), ("t_max_ss", t_max), ("C_min_ss", curve(tau_))], note)
+
+
+# 14. Inversion recovery: Mz/M0 = 1 - 2 e^(-TI/T1) + e^(-TR/T1), TI_null =
+# T1 ln(2 / (1 + e^(-TR/T1))). Mz has the condition number
+# (2 a e^-a + b e^-b + |b e^-b - 2 a e^-a|) / |Mz| (a = TI/T1, b = TR/T1),
+# which is large near the null: there the row holds Mz to 10 x condition x
+# 1e-16 and TI_null gets a row of its own at 1e-9.
+def inversion_recovery(T1, TR, TI, note):
+    T1_, TR_, TI_ = m(T1), m(TR), m(TI)
+    a, b = TI_ / T1_, TR_ / T1_
+    Mz = 1 - 2 * exp(-a) + exp(-b)
+    TI_null = T1_ * log(2 / (1 + exp(-b)))
+    cond = (2 * a * exp(-a) + b * exp(-b) + abs(b * exp(-b) - 2 * a * exp(-a))) / abs(Mz)
+    inputs = {"T1": q(T1, "s"), "TR": q(TR, "s"), "TI": q(TI, "s")}
+    tol = max(TOL, float(10 * cond * mpf("1e-16")))
+    if tol == TOL:
+        row("hvnc_mri_inversion_recovery", inputs, [("Mz_ratio", Mz), ("TI_null", TI_null)], note)
+    else:
+        row("hvnc_mri_inversion_recovery", inputs, [("Mz_ratio", Mz)], f"{note}, condition {float(cond):.2g}",
+            float(f"{tol:.2g}"))
+        row("hvnc_mri_inversion_recovery", inputs, [("TI_null", TI_null)], note)
+
+
+with mp.workdps(80):
+    for T1, TR, TI, note in [(1.0, 1e-8, 5e-9, "TR/T1 = 1e-8, TI = TR/2"),
+                             (1.0, 1e-4, 5e-5, "TR/T1 = 1e-4, TI = TR/2"),
+                             (0.7, 1e-8, 5e-9, "TR/T1 = 1.4e-8, TI = TR/2, T1 = 0.7 s"),
+                             (1.0, 1e-8, 9e-9, "TR/T1 = 1e-8, TI = 0.9 TR"),
+                             (1.0, 1e-8, 3e-9, "TR/T1 = 1e-8, TI = 0.3 TR"),
+                             (1.0, 1e-12, 1e-15, "TR/T1 = 1e-12, TI = TR/1000"),
+                             (1.0, 1e-6, 4.9999975e-07, "TR/T1 = 1e-6, TI next to the null"),
+                             (0.25, 2.0, 0.15, "worked example"),
+                             (4.0, 9.0, 2.5, "worked example"),
+                             (1.0, 1000.0, 0.5, "documented: e^(-TR/T1) underflows")]:
+        inversion_recovery(T1, TR, TI, note)
+
+
+# 15. FitzHugh-Nagumo fixed point: v* the real root of (b/3) v^3 + (1 - b) v
+# + a - b I, w* = (v* + a)/b.
+def fitzhugh_nagumo(a, b, eps, I, note):
+    a_, b_, e_, I_ = m(a), m(b), m(eps), m(I)
+    with mp.workdps(100):
+        roots = mp.polyroots([b_ / 3, 0, 1 - b_, a_ - b_ * I_], maxsteps=500, extraprec=500)
+        v = min(roots, key=lambda r: abs(mp.im(r))).real
+        w = (v + a_) / b_
+    row("hvnc_fitzhugh_nagumo_fixed_point", {"a": float(a), "b": float(b), "eps": float(eps), "I": float(I)},
+        [("v_star", v), ("w_star", w), ("trace", 1 - v * v - e_ * b_), ("determinant", e_ * (1 - b_ + b_ * v * v))],
+        note)
+
+
+for a, b, eps, I, note in [(0.7, 1e-12, 0.08, 0.0, "b = 1e-12"),
+                           (0.7, 1e-6, 0.08, 0.5, "b = 1e-6, I = 0.5"),
+                           (0.7, 1e-3, 0.08, 0.0, "b = 1e-3"),
+                           (-2.0, 1e-9, 0.08, 1.0, "b = 1e-9, a = -2"),
+                           (0.7, 1e-12, 0.08, 1e6, "b = 1e-12, I = 1e6"),
+                           (0.7, 0.8, 0.08, 0.0, "worked example"),
+                           (0.7, 0.8, 0.08, 0.5, "worked example, I = 0.5")]:
+    fitzhugh_nagumo(a, b, eps, I, note)
 
 print(f"# generated by tools/gen/cancellation_table.py (mpmath {mpmath.__version__}, {DPS} digits)")
 print("# key\tinputs\ttolerance\toutputs\tnote")

@@ -39,10 +39,22 @@ jx::ScriptResult procedure_hvnc_mri_spoiled_gradient_echo(Num M0, Num TR, Num TE
 jx::ScriptResult procedure_hvnc_mri_inversion_recovery(Num T1, Num TR, Num TI) {
   JX_CHECK(require_positive("T1, TR and TI", {T1, TR, TI}));
   JX_CHECK(require(TI < TR, "TI must be shorter than TR"));
-  const Num E = CALC(exp(-TR / T1));
-  const Num Mz_ratio = CALC(1.0 - 2.0 * exp(-TI / T1) + E);
-  // 1 + E lies in [1, 2]: the logarithm's argument stays in [1, 2].
-  const Num TI_null = CALC(T1 * log(2.0 / (1.0 + E)));
+  // 1 - 2 e^-a + e^-(a + c) with a = TI/T1, c = (TR - TI)/T1, written with
+  // m(x) = 1 - e^-x (as -expm1) as m(a) m(c) + (e^-c - e^-a), and that
+  // difference as e^-c m(a - c) for TI >= TR - TI, -e^-a m(c - a) below: the
+  // first form never cancels, and a TR and TI far below T1 keep their digits
+  // (1 - 2 e^-a + e^-b cancels to 0 there). a - c = (2 TI - TR)/T1 is formed
+  // from differences that are exact where it is small.
+  const Num rest = CALC(TR - TI);
+  const Num a = CALC(TI / T1);
+  const Num c = CALC(rest / T1);
+  const Num both = CALC(-expm1(-a) * -expm1(-c));
+  const Num Mz_ratio = CALC(rest <= TI) ? CALC(both + exp(-c) * -expm1(-((TI - rest) / T1)))
+                                        : CALC(both - exp(-a) * -expm1(-((TR - 2.0 * TI) / T1)));
+  // ln(2 / (1 + E)) with E = e^(-TR/T1) = 1 - m: log1p(m / (2 - m)), which
+  // keeps the digits of a TR far below T1 (2 / (1 + E) is then next to 1).
+  const Num recovered = CALC(-expm1(-TR / T1));
+  const Num TI_null = CALC(T1 * log1p(recovered / (2.0 - recovered)));
   return make_result({{"Mz_ratio", Mz_ratio}, {"TI_null", TI_null}});
 }
 

@@ -21,7 +21,15 @@ jx::ScriptResult procedure_hvnc_fitzhugh_nagumo_fixed_point(Num a, Num b, Num ep
     break;
   }
   const Num v = JX_TRY(bisect(f, CALC(-R), R, Num(400)));
-  const Num w = CALC((v + a) / b);
+  // At the fixed point w* = (v* + a)/b = v* - v*^3/3 + I. The first form
+  // divides the rounding of v* by b, and v* + a cancels when b is small
+  // (v* is then next to -a); the second multiplies it by |1 - v*^2|. Each
+  // form's bound on that error, in units of the rounding: the first form
+  // unless the second's bound is below a quarter of its own.
+  const Num nullcline_bound = CALC((abs(v) + abs(a)) / b);
+  const Num cubic_bound = CALC(abs(v) + abs(pow(v, 3)) / 3.0 + abs(I) + abs(1.0 - v * v) * abs(v));
+  const Num w =
+      CALC(4.0 * cubic_bound < nullcline_bound) ? CALC(v - pow(v, 3) / 3.0 + I) : CALC((v + a) / b);
   const Num trace = CALC(1.0 - v * v - eps * b);
   const Num determinant = CALC(eps * (1.0 - b + b * v * v));  // > 0 for 0 < b < 1
   const Num stable = jx::ScriptValue::from_bool(CALC(trace < 0));

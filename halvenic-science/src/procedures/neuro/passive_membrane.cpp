@@ -1,6 +1,7 @@
 // The passive RC membrane: its voltage under a constant current, the firing
 // rate of the leaky integrate-and-fire neuron built on it, and its response
 // to an exponentially decaying synaptic current.
+#include "procedures/common/log_ratio.h"
 #include "procedures/neuro/neuro.h"
 
 namespace hvnc {
@@ -39,9 +40,11 @@ jx::ScriptResult procedure_hvnc_postsynaptic_potential(Num tau_m, Num tau_s, Num
                    "tau_s equals tau_m: the difference-of-exponentials form does not apply"));
   const Num A = CALC(R_m * I0 * tau_s / (tau_s - tau_m));
   const Num potential = exponential_difference_curve(A, tau_s, tau_m);
-  // tau_m tau_s ln(tau_s/tau_m) / (tau_s - tau_m), the logarithm as
-  // log1p((tau_s - tau_m)/tau_m) so that close time constants keep its digits.
-  const Num t_peak = CALC(tau_m * tau_s * log1p((tau_s - tau_m) / tau_m) / (tau_s - tau_m));
+  // tau_m tau_s ln(tau_s/tau_m) / (tau_s - tau_m), the logarithm by
+  // log_ratio so that close time constants and far-apart ones both keep its
+  // digits.
+  const Num ln_ratio = JX_TRY(log_ratio(tau_s, tau_m));
+  const Num t_peak = CALC(tau_m * tau_s * ln_ratio / (tau_s - tau_m));
   const Num V_t = CALC(call(potential, t));
   const Num V_peak = CALC(call(potential, t_peak));
   return make_result({{"V_t", V_t}, {"t_peak", t_peak}, {"V_peak", V_peak}});

@@ -3,6 +3,7 @@
 // compartment after an IV bolus, whose curve has the same two-exponential
 // form; and require_distinct_rates, the check every body of that form makes
 // before it divides by the difference of its two rate constants.
+#include "procedures/common/log_ratio.h"
 #include "procedures/pk/pk.h"
 
 namespace hvnc {
@@ -25,10 +26,6 @@ jx::ScriptResult exponential_gap(const Num& k, const Num& ka, const Num& t) {
   return calc(exp(-slow * t) * -expm1(-width * t) / width);
 }
 
-// Terms of the series of the area below: n! outgrows h_n(u, v) (u <= 2,
-// v < 1) so fast that the 27th term is below 1e-17 of the sum.
-constexpr int kAreaTerms = 27;
-
 // ka times the integral of exponential_gap from 0 to t: the area of the
 // Bateman curve per unit of F D / V. With u = k t and v = ka t it is
 //   (1 - e^-u) / k - (e^-kt - e^-kat) / (ka - k)              for v >= 1,
@@ -43,17 +40,26 @@ jx::ScriptResult bateman_area(const Num& k, const Num& ka, const Num& t, const N
   if (!CALC(v < 1.0)) return calc(-expm1(-k * t) / k - gap);
   const Num u = CALC(k * t);
   if (CALC(2.0 < u)) return calc(ka * (-expm1(-u) / k + expm1(-v) / ka) / (ka - k));
+  const Num sum = JX_TRY(exp_second_difference(u, v));
+  return calc(ka * t * t * sum);
+}
+
+}  // namespace
+
+// Terms of the series: n! outgrows h_n(u, v) (u, v <= 2) so fast that the
+// 27th term is below 1e-17 of the sum.
+constexpr int kSecondDifferenceTerms = 27;
+
+jx::ScriptResult exp_second_difference(const Num& u, const Num& v) {
   Num h = 1.0, u_power = 1.0, factorial = 2.0, sum = 0.5;
-  for (int n = 3; n <= kAreaTerms; ++n) {
+  for (int n = 3; n <= kSecondDifferenceTerms; ++n) {
     u_power = CALC(u_power * u);
     h = CALC(v * h + u_power);
     factorial = CALC(factorial * n);
     sum = (n % 2 == 0) ? CALC(sum + h / factorial) : CALC(sum - h / factorial);
   }
-  return calc(ka * t * t * sum);
+  return sum;
 }
-
-}  // namespace
 
 jx::ScriptResult require_distinct_rates(const jx::ScriptValue& a, const jx::ScriptValue& b) {
   JX_CHECK(require_positive("the rate constants ka and k", {a, b}));
@@ -67,10 +73,11 @@ jx::ScriptResult procedure_hvnc_pk_oral_peak(Num F, Num D, Num V, Num ka, Num k)
   JX_CHECK(require_bioavailability(F));
   JX_CHECK(require_positive("the dose D and the volume V", {D, V}));
   JX_CHECK(require_distinct_rates(ka, k));
-  // ln(ka/k) / (ka - k), the logarithm as log1p((ka - k)/k) so that close
-  // rates keep its digits. For ka < k both logarithm and difference are
-  // negative and t_max positive.
-  const Num t_max = CALC(log1p((ka - k) / k) / (ka - k));
+  // ln(ka/k) / (ka - k), the logarithm by log_ratio so that close rates and
+  // rates far apart both keep its digits. For ka < k both logarithm and
+  // difference are negative and t_max positive.
+  const Num ln_rates = JX_TRY(log_ratio(ka, k));
+  const Num t_max = CALC(ln_rates / (ka - k));
   const Num C_max = CALC(F * D / V * exp(-k * t_max));
   return make_result({{"t_max", t_max}, {"C_max", C_max}});
 }
@@ -99,8 +106,9 @@ jx::ScriptResult procedure_hvnc_pk_effect_site_concentration(Num D, Num V, Num k
   const Num gap = JX_TRY(exponential_gap(k, ke0, t));
   const Num Ce = CALC(D / V * ke0 * gap);
   // The peak, where dCe/dt = 0 and Ce meets the plasma curve: ln(ke0/k) /
-  // (ke0 - k), the logarithm through log1p as for the oral peak.
-  const Num t_peak = CALC(log1p((ke0 - k) / k) / (ke0 - k));
+  // (ke0 - k), the logarithm by log_ratio as for the oral peak.
+  const Num ln_rates = JX_TRY(log_ratio(ke0, k));
+  const Num t_peak = CALC(ln_rates / (ke0 - k));
   const Num Ce_peak = CALC(D / V * exp(-k * t_peak));
   return make_result({{"Ce", Ce}, {"t_peak", t_peak}, {"Ce_peak", Ce_peak}});
 }

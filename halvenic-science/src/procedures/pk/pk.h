@@ -89,6 +89,12 @@ jx::ScriptResult procedure_hvnc_pk_intermittent_infusion_steady_state(Num R0, Nu
 // entry constant (ka, or ke0: the texts still name ka), b the elimination
 // constant; either may be the larger. Gives None.
 jx::ScriptResult require_distinct_rates(const jx::ScriptValue& a, const jx::ScriptValue& b);
+// The second divided difference of e^-x at 0, u and v, (e^-u - 1) / u -
+// (e^-v - 1) / v all over u - v (1/2 at u = v = 0), by its series 1/2! -
+// h_1(u, v)/3! + h_2(u, v)/4! - ..., h_m(u, v) = u^m + u^(m-1) v + ... + v^m,
+// which keeps its digits for close or small u and v. For 0 <= u, v <= 2
+// only: the sum stops after the terms that reach below 1e-17 of it there.
+jx::ScriptResult exp_second_difference(const Num& u, const Num& v);
 // hvnc_pk_oral_peak: t_max = ln(ka / k) / (ka - k) and C_max of an oral dose
 // (0 < F <= 1).
 jx::ScriptResult procedure_hvnc_pk_oral_peak(Num F, Num D, Num V,

@@ -15,7 +15,13 @@ jx::ScriptResult procedure_hvnc_pk_two_compartment_micro_constants(Num D, Num A,
   const Num V1 = CALC(D / (A + B));
   const Num k21 = CALC((A * beta + B * alpha) / (A + B));
   const Num k10 = CALC(alpha * beta / k21);
-  const Num k12 = CALC(alpha + beta - k21 - k10);
+  // k12 = alpha + beta - k21 - k10 cancels when k12 is small beside alpha +
+  // beta; the same quantity is A B (alpha - beta)^2 / ((A + B) (A beta + B
+  // alpha)), here as the product of A / (A + B) <= 1, alpha - beta and
+  // B (alpha - beta) / (A beta + B alpha) < 1, so that no factor leaves the
+  // range that alpha and beta themselves are in.
+  const Num spread = CALC(alpha - beta);
+  const Num k12 = CALC(A / (A + B) * spread * (B * spread / (A * beta + B * alpha)));
   const Num CL = CALC(k10 * V1);
   const Num Vss = CALC(V1 * (1.0 + k12 / k21));
   return make_result({{"V1", V1}, {"k10", k10}, {"k12", k12}, {"k21", k21}, {"CL", CL}, {"Vss", Vss}});
