@@ -15,6 +15,7 @@
 #include "app/app.h"
 #include "app/input_queue.h"
 #include "app/keyboard.h"
+#include "app/outside_text.h"
 #include "app/panels.h"
 #include "shell_fixture.h"
 #include "zorvik/workers.h"
@@ -461,6 +462,31 @@ TEST(keyboard_test, bad_bytes_pasted_into_the_fields) {
   run_workers(gui, *state, shell);
   ASSERT_TRUE(view.result);
   EXPECT_EQ(view.result->outcome, "INVALID_INPUT");
+}
+
+// The command line's question is outside text too: it reaches the Ask box
+// as valid UTF-8, and the box can be edited.
+TEST(keyboard_test, an_asked_question_is_valid_utf8) {
+  GuiContext gui;
+  Shell shell = test_shell();
+  auto state = create_app(
+      LaunchOptions{std::nullopt, std::string("light"), std::string("qqq \xC3\x80\xF0")}, shell);
+  EXPECT_EQ(state->ask_text, "qqq \u00c0\uFFFD");
+  EXPECT_TRUE(state->question_outcome);
+  run_workers(gui, *state, shell);
+  play(gui, *state, shell, Typing().tab().key(GuiContext::kRight).type("!"));
+  EXPECT_EQ(state->ask_text, "qqq \u00c0\uFFFD!");
+}
+
+// A character the window system reports typed: surrogates and numbers past
+// U+10FFFF are no characters.
+TEST(keyboard_test, typed_characters) {
+  const std::pair<uint32_t, uint32_t> cases[] = {
+      {'a', 'a'},           {0x00B5, 0x00B5},   {0xD7FF, 0xD7FF},     {0xD800, 0xFFFD},
+      {0xDFFF, 0xFFFD},     {0xE000, 0xE000},   {0xFFFD, 0xFFFD},     {0x1F600, 0x1F600},
+      {0x10FFFF, 0x10FFFF}, {0x110000, 0xFFFD}, {0xFFFFFFFF, 0xFFFD},
+  };
+  for (const auto& [typed, handed] : cases) EXPECT_EQ(ui::typed_character(typed), handed) << typed;
 }
 
 // A column pasted into a list input reads as the list; a spreadsheet block
