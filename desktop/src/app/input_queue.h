@@ -17,7 +17,7 @@
 //   queue.push(InputEvent::shortcut_event(Shortcut::ctrl_k));
 //   queue.push(InputEvent::character('b'));
 //   queue.push(InputEvent::mouse_button(0, 1, 200, 140));
-//   bool more = queue.feed(shell, window, sinks);
+//   bool more = queue.feed(shell, InputSinks{window, &key, &character, &mouse});
 #pragma once
 
 #include <cstdint>
