@@ -449,15 +449,14 @@ stop_app
 # engine's for the Cox capability with its covariate emptied, in both
 # themes (to look at).
 for theme in light dark; do
+  [[ $theme == light ]] && good=128a5e bad=b43a2a || good=3dd69b bad=ff8a7a
   start_app --theme "$theme" --ask "BMI for 70 kg and 1.75 m"
   asked=$out/window-$theme-reader-message.png
-  sleep 1
-  shot "$asked"
+  wait_for_colour "$asked" "$bad" 20 330 0 1320 860 || fail "no reader's message (see $asked)"
   settle "$asked" || fail "the window does not come to rest (see $asked)"
   stop_app
   start_app --theme "$theme" --open halvenic_science/hvnc_cox_hazard_ratio
   cox=$out/window-$theme-cox-needs-input.png
-  [[ $theme == light ]] && good=128a5e bad=b43a2a || good=3dd69b bad=ff8a7a
   wait_for_colour "$cox" "$good" 20 330 0 1320 860 || fail "no Cox answer (see $cox)"
   settle "$cox" || fail "the window does not come to rest (see $cox)"
   # The covariate x: the sixth stop (Ask box, search box, overview link,
