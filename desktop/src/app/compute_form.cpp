@@ -132,9 +132,12 @@ void input_row(FormRow& row, size_t index, const Palette& pal,
                        : row.type == "matrix" ? "e.g. [[1, 2], [3, 4]]"
                        : row.required         ? ""
                                               : "leave empty for the default";
-    // A pasted column or spreadsheet block keeps its separators.
-    const ui::PasteRule paste =
-        row.type == "matrix" ? ui::PasteRule::matrix_rows : ui::PasteRule::blanks;
+    // A pasted column or spreadsheet block keeps its separators: a list's
+    // blanks, a matrix's rows; in a field of one number the values stay
+    // apart, so that a column is refused rather than read as one number.
+    const ui::PasteRule paste = row.type == "vector"   ? ui::PasteRule::blanks
+                                : row.type == "matrix" ? ui::PasteRule::matrix_rows
+                                                       : ui::PasteRule::one_value;
     if (field("##value", hint, row.value, entry_w, focus_here, paste)) compute_requested = true;
   }
   if (has_unit) {

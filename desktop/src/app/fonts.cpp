@@ -86,8 +86,10 @@ bool in_first_frame(FontFamily family, float size) {
   return false;
 }
 
-// Characters the interface itself writes beyond the documents' own.
-constexpr const char* kInterfaceText = "☀☾·—…•↑↓−×÷±≤≥≈≠°µ²³⁻¹√∞∑∫∂ΔλμπστωΩ";
+// Characters the interface itself writes beyond the documents' own (U+FFFD
+// stands for the bytes of a pasted text that are not UTF-8; with it, it is
+// also the glyph of a character no font has).
+constexpr const char* kInterfaceText = "☀☾·—…•↑↓−×÷±≤≥≈≠°µ²³⁻¹√∞∑∫∂ΔλμπστωΩ\uFFFD";
 
 // Blocks a typed value or a unit is likely to use: Latin, Greek,
 // punctuation, super- and subscripts. (Every symbol the documents write is

@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "app/fonts.h"
 #include "app/keyboard.h"
+#include "app/outside_text.h"
 #include "app/panels.h"
 #include "app/theme.h"
 #include "app/ui.h"
@@ -44,7 +45,8 @@ std::unique_ptr<AppState> create_app(const LaunchOptions& options, Shell& shell)
   }
 
   if (options.ask) {
-    state->ask_text = *options.ask;
+    // The command line's bytes are whatever the caller passed.
+    state->ask_text = ui::valid_utf8(*options.ask);
     submit_question(*state, shell);
   } else if (options.open) {
     const std::string_view open = *options.open;
@@ -164,13 +166,19 @@ void panel_edge(ImVec2 a, ImVec2 b, ImU32 colour) {
   dl->PopClipRect();
 }
 
+// The About window's name (its title, and the identity it is known by).
+const std::string& about_title() {
+  static const std::string title = "About " + window_title() + "##about";
+  return title;
+}
+
 void about_window(AppState& state, const Palette& pal) {
   if (!state.about_open) return;
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   ImGui::SetNextWindowSizeConstraints(ImVec2(420.0f, 0.0f), ImVec2(420.0f, FLT_MAX));
   bool open = true;
-  const std::string title = "About " + window_title() + "##about";
+  const std::string& title = about_title();
   if (ImGui::Begin(title.c_str(), &open,
                    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize |
@@ -192,16 +200,19 @@ void update(AppState& state, Shell& shell) {
   // the window's key queue, so a focused field never sees them. Enter
   // presses the item that shows the keyboard focus (a button or link
   // reached with Tab); with none, and no field or list open, it computes.
-  if (std::exchange(shell.pending_ctrl_k, false)) state.focus_search = true;
-  // Escape closes the About window, unless a text field was being edited
-  // (Escape is the field's then).
-  if (state.about_open && ui::key_pressed(ImGuiKey_Escape) && !ImGui::IsAnyItemActive())
+  // While About is open the keyboard stays in it: Tab goes round its own
+  // items (it has none), and the shortcuts and Enter do nothing behind it.
+  // Escape closes it, unless a text field was being edited (the user
+  // clicked into one behind it: Escape is the field's then).
+  const bool about = state.about_open;
+  if (std::exchange(shell.pending_ctrl_k, false) && !about) state.focus_search = true;
+  if (about && ui::key_pressed(ImGuiKey_Escape) && !ImGui::IsAnyItemActive())
     state.about_open = false;
-  ui::keyboard_frame_begin(shell);
+  ui::keyboard_frame_begin(shell, about ? ImHashStr(about_title().c_str()) : 0);
   if (std::exchange(shell.pending_ctrl_enter, false)) {
-    start_compute(state, shell);
-  } else if (ui::enter_pressed() && !ui::press_focused_item() && open_view(state) != nullptr &&
-             !ImGui::IsAnyItemActive() &&
+    if (!about) start_compute(state, shell);
+  } else if (!about && ui::enter_pressed() && !ui::press_focused_item() &&
+             open_view(state) != nullptr && !ImGui::IsAnyItemActive() &&
              !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
     start_compute(state, shell);
   }

@@ -1,4 +1,5 @@
-// The keyboard's events in arrival order, a frame's share at a time.
+// The keyboard's and mouse buttons' events in arrival order, a frame's
+// share at a time.
 #include "app/input_queue.h"
 
 #include "zorvik/app_state.h"
@@ -28,7 +29,7 @@ void request(Shell& shell, Shortcut s) {
 
 }  // namespace
 
-bool InputQueue::feed(Shell& shell, void* context, KeySink key, CharSink character) {
+bool InputQueue::feed(Shell& shell, const InputSinks& sinks) {
   bool fed = false;
   bool pressed = false;
   int keys_seen[8];  // the keys that changed in this frame's share
@@ -41,6 +42,14 @@ bool InputQueue::feed(Shell& shell, void* context, KeySink key, CharSink charact
         events_.pop_front();
         request(shell, e.shortcut);
         return !events_.empty();
+      case InputEvent::Kind::mouse:
+        // A press or release alone in its frame: the toolkit sees the
+        // button change once, at the place it happened, after the keys
+        // before it and before the keys after it.
+        if (fed) return true;
+        events_.pop_front();
+        sinks.mouse(sinks.context, e.key, e.action, e.x, e.y);
+        return !events_.empty();
       case InputEvent::Kind::key: {
         // The toolkit sees one state per key and frame: a key changes once
         // in a share (Down released and pressed again would be no press).
@@ -52,12 +61,12 @@ bool InputQueue::feed(Shell& shell, void* context, KeySink key, CharSink charact
         keys_seen[n_seen++] = e.key;
         if (e.action != kRelease) pressed = true;
         events_.pop_front();
-        key(context, e.key, e.scancode, e.action, e.mods);
+        sinks.key(sinks.context, e.key, e.scancode, e.action, e.mods);
         break;
       }
       case InputEvent::Kind::character:
         events_.pop_front();
-        character(context, e.codepoint);
+        sinks.character(sinks.context, e.codepoint);
         break;
     }
     fed = true;

@@ -12,34 +12,85 @@
 #include <utility>
 #include <vector>
 
+#include "app/outside_text.h"
 #include "zorvik/app_state.h"
 
 namespace zorvik::ui {
 
 // [SECTION] Paste
 
-std::string pasted_text(std::string_view clipboard, PasteRule rule) {
-  const bool rows = rule == PasteRule::matrix_rows &&
-                    clipboard.find('[') == std::string_view::npos;  // brackets carry the rows
+namespace {
+
+// The clipboard's text, valid UTF-8, with every line break as one "\n": CR
+// LF, CR, vertical tab, form feed, NEL, and the line and paragraph
+// separators (the toolkit would drop the first four and keep the others as
+// characters, and either way the values on both sides would run together).
+std::string with_line_feeds(std::string_view clipboard) {
+  const std::string text = valid_utf8(clipboard);
   std::string out;
-  out.reserve(clipboard.size() + clipboard.size() / 8);
-  const auto line_break = [&] {
-    if (!rows) {
-      out += ' ';
-      return;
-    }
-    // A row ends once: not before the first, not after a ";" already there.
-    const size_t last = out.find_last_not_of(' ');
-    out += last == std::string::npos || out[last] == ';' ? " " : "; ";
-  };
-  for (size_t i = 0; i < clipboard.size(); ++i) {
-    const char c = clipboard[i];
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const std::string_view rest = std::string_view(text).substr(i);
     if (c == '\r') {
-      if (i + 1 < clipboard.size() && clipboard[i + 1] == '\n') ++i;
-      line_break();
-    } else if (c == '\n') {
-      line_break();
-    } else if (c == '\t') {
+      if (rest.size() > 1 && rest[1] == '\n') ++i;
+      out += '\n';
+    } else if (c == '\v' || c == '\f') {
+      out += '\n';
+    } else if (rest.starts_with("\u0085")) {
+      out += '\n';
+      i += 1;
+    } else if (rest.starts_with("\u2028") || rest.starts_with("\u2029")) {
+      out += '\n';
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool is_gap(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// A field of one number: each run of blanks, tabs and line breaks that
+// holds a tab or a line break becomes ", " between two values and nothing
+// at either end; blanks alone stay as they are.
+std::string one_value(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  for (size_t i = 0; i < text.size();) {
+    if (!is_gap(text[i])) {
+      out += text[i++];
+      continue;
+    }
+    size_t end = i;
+    bool breaks = false;
+    for (; end < text.size() && is_gap(text[end]); ++end) breaks = breaks || text[end] != ' ';
+    if (!breaks) {
+      out.append(text.substr(i, end - i));
+    } else if (i > 0 && end < text.size()) {
+      out += ", ";
+    }
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string pasted_text(std::string_view clipboard, PasteRule rule) {
+  const std::string text = with_line_feeds(clipboard);
+  if (rule == PasteRule::one_value) return one_value(text);
+  const bool rows = rule == PasteRule::matrix_rows &&
+                    text.find('[') == std::string::npos;  // brackets carry the rows
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (const char c : text) {
+    if (c == '\n' && rows) {
+      // A row ends once: not before the first, not after a ";" already there.
+      const size_t last = out.find_last_not_of(' ');
+      out += last == std::string::npos || out[last] == ';' ? " " : "; ";
+    } else if (c == '\n' || c == '\t') {
       out += ' ';
     } else {
       out += c;
@@ -154,18 +205,21 @@ bool is_field(const std::vector<Stop>& stops, ImGuiID id) {
   return i >= 0 && stops[i].field;
 }
 
-void move_focus(Order& o, int step) {
+// Moves the focus `step` stops along `stops` (the last frame's order, or
+// the part of it inside the window that keeps the keyboard).
+void move_focus(Order& o, const std::vector<Stop>& stops, int step) {
   ImGuiContext& g = *GImGui;
-  const int n = static_cast<int>(o.last.size());
-  int at = index_of(o.last, g.ActiveId);
-  if (at < 0) at = index_of(o.last, g.NavId);
+  const int n = static_cast<int>(stops.size());
+  if (n == 0) return;
+  int at = index_of(stops, g.ActiveId);
+  if (at < 0) at = index_of(stops, g.NavId);
   if (at < 0) at = step > 0 ? n - 1 : 0;  // no stop has the focus: from the first (last) one
   int next = at;
   do {
     next = ((next + step) % n + n) % n;
-  } while (!o.last[next].enabled && next != at);
-  if (!o.last[next].enabled) return;
-  const Stop s = o.last[next];
+  } while (!stops[next].enabled && next != at);
+  if (!stops[next].enabled) return;
+  const Stop s = stops[next];
   ImGui::FocusWindow(s.window);
   if (!s.field) ImGui::ClearActiveID();
   ImGui::SetFocusID(s.id, s.window);
@@ -198,7 +252,7 @@ void tab_stop(bool text_field) {
       Stop{g.LastItemData.ID, g.CurrentWindow, g.LastItemData.Rect, text_field, enabled});
 }
 
-void keyboard_frame_begin(Shell& shell) {
+void keyboard_frame_begin(Shell& shell, ImGuiID keep_in) {
   Order& o = order();
   ImGuiContext& g = *GImGui;
   if (g.NavId != 0 && g.NavId != g.ActiveId && g.NavId != o.awaited && is_field(o.last, g.NavId))
@@ -206,7 +260,15 @@ void keyboard_frame_begin(Shell& shell) {
   const int step = std::exchange(shell.pending_tab, 0);
   // In an open list (a choice box) Tab does nothing.
   if (step == 0 || o.last.empty() || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) return;
-  move_focus(o, step);
+  if (keep_in == 0) {
+    move_focus(o, o.last, step);
+    return;
+  }
+  std::vector<Stop> inside;
+  for (const Stop& s : o.last) {
+    if (s.window->RootWindow->ID == keep_in) inside.push_back(s);
+  }
+  move_focus(o, inside, step);
 }
 
 bool press_focused_item() {

@@ -36,13 +36,20 @@ namespace zorvik::ui {
 // What a pasted line break or tab becomes in a single-line field, which
 // would otherwise drop it ("6\n7" would read 67).
 enum class PasteRule {
-  blanks,       // a blank: the separator of a list, and of anything else
+  blanks,       // a blank: the separator of a list, and of free text
   matrix_rows,  // a line break ends the matrix's row ("; "), a tab is a blank
+  // A field of one number: the engine reads "6 7" as 67, so values that
+  // stand on lines or cells of their own stay apart as "6, 7", which it
+  // refuses in words. Breaks and tabs before the first value and after the
+  // last (a copied cell ends with one) are dropped.
+  one_value,
 };
 
-// The clipboard text as a field with `rule` takes it. A CR LF pair is one
-// line break. In a matrix written with brackets, and right after a ";", a
-// line break is only a blank.
+// The clipboard text as a field with `rule` takes it: valid UTF-8 (see
+// valid_utf8 in app/outside_text.h), then the rule's separators. CR LF, CR,
+// vertical tab, form feed, NEL and U+2028/U+2029 are line breaks like LF.
+// In a matrix written with brackets, and right after a ";", a line break
+// is only a blank.
 std::string pasted_text(std::string_view clipboard, PasteRule rule);
 
 // Turns on the toolkit's keyboard navigation (the visible focus, Space on
@@ -74,9 +81,11 @@ void tab_stop(bool text_field);
 // Before the panels: carries out a pending Tab or Shift+Tab (the shell's
 // pending_tab): the focus goes to the next (previous) stop of the last
 // frame's order, after the item that has it, or to the first (last) stop
-// when no stop has it. A text field that has lost the focus stops showing
-// it, so that Enter then means Compute again.
-void keyboard_frame_begin(Shell& shell);
+// when no stop has it. With `keep_in`, the id of a window that keeps the
+// keyboard (About), only that window's stops take part, and Tab does
+// nothing when it has none. A text field that has lost the focus stops
+// showing it, so that Enter then means Compute again.
+void keyboard_frame_begin(Shell& shell, ImGuiID keep_in = 0);
 
 // When Enter was pressed this frame and an item other than a text field
 // shows the keyboard focus: presses that item (in the next frame) and

@@ -68,10 +68,13 @@ std::string elapsed_text(double ms);
 std::string group_thousands(uint64_t n);
 // A value of more than 1500 characters cut to 1500, a space and "…".
 std::string shown_value_text(std::string_view value);
-// A text of more than 300 characters (code points) shortened in the
-// middle: its first 150 and last 150 characters with " … " between.
-// The window quotes a question, and shows a message that repeats an input,
-// this way: a megabyte typed into a field is not laid out every frame.
+// A text of more than 2,000 characters (code points) shortened in the
+// middle: its first 1,000 and last 1,000 characters with " … " between;
+// a shorter one whole. The window shows messages and quotes a question
+// this way: every message the engine or the reader writes for ordinary
+// input is shown whole, while a megabyte typed into a field and repeated
+// in a message (which nobody could read anyway) is not laid out every
+// frame.
 std::string shortened_in_middle(std::string_view text);
 // Full Unicode upper case.
 std::string upper_case(std::string_view text);

@@ -77,7 +77,10 @@ std::string shown_value_text(std::string_view value) {
 }
 
 std::string shortened_in_middle(std::string_view text) {
-  constexpr size_t kHalf = 150;  // characters kept at each end
+  // The engine's and the reader's own messages run to about 500 characters
+  // (a list of missing inputs with an example, a reading's doubts); only a
+  // text that repeats a long input runs to thousands.
+  constexpr size_t kHalf = 1000;  // characters kept at each end
   // Only the ends are looked at, so a megabyte costs no more than a line.
   const size_t head = bytes_of_first_chars(text, kHalf);
   if (head + bytes_of_first_chars(text.substr(head), kHalf) == text.size()) return std::string(text);

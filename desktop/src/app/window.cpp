@@ -25,6 +25,7 @@
 #include "app/app.h"
 #include "app/fonts.h"
 #include "app/input_queue.h"
+#include "app/outside_text.h"
 #include "app/palette.h"
 #include "app/shader_context.h"
 #include "zorvik/catalogue.h"
@@ -77,9 +78,28 @@ void request_repaint() {
 
 Shell* shell_of(GLFWwindow* w) { return static_cast<Shell*>(glfwGetWindowUserPointer(w)); }
 
-// Keys and characters wait in arrival order; each frame takes its share
-// (app/input_queue.h). UI thread only.
+// Keys, characters and mouse buttons wait in arrival order; each frame
+// takes its share (app/input_queue.h). UI thread only.
 InputQueue g_input;
+
+// The mouse buttons as the queue has handed them over, and where the
+// pointer was at the last of them. The toolkit's back end reads the buttons
+// and the pointer from the window system when a frame begins; these replace
+// its buttons always, and its pointer in the frame a button is handed over
+// and while a button is held with events still waiting (the pointer may
+// have moved on since; the click happened here). UI thread only.
+constexpr int kMouseButtons = 5;  // the toolkit's
+struct QueuedMouse {
+  bool down[kMouseButtons] = {};
+  ImVec2 pos;
+  bool handed_over = false;  // in this frame's share
+};
+QueuedMouse g_mouse;
+// The pointer as the window system last reported it, in arrival order (the
+// position of a button event; asking the window system for it would give
+// where the pointer is now). UI thread only.
+bool g_pointer_known = false;
+double g_pointer_x = 0.0, g_pointer_y = 0.0;
 
 void to_toolkit_key(void* w, int key, int scancode, int action, int mods) {
   ImGui_ImplGlfw_KeyCallback(static_cast<GLFWwindow*>(w), key, scancode, action, mods);
@@ -87,11 +107,27 @@ void to_toolkit_key(void* w, int key, int scancode, int action, int mods) {
 void to_toolkit_char(void* w, uint32_t c) {
   ImGui_ImplGlfw_CharCallback(static_cast<GLFWwindow*>(w), c);
 }
+void to_toolkit_mouse(void*, int button, int action, float x, float y) {
+  g_mouse.down[button] = action != GLFW_RELEASE;
+  g_mouse.pos = ImVec2(x, y);
+  g_mouse.handed_over = true;
+}
 
 // Before a frame.
 void feed_input(GLFWwindow* w) {
-  if (g_input.feed(*shell_of(w), w, &to_toolkit_key, &to_toolkit_char))
-    g_activity.store(true);  // another frame takes the rest
+  const InputSinks sinks{w, &to_toolkit_key, &to_toolkit_char, &to_toolkit_mouse};
+  if (g_input.feed(*shell_of(w), sinks)) g_activity.store(true);  // another frame takes the rest
+}
+
+// After the back end has read the mouse for a frame, before the frame.
+void apply_queued_mouse(ImGuiIO& io) {
+  bool held = false;
+  for (int i = 0; i < kMouseButtons; ++i) {
+    io.MouseDown[i] = g_mouse.down[i];
+    held = held || g_mouse.down[i];
+  }
+  if (g_mouse.handed_over || (held && !g_input.empty())) io.MousePos = g_mouse.pos;
+  g_mouse.handed_over = false;
 }
 
 // Ctrl+K, Ctrl+Enter and Tab are the window's own: the widgets never see
@@ -120,10 +156,15 @@ void on_key(GLFWwindow*, int key, int scancode, int action, int mods) {
 
 // The back end's input callbacks, with a note that something happened: the
 // loop then draws a few frames (a click may change what the rest of its own
-// frame already drew).
-void on_mouse_button(GLFWwindow* w, int button, int action, int mods) {
+// frame already drew). A mouse button waits in the key queue, with the
+// pointer's place.
+void on_mouse_button(GLFWwindow* w, int button, int action, int) {
   g_activity.store(true);
-  ImGui_ImplGlfw_MouseButtonCallback(w, button, action, mods);
+  if (button < 0 || button >= kMouseButtons || action == GLFW_REPEAT) return;
+  double x = g_pointer_x, y = g_pointer_y;
+  if (!g_pointer_known) glfwGetCursorPos(w, &x, &y);  // no motion reported yet
+  g_input.push(
+      InputEvent::mouse_button(button, action, static_cast<float>(x), static_cast<float>(y)));
 }
 void on_scroll(GLFWwindow* w, double dx, double dy) {
   g_activity.store(true);
@@ -131,9 +172,14 @@ void on_scroll(GLFWwindow* w, double dx, double dy) {
 }
 void on_char(GLFWwindow*, unsigned int c) {
   g_activity.store(true);
-  g_input.push(InputEvent::character(c));
+  g_input.push(InputEvent::character(ui::typed_character(c)));
 }
-void on_cursor(GLFWwindow*, double, double) { g_activity.store(true); }
+void on_cursor(GLFWwindow*, double x, double y) {
+  g_activity.store(true);
+  g_pointer_known = true;
+  g_pointer_x = x;
+  g_pointer_y = y;
+}
 void on_refresh(GLFWwindow*) { g_activity.store(true); }
 
 void release_texture(uint64_t id) {
@@ -287,6 +333,7 @@ void release_start_up_memory(ShaderContext* shaders) {
 void draw_frame(GLFWwindow* w, AppState& state, Shell& shell) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplGlfw_NewFrame();
+  apply_queued_mouse(ImGui::GetIO());
   ImGui::NewFrame();
   update(state, shell);
   ImGui::Render();

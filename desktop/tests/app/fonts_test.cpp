@@ -86,7 +86,7 @@ TEST(fonts_test, glyphs_of_every_text) {
   GuiContext gui;
   std::vector<unsigned int> text_chars = wide_chars(hvnc::catalogue_json());
   for (std::string_view doc : {hvnc::index_json(), hvnc::pack_json(),
-                               std::string_view("☀☾·—…•↑↓−×÷±≤≥≈≠°µ²³⁻¹√∞∑∫∂ΔλμπστωΩ₀₁₂")}) {
+                               std::string_view("☀☾·—…•↑↓−×÷±≤≥≈≠°µ²³⁻¹√∞∑∫∂ΔλμπστωΩ₀₁₂\uFFFD")}) {
     for (unsigned int c : wide_chars(doc)) text_chars.push_back(c);
   }
   for (unsigned int c = 0x20; c < 0x7F; ++c) text_chars.push_back(c);

@@ -1,17 +1,21 @@
-// The window at the keyboard without a window: keys and characters go
-// through the window's key queue into frames as the window hands them over,
-// arriving all before the first frame or spread over the frames. What is
-// typed after Ctrl+K reaches the search box; Tab and Shift+Tab walk the
-// window in reading order; Enter presses what shows the keyboard focus, and
-// computes once a field is left; Escape closes About; pasted line breaks
-// and tabs become the field's separators; a result computed for other
-// inputs than the form holds is marked.
+// The window at the keyboard without a window: keys, characters and mouse
+// buttons go through the window's input queue into frames as the window
+// hands them over, arriving all before the first frame or spread over the
+// frames. What is typed after Ctrl+K reaches the search box; what is typed
+// before a click stays in the field it was typed into; Tab and Shift+Tab
+// walk the window in reading order; Enter presses what shows the keyboard
+// focus, and computes once a field is left; About keeps the keyboard and
+// one Escape closes it; a pasted clipboard reaches the fields as valid
+// UTF-8, with line breaks and tabs as the field's separators (a column in a
+// field of one number stays apart, and is refused); a result computed for
+// other inputs than the form holds is marked.
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
 #include "app/app.h"
 #include "app/input_queue.h"
 #include "app/keyboard.h"
+#include "app/outside_text.h"
 #include "app/panels.h"
 #include "shell_fixture.h"
 #include "zorvik/workers.h"
@@ -35,6 +39,12 @@ void to_toolkit_key(void*, int key, int, int action, int) {
   io.KeyShift = io.KeysDown[GuiContext::kLeftShift];
 }
 void to_toolkit_char(void*, uint32_t c) { ImGui::GetIO().AddInputCharacter(c); }
+// What the window does with a mouse button the queue hands over.
+void to_toolkit_mouse(void*, int button, int action, float x, float y) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.MouseDown[button] = action == kPress;
+  io.MousePos = ImVec2(x, y);
+}
 
 // The events the window's callbacks queue for what a person (or xdotool)
 // types.
@@ -77,6 +87,12 @@ struct Typing {
     events.push_back(InputEvent::shortcut_event(Shortcut::back_tab));
     return *this;
   }
+  // A click of the primary button (pressed and released at once).
+  Typing& click(ImVec2 at) {
+    events.push_back(InputEvent::mouse_button(0, kPress, at.x, at.y));
+    events.push_back(InputEvent::mouse_button(0, kRelease, at.x, at.y));
+    return *this;
+  }
 };
 
 // Frames of the window: `per_frame` events arrive before each frame (0: all
@@ -89,7 +105,7 @@ void play(GuiContext& gui, AppState& state, Shell& shell, const Typing& typing,
   for (int frame = 0; frame < 2000; ++frame) {
     const size_t n = per_frame == 0 ? typing.events.size() : per_frame;
     for (size_t i = 0; i < n && next < typing.events.size(); ++i) queue.push(typing.events[next++]);
-    queue.feed(shell, nullptr, &to_toolkit_key, &to_toolkit_char);
+    queue.feed(shell, InputSinks{nullptr, &to_toolkit_key, &to_toolkit_char, &to_toolkit_mouse});
     gui.frame(state, shell);
     if (next == typing.events.size() && queue.empty()) break;
   }
@@ -110,6 +126,22 @@ std::unique_ptr<AppState> start(GuiContext& gui, Shell& shell, std::optional<std
   run_workers(gui, *state, shell);
   gui.frame(*state, shell);
   return state;
+}
+
+// The centre of the item that holds the keyboard focus, on the screen.
+ImVec2 focused_centre() {
+  const ImGuiWindow* w = GImGui->NavWindow;
+  if (w == nullptr) return ImVec2(-1.0f, -1.0f);
+  const ImRect r = w->NavRectRel[0];
+  return ImVec2(w->Pos.x + (r.Min.x + r.Max.x) / 2.0f, w->Pos.y + (r.Min.y + r.Max.y) / 2.0f);
+}
+
+const FormRow& row_of(const CapabilityView& view, std::string_view symbol) {
+  for (const FormRow& r : view.form.rows) {
+    if (r.symbol == symbol) return r;
+  }
+  ADD_FAILURE() << "no input " << symbol;
+  return view.form.rows.at(0);
 }
 
 TEST(keyboard_test, what_is_typed_after_ctrl_k_reaches_the_search_box) {
@@ -208,14 +240,87 @@ TEST(keyboard_test, enter_after_a_field_is_left_computes) {
   EXPECT_FALSE(ImGui::IsAnyItemActive());
 }
 
-TEST(keyboard_test, escape_closes_about) {
+// Keys typed faster than the frames take them, then a click on another
+// field (a typing tool, a barcode reader, a slow machine): every key lands
+// in the field that had the focus when it was pressed.
+TEST(keyboard_test, a_click_waits_for_the_keys_before_it) {
+  for (size_t per_frame : {0, 1, 3}) {
+    SCOPED_TRACE(per_frame);
+    GuiContext gui;
+    Shell shell = test_shell();
+    auto state = start(gui, shell, "halvenic_science/hvnc_bmi");
+    CapabilityView& view = *open_view(*state);
+    // Where the mass and the height fields are.
+    play(gui, *state, shell, Typing().tab(4));
+    const ImVec2 mass = focused_centre();
+    play(gui, *state, shell, Typing().tab(2));
+    const ImVec2 height = focused_centre();
+    play(gui, *state, shell, Typing().key(GuiContext::kEscape));
+    ASSERT_FALSE(ImGui::IsAnyItemActive());
+    ASSERT_GT(height.y, mass.y - 1.0f);
+
+    const std::string digits = "123456789012345678901234567890";
+    play(gui, *state, shell,
+         Typing().click(mass).ctrl_key(GuiContext::kA).type(digits).click(height).type("9"),
+         per_frame);
+    EXPECT_EQ(row_of(view, "m").value, digits);
+    EXPECT_EQ(row_of(view, "h").value, "1.759") << "the click put the cursor at the end";
+  }
+}
+
+// While About is open the keyboard stays in it: Tab has nowhere to go
+// (About has no items of its own), nothing typed reaches a field behind it,
+// Ctrl+K, Ctrl+Enter and Enter do nothing behind it, and one Escape closes
+// it. Then the keyboard is the window's again.
+TEST(keyboard_test, about_keeps_the_keyboard) {
+  for (size_t per_frame : {0, 1}) {
+    SCOPED_TRACE(per_frame);
+    GuiContext gui;
+    Shell shell = test_shell();
+    auto state = start(gui, shell, "halvenic_science/hvnc_bmi");
+    const uint64_t counter = state->request_counter;
+    state->about_open = true;
+    gui.frame(*state, shell);
+    play(gui, *state, shell,
+         Typing()
+             .tab()
+             .type("x")
+             .back_tab()
+             .back_tab()
+             .type("y")
+             .key(GuiContext::kEnter)
+             .ctrl(Shortcut::ctrl_k)
+             .type("z")
+             .ctrl(Shortcut::ctrl_enter),
+         per_frame);
+    EXPECT_TRUE(state->about_open);
+    EXPECT_EQ(state->ask_text, "");
+    EXPECT_EQ(state->search_text, "");
+    EXPECT_EQ(open_view(*state)->form.rows[0].value, "70");
+    EXPECT_FALSE(ImGui::IsAnyItemActive());
+    EXPECT_EQ(state->request_counter, counter) << "nothing computed behind About";
+    EXPECT_FALSE(shell.hold_input);
+    play(gui, *state, shell, Typing().key(GuiContext::kEscape), per_frame);
+    EXPECT_FALSE(state->about_open) << "one Escape closes About";
+    play(gui, *state, shell, Typing().tab().type("a"), per_frame);
+    EXPECT_EQ(state->ask_text, "a");
+  }
+}
+
+// A field behind About that the user clicks into is the user's choice: it
+// keeps Escape while it is edited, and the next Escape closes About.
+TEST(keyboard_test, a_field_clicked_behind_about_keeps_escape) {
   GuiContext gui;
   Shell shell = test_shell();
   auto state = start(gui, shell, std::nullopt);
+  play(gui, *state, shell, Typing().tab());
+  const ImVec2 ask = focused_centre();
+  play(gui, *state, shell, Typing().key(GuiContext::kEscape));
   state->about_open = true;
   gui.frame(*state, shell);
-  // While the Ask box is edited, Escape is the field's.
-  play(gui, *state, shell, Typing().tab().type("x").key(GuiContext::kEscape));
+  play(gui, *state, shell, Typing().click(ask).type("x"));
+  EXPECT_EQ(state->ask_text, "x");
+  play(gui, *state, shell, Typing().key(GuiContext::kEscape));
   EXPECT_TRUE(state->about_open);
   play(gui, *state, shell, Typing().key(GuiContext::kEscape));
   EXPECT_FALSE(state->about_open);
@@ -240,11 +345,148 @@ TEST(keyboard_test, pasted_line_breaks_and_tabs_become_separators) {
       {"40 10;\n5 45", PasteRule::matrix_rows, "40 10; 5 45"},
       {"[[40, 10],\n [5, 45]]", PasteRule::matrix_rows, "[[40, 10],  [5, 45]]"},
       {"\u00b5s\t\u2212\n", PasteRule::blanks, "\u00b5s \u2212 "},
+      // Line breaks of every kind (the toolkit drops VT and FF, and keeps
+      // NEL and U+2028 as characters the engine then removes).
+      {"6\v7\f8\u00859\u202810\u202911", PasteRule::blanks, "6 7 8 9 10 11"},
+      {"40 10\u20285 45", PasteRule::matrix_rows, "40 10; 5 45"},
+      // A field of one number: values on lines or cells of their own stay
+      // apart, in a form the engine refuses; a copied cell's break is no
+      // separator.
+      {"6\n7", PasteRule::one_value, "6, 7"},
+      {"2\r\n5\r\n", PasteRule::one_value, "2, 5"},
+      {"0.9\n5", PasteRule::one_value, "0.9, 5"},
+      {"6\t7", PasteRule::one_value, "6, 7"},
+      {"6 \n\n 7", PasteRule::one_value, "6, 7"},
+      {"6\v7", PasteRule::one_value, "6, 7"},
+      {"6\u20287", PasteRule::one_value, "6, 7"},
+      {"2.5\r\n", PasteRule::one_value, "2.5"},
+      {"\n\t2.5\t\n", PasteRule::one_value, "2.5"},
+      {"70 kg\n", PasteRule::one_value, "70 kg"},
+      {"1 000", PasteRule::one_value, "1 000"},  // blanks alone: as typed
+      {"", PasteRule::one_value, ""},
+      {"\n", PasteRule::one_value, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.clipboard));
     EXPECT_EQ(ui::pasted_text(c.clipboard, c.rule), c.field);
   }
+}
+
+// Whatever the clipboard holds reaches the fields as valid UTF-8: each
+// ill-formed or unfinished sequence becomes U+FFFD (one for each maximal
+// part that could have begun a character), everything valid around it is
+// kept. The toolkit read past the end of a text ending inside a character,
+// and stopped at a byte that begins none.
+TEST(keyboard_test, a_pasted_clipboard_is_valid_utf8) {
+  using ui::PasteRule;
+  const std::string r = "\uFFFD";
+  const std::string x20(20, 'x');
+  struct Case {
+    std::string clipboard;
+    std::string field;
+    PasteRule rule = PasteRule::blanks;
+  };
+  const Case cases[] = {
+      {x20 + "\xF0", x20 + r},  // the clipboard
+      {"ab\xC3", "ab" + r},     // unfinished at the end: 2, 3 and 4 bytes
+      {"ab\xE2\x82", "ab" + r},
+      {"ab\xF0\x9F\x98", "ab" + r},
+      {"a\xC3"
+       "b",
+       "a" + r + "b"},  // ... and in the middle
+      {"a\xE2\x82"
+       "b",
+       "a" + r + "b"},
+      {"a\xF0\x9F\x98"
+       "b",
+       "a" + r + "b"},
+      {"a\xF0\x9F\x98\xE2\x82\xAC", "a" + r + "\u20ac"},  // cut short by a whole character
+      {"a\x80"
+       "b",
+       "a" + r + "b"},  // lone continuation bytes
+      {"\x80\xBF", r + r},
+      {"\xC0\xAF", r + r},  // overlong forms of "/"
+      {"\xC1\xBF", r + r},
+      {"\xE0\x80\xAF", r + r + r},
+      {"\xF0\x80\x80\xAF", r + r + r + r},
+      {"\xED\xA0\x80", r + r + r},  // encoded surrogates
+      {"\xED\xBF\xBF", r + r + r},
+      {"\xF4\x90\x80\x80", r + r + r + r},  // past U+10FFFF
+      {"\xF5\x80", r + r},
+      {"a\xFF"
+       "b\xFE"
+       "c",
+       "a" + r + "b" + r + "c"},
+      {std::string("a\0b", 3), "a" + r + "b"},  // a NUL would end the text
+      {"\u00b5s \u22125 \U0001F600 \u20ac", "\u00b5s \u22125 \U0001F600 \u20ac"},  // valid: kept
+      {"6\xE2\n7", "6" + r + ", 7", PasteRule::one_value},
+      {"1\xFF\t2\n3\x80", "1" + r + " 2; 3" + r, PasteRule::matrix_rows},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clipboard);
+    EXPECT_EQ(ui::pasted_text(c.clipboard, c.rule), c.field);
+  }
+}
+
+// Such clipboards pasted into the search box, the Ask box and a form
+// field: each field holds the valid text with U+FFFD for the bad bytes, and
+// the window goes on.
+TEST(keyboard_test, bad_bytes_pasted_into_the_fields) {
+  const std::string clipboard =
+      "ab\x80"
+      "cd\xE2\x82" +
+      std::string(20, 'x') + "\xF0";
+  const std::string field = "ab\uFFFDcd\uFFFD" + std::string(20, 'x') + "\uFFFD";
+  GuiContext gui;
+  Shell shell = test_shell();
+  auto state = start(gui, shell, "halvenic_science/hvnc_epi_sir_final_size");
+  CapabilityView& view = *open_view(*state);
+  ImGui::SetClipboardText(clipboard.c_str());
+  for (int i = 0; i < 3; ++i) {
+    play(gui, *state, shell, Typing().ctrl(Shortcut::ctrl_k).ctrl_key(GuiContext::kV));
+    EXPECT_EQ(state->search_text, field);
+  }
+  play(gui, *state, shell, Typing().key(GuiContext::kEscape).back_tab());  // the Ask box
+  for (int i = 0; i < 3; ++i) {
+    play(gui, *state, shell, Typing().ctrl_key(GuiContext::kA).ctrl_key(GuiContext::kV));
+    EXPECT_EQ(state->ask_text, field);
+  }
+  state->focus_request = "R0";
+  gui.frame(*state, shell);
+  gui.frame(*state, shell);
+  for (int i = 0; i < 3; ++i) {
+    play(gui, *state, shell, Typing().ctrl_key(GuiContext::kA).ctrl_key(GuiContext::kV));
+    EXPECT_EQ(row_of(view, "R0").value, "ab\uFFFDcd\uFFFD" + std::string(20, 'x') + "\uFFFD");
+  }
+  play(gui, *state, shell, Typing().ctrl(Shortcut::ctrl_enter));
+  run_workers(gui, *state, shell);
+  ASSERT_TRUE(view.result);
+  EXPECT_EQ(view.result->outcome, "INVALID_INPUT");
+}
+
+// The command line's question is outside text too: it reaches the Ask box
+// as valid UTF-8, and the box can be edited.
+TEST(keyboard_test, an_asked_question_is_valid_utf8) {
+  GuiContext gui;
+  Shell shell = test_shell();
+  auto state = create_app(
+      LaunchOptions{std::nullopt, std::string("light"), std::string("qqq \xC3\x80\xF0")}, shell);
+  EXPECT_EQ(state->ask_text, "qqq \u00c0\uFFFD");
+  EXPECT_TRUE(state->question_outcome);
+  run_workers(gui, *state, shell);
+  play(gui, *state, shell, Typing().tab().key(GuiContext::kRight).type("!"));
+  EXPECT_EQ(state->ask_text, "qqq \u00c0\uFFFD!");
+}
+
+// A character the window system reports typed: surrogates and numbers past
+// U+10FFFF are no characters.
+TEST(keyboard_test, typed_characters) {
+  const std::pair<uint32_t, uint32_t> cases[] = {
+      {'a', 'a'},           {0x00B5, 0x00B5},   {0xD7FF, 0xD7FF},     {0xD800, 0xFFFD},
+      {0xDFFF, 0xFFFD},     {0xE000, 0xE000},   {0xFFFD, 0xFFFD},     {0x1F600, 0x1F600},
+      {0x10FFFF, 0x10FFFF}, {0x110000, 0xFFFD}, {0xFFFFFFFF, 0xFFFD},
+  };
+  for (const auto& [typed, handed] : cases) EXPECT_EQ(ui::typed_character(typed), handed) << typed;
 }
 
 // A column pasted into a list input reads as the list; a spreadsheet block
@@ -290,6 +532,54 @@ TEST(keyboard_test, a_pasted_column_solves_as_the_typed_list) {
     for (size_t i = 0; i < example.rows.size(); ++i)
       EXPECT_EQ(view->result->rows[i].full_text, example.rows[i].full_text);
     EXPECT_FALSE(shows_earlier_inputs(*view));
+  }
+}
+
+// A column pasted into a field of one number, with or without a unit, is
+// never read as one number: its values stay apart and the engine refuses
+// them in words (before, "6\n7" computed the survival at t = 67). A copied
+// single cell still reads as its value.
+TEST(keyboard_test, a_pasted_column_in_a_field_of_one_number_is_refused) {
+  struct Case {
+    const char* key;
+    const char* symbol;
+    const char* clipboard;
+    const char* field;
+    const char* message;  // the refusal; none: solves as the worked example
+  };
+  const Case cases[] = {
+      {"hvnc_km_survival_median", "t", "6\n7", "6, 7", "t='6, 7' is not a number."},
+      {"hvnc_epi_sir_final_size", "R0", "2\r\n5\r\n", "2, 5", "R0='2, 5' is not a number."},
+      {"hvnc_smr_exact_ci", "level", "0.9\n5", "0.9, 5", "level='0.9, 5' is not a number."},
+      {"hvnc_smr_exact_ci", "observed", "2\t5", "2, 5", "observed: '2, 5' is not a number."},
+      {"hvnc_bmi", "m", "70\n80", "70, 80", "cannot read m='70, 80 kg'"},
+      {"hvnc_epi_sir_final_size", "R0", "2.5\r\n", "2.5", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.symbol);
+    GuiContext gui;
+    Shell shell = test_shell();
+    auto state = start(gui, shell, std::string("halvenic_science/") + c.key);
+    CapabilityView* view = open_view(*state);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->result && view->result->solved);
+    const ResultView example = *view->result;
+    state->focus_request = c.symbol;
+    gui.frame(*state, shell);
+    gui.frame(*state, shell);
+    ImGui::SetClipboardText(c.clipboard);
+    play(gui, *state, shell, Typing().ctrl_key(GuiContext::kV).ctrl(Shortcut::ctrl_enter));
+    EXPECT_EQ(row_of(*view, c.symbol).value, c.field);
+    run_workers(gui, *state, shell);
+    ASSERT_TRUE(view->result);
+    if (c.message == nullptr) {
+      ASSERT_TRUE(view->result->solved) << view->result->message;
+      EXPECT_EQ(view->result->rows[0].full_text, example.rows[0].full_text);
+    } else {
+      EXPECT_FALSE(view->result->solved);
+      EXPECT_EQ(view->result->outcome, "INVALID_INPUT");
+      EXPECT_NE(view->result->message.find(c.message), std::string::npos) << view->result->message;
+    }
   }
 }
 

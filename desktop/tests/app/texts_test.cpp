@@ -72,8 +72,9 @@ TEST(texts_test, long_values_are_cut) {
   EXPECT_EQ(shown_value_text(greek + "x"), greek + " \u2026");
 }
 
-// What the window quotes of a long input: its first and last 150
-// characters around " … ", counted in characters, not bytes.
+// What the window shows of a long message or question: whole up to 2,000
+// characters; a longer one keeps its first and last 1,000 around " … ",
+// counted in characters, not bytes.
 TEST(texts_test, long_quotes_are_shortened_in_the_middle) {
   const auto times = [](std::string_view piece, int n) {
     std::string s;
@@ -86,13 +87,14 @@ TEST(texts_test, long_quotes_are_shortened_in_the_middle) {
   const std::string ellipsis = " \u2026 ";
   const Case cases[] = {
       {"", ""},
-      {times("7", 300), times("7", 300)},
-      {times("a", 150) + "b" + times("c", 150), times("a", 150) + ellipsis + times("c", 150)},
+      {times("7", 301), times("7", 301)},  // cut in the middle until issue 46
+      {times("7", 2000), times("7", 2000)},
+      {times("a", 1000) + "b" + times("c", 1000), times("a", 1000) + ellipsis + times("c", 1000)},
       {"cannot read m='" + times("1", 1'000'000) + "'",
-       "cannot read m='" + times("1", 135) + ellipsis + times("1", 149) + "'"},
-      {times("\u03bc", 300), times("\u03bc", 300)},
-      {times("\u03bc", 301), times("\u03bc", 150) + ellipsis + times("\u03bc", 150)},
-      {times("\U0001F600", 400), times("\U0001F600", 150) + ellipsis + times("\U0001F600", 150)},
+       "cannot read m='" + times("1", 985) + ellipsis + times("1", 999) + "'"},
+      {times("\u03bc", 2000), times("\u03bc", 2000)},
+      {times("\u03bc", 2001), times("\u03bc", 1000) + ellipsis + times("\u03bc", 1000)},
+      {times("\U0001F600", 4000), times("\U0001F600", 1000) + ellipsis + times("\U0001F600", 1000)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));

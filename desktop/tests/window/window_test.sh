@@ -6,8 +6,13 @@
 # field and Compute; Ctrl+K and "bmi" typed at xdotool's pace always open
 # the body mass index; a column pasted from the clipboard into a list input
 # solves as the typed list, and the mark of an answer computed for earlier
-# inputs comes with an edit and goes with Ctrl+Enter; Escape closes About.
-# Then photographs the dark theme. Screenshots stay in OUT_DIR.
+# inputs comes with an edit and goes with Ctrl+Enter; a column pasted into a
+# field of one number is refused, not solved; clicks keep their place among
+# keys typed at once; with About open Tab stays in it and one Escape closes
+# it. Clipboards that are not valid UTF-8 pasted into the search box, the
+# Ask box and a form field leave the program running (and, on a sanitizer
+# build, without a report). Then photographs the dark theme, with About and
+# a long message. Screenshots stay in OUT_DIR.
 #
 #   window_test.sh PROGRAM SHOT_PROBE OUT_DIR
 # Exits 77 (skipped) when Xvfb, xdotool, ImageMagick's import or xclip is
@@ -85,7 +90,15 @@ start_app() {
   fail "no window appeared: $(tail -n 3 "$out/program.out")"
 }
 
+# alive WHAT: the program still runs and has written no sanitizer report.
+alive() {
+  kill -0 "$app" 2>/dev/null || fail "the program ended $1: $(tail -n 5 "$out/program.out")"
+  ! grep -q -e 'ERROR: AddressSanitizer' -e 'runtime error:' -e 'ERROR: LeakSanitizer' "$out/program.out" ||
+    fail "a sanitizer report $1: $(grep -m 3 -e ERROR -e 'runtime error' "$out/program.out")"
+}
+
 stop_app() {
+  alive "before it was stopped"
   kill "$app" 2>/dev/null
   wait "$app" 2>/dev/null
   app=
@@ -249,8 +262,10 @@ until_shot "$entered" differs "$at_compute" "$entered" 330 $((by + 40)) 1320 860
 
 # Ctrl+K, then "bmi" at xdotool's pace, ten times (another capability
 # opened between): every letter reaches the search box, and Enter opens the
-# body mass index.
-header=(360 60 1270 125)
+# body mass index. (The header's left part only: the page has a scroll bar
+# once its figures are in, which under a heavy load may take longer than the
+# wait, and the scroll bar narrows the column.)
+header=(360 60 1250 125)
 picked=$out/window-light-ctrl-k.png
 for try in $(seq 1 10); do
   xdotool key --window "$wid" ctrl+k
@@ -282,8 +297,9 @@ until_shot "$stale" differs "$example" "$stale" "${answer[@]}" ||
   fail "the typed list did not mark the answer (see $stale)"
 xdotool key --window "$wid" ctrl+Return
 typed=$out/keys-km-typed.png
-computed "$typed" || fail "the window does not come to rest (see $typed)"
-same "$example" "$typed" "${answer[@]}" || fail "the typed list did not solve as the example (see $typed)"
+# (Polled: on a busy machine the window may still be taking the typed keys.)
+until_shot "$typed" same "$example" "$typed" "${answer[@]}" ||
+  fail "the typed list did not solve as the example (see $typed)"
 printf '6.0\n6\n6\n7\n10\n13\n16\n22\n23\n6\n9\n10\n11\n17\n19\n20\n25\n32\n32\n34\n35\n' |
   xclip -selection clipboard
 xdotool key --window "$wid" ctrl+a
@@ -293,13 +309,29 @@ until_shot "$pasted" differs "$example" "$pasted" "${answer[@]}" ||
   fail "the pasted column did not mark the answer (see $pasted)"
 xdotool key --window "$wid" ctrl+Return
 solved=$out/keys-km-pasted-solved.png
-computed "$solved" || fail "the window does not come to rest (see $solved)"
-same "$example" "$solved" "${answer[@]}" ||
+until_shot "$solved" same "$example" "$solved" "${answer[@]}" ||
   fail "the pasted column did not solve as the typed list (see $solved)"
 
-# About by a click; Escape closes it. (A click on the page's margin first
-# leaves the times field, as the click on About would.)
+# A column pasted into the time t, a field of one number without a unit
+# (from the times field: the events, then t, its text selected), is refused
+# in words: before, "6\n7" computed the survival at t = 67.
+xdotool key --window "$wid" Tab
+xdotool key --window "$wid" Tab
+printf '6\n7\n' | xclip -selection clipboard
+xdotool key --window "$wid" ctrl+v
+xdotool key --window "$wid" ctrl+Return
+refused=$out/window-light-column-refused.png
+until_shot "$refused" eval '(($("$probe" count "$refused" b43a2a 330 46 1320 860) >= 20))' ||
+  fail "the column pasted into t was not refused (see $refused)"
+settle "$refused" || fail "the window does not come to rest (see $refused)"
+(($("$probe" count "$refused" 128a5e 330 46 1320 860) == 0)) ||
+  fail "the column pasted into t was solved (see $refused)"
+
+# About by a click; Tab stays in it (it has no items of its own) and one
+# Escape closes it. (A click on the page's margin first leaves the field,
+# as the click on About would.)
 about_box=(450 200 870 660)
+ask_row=(0 0 1100 46)  # the top bar left of the theme switch and About (hovered by the click)
 xdotool mousemove --window "$wid" 340 840 click 1
 left=$out/keys-field-left.png
 computed "$left" || fail "the window does not come to rest (see $left)"
@@ -307,10 +339,86 @@ xdotool mousemove --window "$wid" 1278 23 click 1
 about=$out/window-light-about.png
 until_shot "$about" differs "$left" "$about" "${about_box[@]}" || fail "About did not open (see $about)"
 settle "$about" || fail "the window does not come to rest (see $about)"
+xdotool key --window "$wid" Tab
+xdotool type --window "$wid" q
 xdotool key --window "$wid" Escape
 closed=$out/keys-about-closed.png
 until_shot "$closed" same "$left" "$closed" "${about_box[@]}" ||
-  fail "Escape did not close About (see $closed)"
+  fail "one Escape after Tab did not close About (see $closed)"
+settle "$closed" || fail "the window does not come to rest (see $closed)"
+same "$left" "$closed" "${ask_row[@]}" || fail "Tab or typing reached the Ask box behind About (see $closed)"
+stop_app
+
+# --- a click after keys typed at once -----------------------------------------
+# Click the mass, select its text, type 30 digits without a pause and click
+# the height at once: every digit lands in the mass. The fields are read
+# back through the clipboard (Ctrl+A, Ctrl+C).
+start_app --theme light --open halvenic_science/hvnc_bmi
+bmi=$out/keys-bmi.png
+wait_for_colour "$bmi" 128a5e 20 330 0 1320 860 || fail "no answer card appeared (see $bmi)"
+settle "$bmi" || fail "the window does not come to rest (see $bmi)"
+read -r bx by _ < <("$probe" run "$bmi" e0306f 90 330 46 1320 860) || fail "no Compute button found"
+fy=$("$probe" above "$bmi" faf9fc $((bx + 40)) "$by") || fail "no input field above the Compute button"
+fy=$((fy - 12))  # inside the fields' row: the mass, its unit, the height, its unit
+read -r hx _ _ < <("$probe" run "$bmi" faf9fc 200 $((bx + 340)) "$fy" 1320 $((fy + 1))) ||
+  fail "no height field beside the mass"
+mx=$((bx + 40)) hx=$((hx + 40))
+digits=123456789012345678901234567890
+xdotool mousemove --window "$wid" "$mx" "$fy" click 1 key ctrl+a
+xdotool type --window "$wid" --delay 0 "$digits"
+xdotool mousemove --window "$wid" "$hx" "$fy" click 1
+# read_field EXPECTED: Ctrl+A, Ctrl+C in the focused field until the
+# clipboard holds EXPECTED (10 s at most).
+read_field() {
+  local got=
+  for _ in $(seq 1 40); do
+    xdotool key --window "$wid" ctrl+a ctrl+c
+    sleep 0.25
+    got=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+    [[ $got == "$1" ]] && return 0
+  done
+  echo "the field holds '$got'"
+  return 1
+}
+read_field 1.75 || fail "the height received keys typed before the click on it"
+xdotool mousemove --window "$wid" "$mx" "$fy" click 1
+read_field "$digits" || fail "the mass did not receive every digit typed into it"
+stop_app
+
+# --- pastes of byte strings that are not valid UTF-8 --------------------------
+# Each clipboard three times into the search box, the Ask box and a form
+# field (before, the window read past the end of such a text and ended
+# after a few pastes); the program keeps running and answers.
+start_app --theme light --open halvenic_science/hvnc_epi_sir_final_size
+sir=$out/keys-sir.png
+wait_for_colour "$sir" 128a5e 20 330 0 1320 860 || fail "no SIR answer (see $sir)"
+settle "$sir" || fail "the window does not come to rest (see $sir)"
+clipboards=('xxxxxxxxxxxxxxxxxxxx\xf0' 'ab\x80cd\xe2\x82' '\xed\xa0\x80\xc0\xaf\xff\xfe' '12\xf0\x9f\x98')
+paste_all() {  # WHERE: the focused field takes every clipboard three times
+  local c
+  for c in "${clipboards[@]}"; do
+    printf "$c" | xclip -selection clipboard -t UTF8_STRING
+    for _ in 1 2 3; do xdotool key --window "$wid" ctrl+a ctrl+v; done
+    sleep 0.3
+    alive "after a paste into $1"
+  done
+}
+xdotool key --window "$wid" ctrl+k
+paste_all "the search box"
+xdotool mousemove --window "$wid" 500 23 click 1
+paste_all "the Ask box"
+# (Found again now: the page's layout changes when its figures come in.)
+shot "$sir"
+settle "$sir" || fail "the window does not come to rest (see $sir)"
+read -r bx by _ < <("$probe" run "$sir" e0306f 90 330 46 1320 860) || fail "no Compute button found"
+fy=$("$probe" above "$sir" faf9fc $((bx + 40)) "$by") || fail "no input field above the Compute button"
+xdotool mousemove --window "$wid" $((bx + 40)) $((fy - 12)) click 1
+paste_all "a form field"
+xdotool key --window "$wid" ctrl+Return
+pasted=$out/window-light-bad-bytes.png
+until_shot "$pasted" eval '(($("$probe" count "$pasted" b43a2a 330 46 1320 860) >= 20))' ||
+  fail "the field with the pasted bytes was not refused (see $pasted)"
+settle "$pasted" || fail "the window does not come to rest (see $pasted)"
 stop_app
 
 # --- dark theme --------------------------------------------------------------
@@ -329,7 +437,36 @@ dark_stale=$out/window-dark-stale.png
 until_shot "$dark_stale" differs "$dark" "$dark_stale" 330 $((hy - 4)) 1320 $((hy + 110)) ||
   fail "the edit did not mark the answer (dark, see $dark_stale)"
 settle "$dark_stale" || fail "the window does not come to rest (see $dark_stale)"
+xdotool mousemove --window "$wid" 340 840 click 1
+xdotool mousemove --window "$wid" 1278 23 click 1
+dark_about=$out/window-dark-about.png
+until_shot "$dark_about" differs "$dark_stale" "$dark_about" 450 200 870 660 ||
+  fail "About did not open (dark, see $dark_about)"
+settle "$dark_about" || fail "the window does not come to rest (see $dark_about)"
 stop_app
+
+# Long messages, whole: the reader's for an everyday question, and the
+# engine's for the Cox capability with its covariate emptied, in both
+# themes (to look at).
+for theme in light dark; do
+  [[ $theme == light ]] && good=128a5e bad=b43a2a || good=3dd69b bad=ff8a7a
+  start_app --theme "$theme" --ask "BMI for 70 kg and 1.75 m"
+  asked=$out/window-$theme-reader-message.png
+  wait_for_colour "$asked" "$bad" 20 330 0 1320 860 || fail "no reader's message (see $asked)"
+  settle "$asked" || fail "the window does not come to rest (see $asked)"
+  stop_app
+  start_app --theme "$theme" --open halvenic_science/hvnc_cox_hazard_ratio
+  cox=$out/window-$theme-cox-needs-input.png
+  wait_for_colour "$cox" "$good" 20 330 0 1320 860 || fail "no Cox answer (see $cox)"
+  settle "$cox" || fail "the window does not come to rest (see $cox)"
+  # The covariate x: the sixth stop (Ask box, search box, overview link,
+  # times, events, x), its text selected; emptied, then computed.
+  for _ in 1 2 3 4 5 6; do xdotool key --window "$wid" Tab; done
+  xdotool key --window "$wid" BackSpace ctrl+Return
+  wait_for_colour "$cox" "$bad" 20 330 0 1320 860 || fail "no Cox message (see $cox)"
+  settle "$cox" || fail "the window does not come to rest (see $cox)"
+  stop_app
+done
 rm -f "$out/settle-previous.png"
 
 echo "window test passed; screenshots in $out"
