@@ -47,6 +47,15 @@ std::string lower_case_text(std::string_view text);
 // sign here: callers that accept it replace it first.
 std::optional<double> parse_float_text(std::string_view text);
 
+// A decimal literal ("1e-400", "0.5", "-0e9") writes a number other than 0:
+// a digit 1 to 9 stands before its exponent mark.
+bool literal_is_nonzero(std::string_view literal) noexcept;
+// x as read from literal, except that a literal that is not 0 but lies
+// below the smallest double ("1e-400", which reads as 0) gives the smallest
+// double of its sign: never 0, never whole. So a count or a 0/1 indicator
+// written that way is refused as 0.5 is, instead of being read as 0.
+double nonzero_as_written(double x, std::string_view literal) noexcept;
+
 // Trimmed, one leading "+", "-" or U+2212 removed, the rest non-empty,
 // beginning with an ASCII digit and holding only digits, "," and "_".
 bool looks_like_integer(std::string_view text);
@@ -70,8 +79,11 @@ std::vector<std::string> split_bracket_rows(std::string_view text);
 
 // [SECTION] JSON lists
 
-// A JSON array: its elements as input_value_from_json converts them; a JSON
-// object: its keys as Text items; anything else: nothing.
+// A JSON value as input_value_from_json converts it, except that a number
+// whose literal is not 0 never becomes 0 (nonzero_as_written).
+InputValue coercion_item_from_json(const json::Value& j);
+// A JSON array: its elements as coercion_item_from_json converts them; a
+// JSON object: its keys as Text items; anything else: nothing.
 std::optional<std::vector<InputValue>> json_list_items(const InputValue& v);
 // One element of an edges or matrix list: a Text gives its characters, any
 // other value its json_list_items.

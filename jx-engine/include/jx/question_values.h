@@ -52,23 +52,41 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
 // A number written in a form this reader does not take whole, with the
 // tokens it spans.
 struct UnreadableNumber {
-  size_t first = 0;  // the first token of the form (a sign of "--5")
-  size_t last = 0;   // its last token, inclusive
-  std::string text;  // as written: the tokens' texts, a blank where one stands
+  size_t first = 0;        // the first token of the form (a sign of "--5")
+  size_t last = 0;         // its last token, inclusive
+  std::string text;        // as written: the tokens' texts, a blank where one stands
+  bool unit_tail = false;  // a number whose unit has more written against it
 };
 
 // The numbers of a question written in forms this reader cannot take whole,
-// in question order: a power ("10^400", "2 ^ 10", "10^-3"), digits run into
-// letters or "_" that begin no unit ("0x1F", "0b101", "1_000", "3x", "5e";
-// "12kg" is 12 kg), digits run into another number ("1.2.3"), a doubled sign
-// ("--5", "+-5", "±5"), and a literal that no double holds ("1e400" reads as
-// infinity, "1e-400" as 0). Taking a part of such a form would place a value
-// the question does not write, so readers place none of it: each form is a
-// stated value they could not place, with the doubt unreadable_number_doubt.
+// in question order:
+// - a power ("10^400", "2 ^ 10", "10^-3");
+// - digits run into letters or "_" that begin no unit ("0x1F", "0b101",
+//   "1_000", "3x", "5e"; "12kg" is 12 kg, and an ordinal is its number:
+//   "3rd" reads as "3 rd" does, "3th" is no ordinal);
+// - letters or a percent sign written before the number ("x1.75", "e3.53",
+//   "%45");
+// - digits run into another number ("1.2.3");
+// - a digit of another script, a superscript or a fraction against the
+//   number ("4５", "0.５", "10⁵", "10⁻³", "45½"), or such digits with no
+//   number ("４５");
+// - a doubled sign ("--5", "+-5", "±5");
+// - a literal that no double holds ("1e400" reads as infinity, "1e-400" as 0);
+// - a number whose unit has more written against it than reads as a unit
+//   ("36 mS/cm^2^2", "1.75 m^", "70 kg^99999999999999999999", "0.1 h-1"):
+//   the whole run of tokens written against the unit's first word must be
+//   the unit read_unit_after_number reads, so a unit of more than 7 tokens
+//   ("kg/(m^2*s)") is not taken either.
+// Taking a part of such a form would place a value the question does not
+// write, so readers place none of it: each form is a stated value they could
+// not place, with the doubt unreadable_number_doubt.
 std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& tokens);
 
 // "'10^400' is not a number this reader takes"
 std::string unreadable_number_doubt(std::string_view written);
+// The doubt for the form: as above, or for a unit that does not read whole
+// "'36 mS/cm^2^2' is not a number with a unit this reader takes".
+std::string unreadable_number_doubt(const UnreadableNumber& form);
 
 // A list of numbers written in text ("[1, 2, 3]", "(1, 2, 3)", "[[1, 2], [3, 4]]")
 // as a JSON array of numbers and arrays (at most three levels, 2000 entries a

@@ -84,7 +84,7 @@ void read_unreadable_numbers(CapabilityRead& cr) {
   // Marked used before any phase places a value, so that no part of the
   // form ("10" of "10^400", "0" of "0x1F") is taken for the whole of it.
   for (const UnreadableNumber& u : unreadable_numbers(cr.tokens)) {
-    cr.doubt(unreadable_number_doubt(u.text));
+    cr.doubt(unreadable_number_doubt(u));
     ++cr.reading.unread;
     for (size_t k = u.first; k <= u.last; ++k) cr.used[k] = 1;
   }

@@ -2,10 +2,12 @@
 // numbers, and the tolerant comparisons of numbers and lists.
 #include "jx/question_values.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cmath>
 
-#include "jx/input_text.h"  // is_white_space, trim_white
+#include "jx/input_text.h"  // is_white_space, trim_white, literal_is_nonzero
 #include "jx/num.h"
 #include "jx/utf8.h"
 
@@ -113,17 +115,86 @@ bool runs_on(const Token& t) {
   return !t.space_before && (t.kind == TokenKind::Word || t.kind == TokenKind::Number);
 }
 
+// A symbol that writes a digit or a power of its own: a decimal digit of
+// another script ("５", "٥", "५"), a superscript or subscript ("²", "⁵"), a
+// vulgar fraction ("½") or another numeral; also the superscript and
+// subscript signs ("⁻" of "10⁻³"). The tokenizer reads only ASCII digits as
+// a number, so such a character stands beside a number as a symbol.
+bool is_numeric_symbol(const Token& t) {
+  if (t.kind != TokenKind::Symbol || static_cast<unsigned char>(t.text[0]) < 0x80) return false;
+  size_t at = 0;
+  const char32_t c = utf8_next(t.text, at);
+  if (c == 0x207A || c == 0x207B || c == 0x208A || c == 0x208B) return true;
+  const int8_t type = u_charType(static_cast<UChar32>(c));
+  return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
+}
+
+// "st", "nd", "rd" or "th" as English writes it after these digits: 1st,
+// 2nd, 3rd, 4th, 11th, 12th, 13th, 21st, 102nd.
+bool is_ordinal_suffix(const Token& number, const Token& word) {
+  const std::string& d = number.text;
+  if (word.kind != TokenKind::Word || d.empty()) return false;
+  if (!std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  std::string_view suffix = "th";
+  if (d.size() < 2 || d[d.size() - 2] != '1') {
+    if (d.back() == '1') suffix = "st";
+    if (d.back() == '2') suffix = "nd";
+    if (d.back() == '3') suffix = "rd";
+  }
+  return word.lower == suffix;
+}
+
+// The token, written against the one before it, would go on with a unit: a
+// word, a number, a digit of another kind or one of the unit characters
+// (a ")" only when it closes a "(" of the run; open counts them).
+bool continues_unit(const Token& t, int& open) {
+  if (t.space_before) return false;
+  switch (t.kind) {
+    case TokenKind::Word:
+    case TokenKind::Number:
+      return true;
+    case TokenKind::List:
+      return false;
+    case TokenKind::Symbol:
+      break;
+  }
+  if (t.text == "(") {
+    ++open;
+    return true;
+  }
+  if (t.text == ")") {
+    if (open == 0) return false;
+    --open;
+    return true;
+  }
+  return is_numeric_symbol(t) || t.text == "^" || t.text == "*" || t.text == "/" || t.text == "-" ||
+         t.text == "%" || t.text == "\u00B0";
+}
+
+// The last token of the number's unit when more is written against it than
+// the unit reads ("36 mS/cm^2^2", "1.75 m^", "70 kg^99999999999999999999":
+// a unit is taken only whole); 0 when the unit is read whole or there is none.
+size_t unit_tail_end(const std::vector<Token>& tokens, size_t number) {
+  const size_t n = tokens.size();
+  const size_t unit = number + 1;
+  if (unit >= n) return 0;
+  // The run written against the unit's first token. Most units are one word
+  // with nothing against it: then nothing is left over and the unit need
+  // not be read here.
+  int open = 0;
+  size_t end = unit;
+  while (end + 1 < n && continues_unit(tokens[end + 1], open)) ++end;
+  if (end == unit) return 0;
+  auto u = read_unit_after_number(tokens, number);
+  if (!u || number + u->tokens_used >= end) return 0;
+  return end;
+}
+
 // The literal names a value that no double holds: too large (it reads as
-// infinity) or too small (it reads as 0 although a digit before the
-// exponent is not 0).
+// infinity) or too small (it reads as 0 although it is not 0).
 bool lost_in_double(const Token& number) {
   if (!std::isfinite(number.value)) return true;
-  if (number.value != 0.0) return false;
-  for (char c : number.text) {
-    if (c == 'e' || c == 'E') break;
-    if (c >= '1' && c <= '9') return true;
-  }
-  return false;
+  return number.value == 0.0 && literal_is_nonzero(number.text);
 }
 
 std::string written_text(const std::vector<Token>& tokens, size_t first, size_t last) {
@@ -145,9 +216,12 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
     const Token& t = tokens[i];
     // A number after a caret is the exponent of what stands before it: of a
     // number, inside that number's form; of a word or a unit ("m^2"), no value.
-    if (t.kind != TokenKind::Number || i < floor || (i > 0 && is_symbol(tokens[i - 1], "^")))
-      continue;
-    bool unreadable = lost_in_double(t);
+    if (i < floor || (i > 0 && is_symbol(tokens[i - 1], "^"))) continue;
+    // A digit of another script or a superscript with no number before it
+    // ("４５", "٥") is a number too, one this reader does not take.
+    const bool numeric_symbol = is_numeric_symbol(t);
+    if (t.kind != TokenKind::Number && !numeric_symbol) continue;
+    bool unreadable = numeric_symbol || lost_in_double(t);
     size_t first = i;
     // Two or more signs run into the number: "--5", "+-5", "±5". One sign
     // there ("3-4", "x-4") is left to the words around it.
@@ -162,9 +236,17 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
     } else {
       first = i;
     }
+    // Letters ("x1.75", "e3.53": the word took the digits before the point)
+    // or a percent sign ("%45") written against the number.
+    if (first > floor && !tokens[first].space_before &&
+        (tokens[first - 1].kind == TokenKind::Word || is_symbol(tokens[first - 1], "%"))) {
+      unreadable = true;
+      --first;
+    }
     size_t last = i;
     while (last + 1 < n) {
-      if (is_symbol(tokens[last + 1], "^")) {
+      const Token& next = tokens[last + 1];
+      if (is_symbol(next, "^")) {
         // A power, with or without blanks: the caret, the exponent's signs
         // and the exponent.
         unreadable = true;
@@ -175,15 +257,39 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
           last = k;
         continue;
       }
-      if (!runs_on(tokens[last + 1])) break;
-      // Letters against the number itself may be its unit: "12kg", "5m/s".
-      if (last == i && tokens[i + 1].kind == TokenKind::Word && read_unit_after_number(tokens, i))
-        break;
+      if (next.space_before) break;
+      // A digit of another script, a superscript or a fraction against the
+      // number ("4５", "10⁵", "45½"), also after its point ("0.５").
+      if (is_numeric_symbol(next)) {
+        unreadable = true;
+        ++last;
+        continue;
+      }
+      if (is_symbol(next, ".") && last + 2 < n && !tokens[last + 2].space_before &&
+          is_numeric_symbol(tokens[last + 2])) {
+        unreadable = true;
+        last += 2;
+        continue;
+      }
+      if (!runs_on(next)) break;
+      if (last == i && next.kind == TokenKind::Word && t.kind == TokenKind::Number) {
+        // An ordinal is its number: "3rd" reads as "3 rd" does.
+        if (is_ordinal_suffix(t, next)) break;
+        // Letters against the number itself may be its unit: "12kg", "5m/s".
+        if (read_unit_after_number(tokens, i)) break;
+      }
       unreadable = true;
       ++last;
     }
+    bool unit_tail = false;
+    if (!unreadable && t.kind == TokenKind::Number) {
+      if (const size_t end = unit_tail_end(tokens, i)) {
+        unreadable = unit_tail = true;
+        last = end;
+      }
+    }
     if (!unreadable) continue;
-    out.push_back({first, last, written_text(tokens, first, last)});
+    out.push_back({first, last, written_text(tokens, first, last), unit_tail});
     floor = last + 1;
     i = last;
   }
@@ -194,6 +300,14 @@ std::string unreadable_number_doubt(std::string_view written) {
   std::string s = "'";
   s += written;
   s += "' is not a number this reader takes";
+  return s;
+}
+
+std::string unreadable_number_doubt(const UnreadableNumber& form) {
+  if (!form.unit_tail) return unreadable_number_doubt(form.text);
+  std::string s = "'";
+  s += form.text;
+  s += "' is not a number with a unit this reader takes";
   return s;
 }
 
@@ -219,8 +333,10 @@ std::optional<json::Value> read_number_list(const std::vector<char32_t>& c, size
     } else {
       std::string run;
       while (pos < c.size() && is_number_char(c[pos])) run.push_back(static_cast<char>(c[pos++]));
+      // A literal no double holds fails, as an infinite one does: "1e-400"
+      // would otherwise become 0.0.
       auto x = parse_decimal_double(run);
-      if (!x || !std::isfinite(*x)) return std::nullopt;
+      if (!x || !std::isfinite(*x) || (*x == 0.0 && literal_is_nonzero(run))) return std::nullopt;
       arr.push(json::Value::from_double(*x));
     }
     if (arr.items().size() > kMaxListEntries) return std::nullopt;

@@ -84,7 +84,7 @@ void read_stated_quantities(const std::vector<Token>& tokens, WordingAnalysis& w
     // is a quantity, and every reading is told so.
     while (next_unreadable != unreadable.end() && next_unreadable->last < i) ++next_unreadable;
     if (next_unreadable != unreadable.end() && next_unreadable->first <= i) {
-      w.notes.push_back(unreadable_number_doubt(next_unreadable->text));
+      w.notes.push_back(unreadable_number_doubt(*next_unreadable));
       i = next_unreadable->last + 1;
       ++next_unreadable;
       continue;

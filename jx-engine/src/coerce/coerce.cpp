@@ -240,7 +240,7 @@ Coerced coerce_edges(const InputSpec& spec, const InputValue& raw) {
 
 Result<double, std::string> coerce_number_item(const InputValue& raw, std::string_view symbol) {
   if (needs_normalizing(raw))
-    return coerce_number_item(input_value_from_json(raw.as_json()), symbol);
+    return coerce_number_item(coercion_item_from_json(raw.as_json()), symbol);
   double x = 0.0;
   switch (raw.kind()) {
     case InputValue::Kind::Int:
@@ -260,7 +260,7 @@ Result<double, std::string> coerce_number_item(const InputValue& raw, std::strin
       }
       auto d = parse_float_text(t);
       if (!d) return fmt::format("{}: {} is not a number", symbol, input_value_repr(raw));
-      x = *d;
+      x = nonzero_as_written(*d, t);
       break;
     }
     case InputValue::Kind::Json:
@@ -275,7 +275,7 @@ Result<double, std::string> coerce_number_item(const InputValue& raw, std::strin
 }
 
 Result<CoercedValue, CoercionFailure> coerce_input(const InputSpec& spec, const InputValue& raw) {
-  if (needs_normalizing(raw)) return coerce_input(spec, input_value_from_json(raw.as_json()));
+  if (needs_normalizing(raw)) return coerce_input(spec, coercion_item_from_json(raw.as_json()));
   const std::string& type = spec.type;
   if (type == "text") return coerce_text(spec, raw);
   if (type == "choice") return coerce_choice(spec, raw);

@@ -162,6 +162,19 @@ std::optional<double> parse_float_text(std::string_view text) {
   return sign * *v;
 }
 
+bool literal_is_nonzero(std::string_view literal) noexcept {
+  for (char c : literal) {
+    if (c == 'e' || c == 'E') break;
+    if (c >= '1' && c <= '9') return true;
+  }
+  return false;
+}
+
+double nonzero_as_written(double x, std::string_view literal) noexcept {
+  if (x != 0.0 || !literal_is_nonzero(literal)) return x;
+  return std::copysign(std::numeric_limits<double>::denorm_min(), x);
+}
+
 bool looks_like_integer(std::string_view text) {
   std::string_view t = trim_white(text);
   if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
@@ -270,13 +283,19 @@ std::vector<std::string> split_bracket_rows(std::string_view text) {
 
 // [SECTION] JSON lists
 
+InputValue coercion_item_from_json(const json::Value& j) {
+  InputValue v = input_value_from_json(j);
+  if (v.is_float()) v = InputValue::real(nonzero_as_written(v.as_float(), j.text()));
+  return v;
+}
+
 std::optional<std::vector<InputValue>> json_list_items(const InputValue& v) {
   if (!v.is_json()) return std::nullopt;
   const json::Value& j = v.as_json();
   std::vector<InputValue> out;
   if (j.is_array()) {
     out.reserve(j.items().size());
-    for (const json::Value& e : j.items()) out.push_back(input_value_from_json(e));
+    for (const json::Value& e : j.items()) out.push_back(coercion_item_from_json(e));
     return out;
   }
   if (j.is_object()) {

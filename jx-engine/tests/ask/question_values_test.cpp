@@ -112,7 +112,13 @@ TEST(question_values_test, unreadable_numbers) {
       // the number's unit.
       {"FP = 0x1F, 0b101", "0x1F[2-3] | 0b101[5-6]"},
       {"FP = 1_0, 1_000_000", "1_0[2-3] | 1_000_000[5-6]"},
-      {"3x 5e 2e3m 2nd", "3x[0-1] | 5e[2-3] | 2e3m[4-5] | 2nd[6-7]"},
+      {"3x 5e 2e3m 2nd", "3x[0-1] | 5e[2-3] | 2e3m[4-5]"},
+      // An ordinal is its number, with the suffix English writes after its
+      // digits; any other suffix, or a number that is not whole digits, is
+      // no ordinal.
+      {"1st 2nd 3rd 4th 11th 12th 13th 21st 102nd 111th 3RD", ""},
+      {"3th 1nd 11st 2.5th -3rd 3rds",
+       "3th[0-1] | 1nd[2-3] | 11st[4-5] | 2.5th[6-7] | -3rd[8-9] | 3rds[10-11]"},
       {"12kg 12 kg 4m/s 50% 20\u00B0C 1e3 2.5e-3 2E3", ""},
       {"12kgs", "12kgs[0-1]"},
       // Digits run into another number.
@@ -122,6 +128,28 @@ TEST(question_values_test, unreadable_numbers) {
       {"-5, 3-4, x-4, - 5, - -5", ""},
       {"- -5 --", ""},
       {"\u00B15, \u2213-5, 5 \u00B1 1", "\u00B15[0-1] | \u2213-5[3-5]"},
+      // Letters or a percent sign written against the number's start: the
+      // word took the digits before the point.
+      {"h = x1.75 m, TI = e3.53 s, e2500.5", "x1.75[2-3] | e3.53[8-9] | e2500.5[12-13]"},
+      {"TP = %45, h = %1.75 m, 45%, 45 %, % 45", "%45[2-3] | %1.75[7-8]"},
+      {"45%5", "45%5[0-2]"},
+      // Digits of other scripts, superscripts and fractions against a number,
+      // or with none: "4\uFF15" is no 4, and "\uFF14\uFF15" no number of this reader.
+      {"TP = 4\uFF15, 0.\uFF15, 1.3\uFF13", "4\uFF15[2-3] | 0.\uFF15[5-7] | 1.3\uFF13[9-10]"},
+      {"\u0664\u0665, \uFF14\uFF15, \u0966.5, \u0664 5",
+       "\u0664\u0665[0-1] | \uFF14\uFF15[3-4] | \u0966.5[6-7] | \u0664[9-9]"},
+      {"10\u2075 45\u00B2 45\u00BD 0.5\u00B2 10\u207B\u00B3",
+       "10\u2075[0-1] | 45\u00B2[2-3] | 45\u00BD[4-5] | 0.5\u00B2[6-7] | 10\u207B\u00B3[8-10]"},
+      {"5 m\u00B2, x\u00B2, 5. \u00BD", "\u00BD[7-7]"},
+      // A unit is taken only whole: what is written against it must read
+      // with it as one unit (a unit takes at most 7 tokens).
+      {"36 mS/cm^2^2, 1.75 m^, 70 kg^99999999999999999999",
+       "36 mS/cm^2^2[0-7] | 1.75 m^[9-11] | 70 kg^99999999999999999999[13-16]"},
+      {"70 kg^1.0000000000000000001, 36 mS/cm^2x, 36 mS/cm^2^0",
+       "70 kg^1.0000000000000000001[0-3] | 36 mS/cm^2x[5-11] | 36 mS/cm^2^0[13-20]"},
+      {"12kg^2^2 and 0.1 h-1 and 5 kg/(m^2*s) and 20 mg%",
+       "12kg^2^2[0-5] | 0.1 h-1[7-10] | 5 kg/(m^2*s)[12-21] | 20 mg%[23-25]"},
+      {"36 mS/cm^2, 0.1 h^-1, 4 m/s., (1.75 m), 20 \u00B0C, 50%, 12kg, 5 m^2. 3 kg m", ""},
       // A literal no double holds.
       {"1e400 and 1e-400 and 0e-400 and 0.0", "1e400[0-0] | 1e-400[2-2]"},
       {"4.9e-324", ""},
@@ -148,8 +176,11 @@ TEST(question_values_test, read_list_value) {
       {"[1, 2,]", "[1.0,2.0]"},  // lenient: numbers as doubles
       {"[.5]", "[0.5]"},
       {"[]", "[]"},
-      {"[1e999]", "[1e999]"},  // strict keeps the text
-      {"[1e999,]", "-"},       // lenient refuses infinity
+      {"[1e999]", "[1e999]"},    // strict keeps the text
+      {"[1e999,]", "-"},         // lenient refuses infinity
+      {"[1e-400]", "[1e-400]"},  // strict keeps the text
+      {"[1e-400,]", "-"},        // lenient refuses what no double holds, as infinity
+      {"[0e-400,]", "[0.0]"},
       {"[1 2 3]", "-"},
       {"5", "-"},
       {"[1, 2] kg", "-"},

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "jx/coerce.h"
-#include "jx/num.h"  // float_repr
+#include "jx/input_text.h"  // nonzero_as_written
+#include "jx/num.h"         // float_repr
 
 namespace {
 
@@ -288,6 +290,49 @@ TEST(coerce_test, number_items) {
     auto r = jx::coerce_number_item(c.raw, "x");
     EXPECT_EQ(r ? jx::float_repr(*r) : r.error(), c.want);
   }
+}
+
+// A literal that is not 0 but lies below the smallest double reads as the
+// smallest double of its sign, never as 0: a count or an indicator written
+// that way is no whole number, as 0.5 is none. A literal 0 stays 0, and
+// 4.9e-324 (the smallest double itself) is read as before.
+TEST(coerce_test, nonzero_literals_below_the_smallest_double) {
+  run(spec("TP", "integer"),
+      {
+          {text("1e-400"), "Message: TP: expected a whole number written exactly, got '1e-400'"},
+          {text("0.5"), "Message: TP: expected a whole number written exactly, got '0.5'"},
+          {text("-1e-400"), "Message: TP: expected a whole number written exactly, got '-1e-400'"},
+          {text("1,0e-400"),
+           "Message: TP: expected a whole number written exactly, got '1,0e-400'"},
+          {json("\"1e-400\""),
+           "Message: TP: expected a whole number written exactly, got '1e-400'"},
+          {text("0e-400"), "Integer 0"},
+          {text("0.000e5"), "Integer 0"},
+          {text("-0"), "Integer 0"},
+      });
+  run(spec("events", "vector"), {
+                                    {text("1 0 1e-400"), "Vector [1.0, 0.0, 5e-324]"},
+                                    {text("1 0 -1e-400"), "Vector [1.0, 0.0, -5e-324]"},
+                                    {json("[1, 0, 1e-400]"), "Vector [1.0, 0.0, 5e-324]"},
+                                    {json("[1, 0, -1e-400]"), "Vector [1.0, 0.0, -5e-324]"},
+                                    {json("[\"1e-400\"]"), "Vector [5e-324]"},
+                                    {json("[0e-400, 0.0, 4.9e-324, 2.5e-324, 2.4e-324]"),
+                                     "Vector [0.0, 0.0, 5e-324, 5e-324, 5e-324]"},
+                                    {json("{\"1e-400\": 1}"), "Vector [5e-324]"},
+                                });
+  run(spec("counts", "matrix"),
+      {
+          {json("[[1e-400, 10], [5, 45]]"), "Matrix [[5e-324, 10.0], [5.0, 45.0]]"},
+          {text("1e-400, 10; 5, 45"), "Matrix [[5e-324, 10.0], [5.0, 45.0]]"},
+          {text("[[1e-400, 10], [5, 45]]"), "Matrix [[5e-324, 10.0], [5.0, 45.0]]"},
+      });
+  run(spec("g", "edges"), {{json("[[\"A\", \"B\", 1e-400]]"), "Edges [A-B 5e-324]"},
+                           {text("A-B 1e-400"), "Edges [A-B 5e-324]"}});
+  EXPECT_EQ(jx::nonzero_as_written(0.0, "1e-400"), std::numeric_limits<double>::denorm_min());
+  EXPECT_EQ(jx::nonzero_as_written(-0.0, "-1e-400"), -std::numeric_limits<double>::denorm_min());
+  EXPECT_TRUE(std::signbit(jx::nonzero_as_written(-0.0, "-0e-400")));
+  EXPECT_EQ(jx::nonzero_as_written(0.0, "0.0"), 0.0);
+  EXPECT_EQ(jx::nonzero_as_written(2.5, "2.5"), 2.5);
 }
 
 TEST(coerce_test, inputs_map) {
