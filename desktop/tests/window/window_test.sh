@@ -236,7 +236,10 @@ wait_for_colour "$fresh" 128a5e 20 330 0 1320 860 || fail "no answer card appear
 settle "$fresh" || fail "the window does not come to rest (see $fresh)"
 read -r bx by _ < <("$probe" run "$fresh" e0306f 90 330 46 1320 860) || fail "no Compute button found"
 fy=$("$probe" above "$fresh" faf9fc $((bx + 40)) "$by") || fail "no input field above the Compute button"
-mass_box=($((bx - 8)) $((fy - 32)) $((bx + 330)) $((fy + 8)))  # the field with its focus mark
+# The boxes compared below stay left of where the page's scroll bar narrows
+# the column once the figures come in (on a busy machine that can be after
+# the window first came to rest).
+mass_box=($((bx - 8)) $((fy - 32)) $((bx + 120)) $((fy + 8)))  # the field's left part with its focus mark
 ring_box=($((bx - 8)) $((by - 8)) $((bx + 130)) "$by")        # just above Compute
 tabbed=$out/window-light-tab-mass.png
 reached=0
@@ -289,7 +292,7 @@ example=$out/keys-km-example.png
 wait_for_colour "$example" 128a5e 20 330 0 1320 860 || fail "no Kaplan-Meier answer (see $example)"
 settle "$example" || fail "the window does not come to rest (see $example)"
 read -r _ hy _ < <("$probe" run "$example" 128a5e 1 330 0 1320 860) || fail "no answer heading"
-answer=(330 $((hy - 4)) 1320 $((hy + 110)))  # the heading and the first value
+answer=(330 $((hy - 4)) 900 $((hy + 110)))  # the heading and the first value, left of the scroll bar's reach
 for _ in 1 2 3 4; do xdotool key --window "$wid" Tab; done  # the times field, its text selected
 xdotool type --window "$wid" "6 6 6 7 10 13 16 22 23 6 9 10 11 17 19 20 25 32 32 34 35"
 stale=$out/window-light-stale.png
