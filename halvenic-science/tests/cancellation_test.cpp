@@ -13,56 +13,21 @@
 // Mz_ratio next to its null, where that is larger).
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "test_support.h"
 
 namespace {
 
-struct Row {
-  std::string key, inputs, outputs, note;
-  double tolerance = 0;
-};
-
-std::vector<Row> load_rows() {
-  std::ifstream in(std::string(HVNC_TEST_DATA_DIR) + "/cancellation.tsv");
-  EXPECT_TRUE(in) << "missing tests/data/cancellation.tsv";
-  std::vector<Row> rows;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f;
-    std::string field;
-    std::istringstream fields(line);
-    while (std::getline(fields, field, '\t')) f.push_back(field);
-    EXPECT_EQ(f.size(), 5u) << line;
-    if (f.size() != 5) continue;
-    rows.push_back({f[0], f[1], f[3], f[4], jx::parse_decimal_double(f[2]).value_or(NAN)});
-  }
-  return rows;
-}
-
 TEST(cancellation_test, against_mpmath) {
-  const std::vector<Row> rows = load_rows();
+  const auto rows = hvnc_test::load_reference_rows("cancellation.tsv");
   std::set<std::string> keys;
-  for (const Row& row : rows) {
+  for (const hvnc_test::ReferenceRow& row : rows) {
     SCOPED_TRACE(row.key + " " + row.inputs + " (" + row.note + ")");
     keys.insert(row.key);
     const std::string answer = hvnc_test::solve_text(hvnc_test::request(row.key, row.inputs));
-    const auto values = hvnc_test::solved_values(answer);
-    std::istringstream pairs(row.outputs);
-    std::string pair;
-    while (pairs >> pair) {
-      const size_t eq = pair.find('=');
-      const std::string name = pair.substr(0, eq);
-      const double want = jx::parse_decimal_double(pair.substr(eq + 1)).value_or(NAN);
-      EXPECT_NEAR(hvnc_test::value_of(values, name), want, row.tolerance * std::abs(want)) << name;
-    }
+    hvnc_test::expect_reference_values(row, answer);
   }
   // Every place the table stands for.
   const std::set<std::string> places = {"hvnc_pk_two_compartment_bolus",

@@ -200,6 +200,48 @@ inline void expect_answers(std::span<const Case> cases) {
 
 // [SECTION] Cross-check tables
 
+// One row of a reference table file under tests/data (tab-separated: key,
+// the inputs as a JSON object, the relative tolerance, the outputs as
+// "name=value ..." or the expected summary() of a refusal, and a note),
+// written by a generator under tools/gen/. Lines that begin with "#" are
+// comments.
+struct ReferenceRow {
+  std::string key, inputs, outputs, note;
+  double tolerance = 0;
+};
+
+inline std::vector<ReferenceRow> load_reference_rows(std::string_view file) {
+  std::ifstream in(std::string(HVNC_TEST_DATA_DIR) + "/" + std::string(file));
+  EXPECT_TRUE(in) << "missing tests/data/" << file;
+  std::vector<ReferenceRow> rows;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f;
+    std::string field;
+    std::istringstream fields(line);
+    while (std::getline(fields, field, '\t')) f.push_back(field);
+    EXPECT_EQ(f.size(), 5u) << line;
+    if (f.size() != 5) continue;
+    rows.push_back({f[0], f[1], f[3], f[4], jx::parse_decimal_double(f[2]).value_or(NAN)});
+  }
+  return rows;
+}
+
+// Every "name=value" of the row's outputs is within the row's relative
+// tolerance of the same output of the solved answer.
+inline void expect_reference_values(const ReferenceRow& row, const std::string& answer_text) {
+  const auto values = solved_values(answer_text);
+  std::istringstream pairs(row.outputs);
+  std::string pair;
+  while (pairs >> pair) {
+    const size_t eq = pair.find('=');
+    const std::string name = pair.substr(0, eq);
+    const double want = jx::parse_decimal_double(pair.substr(eq + 1)).value_or(NAN);
+    EXPECT_NEAR(value_of(values, name), want, row.tolerance * std::abs(want)) << name;
+  }
+}
+
 // One row of a committed cross-check table: the inputs of `key` and the
 // values its answer must list, in this order; or, with a refusal, the message
 // the answer must refuse with instead (INVALID_INPUT, without the name of the
