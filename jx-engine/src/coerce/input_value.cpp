@@ -4,7 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "jx/num.h"   // parse_i64, parse_decimal_double, float_repr
+#include "jx/input_text.h"  // literal_is_nonzero
+#include "jx/num.h"         // parse_i64, parse_decimal_double, float_repr
 #include "jx/text.h"  // str_repr
 
 namespace jx {
@@ -23,9 +24,15 @@ double finite_or_nan(std::string_view text) {
 
 InputValue input_value_from_json(const json::Value& j) {
   switch (j.type()) {
-    case json::Type::Number:
+    case json::Type::Number: {
       if (auto n = parse_i64(j.text())) return InputValue::integer(*n);
-      return InputValue::real(finite_or_nan(j.text()));
+      const double x = finite_or_nan(j.text());
+      // A literal that is not 0 but lies below the smallest double stays its
+      // text, so coercion reads it as it reads the same text typed: never as
+      // an exact 0 where 0 would be a count or an indicator.
+      if (x == 0.0 && literal_is_nonzero(j.text())) return InputValue::text(j.text());
+      return InputValue::real(x);
+    }
     case json::Type::String:
       return InputValue::text(j.text());
     default:

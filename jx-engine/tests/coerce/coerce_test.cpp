@@ -306,6 +306,9 @@ TEST(coerce_test, nonzero_literals_below_the_smallest_double) {
            "Message: TP: expected a whole number written exactly, got '1,0e-400'"},
           {json("\"1e-400\""),
            "Message: TP: expected a whole number written exactly, got '1e-400'"},
+          // A JSON number in a request, as the request reader hands it over.
+          {jx::input_value_from_json(*jx::json::parse("1e-400")),
+           "Message: TP: expected a whole number written exactly, got '1e-400'"},
           {text("0e-400"), "Integer 0"},
           {text("0.000e5"), "Integer 0"},
           {text("-0"), "Integer 0"},

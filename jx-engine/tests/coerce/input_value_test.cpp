@@ -24,6 +24,12 @@ TEST(input_value_test, from_json) {
       {"3.0", jx::InputValue::Kind::Float, "3.0"},
       {"1e3", jx::InputValue::Kind::Float, "1000.0"},
       {"1e999", jx::InputValue::Kind::Float, "nan"},
+      // Not 0, below the smallest double: kept as written (coercion reads it
+      // as the text); a literal 0 stays a number.
+      {"1e-400", jx::InputValue::Kind::Text, "'1e-400'"},
+      {"-2.5E-999", jx::InputValue::Kind::Text, "'-2.5E-999'"},
+      {"0e-400", jx::InputValue::Kind::Float, "0.0"},
+      {"-0.000e-5", jx::InputValue::Kind::Float, "-0.0"},
       {"\"70 kg\"", jx::InputValue::Kind::Text, "'70 kg'"},
       {"null", jx::InputValue::Kind::Json, "None"},
       {"true", jx::InputValue::Kind::Json, "True"},
