@@ -133,6 +133,17 @@ std::unique_ptr<AppState> start(GuiContext& gui, Shell& shell, std::optional<std
   return state;
 }
 
+// `key` opened at its worked example, the keyboard focus in the field of
+// `symbol`.
+std::unique_ptr<AppState> start_in_field(GuiContext& gui, Shell& shell, std::string_view key,
+                                         std::string_view symbol) {
+  auto state = start(gui, shell, "halvenic_science/" + std::string(key));
+  state->focus_request = std::string(symbol);
+  gui.frame(*state, shell);
+  gui.frame(*state, shell);
+  return state;
+}
+
 // The centre of the item that holds the keyboard focus, on the screen.
 ImVec2 focused_centre() {
   const ImGuiWindow* w = GImGui->NavWindow;
@@ -648,22 +659,14 @@ TEST(keyboard_test, a_pasted_column_solves_as_the_typed_list) {
     SCOPED_TRACE(c.key);
     GuiContext gui;
     Shell shell = test_shell();
-    auto state = start(gui, shell, std::string("halvenic_science/") + c.key);
+    auto state = start_in_field(gui, shell, c.key, c.symbol);
     CapabilityView* view = open_view(*state);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->result && view->result->solved);
     const ResultView example = *view->result;
-    state->focus_request = c.symbol;
-    gui.frame(*state, shell);
-    gui.frame(*state, shell);
     ImGui::SetClipboardText(c.clipboard);
     play(gui, *state, shell, Typing().ctrl_key(GuiContext::kV));
-    const FormRow* row = nullptr;
-    for (const FormRow& r : view->form.rows) {
-      if (r.symbol == c.symbol) row = &r;
-    }
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->value, c.field);
+    EXPECT_EQ(row_of(*view, c.symbol).value, c.field);
     EXPECT_TRUE(shows_earlier_inputs(*view)) << "the pasted text is another request";
     play(gui, *state, shell, Typing().ctrl(Shortcut::ctrl_enter));
     run_workers(gui, *state, shell);
@@ -699,14 +702,11 @@ TEST(keyboard_test, a_pasted_column_in_a_field_of_one_number_is_refused) {
     SCOPED_TRACE(std::string(c.key) + " " + c.symbol);
     GuiContext gui;
     Shell shell = test_shell();
-    auto state = start(gui, shell, std::string("halvenic_science/") + c.key);
+    auto state = start_in_field(gui, shell, c.key, c.symbol);
     CapabilityView* view = open_view(*state);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->result && view->result->solved);
     const ResultView example = *view->result;
-    state->focus_request = c.symbol;
-    gui.frame(*state, shell);
-    gui.frame(*state, shell);
     ImGui::SetClipboardText(c.clipboard);
     play(gui, *state, shell, Typing().ctrl_key(GuiContext::kV).ctrl(Shortcut::ctrl_enter));
     EXPECT_EQ(row_of(*view, c.symbol).value, c.field);
