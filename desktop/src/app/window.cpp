@@ -15,6 +15,7 @@
 #endif
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@
 
 #include "app/app.h"
 #include "app/fonts.h"
+#include "app/frame_pacing.h"
 #include "app/input_queue.h"
 #include "app/outside_text.h"
 #include "app/palette.h"
@@ -47,10 +49,6 @@ constexpr int kMinWidth = 760;
 constexpr int kMinHeight = 520;
 constexpr int kIconSide = 256;
 
-// How long the loop keeps drawing after the last event: hover effects and
-// one-frame layouts settle within it.
-constexpr double kSettleSeconds = 0.3;
-constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kLongestStartUpSeconds = 10.0;
 
 std::string g_glfw_error;            // the last GLFW error, UI thread only
@@ -113,10 +111,11 @@ void to_toolkit_mouse(void*, int button, int action, float x, float y) {
   g_mouse.handed_over = true;
 }
 
-// Before a frame.
+// Before a frame. What is left waits for the next frames, which the loop
+// draws without waiting for the window system (app/frame_pacing.h).
 void feed_input(GLFWwindow* w) {
   const InputSinks sinks{w, &to_toolkit_key, &to_toolkit_char, &to_toolkit_mouse};
-  if (g_input.feed(*shell_of(w), sinks)) g_activity.store(true);  // another frame takes the rest
+  (void)g_input.feed(*shell_of(w), sinks);
 }
 
 // After the back end has read the mouse for a frame, before the frame.
@@ -406,22 +405,25 @@ std::optional<std::string> run_window(const LaunchOptions& options) {
   std::unique_ptr<AppState> state = create_app(options, shell);
   create_device_objects(window, io, shaders);
   upload_font_atlas(*io.Fonts);
-  double settle_until = 0.0;
+  FramePacing pacing;
+  // Input the window system has reported but the frames have not all taken.
+  const auto input_waiting = [&shell] { return !g_input.empty() || shell.hold_input; };
   bool first_frame = true;
   bool start_up_released = false;
   double first_frame_end = 0.0;
   while (glfwWindowShouldClose(window) == GLFW_FALSE) {
-    const double now = glfwGetTime();
-    if (shell.animating) {
-      glfwWaitEventsTimeout(kFrameSeconds * 2);
-    } else if (now < settle_until) {
-      glfwWaitEventsTimeout(kFrameSeconds);
-    } else {
+    const double wait = pacing.wait_seconds(glfwGetTime(), input_waiting(), shell.animating);
+    if (wait <= 0.0) {
+      glfwPollEvents();
+    } else if (std::isinf(wait)) {
       glfwWaitEvents();
+    } else {
+      glfwWaitEventsTimeout(wait);
     }
-    if (g_activity.exchange(false)) settle_until = glfwGetTime() + kSettleSeconds;
+    pacing.frame_begins(glfwGetTime(), g_activity.exchange(false), input_waiting());
     feed_input(window);
     draw_frame(window, *state, shell);
+    pacing.frame_drawn();
     if (std::exchange(first_frame, false)) {
       // What the first frame could do without: the waiting threads, the
       // icon, and the fonts it did not draw with.

@@ -12,7 +12,12 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "app/app.h"
+#include "app/frame_pacing.h"
 #include "app/input_queue.h"
 #include "app/keyboard.h"
 #include "app/outside_text.h"
@@ -128,6 +133,17 @@ std::unique_ptr<AppState> start(GuiContext& gui, Shell& shell, std::optional<std
   return state;
 }
 
+// `key` opened at its worked example, the keyboard focus in the field of
+// `symbol`.
+std::unique_ptr<AppState> start_in_field(GuiContext& gui, Shell& shell, std::string_view key,
+                                         std::string_view symbol) {
+  auto state = start(gui, shell, "halvenic_science/" + std::string(key));
+  state->focus_request = std::string(symbol);
+  gui.frame(*state, shell);
+  gui.frame(*state, shell);
+  return state;
+}
+
 // The centre of the item that holds the keyboard focus, on the screen.
 ImVec2 focused_centre() {
   const ImGuiWindow* w = GImGui->NavWindow;
@@ -162,6 +178,141 @@ TEST(keyboard_test, what_is_typed_after_ctrl_k_reaches_the_search_box) {
     // Tab goes on from the search box to the form's first field.
     play(gui, *state, shell, Typing().tab().type("90"), per_frame);
     EXPECT_EQ(open_view(*state)->form.rows[0].value, "90");
+  }
+}
+
+// The window's loop on a slow machine: the events arrive at their times
+// (seconds), each frame takes the next of `frame_seconds` (round again),
+// and between frames the loop waits for the window system as long as the
+// pacing lets it; a worker finishes within the frame that started it and
+// asks for a repaint. Ends where the loop would sleep and nothing more comes
+// from the window system: whatever it has not drawn by then, the user never
+// sees.
+struct Arrival {
+  double at;
+  InputEvent event;
+};
+
+std::vector<Arrival> at_pace(const Typing& typing, double start, double seconds_apart) {
+  std::vector<Arrival> arrivals;
+  for (const InputEvent& e : typing.events) {
+    arrivals.push_back({start, e});
+    start += seconds_apart;
+  }
+  return arrivals;
+}
+
+// A digest of what the last frame drew: every vertex's place, texture
+// coordinates and colour, every index, every command's clip rectangle and
+// texture. (The text cursor's blinking is off: it would change it.)
+uint64_t drawn() {
+  uint64_t h = 14695981039346656037u;
+  const auto add = [&h](const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211u;
+  };
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    const ImDrawList* list = data->CmdLists[l];
+    add(list->VtxBuffer.Data, list->VtxBuffer.size_in_bytes());
+    add(list->IdxBuffer.Data, list->IdxBuffer.size_in_bytes());
+    for (const ImDrawCmd& c : list->CmdBuffer) {
+      add(&c.ClipRect, sizeof c.ClipRect);
+      add(&c.TextureId, sizeof c.TextureId);
+    }
+  }
+  return h;
+}
+
+void play_slowly(GuiContext& gui, AppState& state, Shell& shell, std::vector<Arrival> arrivals,
+                 const std::vector<double>& frame_seconds) {
+  std::stable_sort(arrivals.begin(), arrivals.end(),
+                   [](const Arrival& a, const Arrival& b) { return a.at < b.at; });
+  InputQueue queue;
+  FramePacing pacing;
+  const auto input_waiting = [&] { return !queue.empty() || shell.hold_input; };
+  double now = 0.0;
+  size_t next = 0;
+  bool repaint = false;
+  for (int frame = 0;; ++frame) {
+    ASSERT_LT(frame, 10000) << "the loop never rests";
+    const double wait = pacing.wait_seconds(now, input_waiting(), shell.animating);
+    const double next_at = next < arrivals.size() ? arrivals[next].at
+                                                  : std::numeric_limits<double>::infinity();
+    if (!repaint && next_at > now) {
+      if (std::isinf(wait) && std::isinf(next_at)) break;  // asleep for good
+      now = std::min(now + wait, next_at);
+    }
+    bool events = std::exchange(repaint, false);
+    for (; next < arrivals.size() && arrivals[next].at <= now; ++next) {
+      queue.push(arrivals[next].event);
+      events = true;
+    }
+    pacing.frame_begins(now, events, input_waiting());
+    queue.feed(shell, InputSinks{nullptr, &to_toolkit_key, &to_toolkit_char, &to_toolkit_mouse});
+    gui.frame(state, shell);
+    pacing.frame_drawn();
+    now += frame_seconds[frame % frame_seconds.size()];
+    auto bodies = std::exchange(held_bodies(), {});
+    for (auto& body : bodies) body();
+    repaint = !bodies.empty();
+  }
+  EXPECT_TRUE(queue.empty()) << "the window sleeps with input in its queue";
+  EXPECT_FALSE(shell.hold_input) << "the window sleeps before a focus move is over";
+  // What it shows while it sleeps is settled: one more frame would draw the
+  // same.
+  const uint64_t shown = drawn();
+  gui.frame(state, shell);
+  EXPECT_EQ(drawn(), shown) << "the window sleeps before its layout has settled";
+}
+
+// Ctrl+K, a query and Enter at xdotool's pace (a new process for each
+// command) on a machine where frames come late: several keys arrive in one
+// frame, a frame takes longer than the window's settling time, Enter comes
+// in the same share as the release of the last letter. Every key is taken,
+// in order, and the window does not sleep while keys still wait for their
+// frames: before, it went to sleep after such a frame with Enter still in
+// its queue, until the next event.
+TEST(keyboard_test, keys_reach_their_frames_on_a_slow_machine) {
+  const std::vector<std::vector<double>> machines = {
+      {0.35},                    // every frame longer than the settling time
+      {0.04, 0.05, 0.31, 0.06},  // now and then a slow frame
+      {0.02, 0.9},
+      {0.01},  // a quick machine
+  };
+  for (const std::vector<double>& frame_seconds : machines) {
+    SCOPED_TRACE(::testing::PrintToString(frame_seconds));
+    GuiContext gui;
+    ImGui::GetIO().ConfigInputTextCursorBlink = false;
+    Shell shell = test_shell();
+    auto state = start(gui, shell, "halvenic_science/hvnc_bmi");
+    // Compute shows the keyboard focus and Enter presses it (the window
+    // test does this first).
+    play(gui, *state, shell, Typing().tab(8).key(GuiContext::kEnter));
+    run_workers(gui, *state, shell);
+    std::vector<Arrival> arrivals;
+    const auto command = [&](const Typing& typing, double at) {
+      const std::vector<Arrival> more = at_pace(typing, at, 0.004);
+      arrivals.insert(arrivals.end(), more.begin(), more.end());
+    };
+    command(Typing().ctrl(Shortcut::ctrl_k), 0.0);
+    command(Typing().type("kappa"), 0.08);
+    command(Typing().key(GuiContext::kEnter), 0.2);
+    play_slowly(gui, *state, shell, arrivals, frame_seconds);
+    ASSERT_NE(open_view(*state), nullptr);
+    EXPECT_EQ(open_view(*state)->key, "hvnc_cohens_kappa");
+    EXPECT_FALSE(ImGui::IsAnyItemActive()) << "Enter left the search box";
+
+    // Ctrl+K as the last key: the search box has the focus when the window
+    // comes to rest.
+    play_slowly(gui, *state, shell, at_pace(Typing().ctrl(Shortcut::ctrl_k), 0.0, 0.004),
+                frame_seconds);
+    EXPECT_EQ(GImGui->ActiveId, GImGui->NavId);
+    EXPECT_TRUE(ImGui::IsAnyItemActive()) << "the search box took the focus";
+    play_slowly(gui, *state, shell,
+                at_pace(Typing().type("bmi").key(GuiContext::kEnter), 0.0, 0.004), frame_seconds);
+    EXPECT_EQ(state->search_text, "bmi");
+    EXPECT_EQ(open_view(*state)->key, "hvnc_bmi");
   }
 }
 
@@ -508,22 +659,14 @@ TEST(keyboard_test, a_pasted_column_solves_as_the_typed_list) {
     SCOPED_TRACE(c.key);
     GuiContext gui;
     Shell shell = test_shell();
-    auto state = start(gui, shell, std::string("halvenic_science/") + c.key);
+    auto state = start_in_field(gui, shell, c.key, c.symbol);
     CapabilityView* view = open_view(*state);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->result && view->result->solved);
     const ResultView example = *view->result;
-    state->focus_request = c.symbol;
-    gui.frame(*state, shell);
-    gui.frame(*state, shell);
     ImGui::SetClipboardText(c.clipboard);
     play(gui, *state, shell, Typing().ctrl_key(GuiContext::kV));
-    const FormRow* row = nullptr;
-    for (const FormRow& r : view->form.rows) {
-      if (r.symbol == c.symbol) row = &r;
-    }
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->value, c.field);
+    EXPECT_EQ(row_of(*view, c.symbol).value, c.field);
     EXPECT_TRUE(shows_earlier_inputs(*view)) << "the pasted text is another request";
     play(gui, *state, shell, Typing().ctrl(Shortcut::ctrl_enter));
     run_workers(gui, *state, shell);
@@ -559,14 +702,11 @@ TEST(keyboard_test, a_pasted_column_in_a_field_of_one_number_is_refused) {
     SCOPED_TRACE(std::string(c.key) + " " + c.symbol);
     GuiContext gui;
     Shell shell = test_shell();
-    auto state = start(gui, shell, std::string("halvenic_science/") + c.key);
+    auto state = start_in_field(gui, shell, c.key, c.symbol);
     CapabilityView* view = open_view(*state);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->result && view->result->solved);
     const ResultView example = *view->result;
-    state->focus_request = c.symbol;
-    gui.frame(*state, shell);
-    gui.frame(*state, shell);
     ImGui::SetClipboardText(c.clipboard);
     play(gui, *state, shell, Typing().ctrl_key(GuiContext::kV).ctrl(Shortcut::ctrl_enter));
     EXPECT_EQ(row_of(*view, c.symbol).value, c.field);

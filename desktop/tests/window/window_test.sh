@@ -163,6 +163,13 @@ expect_pixel() {  # FILE X Y RRGGBB WHAT
   [[ $got == "$4" ]] || fail "$5 at ($2, $3) is #$got, expected #$4"
 }
 
+# The Compute button in the screenshot $1 (the only long run of its fill in
+# the central area) and the input fields' row above it: sets bx, by and fy.
+find_compute() {
+  read -r bx by _ < <("$probe" run "$1" e0306f 90 330 46 1320 860) || fail "no Compute button found (see $1)"
+  fy=$("$probe" above "$1" faf9fc $((bx + 40)) "$by") || fail "no input field above the Compute button (see $1)"
+}
+
 # --- light theme -------------------------------------------------------------
 start_app --theme light --open halvenic_science/hvnc_bmi
 name=$(xdotool getwindowname "$wid")
@@ -178,10 +185,8 @@ expect_pixel "$light" 200 3 eeecf3 "top bar fill"
 expect_pixel "$light" 150 840 eeecf3 "side panel fill"
 expect_pixel "$light" 335 600 f5f4f8 "central panel fill"
 
-# The Compute button: the only long run of its fill in the central area.
-read -r bx by blen < <("$probe" run "$light" e0306f 90 330 46 1320 860) || fail "no Compute button found"
+find_compute "$light"
 fx=$((bx + 40))
-fy=$("$probe" above "$light" faf9fc "$fx" "$by") || fail "no input field above the Compute button"
 # Click into the mass field, and select its text with Ctrl+A until the
 # selection shows: then the window has taken the click. (Not the text
 # cursor: it blinks, and a window at rest keeps whichever phase it drew
@@ -234,8 +239,7 @@ start_app --theme light --open halvenic_science/hvnc_bmi
 fresh=$out/keys-fresh.png
 wait_for_colour "$fresh" 128a5e 20 330 0 1320 860 || fail "no answer card appeared (see $fresh)"
 settle "$fresh" || fail "the window does not come to rest (see $fresh)"
-read -r bx by _ < <("$probe" run "$fresh" e0306f 90 330 46 1320 860) || fail "no Compute button found"
-fy=$("$probe" above "$fresh" faf9fc $((bx + 40)) "$by") || fail "no input field above the Compute button"
+find_compute "$fresh"
 # The boxes compared below stay left of where the page's scroll bar narrows
 # the column once the figures come in (on a busy machine that can be after
 # the window first came to rest).
@@ -360,8 +364,7 @@ start_app --theme light --open halvenic_science/hvnc_bmi
 bmi=$out/keys-bmi.png
 wait_for_colour "$bmi" 128a5e 20 330 0 1320 860 || fail "no answer card appeared (see $bmi)"
 settle "$bmi" || fail "the window does not come to rest (see $bmi)"
-read -r bx by _ < <("$probe" run "$bmi" e0306f 90 330 46 1320 860) || fail "no Compute button found"
-fy=$("$probe" above "$bmi" faf9fc $((bx + 40)) "$by") || fail "no input field above the Compute button"
+find_compute "$bmi"
 fy=$((fy - 12))  # inside the fields' row: the mass, its unit, the height, its unit
 read -r hx _ _ < <("$probe" run "$bmi" faf9fc 200 $((bx + 340)) "$fy" 1320 $((fy + 1))) ||
   fail "no height field beside the mass"
@@ -413,8 +416,7 @@ paste_all "the Ask box"
 # (Found again now: the page's layout changes when its figures come in.)
 shot "$sir"
 settle "$sir" || fail "the window does not come to rest (see $sir)"
-read -r bx by _ < <("$probe" run "$sir" e0306f 90 330 46 1320 860) || fail "no Compute button found"
-fy=$("$probe" above "$sir" faf9fc $((bx + 40)) "$by") || fail "no input field above the Compute button"
+find_compute "$sir"
 xdotool mousemove --window "$wid" $((bx + 40)) $((fy - 12)) click 1
 paste_all "a form field"
 xdotool key --window "$wid" ctrl+Return
