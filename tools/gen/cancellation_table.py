@@ -166,6 +166,38 @@ def bateman(F, D, V, ka, k, t):
     return C, AUC
 
 
+# The peak of each: ln(ratio)/(difference of rates) and what follows from it.
+def oral_peak(ka, k, note):
+    F, D, V = 0.8, 0.00025, 0.035
+    ka_, k_ = m(ka), m(k)
+    t_max = log(ka_ / k_) / (ka_ - k_)
+    C_max = m(F) * m(D) / m(V) * exp(-k_ * t_max)
+    row("hvnc_pk_oral_peak", {"F": F, "D": q(D, "kg"), "V": q(V, "m^3"), "ka": q(ka, "1/s"), "k": q(k, "1/s")},
+        [("t_max", t_max), ("C_max", C_max)], note)
+
+
+def effect_site(ke0, k, t, note):
+    D, V = 1e-05, 0.02
+    ke0_, k_, t_ = m(ke0), m(k), m(t)
+    Ce = m(D) / m(V) * ke0_ / (ke0_ - k_) * (exp(-k_ * t_) - exp(-ke0_ * t_))
+    t_peak = log(ke0_ / k_) / (ke0_ - k_)
+    Ce_peak = m(D) / m(V) * exp(-k_ * t_peak)
+    row("hvnc_pk_effect_site_concentration",
+        {"D": q(D, "kg"), "V": q(V, "m^3"), "k": q(k, "1/s"), "ke0": q(ke0, "1/s"), "t": q(t, "s")},
+        [("Ce", Ce), ("t_peak", t_peak), ("Ce_peak", Ce_peak)], note)
+
+
+def postsynaptic(tau_m, tau_s, t, note):
+    R_m, I0 = 2e8, -3e-11
+    tm, ts, t_ = m(tau_m), m(tau_s), m(t)
+    A = m(R_m) * m(I0) * ts / (ts - tm)
+    V = lambda x: A * (exp(-x / ts) - exp(-x / tm))
+    t_peak = tm * ts * log(ts / tm) / (ts - tm)
+    row("hvnc_postsynaptic_potential",
+        {"tau_m": q(tau_m, "s"), "tau_s": q(tau_s, "s"), "R_m": q(R_m, "ohm"), "I0": q(I0, "A"), "t": q(t, "s")},
+        [("V_t", V(t_)), ("t_peak", t_peak), ("V_peak", V(t_peak))], note)
+
+
 with mp.workdps(80):  # the area of a short time at close rates cancels some 25 digits
     for ka, k, t, note in [(1.000002, 1.0, 1e-3, "ka = 1.000002 k, k t = 1e-3"),
                            (1.000002, 1.0, 1.0, "ka = 1.000002 k, k t = 1"),
@@ -183,35 +215,16 @@ with mp.workdps(80):  # the area of a short time at close rates cancels some 25 
             [("C", C), ("AUC_0_t", AUC)], note)
     for ka, k, note in [(4.16667833334e-05, 4.16667e-05, "ka = 1.00000200000 k"), (1.0, 1.000002, "ka below k"),
                         (0.000333333, 4.16667e-05, "worked example")]:
-        F, D, V = 0.8, 0.00025, 0.035
-        ka_, k_ = m(ka), m(k)
-        t_max = log(ka_ / k_) / (ka_ - k_)
-        C_max = m(F) * m(D) / m(V) * exp(-k_ * t_max)
-        row("hvnc_pk_oral_peak", {"F": F, "D": q(D, "kg"), "V": q(V, "m^3"), "ka": q(ka, "1/s"), "k": q(k, "1/s")},
-            [("t_max", t_max), ("C_max", C_max)], note)
+        oral_peak(ka, k, note)
     for ke0, k, t, note in [(1.000002, 1.0, 1e-3, "ke0 = 1.000002 k, short time"),
                             (0.999998, 1.0, 2.0, "ke0 below k"),
                             (0.000555556, 8.33333e-05, 1800.0, "worked example")]:
-        D, V = 1e-05, 0.02
-        ke0_, k_, t_ = m(ke0), m(k), m(t)
-        Ce = m(D) / m(V) * ke0_ / (ke0_ - k_) * (exp(-k_ * t_) - exp(-ke0_ * t_))
-        t_peak = log(ke0_ / k_) / (ke0_ - k_)
-        Ce_peak = m(D) / m(V) * exp(-k_ * t_peak)
-        row("hvnc_pk_effect_site_concentration",
-            {"D": q(D, "kg"), "V": q(V, "m^3"), "k": q(k, "1/s"), "ke0": q(ke0, "1/s"), "t": q(t, "s")},
-            [("Ce", Ce), ("t_peak", t_peak), ("Ce_peak", Ce_peak)], note)
+        effect_site(ke0, k, t, note)
     for tau_m, tau_s, t, note in [(0.01, 0.01000002, 3e-6, "tau_s = 1.000002 tau_m, short time"),
                                   (0.01, 0.01000002, 0.01, "tau_s = 1.000002 tau_m"),
                                   (0.01000002, 0.01, 0.05, "tau_s below tau_m"),
                                   (0.02, 0.005, 0.01, "worked example")]:
-        R_m, I0 = 2e8, -3e-11
-        tm, ts, t_ = m(tau_m), m(tau_s), m(t)
-        A = m(R_m) * m(I0) * ts / (ts - tm)
-        V = lambda x: A * (exp(-x / ts) - exp(-x / tm))
-        t_peak = tm * ts * log(ts / tm) / (ts - tm)
-        row("hvnc_postsynaptic_potential",
-            {"tau_m": q(tau_m, "s"), "tau_s": q(tau_s, "s"), "R_m": q(R_m, "ohm"), "I0": q(I0, "A"), "t": q(t, "s")},
-            [("V_t", V(t_)), ("t_peak", t_peak), ("V_peak", V(t_peak))], note)
+        postsynaptic(tau_m, tau_s, t, note)
 
 
 # 6. Reed-Frost: the chain on (susceptibles, infectives) in mpf.
@@ -384,33 +397,14 @@ for D, A, alpha, B, beta, note in [
 with mp.workdps(80):
     for ka, k, note in [(1e-15, 1e-3, "ka = 1e-12 k"), (1e-3, 1e-15, "ka = 1e12 k"), (1e-11, 1e-3, "ka = 1e-8 k"),
                         (2.5e-4, 1e-3, "ka = k / 4"), (1e-300, 1.0, "ka = 1e-300 k")]:
-        F, D, V = 0.8, 0.00025, 0.035
-        ka_, k_ = m(ka), m(k)
-        t_max = log(ka_ / k_) / (ka_ - k_)
-        C_max = m(F) * m(D) / m(V) * exp(-k_ * t_max)
-        row("hvnc_pk_oral_peak", {"F": F, "D": q(D, "kg"), "V": q(V, "m^3"), "ka": q(ka, "1/s"), "k": q(k, "1/s")},
-            [("t_max", t_max), ("C_max", C_max)], note)
+        oral_peak(ka, k, note)
     for ke0, k, t, note in [(1e-15, 1e-3, 1000.0, "ke0 = 1e-12 k"), (1.0, 1e-9, 5.0, "ke0 = 1e9 k"),
                             (1e-12, 1e-3, 3e4, "ke0 = 1e-9 k, long time")]:
-        D, V = 1e-05, 0.02
-        ke0_, k_, t_ = m(ke0), m(k), m(t)
-        Ce = m(D) / m(V) * ke0_ / (ke0_ - k_) * (exp(-k_ * t_) - exp(-ke0_ * t_))
-        t_peak = log(ke0_ / k_) / (ke0_ - k_)
-        Ce_peak = m(D) / m(V) * exp(-k_ * t_peak)
-        row("hvnc_pk_effect_site_concentration",
-            {"D": q(D, "kg"), "V": q(V, "m^3"), "k": q(k, "1/s"), "ke0": q(ke0, "1/s"), "t": q(t, "s")},
-            [("Ce", Ce), ("t_peak", t_peak), ("Ce_peak", Ce_peak)], note)
+        effect_site(ke0, k, t, note)
     for tau_m, tau_s, t, note in [(0.01, 1e-14, 1e-13, "tau_s = 1e-12 tau_m"),
                                   (1e-14, 0.01, 0.002, "tau_s = 1e12 tau_m"),
                                   (0.01, 1e-10, 5e-10, "tau_s = 1e-8 tau_m")]:
-        R_m, I0 = 2e8, -3e-11
-        tm, ts, t_ = m(tau_m), m(tau_s), m(t)
-        A = m(R_m) * m(I0) * ts / (ts - tm)
-        V = lambda x: A * (exp(-x / ts) - exp(-x / tm))
-        t_peak = tm * ts * log(ts / tm) / (ts - tm)
-        row("hvnc_postsynaptic_potential",
-            {"tau_m": q(tau_m, "s"), "tau_s": q(tau_s, "s"), "R_m": q(R_m, "ohm"), "I0": q(I0, "A"), "t": q(t, "s")},
-            [("V_t", V(t_)), ("t_peak", t_peak), ("V_peak", V(t_peak))], note)
+        postsynaptic(tau_m, tau_s, t, note)
 
 
 # 13. Steady-state oral dosing: the peak of the superposed Bateman curves,
