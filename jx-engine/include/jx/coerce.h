@@ -44,8 +44,9 @@ struct CoercionFailure {
 Result<CoercedValue, CoercionFailure> coerce_input(const InputSpec& spec, const InputValue& raw);
 
 // One number item: Int and Float as doubles; a Text with U+2212 as "-" and
-// every "," removed, read by parse_float_text (a literal that is not 0 never
-// reads as 0: nonzero_as_written). The failures (texts without
+// every "," removed, read by parse_float_text and kept as_written (a literal
+// that is not 0 never reads as 0, one that is not whole never reads as a
+// whole number). The failures (texts without
 // full stop): "{s}: {repr} is not a number", "{s}: expected a number, got
 // True", "{s}: {repr} is not a finite number".
 Result<double, std::string> coerce_number_item(const InputValue& raw, std::string_view symbol);

@@ -50,11 +50,25 @@ std::optional<double> parse_float_text(std::string_view text);
 // A decimal literal ("1e-400", "0.5", "-0e9") writes a number other than 0:
 // a digit 1 to 9 stands before its exponent mark.
 bool literal_is_nonzero(std::string_view literal) noexcept;
-// x as read from literal, except that a literal that is not 0 but lies
-// below the smallest double ("1e-400", which reads as 0) gives the smallest
-// double of its sign: never 0, never whole. So a count or a 0/1 indicator
-// written that way is refused as 0.5 is, instead of being read as 0.
-double nonzero_as_written(double x, std::string_view literal) noexcept;
+// A decimal literal, as parse_float_text reads one (blanks, one sign and "_"
+// between digits allowed), writes a whole number: "45", "45.0", "4.5e1",
+// "1e3", "-0" are whole; "2.99999999999999999999", "45.0000000000000000001"
+// and "1e-400" are not. Decided on the digits, never on the double, and
+// without building the number (an exponent of a billion costs nothing).
+// Nothing when the text is not such a literal.
+std::optional<bool> literal_is_whole(std::string_view literal) noexcept;
+// x as read from literal (its nearest double), except where the nearest
+// double says something the literal does not:
+// - a literal that is not 0 but lies below the smallest double ("1e-400",
+//   which reads as 0) gives the smallest double of its sign;
+// - a literal that is not whole but whose nearest double is
+//   ("2.99999999999999999999" reads as 3) gives the double next to it on
+//   the literal's side (2.9999999999999996), where that one is not whole
+//   (up to 2^52 in magnitude).
+// So a count, a whole number or a 0/1 indicator written that way is refused
+// as 0.5 is, instead of being read as the whole number it is not; any other
+// value moves by at most one unit in the last place.
+double as_written(double x, std::string_view literal) noexcept;
 
 // Trimmed, one leading "+", "-" or U+2212 removed, the rest non-empty,
 // beginning with an ASCII digit and holding only digits, "," and "_".
@@ -80,7 +94,8 @@ std::vector<std::string> split_bracket_rows(std::string_view text);
 // [SECTION] JSON lists
 
 // A JSON value as input_value_from_json converts it, except that a number
-// whose literal is not 0 never becomes 0 (nonzero_as_written).
+// is read as_written (never 0 when its literal is not, never whole when its
+// literal is not).
 InputValue coercion_item_from_json(const json::Value& j);
 // A JSON array: its elements as coercion_item_from_json converts them; a
 // JSON object: its keys as Text items; anything else: nothing.

@@ -260,7 +260,7 @@ Result<double, std::string> coerce_number_item(const InputValue& raw, std::strin
       }
       auto d = parse_float_text(t);
       if (!d) return fmt::format("{}: {} is not a number", symbol, input_value_repr(raw));
-      x = nonzero_as_written(*d, t);
+      x = as_written(*d, t);
       break;
     }
     case InputValue::Kind::Json:

@@ -170,9 +170,109 @@ bool literal_is_nonzero(std::string_view literal) noexcept {
   return false;
 }
 
-double nonzero_as_written(double x, std::string_view literal) noexcept {
-  if (x != 0.0 || !literal_is_nonzero(literal)) return x;
-  return std::copysign(std::numeric_limits<double>::denorm_min(), x);
+namespace {
+
+// The digits of a decimal literal as parse_float_text reads one, scanned
+// once without building the number.
+struct LiteralScan {
+  int64_t digits = 0;          // digits of the mantissa, leading zeros included
+  int64_t int_digits = 0;      // of them, before the point
+  int64_t trailing_zeros = 0;  // zeros ending the mantissa
+  int64_t exponent = 0;        // saturated far beyond any double's range
+  bool nonzero = false;        // some digit 1 to 9
+};
+
+std::optional<LiteralScan> scan_literal(std::string_view literal) noexcept {
+  std::string_view t = trim_white(literal);
+  if (!t.empty() && (t[0] == '+' || t[0] == '-')) t.remove_prefix(1);
+  LiteralScan s;
+  bool point = false;
+  size_t i = 0;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (is_ascii_digit(c)) {
+      ++s.digits;
+      if (!point) ++s.int_digits;
+      if (c == '0') {
+        ++s.trailing_zeros;
+      } else {
+        s.trailing_zeros = 0;
+        s.nonzero = true;
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (c != '_') {
+      break;
+    }
+  }
+  if (s.digits == 0) return std::nullopt;
+  if (i == t.size()) return s;
+  if (t[i] != 'e' && t[i] != 'E') return std::nullopt;
+  ++i;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  bool exponent_digit = false;
+  for (; i < t.size(); ++i) {
+    if (t[i] == '_') continue;
+    if (!is_ascii_digit(t[i])) return std::nullopt;
+    exponent_digit = true;
+    if (s.exponent < 1'000'000'000'000) s.exponent = s.exponent * 10 + (t[i] - '0');
+  }
+  if (!exponent_digit) return std::nullopt;
+  if (negative) s.exponent = -s.exponent;
+  return s;
+}
+
+// The whole part of |literal| when it is below 2^53, from its leading
+// digits; nothing when it is larger.
+std::optional<uint64_t> literal_whole_part(std::string_view literal,
+                                           const LiteralScan& s) noexcept {
+  const int64_t whole_digits = s.int_digits + s.exponent;  // digits of weight 1 or more
+  uint64_t part = 0;
+  int64_t taken = 0;
+  for (char c : literal) {
+    if (taken >= whole_digits) break;
+    if (c == 'e' || c == 'E') break;
+    if (!is_ascii_digit(c)) continue;
+    part = part * 10 + static_cast<uint64_t>(c - '0');
+    if (part > (uint64_t{1} << 53)) return std::nullopt;
+    ++taken;
+  }
+  // Fewer digits than whole places: the literal is whole, never asked here.
+  return taken < whole_digits ? std::nullopt : std::optional<uint64_t>(part);
+}
+
+}  // namespace
+
+std::optional<bool> literal_is_whole(std::string_view literal) noexcept {
+  const auto s = scan_literal(literal);
+  if (!s) return std::nullopt;
+  if (!s->nonzero) return true;
+  // The mantissa without its trailing zeros ends in a digit 1 to 9: the
+  // number is whole when that digit's place is the units' place or above.
+  return s->exponent - (s->digits - s->int_digits) + s->trailing_zeros >= 0;
+}
+
+double as_written(double x, std::string_view literal) noexcept {
+  if (x == 0.0) {
+    if (!literal_is_nonzero(literal)) return x;
+    return std::copysign(std::numeric_limits<double>::denorm_min(), x);
+  }
+  // Beyond 2^53 the literal's whole part is not needed: every double there,
+  // and next to it, is whole.
+  if (!std::isfinite(x) || x != std::trunc(x) || std::fabs(x) > 0x1p53) return x;
+  const auto s = scan_literal(literal);
+  if (!s || !s->nonzero || s->exponent - (s->digits - s->int_digits) + s->trailing_zeros >= 0)
+    return x;
+  const auto part = literal_whole_part(literal, *s);
+  if (!part) return x;
+  // |x| is the nearest whole number: the literal's whole part when the
+  // literal lies above it, one more when it lies below.
+  const bool literal_above = std::fabs(x) == static_cast<double>(*part);
+  const double away = std::copysign(std::numeric_limits<double>::infinity(), x);
+  const double next = std::nextafter(x, literal_above ? away : 0.0);
+  // From 2^52 on the doubles are whole numbers: nothing to keep there.
+  return next == std::trunc(next) ? x : next;
 }
 
 bool looks_like_integer(std::string_view text) {
@@ -285,7 +385,7 @@ std::vector<std::string> split_bracket_rows(std::string_view text) {
 
 InputValue coercion_item_from_json(const json::Value& j) {
   InputValue v = input_value_from_json(j);
-  if (v.is_float()) v = InputValue::real(nonzero_as_written(v.as_float(), j.text()));
+  if (v.is_float()) v = InputValue::real(as_written(v.as_float(), j.text()));
   return v;
 }
 

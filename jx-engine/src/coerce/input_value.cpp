@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "jx/input_text.h"  // literal_is_nonzero
+#include "jx/input_text.h"  // as_written
 #include "jx/num.h"         // parse_i64, parse_decimal_double, float_repr
 #include "jx/text.h"  // str_repr
 
@@ -27,10 +27,12 @@ InputValue input_value_from_json(const json::Value& j) {
     case json::Type::Number: {
       if (auto n = parse_i64(j.text())) return InputValue::integer(*n);
       const double x = finite_or_nan(j.text());
-      // A literal that is not 0 but lies below the smallest double stays its
-      // text, so coercion reads it as it reads the same text typed: never as
-      // an exact 0 where 0 would be a count or an indicator.
-      if (x == 0.0 && literal_is_nonzero(j.text())) return InputValue::text(j.text());
+      // A literal whose nearest double says something it does not (1e-400
+      // reads as 0, 2.99999999999999999999 as the whole 3) stays its text,
+      // so coercion reads it as it reads the same text typed: never as an
+      // exact 0 or a whole number where that would be a count, an integer or
+      // an indicator.
+      if (std::isfinite(x) && as_written(x, j.text()) != x) return InputValue::text(j.text());
       return InputValue::real(x);
     }
     case json::Type::String:

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "jx/coerce.h"
-#include "jx/input_text.h"  // nonzero_as_written
+#include "jx/input_text.h"  // as_written, literal_is_whole
 #include "jx/num.h"         // float_repr
 
 namespace {
@@ -331,11 +331,101 @@ TEST(coerce_test, nonzero_literals_below_the_smallest_double) {
       });
   run(spec("g", "edges"), {{json("[[\"A\", \"B\", 1e-400]]"), "Edges [A-B 5e-324]"},
                            {text("A-B 1e-400"), "Edges [A-B 5e-324]"}});
-  EXPECT_EQ(jx::nonzero_as_written(0.0, "1e-400"), std::numeric_limits<double>::denorm_min());
-  EXPECT_EQ(jx::nonzero_as_written(-0.0, "-1e-400"), -std::numeric_limits<double>::denorm_min());
-  EXPECT_TRUE(std::signbit(jx::nonzero_as_written(-0.0, "-0e-400")));
-  EXPECT_EQ(jx::nonzero_as_written(0.0, "0.0"), 0.0);
-  EXPECT_EQ(jx::nonzero_as_written(2.5, "2.5"), 2.5);
+  EXPECT_EQ(jx::as_written(0.0, "1e-400"), std::numeric_limits<double>::denorm_min());
+  EXPECT_EQ(jx::as_written(-0.0, "-1e-400"), -std::numeric_limits<double>::denorm_min());
+  EXPECT_TRUE(std::signbit(jx::as_written(-0.0, "-0e-400")));
+  EXPECT_EQ(jx::as_written(0.0, "0.0"), 0.0);
+  EXPECT_EQ(jx::as_written(2.5, "2.5"), 2.5);
+}
+
+// Wholeness is read from the digits written, never from the nearest double:
+// "2.99999999999999999999" is no whole number though it reads as 3.0.
+TEST(coerce_test, literal_is_whole) {
+  struct Case {
+    const char* literal;
+    int whole;  // 1 whole, 0 not, -1 not a literal
+  };
+  const Case cases[] = {
+      {"45", 1},
+      {"45.0", 1},
+      {"4.5e1", 1},
+      {"1e3", 1},
+      {"-0", 1},
+      {"0.000e-99", 1},
+      {"+1_000.000", 1},
+      {"4500e-2", 1},
+      {" 12.50e1 ", 1},
+      {"1e1_0", 1},
+      {"0.5", 0},
+      {"4501e-2", 0},
+      {"2.99999999999999999999", 0},
+      {"45.0000000000000000001", 0},
+      {"1e-400", 0},
+      {"4.55e1", 0},
+      {"9007199254740993.5", 0},
+      {"1e999999999999999999999", 1},
+      {"1e-999999999999999999999", 0},
+      {"", -1},
+      {"e5", -1},
+      {"1e", -1},
+      {"x1", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.literal);
+    const auto w = jx::literal_is_whole(c.literal);
+    EXPECT_EQ(w ? int(*w) : -1, c.whole);
+  }
+}
+
+// The nearest double of a literal that is not whole, when that double is
+// whole, moves one place toward the literal; every other value stays its
+// nearest double.
+TEST(coerce_test, as_written_keeps_a_fraction_the_literal_has) {
+  struct Case {
+    const char* literal;
+    double want;
+  };
+  const Case cases[] = {
+      {"2.99999999999999999999", std::nextafter(3.0, 0.0)},
+      {"45.0000000000000000001", std::nextafter(45.0, 100.0)},
+      {"-2.99999999999999999999", std::nextafter(-3.0, 0.0)},
+      {"-0.99999999999999999999", std::nextafter(-1.0, 0.0)},
+      {"0.99999999999999999999e1", std::nextafter(10.0, 0.0)},
+      {"1.00000000000000000001", std::nextafter(1.0, 2.0)},
+      {"0000000044.9999999999999999999", std::nextafter(45.0, 0.0)},
+      {"4503599627370495.9999", std::nextafter(4503599627370496.0, 0.0)},  // 2^52 - 0.0001
+      {"4503599627370496.0001", 4503599627370496.0},  // from 2^52 on every double is whole
+      {"3", 3.0},
+      {"3.0", 3.0},
+      {"2.5", 2.5},
+      {"0.1", 0.1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.literal);
+    const double x = *jx::parse_float_text(c.literal);
+    EXPECT_EQ(jx::as_written(x, c.literal), c.want);
+  }
+  // The same reading for every whole-number input: a typed text, a JSON
+  // number of a request (kept as its text) and a list entry.
+  run(spec("n", "integer"),
+      {
+          {text("2.99999999999999999999"),
+           "Message: n: expected a whole number written exactly, got '2.99999999999999999999'"},
+          {jx::input_value_from_json(*jx::json::parse("2.99999999999999999999")),
+           "Message: n: expected a whole number written exactly, got '2.99999999999999999999'"},
+          {jx::input_value_from_json(*jx::json::parse("45.0000000000000000001")),
+           "Message: n: expected a whole number written exactly, got '45.0000000000000000001'"},
+          {jx::input_value_from_json(*jx::json::parse("4.5e1")), "Integer 45"},
+          {jx::input_value_from_json(*jx::json::parse("45.000")), "Integer 45"},
+          {text("1e3"), "Integer 1000"},
+      });
+  run(spec("events", "vector"),
+      {
+          {json("[1, 0, 0.99999999999999999999]"), "Vector [1.0, 0.0, 0.9999999999999999]"},
+          {text("1 0 0.99999999999999999999"), "Vector [1.0, 0.0, 0.9999999999999999]"},
+      });
+  run(spec("counts", "matrix"), {{json("[[45.0000000000000000001, 15], [25, 15]]"),
+                                  "Matrix [[45.00000000000001, 15.0], [25.0, 15.0]]"}});
 }
 
 TEST(coerce_test, inputs_map) {
