@@ -40,6 +40,13 @@ std::string json_float_text(double x);
 // number.
 std::optional<double> parse_decimal_double(std::string_view text);
 
+// The decimal text as parse_decimal_double reads it, divided by 100 and
+// rounded once: its exponent is lowered by 2, so "1.1" gives the double of
+// "0.011" (1.1 / 100 rounds twice and is not that double), and "95" gives
+// 0.95 where 95 * 0.01 gives 0.9500000000000001. Nothing when the text is
+// not such a number.
+std::optional<double> parse_decimal_percent(std::string_view text);
+
 // Reads an optional sign followed by decimal digits only, within the signed
 // 64-bit range.
 std::optional<int64_t> parse_i64(std::string_view text);

@@ -65,20 +65,7 @@ std::optional<double> read_number_text(std::string_view t, bool percent) {
     return percent ? (*n / *d) / 100.0 : *n / *d;
   }
   if (t.empty() || has_letter_but_e(t)) return std::nullopt;
-  const auto x = parse_decimal_double(t);
-  if (!x || !percent) return x;
-  const size_t e = t.find_first_of("eE");
-  std::string shifted(t.substr(0, e));
-  int64_t exponent = 0;
-  if (e != std::string_view::npos) {
-    const auto given = parse_i64(t.substr(e + 1));
-    // An exponent beyond 64 bits already made x an infinity or a zero.
-    if (!given || *given < std::numeric_limits<int64_t>::min() + 2) return *x / 100.0;
-    exponent = *given;
-  }
-  shifted += 'e';
-  shifted += std::to_string(exponent - 2);
-  return parse_decimal_double(shifted);
+  return percent ? parse_decimal_percent(t) : parse_decimal_double(t);
 }
 
 }  // namespace

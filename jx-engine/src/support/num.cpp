@@ -151,6 +151,23 @@ std::optional<double> parse_decimal_double(std::string_view text) {
   return neg ? -v : v;
 }
 
+std::optional<double> parse_decimal_percent(std::string_view text) {
+  const auto x = parse_decimal_double(text);
+  if (!x) return std::nullopt;
+  const size_t e = text.find_first_of("eE");
+  std::string shifted(text.substr(0, e));
+  int64_t exponent = 0;
+  if (e != std::string_view::npos) {
+    const auto given = parse_i64(text.substr(e + 1));
+    // An exponent beyond 64 bits already made x an infinity or a zero.
+    if (!given || *given < std::numeric_limits<int64_t>::min() + 2) return *x / 100.0;
+    exponent = *given;
+  }
+  shifted += 'e';
+  shifted += std::to_string(exponent - 2);
+  return parse_decimal_double(shifted);
+}
+
 std::optional<int64_t> parse_i64(std::string_view text) {
   if (!text.empty() && text[0] == '+') {
     text.remove_prefix(1);
