@@ -8,6 +8,7 @@
 #include "hvnc/model.h"
 #include "jx/ask.h"
 #include "jx/json.h"
+#include "jx/num.h"
 #include "test_support.h"
 
 namespace {
@@ -29,6 +30,12 @@ struct Case {
   "scores_neg = [0.6, 0.45, 0.4, 0.3, 0.2, 0.1], "
 #define CUTOFF_SCORES \
   R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4],"scores_neg":[0.6,0.45,0.4,0.3,0.2,0.1]})"
+#define CUTOFF_FORM_INPUTS(t)                                                                     \
+  R"({"scores_neg":"[0.6, 0.45, 0.4, 0.3, 0.2, 0.1]","scores_pos":"[0.9, 0.8, 0.7, 0.55, 0.4]",)" \
+  R"("threshold":)" t "}"
+#define CUTOFF_READ_INPUTS(t)                                                                      \
+  R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4],"scores_neg":[0.6,0.45,0.4,0.3,0.2,0.1],"threshold":)" t \
+  "}"
 #define SPIN_ECHO(m0) "Spin-echo signal: " m0 ", TR = 500 ms, TE = 15 ms, T1 = 900 ms, T2 = 100 ms"
 #define WITHOUT_M0 R"({"TR":"500 ms","TE":"15 ms","T1":"900 ms","T2":"100 ms"})"
 #define HH(gk) \
@@ -147,6 +154,138 @@ TEST(question_number_forms_test, forms_are_read_whole_or_not_at_all) {
   }
 }
 
+// Signs written apart or as other dashes, sizes written in words, bounds and
+// whole numbers as written: each is read as the number it writes or not
+// placed at all, with a doubt that says why. Never the bare number.
+struct WrittenCase {
+  const char* question;
+  const char* outcome;
+  const char* inputs;  // the "inputs" object as the reader writes it
+  const char* doubt;   // a doubt the message must hold, or nullptr
+};
+
+#define HH_GATING "Hodgkin-Huxley gating steady state: V = "
+#define SENS_TP "Sensitivity and specificity intervals: TP = "
+#define SENS_REST ", FN = 5, TN = 90, FP = 10, level = 95%"
+#define WITHOUT_TP R"({"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})"
+#define NTH_DOSE(n)                                                                         \
+  "Concentration after the nth dose: D = 500 mg, V = 40 L, k = 0.1 h^-1, tau = 8 h, n = " n \
+  ", t = 2 h"
+
+const WrittenCase kWrittenCases[] = {
+    // A sign after "=" is the number's sign, however it is written: once
+    // read as threshold = 0.5 (sensitivity 0.8 instead of 1.0) and V = 65 mV.
+    {CUTOFF "threshold = - 0.5", "SOLVED", CUTOFF_FORM_INPUTS("-0.5"), nullptr},
+    {CUTOFF "threshold = \u20120.5", "SOLVED", CUTOFF_FORM_INPUTS("-0.5"), nullptr},
+    {CUTOFF "threshold = \u20100.5", "SOLVED", CUTOFF_FORM_INPUTS("-0.5"), nullptr},
+    {CUTOFF "threshold = \u20110.5", "SOLVED", CUTOFF_FORM_INPUTS("-0.5"), nullptr},
+    {CUTOFF "threshold = \uFE630.5", "SOLVED", CUTOFF_FORM_INPUTS("-0.5"), nullptr},
+    {CUTOFF "threshold = \uFF0D0.5", "SOLVED", CUTOFF_FORM_INPUTS("-0.5"), nullptr},
+    {CUTOFF "threshold = \u2013 0.5", "SOLVED", CUTOFF_FORM_INPUTS("-0.5"), nullptr},
+    {CUTOFF "threshold = minus 0.5", "SOLVED", CUTOFF_FORM_INPUTS("-0.5"), nullptr},
+    {CUTOFF "threshold = negative 0.5", "SOLVED", CUTOFF_FORM_INPUTS("-0.5"), nullptr},
+    {CUTOFF "threshold = -\u200B0.5", "SOLVED", CUTOFF_FORM_INPUTS("-0.5"), nullptr},
+    {CUTOFF "threshold = \"-0.5\"", "SOLVED",
+     R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4],"scores_neg":[0.6,0.45,0.4,0.3,0.2,0.1],"threshold":-0.5})",
+     nullptr},
+    {HH_GATING "- 65 mV", "SOLVED", R"({"V":"-65 mV"})", nullptr},
+    {HH_GATING "\u201265 mV", "SOLVED", R"({"V":"-65 mV"})", nullptr},
+    // Elsewhere a sign not read with the number leaves it unplaced.
+    {CUTOFF "threshold = -(0.5)", "NEEDS_INPUT", CUTOFF_SCORES,
+     "'-(0.5)' is not a number with a sign this reader takes"},
+    {CUTOFF "threshold = - -0.5", "NEEDS_INPUT", CUTOFF_SCORES,
+     "'- -0.5' is not a number with a sign this reader takes"},
+    {CUTOFF "and a threshold of - 0.5", "NEEDS_INPUT", CUTOFF_SCORES,
+     "'- 0.5' is not a number with a sign this reader takes"},
+    {"Hodgkin-Huxley gating steady state at V of minus 65 mV", "NEEDS_INPUT", "{}",
+     "'minus 65' is not a number with a sign this reader takes"},
+    // A range is refused as before: two numbers for one input.
+    {CUTOFF "threshold = 0.5 - 0.6", "NEEDS_INPUT", CUTOFF_READ_INPUTS("0.5"),
+     "1 stated value(s) could not be placed"},
+    // Multiplier words multiply exactly: once read as TP = 45 and N = 16.
+    {SENS_TP "45 thousand" SENS_REST, "SOLVED",
+     R"({"FN":5,"FP":10,"TN":90,"TP":45000,"level":0.95})", nullptr},
+    {SENS_TP "1.6 thousand" SENS_REST, "SOLVED",
+     R"({"FN":5,"FP":10,"TN":90,"TP":1600,"level":0.95})", nullptr},
+    {SENS_TP "2 million" SENS_REST, "SOLVED",
+     R"({"FN":5,"FP":10,"TN":90,"TP":2000000,"level":0.95})", nullptr},
+    {SENS_TP "45 hundred" SENS_REST, "SOLVED", R"({"FN":5,"FP":10,"TN":90,"TP":4500,"level":0.95})",
+     nullptr},
+    // A power of ten after the number: once pre-filled as TP = 45 and 4.5.
+    {SENS_TP "45 x 10^3" SENS_REST, "NEEDS_INPUT", WITHOUT_TP,
+     "'45 x 10^3' is not a number this reader takes"},
+    {SENS_TP "4.5 \u00D7 10^4" SENS_REST, "NEEDS_INPUT", WITHOUT_TP,
+     "'4.5 * 10^4' is not a number this reader takes"},
+    // A bound is not a value: once read as TP = 45.
+    {SENS_TP "<45" SENS_REST, "NEEDS_INPUT", WITHOUT_TP, "'<45' is a bound, not a stated value"},
+    {SENS_TP "< 45" SENS_REST, "NEEDS_INPUT", WITHOUT_TP, "'< 45' is a bound, not a stated value"},
+    {SENS_TP ">45" SENS_REST, "NEEDS_INPUT", WITHOUT_TP, "'>45' is a bound, not a stated value"},
+    {"Sensitivity and specificity intervals: TP \u2264 45" SENS_REST, "NEEDS_INPUT", WITHOUT_TP,
+     "'<= 45' is a bound, not a stated value"},
+    {SENS_TP "\u226545" SENS_REST, "NEEDS_INPUT", WITHOUT_TP,
+     "'>=45' is a bound, not a stated value"},
+    {SENS_TP "45+" SENS_REST, "NEEDS_INPUT", WITHOUT_TP, "'45+' is a bound, not a stated value"},
+    // Whole numbers are whole as written: once read as n = 3 and TP = 45.
+    {NTH_DOSE("2.99999999999999999999"), "INVALID_INPUT",
+     R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1","n":"2.99999999999999999999","t":"2 h","tau":"8 h"})",
+     "n: expected a whole number written exactly, got '2.99999999999999999999'."},
+    {SENS_TP "45.0000000000000000001" SENS_REST, "INVALID_INPUT",
+     R"({"FN":5,"FP":10,"TN":90,"TP":"45.0000000000000000001","level":0.95})",
+     "TP: expected a whole number written exactly, got '45.0000000000000000001'."},
+    {NTH_DOSE("3.0"), "SOLVED",
+     R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1","n":3,"t":"2 h","tau":"8 h"})", nullptr},
+    {NTH_DOSE("3e0"), "SOLVED",
+     R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1","n":3,"t":"2 h","tau":"8 h"})", nullptr},
+};
+
+TEST(question_number_forms_test, signs_sizes_bounds_and_whole_numbers_as_written) {
+  const jx::Model& model = hvnc::get_model();
+  for (const WrittenCase& c : kWrittenCases) {
+    SCOPED_TRACE(c.question);
+    const jx::json::Value r = jx::ask::read_question(model, c.question);
+    const jx::json::Value* outcome = r.find("outcome");
+    const jx::json::Value* inputs = r.find("inputs");
+    const jx::json::Value* message = r.find("message");
+    ASSERT_TRUE(outcome && inputs && message);
+    EXPECT_EQ(outcome->text(), c.outcome) << message->text();
+    EXPECT_EQ(jx::json::write(*inputs), c.inputs);
+    if (c.doubt) EXPECT_NE(message->text().find(c.doubt), std::string::npos) << message->text();
+  }
+}
+
+#define KM_TIMES "[6, 6, 6, 7, 10, 13, 16, 22, 23, 6, 9, 10, 11, 17, 19, 20, 25, 32, 32, 34, 35]"
+#define KM_EVENTS "[1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]"
+
+// A percentage is its number divided by 100, rounded once, on every path:
+// the documented "level = 95%" forms read 0.95 (once 0.9500000000000001).
+TEST(question_number_forms_test, percentages_are_divided_once) {
+  const jx::Model& model = hvnc::get_model();
+  const char* questions[] = {
+      "Cox hazard ratio: times = " KM_TIMES ", events = " KM_EVENTS
+      ", x = [1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1], level = 95%",
+      "Kaplan-Meier confidence interval: times = " KM_TIMES ", events = " KM_EVENTS
+      ", t = 12, level = 95%",
+      SENS_TP "45" SENS_REST,
+      SENS_TP "45, FN = 5, TN = 90, FP = 10, level = 58.1%",
+  };
+  const double want[] = {0.95, 0.95, 0.95, 0.581};
+  for (size_t i = 0; i < std::size(questions); ++i) {
+    SCOPED_TRACE(questions[i]);
+    const jx::json::Value r = jx::ask::read_question(model, questions[i]);
+    ASSERT_EQ(r.find("outcome")->text(), "SOLVED") << r.find("message")->text();
+    const jx::json::Value* level = r.find("inputs")->find("level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(jx::parse_decimal_double(level->text()), want[i]);
+    bool in_si = false;
+    for (const jx::json::Value& row : r.find("answer")->find("si")->items()) {
+      if (row.items()[0].text() != "level") continue;
+      in_si = true;
+      EXPECT_EQ(jx::parse_decimal_double(row.items()[1].text()), want[i]);
+    }
+    EXPECT_TRUE(in_si);
+  }
+}
+
 // An ordinal is its number: "3rd" reads as "3 rd" does, whole, in the
 // nth-dose wording and in a documented question's words.
 TEST(question_number_forms_test, ordinals_read_as_their_number) {
@@ -190,10 +329,11 @@ TEST(question_number_forms_test, ordinals_read_as_their_number) {
             std::string::npos);
 }
 
-// A count or a 0/1 indicator written as a literal below the smallest double
-// ("1e-400") is no count: refused as 0.5 is, in the same words, whether the
-// request comes from a form or from a question.
-TEST(question_number_forms_test, underflowing_counts_are_refused_as_fractions) {
+// A count or a 0/1 indicator written as a literal that is not a whole number
+// though its nearest double is one ("1e-400" reads as 0,
+// "0.99999999999999999999" as 1) is no count: refused as 0.5 is, in the same
+// words, whether the request comes from a form or from a question.
+TEST(question_number_forms_test, counts_not_whole_as_written_are_refused_as_fractions) {
   struct Pair {
     const char* key;
     const char* inputs;  // with {} where the literal stands
@@ -210,20 +350,35 @@ TEST(question_number_forms_test, underflowing_counts_are_refused_as_fractions) {
     const size_t at = text.find("{}");
     return text.replace(at, 2, literal);
   };
+  for (const char* literal : {"1e-400", "0.99999999999999999999", "45.0000000000000000001"}) {
+    for (const Pair& c : solve_cases) {
+      SCOPED_TRACE(std::string(c.key) + " " + c.inputs + " " + literal);
+      const std::string odd = hvnc_test::ask(c.key, with(c.inputs, literal));
+      const std::string half = hvnc_test::ask(c.key, with(c.inputs, "0.5"));
+      EXPECT_EQ(odd.rfind("INVALID_INPUT ", 0), 0u) << odd;
+      std::string expected = half;
+      for (size_t at = expected.find("0.5"); at != std::string::npos;
+           at = expected.find("0.5", at + std::string_view(literal).size()))
+        expected.replace(at, 3, literal);
+      EXPECT_EQ(odd, expected);
+    }
+  }
   for (const Pair& c : solve_cases) {
-    SCOPED_TRACE(std::string(c.key) + " " + c.inputs);
-    const std::string tiny = hvnc_test::ask(c.key, with(c.inputs, "1e-400"));
-    const std::string half = hvnc_test::ask(c.key, with(c.inputs, "0.5"));
-    EXPECT_EQ(tiny.rfind("INVALID_INPUT ", 0), 0u) << tiny;
-    std::string expected = half;
-    for (size_t at = expected.find("0.5"); at != std::string::npos;
-         at = expected.find("0.5", at + 6))
-      expected.replace(at, 3, "1e-400");
-    EXPECT_EQ(tiny, expected);
     // A negative one is refused as -0.5 is.
     const std::string negative = hvnc_test::ask(c.key, with(c.inputs, "-1e-400"));
     EXPECT_EQ(negative.rfind("INVALID_INPUT ", 0), 0u) << negative;
   }
+  // A whole number in a request's JSON is judged on its digits too.
+  EXPECT_EQ(hvnc_test::ask("hvnc_pk_nth_dose_iv",
+                           R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1","tau":"8 h","t":"2 h",)"
+                           R"("n":2.99999999999999999999})"),
+            "INVALID_INPUT n: expected a whole number written exactly, got "
+            "'2.99999999999999999999'.");
+  EXPECT_EQ(hvnc_test::ask("hvnc_pk_nth_dose_iv",
+                           R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1","tau":"8 h","t":"2 h",)"
+                           R"("n":3.000})")
+                .rfind("SOLVED", 0),
+            0u);
   // Zero written with an exponent is still zero.
   EXPECT_EQ(hvnc_test::ask("hvnc_cohens_kappa", R"({"counts":[[0e-400, 10], [5, 45]]})")
                 .rfind("SOLVED", 0),
@@ -233,6 +388,12 @@ TEST(question_number_forms_test, underflowing_counts_are_refused_as_fractions) {
   const char* questions[][2] = {
       {"Cohen's kappa: counts = [[1e-400, 10], [5, 45]]",
        "Cohen's kappa: counts = [[0.5, 10], [5, 45]]"},
+      {"Cohen's kappa: counts = [[45.0000000000000000001, 10], [5, 45]]",
+       "Cohen's kappa: counts = [[45.5, 10], [5, 45]]"},
+      {"Kaplan-Meier survival: times = [2, 3, 3, 5, 8, 9, 12, 15], events = [1, 0, 1, "
+       "0.99999999999999999999, 0, 1, 1, 0], t = 6",
+       "Kaplan-Meier survival: times = [2, 3, 3, 5, 8, 9, 12, 15], events = [1, 0, 1, 0.5, 0, 1, "
+       "1, 0], t = 6"},
       {"Kaplan-Meier survival: times = [2, 3, 3, 5, 8, 9, 12, 15], events = [1, 0, 1, 1e-400, 0, "
        "1, 1, 0], t = 6",
        "Kaplan-Meier survival: times = [2, 3, 3, 5, 8, 9, 12, 15], events = [1, 0, 1, 0.5, 0, 1, "

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,13 +50,45 @@ struct UnitReading {
 // The token at p is not examined.
 std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t p);
 
+// The text the question reader tokenizes: the question without the
+// characters that show nothing (zero-width spaces and joiners, the word
+// joiner, soft hyphens, direction marks: "-\u200B0.5" is the "-0.5" the
+// user sees), and with the other dashes and minus signs of typography
+// (U+2010 hyphen, U+2011, U+2012 figure dash, U+2015, U+FE58, U+FE63,
+// U+FF0D, U+02D7, U+2796) written "-" and the other plus signs (U+FE62,
+// U+FF0B) written "+", as the tokenizer already writes en and em dashes and
+// U+2212. So a sign copied from a typeset text is a sign: "‒0.5" reads as
+// -0.5, as "−0.5" does.
+std::string question_reading_text(std::string_view question);
+
+// The question's tokens with the numbers whose sign or size is written in
+// words or apart joined into one number token each, where that leaves no
+// doubt:
+// - a sign standing apart after "=" or ":" ("V = - 65 mV", "x: + 2"), also
+//   as a word ("= minus 0.5", "= negative 65 mV"), is the number's sign;
+// - a sign against the number inside an opening quote ('t = "-0.5"');
+// - "hundred", "thousand", "million", "billion" or "trillion" (short scale)
+//   after a number multiplies it exactly (the decimal point moves: "1.6
+//   thousand" is 1600, "45 million" 45000000).
+// Every other sign before a number stays where it is, for
+// unreadable_numbers to refuse.
+std::vector<Token> join_written_numbers(std::vector<Token> tokens);
+
+// Why a number is not taken.
+enum class UnreadableWhy : uint8_t {
+  form,       // "10^400", "4５", "x1.75", "--5": not a number this reader takes
+  unit_tail,  // "36 mS/cm^2^2": the unit does not read whole
+  sign,       // "is - 0.5", "minus 0.5", "-(0.5)": a sign not read with the number
+  bound,      // "<45", "≤ 45", "> 45": a bound, not a value
+};
+
 // A number written in a form this reader does not take whole, with the
 // tokens it spans.
 struct UnreadableNumber {
-  size_t first = 0;        // the first token of the form (a sign of "--5")
-  size_t last = 0;         // its last token, inclusive
-  std::string text;        // as written: the tokens' texts, a blank where one stands
-  bool unit_tail = false;  // a number whose unit has more written against it
+  size_t first = 0;  // the first token of the form (a sign of "--5")
+  size_t last = 0;   // its last token, inclusive
+  std::string text;  // as written: the tokens' texts, a blank where one stands
+  UnreadableWhy why = UnreadableWhy::form;
 };
 
 // The numbers of a question written in forms this reader cannot take whole,
@@ -70,7 +103,18 @@ struct UnreadableNumber {
 // - a digit of another script, a superscript or a fraction against the
 //   number ("4５", "0.５", "10⁵", "10⁻³", "45½"), or such digits with no
 //   number ("４５");
-// - a doubled sign ("--5", "+-5", "±5");
+// - a doubled sign ("--5", "+-5", "±5", "- -5");
+// - a sign that is not read with its number (join_written_numbers joins the
+//   ones that leave no doubt): apart from it ("V is - 65 mV", ", - 3"),
+//   against it after a symbol that ends no value ("~-65"), as a word
+//   ("minus 0.5", "negative 65") or before a parenthesis ("-(0.5)"). A dash
+//   between two numbers ("3 - 4", "3-4") is a range and a dash against a
+//   word a compound ("IL-6"): neither is a sign;
+// - a bound written before the number ("<45", "< 45", "<= 45", ">45",
+//   ">= 45", "≦ 45"...) or a plus sign after it ("45+"): a bound is not a
+//   value;
+// - a power of ten after a number and a multiplication sign ("4.5 x 10^4",
+//   "4.5·10^4"), as a power alone is;
 // - a literal that no double holds ("1e400" reads as infinity, "1e-400" as 0);
 // - a number whose unit has more written against it than reads as a unit
 //   ("36 mS/cm^2^2", "1.75 m^", "70 kg^99999999999999999999", "0.1 h-1"):
@@ -84,9 +128,21 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
 
 // "'10^400' is not a number this reader takes"
 std::string unreadable_number_doubt(std::string_view written);
-// The doubt for the form: as above, or for a unit that does not read whole
-// "'36 mS/cm^2^2' is not a number with a unit this reader takes".
+// The doubt for the form: as above; for a unit that does not read whole
+// "'36 mS/cm^2^2' is not a number with a unit this reader takes"; for a
+// sign "'- 0.5' is not a number with a sign this reader takes"; for a bound
+// "'< 45' is a bound, not a stated value".
 std::string unreadable_number_doubt(const UnreadableNumber& form);
+
+// The double a number token stands for where a value is placed: its
+// literal's nearest double, kept as_written (never 0 or whole when the
+// literal is not).
+double written_value(const Token& number);
+// The number token is a whole number as written ("45", "45.0", "4.5e1"; not
+// "2.99999999999999999999", whose double is 3).
+bool written_whole(const Token& number);
+// The number token divided by 100, rounded once ("95" gives 0.95).
+double written_percent(const Token& number);
 
 // A list of numbers written in text ("[1, 2, 3]", "(1, 2, 3)", "[[1, 2], [3, 4]]")
 // as a JSON array of numbers and arrays (at most three levels, 2000 entries a

@@ -49,12 +49,15 @@ std::optional<InputValue> assigned_value(CapabilityRead& cr, const InputSpec& in
         cr.doubt(input.symbol + " is a pure number, but a unit is written after it");
         return std::nullopt;
       }
-      // An integer input gets a Float here too: the engine decides whether
-      // an assigned 3.0 is whole.
       if (v + 1 < cr.tokens.size() && cr.tokens[v + 1].text == "%") {
         cr.used[v + 1] = 1;
-        return InputValue::real(t.value / 100.0);
+        return InputValue::real(written_percent(t));
       }
+      // An integer input gets a Float here too: the engine decides whether
+      // an assigned 3.0 is whole. A literal that is not whole though its
+      // double is ("2.99999999999999999999") goes as written, so that the
+      // engine judges the digits, not the double.
+      if (input.type == "integer" && written_value(t) != t.value) return InputValue::text(t.text);
       return InputValue::real(t.value);
     }
     case TokenKind::List: {
@@ -87,7 +90,8 @@ std::optional<size_t> number_run(const CapabilityRead& cr, size_t i, json::Value
   constexpr size_t kMaxRun = 2000;
   const std::vector<Token>& tokens = cr.tokens;
   const size_t n = tokens.size();
-  std::vector<double> numbers{tokens[i].value};
+  // Each number as written: 0.99999999999999999999 is no 0/1 indicator.
+  std::vector<double> numbers{written_value(tokens[i])};
   size_t last = i;
   while (numbers.size() < kMaxRun) {
     size_t next = last + 1;
@@ -107,11 +111,11 @@ std::optional<size_t> number_run(const CapabilityRead& cr, size_t i, json::Value
     if (next >= n || tokens[next].kind != TokenKind::Number || cr.used[next]) break;
     if (through_and) {
       if (next + 1 < n && is_symbol(tokens[next + 1], ",")) break;
-      numbers.push_back(tokens[next].value);
+      numbers.push_back(written_value(tokens[next]));
       last = next;
       break;
     }
-    numbers.push_back(tokens[next].value);
+    numbers.push_back(written_value(tokens[next]));
     last = next;
   }
   if (numbers.size() < 3) return std::nullopt;

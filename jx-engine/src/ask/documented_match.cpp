@@ -79,16 +79,25 @@ bool tokens_match(const Token& e, const Token& q, bool unit_mark) {
          remove_whitespace(e.lower) == remove_whitespace(q.lower);
 }
 
+// A whole-number slot's value: the integer, or the literal as written when
+// its double is whole but the digits are not ("45.0000000000000000001"), so
+// that the engine refuses it as it refuses 45.5.
+std::optional<InputValue> whole_slot_value(double x, std::string_view literal) {
+  if (std::isfinite(x) && as_written(x, literal) != x)
+    return InputValue::text(std::string(literal));
+  return exact_integer(x);
+}
+
 std::optional<InputValue> read_slot(const Slot& slot, const Token& e, const Token& q) {
   const Notation& nt = slot.notation;
   const double x = q.value;
   switch (nt.kind) {
     case Notation::Kind::PlainNumber:
       if (!std::isfinite(x)) return std::nullopt;
-      if (nt.is_integer) return exact_integer(x);
+      if (nt.is_integer) return whole_slot_value(x, q.text);
       return InputValue::real(x);
     case Notation::Kind::Percent:
-      return InputValue::real(x / 100.0);
+      return InputValue::real(written_percent(q));
     case Notation::Kind::QuantityText: {
       std::string s;
       if (nt.negated) {
@@ -114,7 +123,7 @@ std::optional<InputValue> read_slot(const Slot& slot, const Token& e, const Toke
       if (!l || nt.index >= l->items().size() || !l->items()[nt.index].is_number()) return std::nullopt;
       auto y = parse_decimal_double(l->items()[nt.index].text());
       if (!y || !std::isfinite(*y)) return std::nullopt;
-      if (nt.is_integer) return exact_integer(*y);
+      if (nt.is_integer) return whole_slot_value(*y, l->items()[nt.index].text());
       return InputValue::real(*y);
     }
     case Notation::Kind::WholeList: {

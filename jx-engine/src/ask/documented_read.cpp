@@ -334,6 +334,32 @@ void confirm_slots(const Pack& pack, const Relation* rel, const std::string& key
   std::erase_if(slots, [&](const auto& s) { return !name_set_has(confirmed, s.first) || name_set_has(refuted, s.first); });
 }
 
+// The value an input keeps where the question writes no slot for it: the
+// form's own value, except that a percentage the question writes once for
+// it ("level = 95%") is that number divided by 100, rounded once (0.95),
+// whatever rounding the form's value carries (0.9500000000000001, as a
+// number or a text): a user who types the same words gets the value those
+// words give.
+json::Value fixed_value(const std::vector<Token>& tokens, const json::Value& value) {
+  std::optional<double> v;
+  if (value.is_number()) {
+    v = parse_decimal_double(value.text());
+  } else if (value.is_string()) {
+    v = parse_decimal_double(trim_white(value.text()));
+  }
+  if (!v || !std::isfinite(*v)) return value;
+  const Token* percent = nullptr;
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+    if (tokens[i].kind != TokenKind::Number || !is_symbol(tokens[i + 1], "%")) continue;
+    if (!values_close(tokens[i].value / 100.0, *v)) continue;
+    if (percent) return value;  // written twice: which one is not clear
+    percent = &tokens[i];
+  }
+  if (!percent) return value;
+  const double x = written_percent(*percent);
+  return value.is_number() ? json::Value::from_double(x) : json::Value::string(json_float_text(x));
+}
+
 }  // namespace
 
 // [SECTION] Small operations
@@ -442,7 +468,7 @@ std::optional<DocumentedQuestion> read_documented_question(const Pack& pack, con
       if (!si || !si->is_number()) return std::nullopt;
       rec.values.push_back({name, json::Value::from_double(parse_decimal_double(si->text()).value_or(NAN))});
     } else {
-      rec.values.push_back({name, value});
+      rec.values.push_back({name, fixed_value(rec.tokens, value)});
     }
   }
   rec.key = key;

@@ -9,6 +9,7 @@
 
 #include "capability_read.h"
 #include "jx/input_text.h"  // lower_case_text
+#include "jx/num.h"         // saturating_i64
 #include "jx/question_values.h"
 #include "jx/utf8.h"
 
@@ -31,19 +32,10 @@ bool compatible(const CapabilityRead& cr, const StatedNumber& n, const InputSpec
   } else if (n.unit && !units::dim_is_dimensionless(n.unit->unit.dim)) {
     return false;
   }
-  if (input.type == "integer") {
-    const double x = cr.tokens[n.at].value;
-    if (!std::isfinite(x) || x != std::trunc(x) || n.percent) return false;
-  }
+  // Whole as written: "2.99999999999999999999" is no whole number, though
+  // its double is 3.
+  if (input.type == "integer" && (!written_whole(cr.tokens[n.at]) || n.percent)) return false;
   return true;
-}
-
-// Truncated toward zero and saturated at the 64-bit limits; NaN gives 0.
-int64_t saturating_int(double x) {
-  if (std::isnan(x)) return 0;
-  if (x >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
-  if (x < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(x);
 }
 
 InputValue number_value(const CapabilityRead& cr, const StatedNumber& n, const InputSpec& input) {
@@ -51,8 +43,9 @@ InputValue number_value(const CapabilityRead& cr, const StatedNumber& n, const I
   // compatible() saw the unit of a dimensioned kind.
   if (cr.kind_dim(input) && n.unit) return InputValue::text(quantity_text(t, n.unit->text));
   if (n.percent && lower_case_text(input.meaning).find("percent") == std::string::npos)
-    return InputValue::real(t.value / 100.0);
-  if (input.type == "integer") return InputValue::integer(saturating_int(t.value));
+    return InputValue::real(written_percent(t));
+  // Truncated toward zero and saturated at the 64-bit limits.
+  if (input.type == "integer") return InputValue::integer(saturating_i64(t.value));
   return InputValue::real(t.value);
 }
 

@@ -190,6 +190,79 @@ size_t unit_tail_end(const std::vector<Token>& tokens, size_t number) {
   return end;
 }
 
+bool is_sign_word(const Token& t) {
+  return t.kind == TokenKind::Word && (t.lower == "minus" || t.lower == "negative");
+}
+
+// A symbol written before a number that makes it a bound: "<", ">" (the
+// tokenizer writes "≤" and "≥" as "<=" and ">="), and the other
+// inequality signs of typography.
+bool is_bound_symbol(const Token& t) {
+  if (t.kind != TokenKind::Symbol) return false;
+  if (t.text == "<" || t.text == ">") return true;
+  if (static_cast<unsigned char>(t.text[0]) < 0x80) return false;
+  size_t at = 0;
+  switch (utf8_next(t.text, at)) {
+    case 0x2266:
+    case 0x2267:  // ≦ ≧
+    case 0x2A7D:
+    case 0x2A7E:  // ⩽ ⩾
+    case 0x2272:
+    case 0x2273:  // ≲ ≳
+    case 0x226A:
+    case 0x226B:  // ≪ ≫
+    case 0x226E:
+    case 0x226F:  // ≮ ≯
+    case 0x2270:
+    case 0x2271:  // ≰ ≱
+    case 0x22DC:
+    case 0x22DD:  // ⋜ ⋝
+    case 0xFE64:
+    case 0xFE65:  // small < >
+    case 0xFF1C:
+    case 0xFF1E:  // full-width < >
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The sign symbol at p stands where a number's sign stands, not between
+// two values: at the start, or after anything but a number (a range "3 - 4",
+// "3-4"), an exponent's caret ("m^-2") or a word or closing mark written
+// against it (a compound "IL-6", "(x)-4", "5%-6").
+bool in_sign_position(const std::vector<Token>& tokens, size_t p) {
+  if (p == 0) return true;
+  const Token& q = tokens[p - 1];
+  if (q.kind == TokenKind::Number || is_symbol(q, "^")) return false;
+  if (tokens[p].space_before) return true;
+  if (q.kind == TokenKind::Word || q.kind == TokenKind::List) return false;
+  return !(is_symbol(q, ")") || is_symbol(q, "]") || is_symbol(q, "}") || is_symbol(q, "%") ||
+           is_symbol(q, "\u00B0"));
+}
+
+// The first token of a sign written before the number at i that is not
+// read with it (join_written_numbers has joined those that are): a sign
+// symbol in a sign position, apart from the number or not ("is - 65",
+// "~-65"), a second sign before a signed number ("= - -5"), a sign word
+// ("minus 0.5"), or either before a parenthesis around the number
+// ("-(0.5)"); 0 and false when there is none.
+std::pair<size_t, bool> sign_before(const std::vector<Token>& tokens, size_t i, size_t floor) {
+  if (i == 0 || i - 1 < floor) return {0, false};
+  size_t p = i - 1;
+  if (is_symbol(tokens[p], "(") && p >= 1 && p - 1 >= floor) --p;
+  const Token& s = tokens[p];
+  if (is_sign_word(s)) return {p, true};
+  if (!is_sign(s) && !is_plus_minus(s)) return {0, false};
+  // A number with a sign of its own after a sign: two signs, whatever
+  // stands before them (but a range's dash: "3 - -4").
+  const Token& t = tokens[i];
+  const bool signed_number = t.kind == TokenKind::Number && (t.text[0] == '-' || t.text[0] == '+');
+  if (signed_number && p == i - 1 && !(p > 0 && tokens[p - 1].kind == TokenKind::Number))
+    return {p, true};
+  return {p, in_sign_position(tokens, p)};
+}
+
 // The literal names a value that no double holds: too large (it reads as
 // infinity) or too small (it reads as 0 although it is not 0).
 bool lost_in_double(const Token& number) {
@@ -231,10 +304,16 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
       --first;
       signs += is_plus_minus(tokens[first]) ? 2 : 1;
     }
+    UnreadableWhy why = UnreadableWhy::form;
     if (signs >= 2) {
       unreadable = true;
     } else {
       first = i;
+      if (const auto [at, found] = sign_before(tokens, i, floor); found) {
+        unreadable = true;
+        why = UnreadableWhy::sign;
+        first = at;
+      }
     }
     // Letters ("x1.75", "e3.53": the word took the digits before the point)
     // or a percent sign ("%45") written against the number.
@@ -244,12 +323,13 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
       --first;
     }
     size_t last = i;
+    bool power = false;
     while (last + 1 < n) {
       const Token& next = tokens[last + 1];
       if (is_symbol(next, "^")) {
         // A power, with or without blanks: the caret, the exponent's signs
         // and the exponent.
-        unreadable = true;
+        unreadable = power = true;
         ++last;
         size_t k = last + 1;
         while (k < n && is_sign(tokens[k])) ++k;
@@ -258,6 +338,15 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
         continue;
       }
       if (next.space_before) break;
+      // "45+": at least 45, a bound (not "45+5", a sum, nor "45+x").
+      if (is_symbol(next, "+") && t.kind == TokenKind::Number &&
+          (last + 2 >= n || tokens[last + 2].space_before ||
+           tokens[last + 2].kind == TokenKind::Symbol)) {
+        unreadable = true;
+        why = UnreadableWhy::bound;
+        ++last;
+        break;
+      }
       // A digit of another script, a superscript or a fraction against the
       // number ("4５", "10⁵", "45½"), also after its point ("0.５").
       if (is_numeric_symbol(next)) {
@@ -281,15 +370,44 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
       unreadable = true;
       ++last;
     }
-    bool unit_tail = false;
+    // A power of ten written after a number and a multiplication sign
+    // ("4.5 x 10^4", "4.5·10^4"): the number is its mantissa, no value of
+    // its own.
+    if (power && first == i && first >= floor + 2 && tokens[first - 2].kind == TokenKind::Number &&
+        (is_symbol(tokens[first - 1], "*") ||
+         (tokens[first - 1].kind == TokenKind::Word && tokens[first - 1].lower == "x"))) {
+      first -= 2;
+    }
     if (!unreadable && t.kind == TokenKind::Number) {
       if (const size_t end = unit_tail_end(tokens, i)) {
-        unreadable = unit_tail = true;
+        unreadable = true;
+        why = UnreadableWhy::unit_tail;
         last = end;
       }
     }
+    // "-(0.5)": the closing parenthesis belongs to the form.
+    if (why == UnreadableWhy::sign && is_symbol(tokens[first + 1], "(") && last + 1 < n &&
+        is_symbol(tokens[last + 1], ")")) {
+      ++last;
+    }
+    // A bound before the number, or before its sign: "<45", "< 45", "<= 45"
+    // ("≤ 45"), "> - 5". Whatever else is wrong with the number, it is not
+    // a value.
+    if (first > floor) {
+      const Token& before = tokens[first - 1];
+      if (is_bound_symbol(before)) {
+        unreadable = true;
+        why = UnreadableWhy::bound;
+        first -= 1;
+      } else if (is_symbol(before, "=") && !before.space_before && first >= floor + 2 &&
+                 (is_symbol(tokens[first - 2], "<") || is_symbol(tokens[first - 2], ">"))) {
+        unreadable = true;
+        why = UnreadableWhy::bound;
+        first -= 2;
+      }
+    }
     if (!unreadable) continue;
-    out.push_back({first, last, written_text(tokens, first, last), unit_tail});
+    out.push_back({first, last, written_text(tokens, first, last), why});
     floor = last + 1;
     i = last;
   }
@@ -304,10 +422,22 @@ std::string unreadable_number_doubt(std::string_view written) {
 }
 
 std::string unreadable_number_doubt(const UnreadableNumber& form) {
-  if (!form.unit_tail) return unreadable_number_doubt(form.text);
   std::string s = "'";
   s += form.text;
-  s += "' is not a number with a unit this reader takes";
+  switch (form.why) {
+    case UnreadableWhy::form:
+      s += "' is not a number this reader takes";
+      break;
+    case UnreadableWhy::unit_tail:
+      s += "' is not a number with a unit this reader takes";
+      break;
+    case UnreadableWhy::sign:
+      s += "' is not a number with a sign this reader takes";
+      break;
+    case UnreadableWhy::bound:
+      s += "' is a bound, not a stated value";
+      break;
+  }
   return s;
 }
 
@@ -334,10 +464,11 @@ std::optional<json::Value> read_number_list(const std::vector<char32_t>& c, size
       std::string run;
       while (pos < c.size() && is_number_char(c[pos])) run.push_back(static_cast<char>(c[pos++]));
       // A literal no double holds fails, as an infinite one does: "1e-400"
-      // would otherwise become 0.0.
+      // would otherwise become 0.0. One that is not whole keeps a fraction
+      // (as_written): 0.99999999999999999999 is no 0/1 indicator.
       auto x = parse_decimal_double(run);
       if (!x || !std::isfinite(*x) || (*x == 0.0 && literal_is_nonzero(run))) return std::nullopt;
-      arr.push(json::Value::from_double(*x));
+      arr.push(json::Value::from_double(as_written(*x, run)));
     }
     if (arr.items().size() > kMaxListEntries) return std::nullopt;
     skip_white(c, pos);

@@ -94,9 +94,12 @@ json::Value read_question(const Model& model, std::string_view question) {
     return refusal_result(kInvalidInput, "The question is longer than " +
                                              std::to_string(kMaxQuestionChars) + " characters.");
   }
-  const std::vector<Token> tokens = tokenize(question);
-  if (tokens.size() > kMaxQuestionTokens)
+  std::vector<Token> written = tokenize(question_reading_text(question));
+  if (written.size() > kMaxQuestionTokens)
     return refusal_result(kInvalidInput, "The question is too long to read.");
+  // Signs and sizes written in words or apart are joined to their numbers
+  // before anything reads a value, so that every reading sees them alike.
+  const std::vector<Token> tokens = join_written_numbers(std::move(written));
   if (tokens.empty()) {
     return refusal_result("UNRECOGNIZED_FORMAT",
                           "Type a question, e.g. one of the documented examples.");

@@ -190,10 +190,11 @@ TEST(capability_reading_test, numbers_by_kind_and_wording) {
       {"fix_kinetic_energy", "What is the kinetic energy of a 3 kg ball moving at 4 m/s?",
        " | needs m v | unread 2 | target E_k | doubts: the question asks about '/', which this "
        "capability does not mention"},
-      // 10^3 is one stated value that the reader does not take (no part of
-      // it is placed); 2 is the other.
+      // 2 x 10^3 is one stated value that the reader does not take (no part
+      // of it is placed, the mantissa 2 neither).
       {"fix_kinetic_energy", "What is the kinetic energy of a ball of mass 2 x 10^3 kg?",
-       " | needs m v | unread 2 | target E_k | doubts: '10^3' is not a number this reader takes; "
+       " | needs m v | unread 1 | target E_k | doubts: '2 x 10^3' is not a number this reader "
+       "takes; "
        "the question asks about a result of 'ball', which this capability does not name"},
   };
   run_cases(std::begin(cases), std::end(cases));

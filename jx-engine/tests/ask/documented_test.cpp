@@ -177,14 +177,15 @@ TEST(documented_test, percent_slots_need_a_check) {
   EXPECT_EQ(slot_of(*irr, "level")->position, 9u);
   EXPECT_EQ(*slot_of(*irr, "a"), (Slot{integer_notation(), 5}));
 
-  // No check changes the level: it stays fixed.
+  // No check changes the level: it stays fixed, at the value its words
+  // write (95 / 100 rounded once), not at the form's 0.9500000000000001.
   auto cox = read(R"({"q": "Hazard ratio: a = 12, level = 95%", "outcome": "SOLVED", "key": "k",
     "inputs": {"a": 12, "level": 0.9500000000000001},
     "checks": [{"q": "Hazard ratio: a = 13, level = 95%", "inputs": {"a": 13, "level": 0.9500000000000001}}]})");
   ASSERT_TRUE(cox.has_value());
   EXPECT_EQ(slot_of(*cox, "level"), nullptr);
   ASSERT_NE(fixed_of(*cox, "level"), nullptr);
-  EXPECT_EQ(fixed_of(*cox, "level")->text(), "0.9500000000000001");
+  EXPECT_EQ(fixed_of(*cox, "level")->text(), "0.95");
   EXPECT_NE(slot_of(*cox, "a"), nullptr);
 }
 

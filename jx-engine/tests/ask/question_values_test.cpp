@@ -2,6 +2,8 @@
 // lists, and the tolerant comparisons.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <optional>
 #include <string>
@@ -108,6 +110,11 @@ TEST(question_values_test, unreadable_numbers) {
       {"10^-3 s, -2^2^3", "10^-3[0-3] | -2^2^3[6-10]"},
       {"x^2 = 5 m^2", ""},
       {"10^", "10^[0-1]"},
+      // A power of ten after a number and a multiplication sign: the number
+      // is the mantissa, no value of its own.
+      {"45 x 10^3, 4.5 * 10^4, 4.5\u00B710^-4, 3 kg x 10^2",
+       "45 x 10^3[0-4] | 4.5 * 10^4[6-10] | "
+       "4.5*10^-4[12-17] | 10^2[22-24]"},
       // Digits run into letters or "_" that begin no unit; a unit run on is
       // the number's unit.
       {"FP = 0x1F, 0b101", "0x1F[2-3] | 0b101[5-6]"},
@@ -123,11 +130,27 @@ TEST(question_values_test, unreadable_numbers) {
       {"12kgs", "12kgs[0-1]"},
       // Digits run into another number.
       {"1.2.3 and 5.", "1.2.3[0-1]"},
-      // Two signs or more against the number; one sign is left to the words.
+      // Two signs or more against the number.
       {"TN = --5, +-5, -+-5", "--5[2-4] | +-5[6-8] | -+-5[10-13]"},
-      {"-5, 3-4, x-4, - 5, - -5", ""},
-      {"- -5 --", ""},
-      {"\u00B15, \u2213-5, 5 \u00B1 1", "\u00B15[0-1] | \u2213-5[3-5]"},
+      // One sign against the number is its sign; a dash between two numbers
+      // is a range and one against a word or a closing mark a compound:
+      // neither is refused here.
+      {"-5, 3-4, x-4, 3 - 4, IL-6, m^-2, (x)-4, 3 - -4", ""},
+      // A sign that is not read with its number: apart from it, against it
+      // after a symbol that ends no value, doubled apart, as a word, before
+      // a parenthesis.
+      {"-5, is - 5, - -5", "- 5[3-4] | - -5[6-7]"},
+      {"- -5 --", "- -5[0-1]"},
+      {"~-65 mV, (- 3), minus 0.5, negative 65, 3 minus 2",
+       "-65[1-2] | - 3[6-7] | minus 0.5[10-11] | negative 65[13-14] | minus 2[17-18]"},
+      {"-(0.5), - (2), +(1) kg, f(3)", "-(0.5)[0-3] | - (2)[5-8] | +(1)[10-13]"},
+      // A bound is not a value, whatever the number after it.
+      {"<45, < 45, <= 45, >= -45, >45, =< 5, \u2266 5, \uFF1C5, > - 5",
+       "<45[0-1] | < 45[3-4] | <= 45[6-8] | >= -45[10-12] | >45[14-15] | < 5[18-19] | \u2266 "
+       "5[21-22] | "
+       "\uFF1C5[24-25] | > - 5[27-29]"},
+      {"45+, 45+ kg, 45+5, 5 +", "45+[0-1] | 45+[3-4]"},
+      {"\u00B15, \u2213-5, 5 \u00B1 1, \u00B1 5", "\u00B15[0-1] | \u2213-5[3-5] | \u00B1 5[11-12]"},
       // Letters or a percent sign written against the number's start: the
       // word took the digits before the point.
       {"h = x1.75 m, TI = e3.53 s, e2500.5", "x1.75[2-3] | e3.53[8-9] | e2500.5[12-13]"},
@@ -160,6 +183,74 @@ TEST(question_values_test, unreadable_numbers) {
   }
   EXPECT_EQ(jx::ask::unreadable_number_doubt("10^400"),
             "'10^400' is not a number this reader takes");
+  using Why = jx::ask::UnreadableWhy;
+  EXPECT_EQ(jx::ask::unreadable_number_doubt({0, 1, "- 0.5", Why::sign}),
+            "'- 0.5' is not a number with a sign this reader takes");
+  EXPECT_EQ(jx::ask::unreadable_number_doubt({0, 1, "< 45", Why::bound}),
+            "'< 45' is a bound, not a stated value");
+}
+
+// The tokens the reader works on, each "text" or "text=value" for a number.
+std::string written(const char* question) {
+  std::string out;
+  for (const auto& t :
+       jx::ask::join_written_numbers(tokenize(jx::ask::question_reading_text(question)))) {
+    if (!out.empty()) out += ' ';
+    out += t.text;
+    if (t.kind == jx::ask::TokenKind::Number) out += "=" + fmt::format("{}", t.value);
+  }
+  return out;
+}
+
+// Signs and sizes are joined to their numbers only where that leaves no
+// doubt; every other sign stays a symbol of its own.
+TEST(question_values_test, join_written_numbers) {
+  const std::pair<const char*, const char*> cases[] = {
+      // A sign after "=" or ":", apart from the number or as a word.
+      {"V = - 65 mV", "V = -65=-65 mV"},
+      {"x: + 2, y = minus 0.5, z = negative 3", "x : +2=2 , y = -0.5=-0.5 , z = -3=-3"},
+      // Dashes of typography and invisible characters: the sign the user sees.
+      {"a = \u20120.5, b = \u20101, c =\uFF0D2, d = \uFE633",
+       "a = -0.5=-0.5 , b = -1=-1 , c = -2=-2 , d = -3=-3"},
+      {"a = -\u200B0.5, b = \u2013 1, c = \u2212 2", "a = -0.5=-0.5 , b = -1=-1 , c = -2=-2"},
+      {"t = \"-0.5\", u '-2'", "t = \" -0.5=-0.5 \" , u ' -2=-2 '"},
+      {"4\u200B5 and half\u00ADlife", "45=45 and halflife"},
+      // Not joined: a second sign, a sign elsewhere, a range.
+      {"x = - -5", "x = - -5=-5"},
+      {"x is - 5, 3 - 4", "x is - 5=5 , 3=3 - 4=4"},
+      {"x = -(5)", "x = - ( 5=5 )"},
+      // Multiplier words, exactly.
+      {"TP = 45 thousand, N = 1.6 thousand, M = 2 million, B = .5 billion",
+       "TP = 45000=45000 , N = 1600=1600 , M = 2000000=2000000 , B = 500000000=500000000"},
+      {"45 hundred, 0.25 trillion, 007 thousand",
+       "4500=4500 , 250000000000=250000000000 , 7000=7000"},
+      {"x = - 1.25 thousand mg, y = 2.5e3 million, z = 1.23456 thousand",
+       "x = -1250=-1250 mg , y = 2.5e9=2500000000 , z = 1234.56=1234.56"},
+      {"10^3 thousand, 45thousand, thousand 4",
+       "10=10 ^ 3=3 thousand , 45=45 thousand , thousand 4=4"},
+  };
+  for (const auto& [q, want] : cases) {
+    SCOPED_TRACE(q);
+    EXPECT_EQ(written(q), want);
+  }
+}
+
+// Values as written: wholeness from the digits, a percentage divided by 100
+// once.
+TEST(question_values_test, written_values) {
+  auto number = [](const char* text) { return tokenize(text).at(0); };
+  EXPECT_TRUE(jx::ask::written_whole(number("45")));
+  EXPECT_TRUE(jx::ask::written_whole(number("4.5e1")));
+  EXPECT_TRUE(jx::ask::written_whole(number("45.000")));
+  EXPECT_FALSE(jx::ask::written_whole(number("45.0000000000000000001")));
+  EXPECT_FALSE(jx::ask::written_whole(number("2.99999999999999999999")));
+  EXPECT_FALSE(jx::ask::written_whole(number("2.5")));
+  EXPECT_EQ(jx::ask::written_value(number("0.99999999999999999999")), std::nextafter(1.0, 0.0));
+  EXPECT_EQ(jx::ask::written_value(number("0.5")), 0.5);
+  EXPECT_EQ(jx::ask::written_percent(number("95")), 0.95);     // 95 * 0.01 is 0.9500000000000001
+  EXPECT_EQ(jx::ask::written_percent(number("58.1")), 0.581);  // 58.1 / 100 is 0.5810000000000001
+  EXPECT_EQ(jx::ask::written_percent(number("33.3")), 0.333);  // 33.3 / 100 is 0.33299999999999996
+  EXPECT_EQ(jx::ask::written_percent(number("5e1")), 0.5);
 }
 
 // The list read from a text as compact JSON, or "-" when none.

@@ -1,0 +1,185 @@
+// Numbers as the question writes them: the text the reader tokenizes (no
+// invisible characters, one dash for every minus), signs and multiplier
+// words joined to their numbers where that leaves no doubt, and the value a
+// number token stands for.
+#include <unicode/uchar.h>
+
+#include <cmath>
+
+#include "jx/input_text.h"  // as_written, literal_is_whole
+#include "jx/num.h"         // parse_decimal_double, parse_decimal_percent, parse_i64
+#include "jx/question_values.h"
+#include "jx/utf8.h"
+
+namespace jx::ask {
+
+namespace {
+
+// Dashes and minus signs of typography that the tokenizer does not already
+// write "-" (it maps U+2013, U+2014 and U+2212).
+bool is_other_dash(char32_t c) {
+  switch (c) {
+    case 0x2010:  // hyphen
+    case 0x2011:  // non-breaking hyphen
+    case 0x2012:  // figure dash
+    case 0x2015:  // horizontal bar
+    case 0xFE58:  // small em dash
+    case 0xFE63:  // small hyphen-minus
+    case 0xFF0D:  // full-width hyphen-minus
+    case 0x02D7:  // modifier letter minus sign
+    case 0x2796:  // heavy minus sign
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_other_plus(char32_t c) { return c == 0xFE62 || c == 0xFF0B; }
+
+bool is_sign_symbol(const Token& t) { return is_symbol(t, "-") || is_symbol(t, "+"); }
+
+bool is_sign_word(const Token& t) {
+  return t.kind == TokenKind::Word && (t.lower == "minus" || t.lower == "negative");
+}
+
+// A number token written without a sign of its own.
+bool is_unsigned_number(const Token& t) {
+  return t.kind == TokenKind::Number && !t.text.empty() && t.text[0] != '-' && t.text[0] != '+';
+}
+
+bool is_quote(const Token& t) { return is_symbol(t, "\"") || is_symbol(t, "'"); }
+
+bool assigns(const Token& t) { return is_symbol(t, "=") || is_symbol(t, ":"); }
+
+// The power of ten a multiplier word stands for (short scale), or 0.
+int multiplier_exponent(const Token& t) {
+  if (t.kind != TokenKind::Word) return 0;
+  if (t.lower == "hundred") return 2;
+  if (t.lower == "thousand") return 3;
+  if (t.lower == "million") return 6;
+  if (t.lower == "billion") return 9;
+  if (t.lower == "trillion") return 12;
+  return 0;
+}
+
+// The number's literal times 10^k, written exactly: the point moves k places
+// (an exponent grows by k). "1.6" and 3 give "1600", ".5" and 3 give "500",
+// "2.5e3" and 6 give "2.5e9".
+std::string shifted_literal(std::string_view literal, int k) {
+  std::string sign;
+  if (!literal.empty() && (literal[0] == '-' || literal[0] == '+')) {
+    sign = literal.substr(0, 1);
+    literal.remove_prefix(1);
+  }
+  const size_t e = literal.find_first_of("eE");
+  if (e != std::string_view::npos) {
+    const auto exponent = parse_i64(literal.substr(e + 1));
+    // An exponent near the 64-bit limits has made the number 0 or infinite
+    // already; it stays as written.
+    if (!exponent || *exponent > INT64_MAX / 2 || *exponent < INT64_MIN / 2)
+      return sign + std::string(literal);
+    return sign + std::string(literal.substr(0, e)) + "e" + std::to_string(*exponent + k);
+  }
+  const size_t point = literal.find('.');
+  std::string whole(literal.substr(0, point));
+  std::string fraction =
+      point == std::string_view::npos ? std::string() : std::string(literal.substr(point + 1));
+  const size_t moved = std::min<size_t>(static_cast<size_t>(k), fraction.size());
+  whole += fraction.substr(0, moved);
+  fraction.erase(0, moved);
+  whole.append(static_cast<size_t>(k) - moved, '0');
+  const size_t lead = whole.find_first_not_of('0');
+  whole.erase(0, lead == std::string::npos ? whole.size() - 1 : lead);
+  if (whole.empty()) whole = "0";
+  return sign + whole + (fraction.empty() ? "" : "." + fraction);
+}
+
+Token number_token(std::string text, bool space_before) {
+  Token t;
+  t.kind = TokenKind::Number;
+  t.lower = text;
+  for (char& c : t.lower) {
+    if (c == 'E') c = 'e';
+  }
+  t.value = parse_decimal_double(text).value_or(NAN);
+  t.text = std::move(text);
+  t.space_before = space_before;
+  return t;
+}
+
+// The sign at i belongs to the number at i + 1 without doubt: the number
+// is unsigned and the sign follows "=" or ":" (apart from the number or not,
+// as a symbol or a word), or it stands against the number inside an opening
+// quote.
+bool sign_joins(const std::vector<Token>& out, const std::vector<Token>& tokens, size_t i) {
+  if (i + 1 >= tokens.size() || !is_unsigned_number(tokens[i + 1]) || out.empty()) return false;
+  const Token& sign = tokens[i];
+  if (!is_sign_symbol(sign) && !is_sign_word(sign)) return false;
+  if (assigns(out.back())) return true;
+  if (!is_sign_symbol(sign) || sign.space_before || tokens[i + 1].space_before ||
+      !is_quote(out.back()))
+    return false;
+  // The quote opens a value: it follows a blank, the start, "=" or ":".
+  const Token& quote = out.back();
+  return quote.space_before || out.size() == 1 || assigns(out[out.size() - 2]);
+}
+
+}  // namespace
+
+std::string question_reading_text(std::string_view question) {
+  std::string out;
+  out.reserve(question.size());
+  size_t i = 0;
+  while (i < question.size()) {
+    const size_t start = i;
+    const char32_t c = utf8_next(question, i);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
+      continue;
+    } else if (is_other_dash(c)) {
+      out += '-';
+    } else if (is_other_plus(c)) {
+      out += '+';
+    } else {
+      out.append(question, start, i - start);
+    }
+  }
+  return out;
+}
+
+std::vector<Token> join_written_numbers(std::vector<Token> tokens) {
+  std::vector<Token> out;
+  out.reserve(tokens.size());
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    if (sign_joins(out, tokens, i)) {
+      const bool minus = is_symbol(tokens[i], "-") || is_sign_word(tokens[i]);
+      out.push_back(number_token((minus ? "-" : "+") + tokens[i + 1].text, tokens[i].space_before));
+      ++i;
+    } else {
+      out.push_back(std::move(tokens[i]));
+    }
+    // "45 thousand": a number (not an exponent) and the word after it.
+    Token& number = out.back();
+    if (number.kind != TokenKind::Number || i + 1 >= tokens.size()) continue;
+    if (out.size() >= 2 && is_symbol(out[out.size() - 2], "^")) continue;
+    if (const int k = multiplier_exponent(tokens[i + 1]); k != 0 && tokens[i + 1].space_before) {
+      number = number_token(shifted_literal(number.text, k), number.space_before);
+      ++i;
+    }
+  }
+  return out;
+}
+
+double written_value(const Token& number) { return as_written(number.value, number.text); }
+
+bool written_whole(const Token& number) {
+  if (!std::isfinite(number.value) || number.value != std::trunc(number.value)) return false;
+  return literal_is_whole(number.text).value_or(false);
+}
+
+double written_percent(const Token& number) {
+  return parse_decimal_percent(number.text).value_or(number.value / 100.0);
+}
+
+}  // namespace jx::ask
