@@ -20,7 +20,22 @@ Three kinds of forms:
   equals the answer to the question as documented, and "other value"
   otherwise;
 - 1e-400 in a list of measured values (times, scores), which reads as about 0
-  and may solve: only counted.
+  and may solve: only counted;
+- forms that write the number of another, plain text: a sign apart or as
+  another dash ("- 45", "‒""45", "minus 45", '"-45"'), a multiplier word
+  ("45 thousand"): a SOLVED reading is "as written" when its answer equals
+  the answer to the plain text ("-45", "45000"), and "other value" otherwise;
+- whole numbers written with a fraction the double loses
+  ("45.0000000000000000001", "2.99999999999999999999"): where the number is
+  a whole-number input (an integer, a count list, a 0/1 list, a table) a
+  SOLVED reading has taken a whole number the question did not write; for any
+  other input it is "as written".
+Readings that are not SOLVED are counted too where a form that writes
+another value leaves the plain question's value on its symbol ("bare
+prefill": "V = - 65 mV" pre-filled as V = 65 mV). A last line checks the
+documented questions that write a percentage
+("level = 95%"): the value read must be the number divided by 100, rounded
+once.
 
 Usage (CPython 3.8 or later, no packages):
     python3 tools/question_forms_sweep.py build/tools/jx-probe [more probes...]
@@ -152,6 +167,78 @@ FORMS = [
      lambda s, n, u: s + n + "000e-3" + U(u) if n.isdigit() else None),
 ]
 
+# The forms of the third round: a sign or a size written another way, a
+# bound, and whole numbers whose double is whole though their digits are not.
+# kind "plain" compares with the reading of plain(sign, number, unit); kind
+# "whole" is hostile for whole-number inputs and a same-number form elsewhere.
+
+
+def minus_plain(s, n, u):
+    return "-" + n + U(u)
+
+
+def signed(prefix, suffix=""):
+    """The number written with prefix as its minus sign (the original sign dropped)."""
+    return lambda s, n, u: prefix + n + suffix + U(u)
+
+
+def shifted(n, k):
+    """n times 10^k, written exactly in digits."""
+    from decimal import Decimal
+    d = Decimal(n).scaleb(k)
+    return format(d.normalize(), "f") if d == d.to_integral_value() else format(d, "f")
+
+
+def times_word(word, k):
+    return (lambda s, n, u: s + n + " " + word + U(u),
+            lambda s, n, u: s + shifted(n, k) + U(u))
+
+
+def whole_above(s, n, u):
+    return s + n + ".0000000000000000001" + U(u) if is_whole(n) else None
+
+
+def whole_below(s, n, u):
+    return s + str(int(n) - 1) + ".99999999999999999999" + U(u) if is_whole(n) and int(n) >= 1 else None
+
+
+FORMS += [
+    ("sign apart (- 45)", 51.1, "plain", signed("- "), minus_plain),
+    ("figure dash U+2012", 51.1, "plain", signed("\u2012"), minus_plain),
+    ("hyphen U+2010", 51.1, "plain", signed("\u2010"), minus_plain),
+    ("non-breaking hyphen U+2011", 51.1, "plain", signed("\u2011"), minus_plain),
+    ("small hyphen-minus U+FE63", 51.1, "plain", signed("\uFE63"), minus_plain),
+    ("full-width hyphen-minus U+FF0D", 51.1, "plain", signed("\uFF0D"), minus_plain),
+    ("en dash apart (\u2013 45)", 51.1, "plain", signed("\u2013 "), minus_plain),
+    ("minus sign apart (\u2212 45)", 51.1, "plain", signed("\u2212 "), minus_plain),
+    ("'minus 45'", 51.1, "plain", signed("minus "), minus_plain),
+    ("'negative 45'", 51.1, "plain", signed("negative "), minus_plain),
+    ("-(45)", 51.1, "plain", lambda s, n, u: "-(" + n + ")" + U(u), minus_plain),
+    ("quoted \"-45\"", 51.1, "plain", lambda s, n, u: '"-' + n + U(u) + '"', minus_plain),
+    ("- and a zero-width space", 51.1, "plain", signed("-\u200B"), minus_plain),
+    ("- and a word joiner", 51.1, "plain", signed("-\u2060"), minus_plain),
+    ("doubled apart (- -45)", 51.1, True, signed("- -"), None),
+    ("plus-minus apart (\u00B1 45)", 51.1, True, signed("\u00B1 "), None),
+    ("'hundred'", 51.2, "plain", *times_word("hundred", 2)),
+    ("'thousand'", 51.2, "plain", *times_word("thousand", 3)),
+    ("'million'", 51.2, "plain", *times_word("million", 6)),
+    ("'billion'", 51.2, "plain", *times_word("billion", 9)),
+    ("times a power of ten (45 x 10^3)", 51.2, True, lambda s, n, u: s + n + " x 10^3" + U(u), None),
+    ("times a power of ten (45\u00B710^3)", 51.2, True, lambda s, n, u: s + n + "\u00B710^3" + U(u), None),
+    ("bound <45", 51.3, True, lambda s, n, u: "<" + s + n + U(u), None),
+    ("bound < 45", 51.3, True, lambda s, n, u: "< " + s + n + U(u), None),
+    ("bound >45", 51.3, True, lambda s, n, u: ">" + s + n + U(u), None),
+    ("bound <= 45", 51.3, True, lambda s, n, u: "<= " + s + n + U(u), None),
+    ("bound \u2264 45", 51.3, True, lambda s, n, u: "\u2264 " + s + n + U(u), None),
+    ("bound \u226545", 51.3, True, lambda s, n, u: "\u2265" + s + n + U(u), None),
+    ("bound \u2266 45", 51.3, True, lambda s, n, u: "\u2266 " + s + n + U(u), None),
+    ("bound 45+", 51.3, True, lambda s, n, u: s + n + "+" + U(u), None),
+    ("whole + 1e-19 (45.0000000000000000001)", 51.4, "whole", whole_above, None),
+    ("whole - 1e-20 (44.99999999999999999999)", 51.4, "whole", whole_below, None),
+    ("whole with a point (45.0)", 51.4, False,
+     lambda s, n, u: s + n + ".0" + U(u) if is_whole(n) else None),
+]
+
 
 def question_texts(pack):
     seen, out = set(), []
@@ -169,6 +256,10 @@ def question_texts(pack):
         for check in form.get("checks", []):
             add(check.get("q"))
     return out
+
+
+# An input written as a percentage: "level = 95%".
+PERCENT = re.compile(r"(\w+)\s*=\s*(\d+(?:\.\d+)?)%")
 
 
 def list_spans(q):
@@ -197,7 +288,9 @@ def slot_symbol(q, at):
 
 
 def variants(q):
-    """(form index, variant text, slot symbol) for every number of q and form."""
+    """(form index, variant text, slot symbol, plain text, in a list) for every
+    number of q and form; the plain text is the variant's plain form (for the
+    forms of kind "plain"), else None."""
     lists = list_spans(q)
     for m in NUMBER.finditer(q):
         span = next(((a, b) for a, b in lists if a < m.start() < b), None)
@@ -206,18 +299,24 @@ def variants(q):
         unit = unit_m.group(1) if unit_m else None
         end = unit_m.end() if unit_m else m.end()
         symbol = slot_symbol(q, span[0] if span else m.start())
-        for f, (name, item, hostile, rewrite) in enumerate(FORMS):
+        for f, (name, item, hostile, rewrite, *plain) in enumerate(FORMS):
             if "in a " in name:
                 counts = symbol in COUNT_LISTS
                 if span and ("count" in name) == counts:
                     lit = "-1e-400" if name.startswith("-") else "1e-400"
-                    yield f, q[:m.start()] + lit + q[m.end():], symbol
+                    yield f, q[:m.start()] + lit + q[m.end():], symbol, None, True
                 continue
-            if span and item not in (1, 2, 5):
-                continue  # unit forms and ordinals make no sense inside a list
+            # Unit forms, ordinals, multiplier words and bounds make no sense
+            # inside a list.
+            if span and item not in (1, 2, 5, 51.1, 51.4):
+                continue
+            # A whole number's kind is known from its symbol only.
+            if hostile == "whole" and not symbol:
+                continue
             new = rewrite(sign, number, unit)
             if new:
-                yield f, q[:m.start()] + new + q[end:], symbol
+                plain_text = q[:m.start()] + plain[0](sign, number, unit) + q[end:] if plain and plain[0] else None
+                yield f, q[:m.start()] + new + q[end:], symbol, plain_text, bool(span)
 
 
 def read_all(probe, texts, jobs):
@@ -255,50 +354,95 @@ def main():
 
     pack = json.loads(Path(args.pack).read_text(encoding="utf-8"))
     inputs_of = {p["key"]: {i["symbol"] for i in p["inputs"]} for p in pack["procedures"]}
+    whole_inputs = {p["key"]: {i["symbol"] for i in p["inputs"] if i.get("type") == "integer"}
+                    for p in pack["procedures"]}
     questions = question_texts(pack)
-    rows = []  # (form index, question index, variant, slot symbol)
+    rows = []  # (form index, question index, variant, slot symbol, plain text, in a list)
     for qi, q in enumerate(questions):
-        for f, v, symbol in variants(q):
+        for f, v, symbol, plain, in_list in variants(q):
             if "\n" not in v:
-                rows.append((f, qi, v, symbol))
-    print(f"{len(questions)} question texts, {len(rows)} variants", flush=True)
+                rows.append((f, qi, v, symbol, plain, in_list))
+    plains = sorted({row[4] for row in rows if row[4]})
+    print(f"{len(questions)} question texts, {len(rows)} variants, {len(plains)} plain texts", flush=True)
 
     for probe in args.probes:
         originals = read_all(probe, questions, args.jobs)
         results = read_all(probe, [row[2] for row in rows], args.jobs)
-        # variants, SOLVED, with another value, as written, not an input
-        counts = [[0, 0, 0, 0, 0] for _ in FORMS]
+        plain_reading = dict(zip(plains, read_all(probe, plains, args.jobs)))
+        # variants, SOLVED, with another value, as written, not an input,
+        # and (not SOLVED) pre-filled with the bare number
+        counts = [[0, 0, 0, 0, 0, 0] for _ in FORMS]
         examples = [[] for _ in FORMS]
-        for (f, qi, v, symbol), r in zip(rows, results):
+        for (f, qi, v, symbol, plain, in_list), r in zip(rows, results):
             c = counts[f]
             c[0] += 1
             if r.get("outcome") != "SOLVED":
+                # A form that writes another value than the plain question
+                # (a bound, a power, a sign, a multiplier) must not leave
+                # the plain question's value in the form: "V = - 65 mV" once
+                # pre-filled V = 65 mV.
+                kind = FORMS[f][2]
+                changes = kind is True or (kind == "plain" and plain != questions[qi])
+                if changes and symbol and not in_list:
+                    placed = (r.get("inputs") or {}).get(symbol)
+                    bare = (originals[qi].get("inputs") or {}).get(symbol)
+                    # Compared as JSON texts: -0.0 is not the bare 0.
+                    if placed is not None and json.dumps(placed) == json.dumps(bare):
+                        c[5] += 1
+                        if len(examples[f]) < args.examples:
+                            examples[f].append((v, json.dumps(r.get("inputs"), ensure_ascii=False)))
                 continue
             c[1] += 1
             hostile = FORMS[f][2]
             if hostile is None:
                 continue
-            if hostile:
+            orig = originals[qi]
+            if hostile == "whole":
+                cap = orig.get("capability") or r.get("capability")
+                if not ((symbol in COUNT_LISTS) if in_list else symbol in whole_inputs.get(cap, ())):
+                    # Any other input reads the literal as its nearest double
+                    # or, in a list, the double next to it on the literal's
+                    # side (so 6.0000000000000000001 stays after 6): both as
+                    # written, though ties and so answers may differ.
+                    c[3] += 1
+                    continue
+                hostile = True
+            if hostile is True:
                 # "zz = x1": the form stood for no input of the capability
                 # and nothing was placed from it.
                 wrong = not (symbol and symbol not in inputs_of.get(r.get("capability"), ()))
                 c[2 if wrong else 4] += 1
             else:
-                orig = originals[qi]
-                wrong = not (orig.get("outcome") == "SOLVED" and answer_key(orig) == answer_key(r))
+                model = plain_reading[plain] if hostile == "plain" else orig
+                wrong = not (model.get("outcome") == "SOLVED" and answer_key(model) == answer_key(r))
                 c[2 if wrong else 3] += 1
             if wrong and len(examples[f]) < args.examples:
                 examples[f].append((v, json.dumps(r.get("inputs"), ensure_ascii=False)))
         print(f"\n{probe}")
-        print(f"{'item':>4}  {'form':<36} {'variants':>9} {'SOLVED':>8} {'other value':>12} "
-              f"{'as written':>11} {'not an input':>13}")
-        for f, ((name, item, hostile, _), c) in enumerate(zip(FORMS, counts)):
-            cols = [f"{x:>12}" for x in c[2:]] if hostile is not None else [f"{'-':>12}"] * 3
-            print(f"{item:>4}  {name:<36} {c[0]:>9} {c[1]:>8} {cols[0]} {cols[1]:>11} {cols[2]:>13}")
+        print(f"{'item':>4}  {'form':<40} {'variants':>9} {'SOLVED':>8} {'other value':>12} "
+              f"{'as written':>11} {'not an input':>13} {'bare prefill':>13}")
+        for f, ((name, item, hostile, *_), c) in enumerate(zip(FORMS, counts)):
+            cols = [f"{x:>12}" for x in c[2:5]] if hostile is not None else [f"{'-':>12}"] * 3
+            print(f"{item:>4}  {name:<40} {c[0]:>9} {c[1]:>8} {cols[0]} {cols[1]:>11} {cols[2]:>13} "
+                  f"{c[5]:>13}")
             for v, inputs in examples[f]:
                 print(f"        {v}\n          -> {inputs}")
-        wrong = sum(c[2] for (_, _, h, _), c in zip(FORMS, counts) if h)
-        print(f"forms not read whole, SOLVED with a value the question did not write: {wrong}")
+        wrong = sum(c[2] for (_, _, h, *_), c in zip(FORMS, counts) if h is not None)
+        print(f"SOLVED with a value the question did not write: {wrong}")
+        print(f"not SOLVED, with the plain question's value left in its place: "
+              f"{sum(c[5] for c in counts)}")
+        # The documented percentages: "level = 95%" must read as 95 / 100
+        # rounded once.
+        percents = bad = 0
+        for q, r in zip(questions, originals):
+            for m in PERCENT.finditer(q):
+                value = (r.get("inputs") or {}).get(m.group(1))
+                if r.get("outcome") != "SOLVED" or value is None:
+                    continue
+                percents += 1
+                if float(value) != float(m.group(2) + "e-2"):
+                    bad += 1
+        print(f"percentages read: {percents}, not the number divided by 100: {bad}")
     return 0
 
 
