@@ -252,7 +252,12 @@ std::pair<size_t, bool> sign_before(const std::vector<Token>& tokens, size_t i, 
   size_t p = i - 1;
   if (is_symbol(tokens[p], "(") && p >= 1 && p - 1 >= floor) --p;
   const Token& s = tokens[p];
-  if (is_sign_word(s)) return {p, true};
+  // "true negative 90" names a count of a diagnostic table, no sign.
+  if (is_sign_word(s)) {
+    const bool label = s.lower == "negative" && p > 0 && tokens[p - 1].kind == TokenKind::Word &&
+                       (tokens[p - 1].lower == "true" || tokens[p - 1].lower == "false");
+    return {p, !label};
+  }
   if (!is_sign(s) && !is_plus_minus(s)) return {0, false};
   // A number with a sign of its own after a sign: two signs, whatever
   // stands before them (but a range's dash: "3 - -4").

@@ -144,6 +144,8 @@ TEST(question_values_test, unreadable_numbers) {
       {"~-65 mV, (- 3), minus 0.5, negative 65, 3 minus 2",
        "-65[1-2] | - 3[6-7] | minus 0.5[10-11] | negative 65[13-14] | minus 2[17-18]"},
       {"-(0.5), - (2), +(1) kg, f(3)", "-(0.5)[0-3] | - (2)[5-8] | +(1)[10-13]"},
+      // A label, no sign.
+      {"true negative 90, false negative 5, TN: negative 90", "negative 90[10-11]"},
       // A bound is not a value, whatever the number after it.
       {"<45, < 45, <= 45, >= -45, >45, =< 5, \u2266 5, \uFF1C5, > - 5",
        "<45[0-1] | < 45[3-4] | <= 45[6-8] | >= -45[10-12] | >45[14-15] | < 5[18-19] | \u2266 "
