@@ -301,7 +301,7 @@ std::string solve_request_text(const Model& model, std::string_view request_text
   if (!parsed) return answer_json_text(answer_failure("UNRECOGNIZED_FORMAT", "not a JSON request: " + parsed.error().text()));
   if (!parsed->is_object())
     return answer_json_text(answer_failure("UNRECOGNIZED_FORMAT", "not a JSON request: the request must be a JSON object"));
-  const SolveRequest request = solve_request_from_json(*parsed);
+  const SolveRequest request = solve_request_from_json(std::move(*parsed));
   return answer_json_text(solve(model, request.key, request.inputs, request.target));
 }
 
