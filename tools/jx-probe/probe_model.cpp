@@ -33,6 +33,7 @@ const jx::Model* model_for_args(const std::vector<std::string>& args, const std:
   static jx::Model* const model = new jx::Model;
   model->pack = std::move(pack).value();
   model->native = hvnc::get_model().native;
+  model->size_rules = hvnc::get_model().size_rules;
   return model;
 }
 

@@ -23,8 +23,9 @@ void load_model_once();
 // load_model_once, then the Model; valid until the process ends.
 const jx::Model& get_model();
 
-// The once-only initialiser: the pack read from the embedded data and
-// dispatch_procedure as the native entry. Throws as load_model_once says.
+// The once-only initialiser: the pack read from the embedded data,
+// dispatch_procedure as the native entry and procedure_size_rule as its
+// size rules. Throws as load_model_once says.
 jx::Model build_model();
 
 // The model's native entry: matches the key exactly against the capabilities

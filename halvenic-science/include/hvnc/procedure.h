@@ -73,6 +73,12 @@ struct ProcedureArm {
   ProcedureBody body = nullptr;
   std::array<ProcedureParam, kMaxParams> param_list{};
   size_t param_count = 0;
+  // The body's first check on the size alone of one list input, `sized`
+  // (jx::ListSizeRule): the engine asks it before converting that input, so
+  // a table refused for its size is never read into numbers. Most bodies
+  // have none.
+  std::string_view sized;
+  jx::ListSizeRule size_rule = nullptr;
 
   constexpr std::span<const ProcedureParam> params() const { return {param_list.data(), param_count}; }
 };
@@ -105,6 +111,15 @@ constexpr ProcedureArm procedure_arm(std::string_view key, const ProcedureParam 
   return arm;
 }
 
+// The arm with the body's size rule for its list input `symbol`; the rule
+// must give exactly the refusal that the body's first check gives.
+//   with_size_rule(HVNC_ARM(hvnc_cohens_kappa, "counts"), "counts", &size_rule_hvnc_cohens_kappa)
+constexpr ProcedureArm with_size_rule(ProcedureArm arm, std::string_view symbol, jx::ListSizeRule rule) {
+  arm.sized = symbol;
+  arm.size_rule = rule;
+  return arm;
+}
+
 // A row of a topic's table: the capability key once (the body is
 // procedure_<key>), then its inputs in the pack's order.
 //   HVNC_ARM(hvnc_bmi, "m", "h")
@@ -118,6 +133,10 @@ std::span<const ProcedureArm> procedure_arms();
 // The arm of exactly this key (bytes compared; no case folding, no
 // trimming), or nullptr. A binary search: allocates nothing.
 const ProcedureArm* find_procedure_arm(std::string_view key);
+
+// The size rule of the input `symbol` of the capability `key`, or nullptr:
+// the model's NativeSizeRules.
+jx::ListSizeRule procedure_size_rule(std::string_view key, std::string_view symbol);
 
 // Fresh script values of the arm's parameters from the coerced inputs (each
 // made anew with input_to_value; a missing optional one gets its fallback),

@@ -30,6 +30,11 @@ bool arm_arguments(const ProcedureArm& arm, const jx::CoercedInputs& inputs, std
   return true;
 }
 
+jx::ListSizeRule procedure_size_rule(std::string_view key, std::string_view symbol) {
+  const ProcedureArm* arm = find_procedure_arm(key);
+  return arm && arm->size_rule && arm->sized == symbol ? arm->size_rule : nullptr;
+}
+
 void dispatch_procedure(jx::NativeResult& result, std::string_view key, const jx::CoercedInputs& inputs) {
   const ProcedureArm* arm = find_procedure_arm(key);
   jx::ScriptValue args[kMaxParams];

@@ -6,6 +6,7 @@
 #include "hvnc/data.h"
 #include "hvnc/model.h"
 #include "hvnc/model_info.h"
+#include "hvnc/procedure.h"  // procedure_size_rule
 
 namespace hvnc {
 
@@ -27,6 +28,7 @@ jx::Model build_model() {
   jx::Model m;
   m.pack = std::move(pack).value();
   m.native = &dispatch_procedure;
+  m.size_rules = &procedure_size_rule;
   return m;
 }
 

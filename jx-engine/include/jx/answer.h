@@ -99,6 +99,9 @@ struct SolveRequest {
 // value, as a map reader would. Any JSON value is accepted: a non-object
 // reads as a request with no key. Never fails.
 SolveRequest solve_request_from_json(const json::Value& request);
+// The same from a request handed over: the input values are moved out of it
+// (a list input is not copied) and what is left of it is unspecified.
+SolveRequest solve_request_from_json(json::Value&& request);
 
 // [SECTION] Building and writing answers
 

@@ -83,6 +83,24 @@ std::string replace_minus_sign(std::string_view text);
 // Trimmed; one outer "[" ... "]" pair removed; split at runs of ",", ";" and
 // white space, empty pieces dropped.
 std::vector<std::string> split_vector_text(std::string_view text);
+
+// The entries of split_vector_text one at a time, as views into the text,
+// without making the list: a long text is walked once and nothing is
+// copied. The text must outlive the reader.
+//   jx::VectorEntries e("[6, 6, 7]");
+//   while (auto s = e.next()) use(*s);   // "6", "6", "7"
+class VectorEntries {
+ public:
+  explicit VectorEntries(std::string_view text);
+  // The next entry, or nothing after the last.
+  std::optional<std::string_view> next();
+  // How many entries remain (reading them all).
+  size_t count();
+
+ private:
+  std::string_view text_;  // trimmed, outer brackets removed
+  size_t at_ = 0;
+};
 // Split at every ";", pieces empty after trimming dropped, others untrimmed.
 std::vector<std::string> split_matrix_rows(std::string_view text);
 // Every "[" and "]" removed from both ends.
@@ -90,6 +108,10 @@ std::string_view trim_brackets(std::string_view text);
 // Rows between "]" and "[" (white space and one "," allowed between them);
 // rows empty after trimming dropped.
 std::vector<std::string> split_bracket_rows(std::string_view text);
+// The row texts of a matrix text, as views into it: the text trimmed, then
+// split_bracket_rows after trim_brackets when it begins with "[[", otherwise
+// split_matrix_rows.
+std::vector<std::string_view> matrix_text_rows(std::string_view text);
 
 // [SECTION] JSON lists
 

@@ -55,6 +55,9 @@ class InputValue {
 // its text does not read as a finite double: 1e999); a string Text; null,
 // booleans, arrays and objects a deep copy as Json. Never fails.
 InputValue input_value_from_json(const json::Value& j);
+// The same, moving a null, boolean, array or object instead of copying it:
+// a large list handed over is never copied.
+InputValue input_value_from_json(json::Value&& j);
 
 // The scripting language's notation of a JSON value: None, True, False,
 // 3, 3.0, 1000.0 (for 1e3), nan (for 1e400), 'ab', [1, 'x'], {'a': 1}.

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "jx/result.h"
@@ -58,6 +59,8 @@ class Value {
   bool as_bool() const noexcept { return bool_; }
   // Number: its literal text. String: its text.
   const std::string& text() const noexcept { return text_; }
+  // Number or string: its text moved out, for a value no longer needed.
+  std::string release_text() noexcept { return std::move(text_); }
   const Array& items() const noexcept { return items_; }
   Array& items() noexcept { return items_; }
   const Object& members() const noexcept { return members_; }

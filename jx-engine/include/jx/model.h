@@ -13,12 +13,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "jx/coerced.h"
+#include "jx/input_size.h"  // ListSize
 #include "jx/json.h"
 #include "jx/pack.h"
 
@@ -89,6 +91,16 @@ struct NativeResult {
 // the coerced inputs. Runs on the caller's thread; must not throw.
 using NativeDispatcher = void (*)(NativeResult& result, std::string_view key, const CoercedInputs& inputs);
 
+// A body's own limit on the size of one list input: the refusal the body
+// gives for a vector or matrix of this size whatever its entries hold, or
+// nothing. It sees only sizes that coercion accepts (a rectangular matrix, a
+// vector within its declared lengths).
+using ListSizeRule = std::optional<std::string> (*)(const ListSize& size);
+
+// The size rule of the input `symbol` of the native capability `key`, or
+// nullptr when its body judges that input by its entries alone.
+using NativeSizeRules = ListSizeRule (*)(std::string_view key, std::string_view symbol);
+
 // The one loaded model: read-only once built.
 struct Model {
   Pack pack;
@@ -96,6 +108,12 @@ struct Model {
   // pipeline answers a native procedure of such a model with an internal
   // error.
   NativeDispatcher native = nullptr;
+  // Optional. The solve pipeline measures a list input that has a rule and
+  // asks the rule before reading any entry: a list refused for its size is
+  // never converted, and the refusal is answered when the body would have
+  // given it (after the other inputs are read and the checks before the
+  // run), as the body's own.
+  NativeSizeRules size_rules = nullptr;
 };
 
 }  // namespace jx

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <cmath>
 
+#include "jx/input_size.h"
 #include "jx/input_text.h"
 #include "jx/num.h"
 #include "jx/number_display.h"  // format_sig
@@ -32,19 +33,6 @@ bool is_json_bool(const InputValue& v) { return v.is_json() && v.as_json().is_bo
 
 // [SECTION] Shared steps
 
-// The count check of texts, vectors and edges: "entries" for all three.
-std::optional<CoercionFailure> count_check(const InputSpec& spec, uint64_t count) {
-  if (spec.min_length && count < *spec.min_length) {
-    return message(
-        fmt::format("{}: needs at least {} entries, got {}", spec.symbol, *spec.min_length, count));
-  }
-  if (spec.max_length && count > *spec.max_length) {
-    return message(
-        fmt::format("{}: allows at most {} entries, got {}", spec.symbol, *spec.max_length, count));
-  }
-  return std::nullopt;
-}
-
 Result<double, CoercionFailure> number_item(const InputValue& raw, std::string_view symbol) {
   auto r = coerce_number_item(raw, symbol);
   if (!r) return message(std::move(r.error()));
@@ -56,7 +44,7 @@ Result<double, CoercionFailure> number_item(const InputValue& raw, std::string_v
 Coerced coerce_text(const InputSpec& spec, const InputValue& raw) {
   if (!raw.is_text())
     return message(fmt::format("{}: expected text, got {}", spec.symbol, input_value_repr(raw)));
-  if (auto f = count_check(spec, utf8_length(raw.as_text()))) return *f;
+  if (auto f = entry_count_failure(spec, utf8_length(raw.as_text()))) return *f;
   return coerced_value<CoercedKind::Text>(raw.as_text());
 }
 
@@ -119,26 +107,113 @@ Coerced coerce_integer(const InputSpec& spec, const InputValue& raw) {
   return coerced_value<CoercedKind::Integer>(n);
 }
 
-// The items of a vector, or of the rows and edges of matrices and edges given
-// as JSON lists; nothing for a number, a boolean or null.
-std::optional<std::vector<InputValue>> list_items(const InputValue& raw) {
-  if (raw.is_text()) {
-    std::vector<InputValue> items;
-    for (std::string& s : split_vector_text(raw.as_text()))
-      items.push_back(InputValue::text(std::move(s)));
-    return items;
-  }
-  return json_list_items(raw);
+// Vectors and matrices, item by item.
+//
+// The items are read one at a time where they stand (a text's entries, a
+// JSON list's elements): no list of raw items is made, and no row is copied.
+// `read` takes each item in order and gives the failure that ends the walk.
+
+template <class Read>
+std::optional<CoercionFailure> each_text_entry(std::string_view text, Read& read) {
+  VectorEntries entries(text);
+  while (auto e = entries.next())
+    if (auto f = read(InputValue::text(std::string(*e)))) return f;
+  return std::nullopt;
 }
 
-Coerced coerce_vector(const InputSpec& spec, const InputValue& raw) {
-  auto items = list_items(raw);
-  if (!items) return CoercionFailure::unreadable();
+// text_char_items, one at a time.
+template <class Read>
+std::optional<CoercionFailure> each_char_item(std::string_view text, Read& read) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t at = i;
+    utf8_next(text, i);
+    if (auto f = read(InputValue::text(std::string(text.substr(at, i - at))))) return f;
+  }
+  return std::nullopt;
+}
+
+// json_list_items of an array or object, one at a time.
+template <class Read>
+std::optional<CoercionFailure> each_json_item(const json::Value& list, Read& read) {
+  if (list.is_array()) {
+    for (const json::Value& e : list.items())
+      if (auto f = read(coercion_item_from_json(e))) return f;
+  } else {
+    for (const json::Member& m : list.members())
+      if (auto f = read(InputValue::text(m.key))) return f;
+  }
+  return std::nullopt;
+}
+
+// The items of a vector whose size was measured (so it has items).
+template <class Read>
+std::optional<CoercionFailure> each_vector_item(const InputValue& raw, Read& read) {
+  if (raw.is_text()) return each_text_entry(raw.as_text(), read);
+  return each_json_item(raw.as_json(), read);
+}
+
+// The rows of a matrix whose size was measured, and their items: row()
+// before the items of each row.
+template <class Row, class Read>
+std::optional<CoercionFailure> each_matrix_item(const InputValue& raw, Row& row, Read& read) {
+  if (raw.is_text()) {
+    for (std::string_view r : matrix_text_rows(raw.as_text())) {
+      row();
+      if (auto f = each_text_entry(r, read)) return f;
+    }
+    return std::nullopt;
+  }
+  const json::Value& j = raw.as_json();
+  if (j.is_object()) {
+    for (const json::Member& m : j.members()) {
+      row();
+      if (auto f = each_char_item(m.key, read)) return f;
+    }
+    return std::nullopt;
+  }
+  for (const json::Value& e : j.items()) {
+    row();
+    auto f = e.is_string() ? each_char_item(e.text(), read) : each_json_item(e, read);
+    if (f) return f;
+  }
+  return std::nullopt;
+}
+
+// Every entry is read before the size is judged, so that an entry that does
+// not read is what a list with both faults reports; but the size is known
+// first, and a list refused for it keeps none of its numbers.
+Coerced coerce_vector(const InputSpec& spec, const InputValue& raw, const ListSize& size) {
+  const std::optional<CoercionFailure> refused = list_size_failure(spec, size);
   std::vector<double> out;
-  out.reserve(items->size());
-  for (const InputValue& item : *items) out.push_back(JX_TRY(number_item(item, spec.symbol)));
-  if (auto f = count_check(spec, out.size())) return *f;
+  if (!refused) out.reserve(size.length);
+  auto read = [&](const InputValue& item) -> std::optional<CoercionFailure> {
+    auto x = coerce_number_item(item, spec.symbol);
+    if (!x) return message(std::move(x.error()));
+    if (!refused) out.push_back(*x);
+    return std::nullopt;
+  };
+  if (auto f = each_vector_item(raw, read)) return *f;
+  if (refused) return *refused;
   return coerced_value<CoercedKind::Vector>(std::move(out));
+}
+
+Coerced coerce_matrix(const InputSpec& spec, const InputValue& raw, const ListSize& size) {
+  const std::optional<CoercionFailure> refused = list_size_failure(spec, size);
+  Matrix m;
+  if (!refused) m.reserve(size.length);
+  auto start_row = [&] {
+    if (!refused) m.emplace_back().reserve(size.columns);
+  };
+  auto read = [&](const InputValue& item) -> std::optional<CoercionFailure> {
+    auto x = coerce_number_item(item, spec.symbol);
+    if (!x) return message(std::move(x.error()));
+    if (!refused) m.back().push_back(*x);
+    return std::nullopt;
+  };
+  if (auto f = each_matrix_item(raw, start_row, read)) return *f;
+  if (refused) return *refused;
+  return coerced_value<CoercedKind::Matrix>(std::move(m));
 }
 
 // Each element of a JSON list as its own items (element_items); nothing when
@@ -154,39 +229,6 @@ std::optional<std::vector<std::vector<InputValue>>> nested_items(const InputValu
     rows.push_back(std::move(*items));
   }
   return rows;
-}
-
-Coerced coerce_matrix(const InputSpec& spec, const InputValue& raw) {
-  std::vector<std::vector<InputValue>> rows;
-  if (raw.is_text()) {
-    const std::string_view t = trim_white(raw.as_text());
-    const std::vector<std::string> row_texts = t.size() >= 2 && t.substr(0, 2) == "[["
-                                                   ? split_bracket_rows(trim_brackets(t))
-                                                   : split_matrix_rows(t);
-    for (const std::string& r : row_texts) {
-      std::vector<InputValue> row;
-      for (std::string& s : split_vector_text(r)) row.push_back(InputValue::text(std::move(s)));
-      rows.push_back(std::move(row));
-    }
-  } else {
-    auto nested = nested_items(raw);
-    if (!nested) return CoercionFailure::unreadable();
-    rows = std::move(*nested);
-  }
-  Matrix m;
-  m.reserve(rows.size());
-  for (const auto& row : rows) {
-    std::vector<double> r;
-    r.reserve(row.size());
-    for (const InputValue& item : row) r.push_back(JX_TRY(number_item(item, spec.symbol)));
-    m.push_back(std::move(r));
-  }
-  bool ragged = m.empty() || m[0].empty();
-  for (size_t i = 1; !ragged && i < m.size(); ++i) ragged = m[i].size() != m[0].size();
-  if (ragged)
-    return message(
-        fmt::format("{}: expected a rectangular matrix (rows of equal length)", spec.symbol));
-  return coerced_value<CoercedKind::Matrix>(std::move(m));
 }
 
 Coerced coerce_edges(const InputSpec& spec, const InputValue& raw) {
@@ -230,7 +272,7 @@ Coerced coerce_edges(const InputSpec& spec, const InputValue& raw) {
   if (weighted != 0 && weighted != out.size()) {
     return message(fmt::format("{}: give a weight for every edge or for none", spec.symbol));
   }
-  if (auto f = count_check(spec, out.size())) return *f;
+  if (auto f = entry_count_failure(spec, out.size())) return *f;
   return coerced_value<CoercedKind::Edges>(std::move(out));
 }
 
@@ -281,10 +323,22 @@ Result<CoercedValue, CoercionFailure> coerce_input(const InputSpec& spec, const 
   if (type == "choice") return coerce_choice(spec, raw);
   if (type == "boolean") return coerce_boolean(spec, raw);
   if (type == "integer") return coerce_integer(spec, raw);
-  if (type == "vector") return coerce_vector(spec, raw);
-  if (type == "matrix") return coerce_matrix(spec, raw);
+  if (type == "vector" || type == "matrix") {
+    const std::optional<ListSize> size = list_input_size(spec, raw);
+    if (!size) return CoercionFailure::unreadable();
+    return coerce_list_input(spec, raw, *size);
+  }
   if (type == "edges") return coerce_edges(spec, raw);
   return message(fmt::format("{}: unknown input type {}", spec.symbol, str_repr(type)));
+}
+
+Result<CoercedValue, CoercionFailure> coerce_list_input(const InputSpec& spec,
+                                                        const InputValue& raw,
+                                                        const ListSize& size) {
+  if (needs_normalizing(raw))
+    return coerce_list_input(spec, coercion_item_from_json(raw.as_json()), size);
+  if (spec.type == "matrix") return coerce_matrix(spec, raw, size);
+  return coerce_vector(spec, raw, size);
 }
 
 std::optional<CoercedValue> coerced_inputs_insert(CoercedInputs& map, std::string symbol,

@@ -313,36 +313,109 @@ std::string replace_minus_sign(std::string_view text) {
 
 // [SECTION] Vectors and matrices
 
-std::vector<std::string> split_vector_text(std::string_view text) {
-  std::string_view t = trim_white(text);
-  if (t.size() >= 2 && t.front() == '[' && t.back() == ']') t = t.substr(1, t.size() - 2);
-  std::vector<std::string> out;
-  size_t i = 0, piece = 0;
-  while (i < t.size()) {
-    const size_t at = i;
-    const unsigned char b = static_cast<unsigned char>(t[i]);
-    const char32_t c = b < 0x80 ? (++i, b) : utf8_next(t, i);
-    if (c == ',' || c == ';' || is_white_space(c)) {
-      if (at > piece) out.emplace_back(t.substr(piece, at - piece));
-      piece = i;
+VectorEntries::VectorEntries(std::string_view text) : text_(trim_white(text)) {
+  if (text_.size() >= 2 && text_.front() == '[' && text_.back() == ']')
+    text_ = text_.substr(1, text_.size() - 2);
+}
+
+namespace {
+
+// Whether the character at t[i] separates vector entries (",", ";" or white
+// space); i moves past it either way.
+bool next_is_separator(std::string_view t, size_t& i) {
+  const unsigned char b = static_cast<unsigned char>(t[i]);
+  if (b < 0x80) {
+    ++i;
+    return b == ',' || b == ';' || b == ' ' || (b >= 0x09 && b <= 0x0D);
+  }
+  return is_white_space(utf8_next(t, i));
+}
+
+}  // namespace
+
+std::optional<std::string_view> VectorEntries::next() {
+  while (at_ < text_.size()) {
+    const size_t start = at_;
+    if (!next_is_separator(text_, at_)) {
+      for (size_t end = at_; at_ < text_.size(); end = at_) {
+        if (next_is_separator(text_, at_)) return text_.substr(start, end - start);
+      }
+      return text_.substr(start);
     }
   }
-  if (t.size() > piece) out.emplace_back(t.substr(piece));
+  return std::nullopt;
+}
+
+size_t VectorEntries::count() {
+  size_t n = 0;
+  bool in_entry = false;
+  while (at_ < text_.size()) {
+    const bool separator = next_is_separator(text_, at_);
+    n += !separator && !in_entry;
+    in_entry = !separator;
+  }
+  return n;
+}
+
+std::vector<std::string> split_vector_text(std::string_view text) {
+  std::vector<std::string> out;
+  VectorEntries entries(text);
+  while (auto e = entries.next()) out.emplace_back(*e);
   return out;
 }
 
-std::vector<std::string> split_matrix_rows(std::string_view text) {
-  std::vector<std::string> out;
+namespace {
+
+// split_matrix_rows and split_bracket_rows as views into the text.
+std::vector<std::string_view> matrix_row_views(std::string_view text) {
+  std::vector<std::string_view> out;
   size_t from = 0;
   for (;;) {
     const size_t at = text.find(';', from);
     const std::string_view piece =
         text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
-    if (!trim_white(piece).empty()) out.emplace_back(piece);
+    if (!trim_white(piece).empty()) out.push_back(piece);
     if (at == std::string_view::npos) break;
     from = at + 1;
   }
   return out;
+}
+
+// A row is the run of text from the start, or from the "[" that ended the
+// row before it, to the next "]" that such a "[" follows, or to the end: one
+// piece of the text, whatever it holds.
+std::vector<std::string_view> bracket_row_views(std::string_view text) {
+  std::vector<std::string_view> rows;
+  auto skip_white = [&](size_t j) {
+    while (j < text.size()) {
+      size_t k = j;
+      if (!is_white_space(utf8_next(text, k))) break;
+      j = k;
+    }
+    return j;
+  };
+  auto keep = [&](std::string_view row) {
+    if (!trim_white(row).empty()) rows.push_back(row);
+  };
+  size_t row = 0;
+  for (size_t i = text.find(']'); i != std::string_view::npos; i = text.find(']', i + 1)) {
+    size_t j = skip_white(i + 1);
+    if (j < text.size() && text[j] == ',') j = skip_white(j + 1);
+    if (j < text.size() && text[j] == '[') {
+      keep(text.substr(row, i - row));
+      row = j + 1;
+      i = j;
+    }
+  }
+  keep(text.substr(row));
+  return rows;
+}
+
+}  // namespace
+
+std::vector<std::string> split_matrix_rows(std::string_view text) {
+  const std::vector<std::string_view> rows = matrix_row_views(text);
+  return {rows.begin(), rows.end()};
 }
 
 std::string_view trim_brackets(std::string_view text) {
@@ -352,33 +425,14 @@ std::string_view trim_brackets(std::string_view text) {
 }
 
 std::vector<std::string> split_bracket_rows(std::string_view text) {
-  std::vector<std::string> rows;
-  std::string row;
-  auto skip_white = [&](size_t j) {
-    while (j < text.size()) {
-      size_t k = j;
-      if (!is_white_space(utf8_next(text, k))) break;
-      j = k;
-    }
-    return j;
-  };
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ']') {
-      size_t j = skip_white(i + 1);
-      if (j < text.size() && text[j] == ',') j = skip_white(j + 1);
-      if (j < text.size() && text[j] == '[') {
-        if (!trim_white(row).empty()) rows.push_back(std::move(row));
-        row.clear();
-        i = j + 1;
-        continue;
-      }
-    }
-    row += text[i];  // bytes of a multi-byte character are copied in turn
-    ++i;
-  }
-  if (!trim_white(row).empty()) rows.push_back(std::move(row));
-  return rows;
+  const std::vector<std::string_view> rows = bracket_row_views(text);
+  return {rows.begin(), rows.end()};
+}
+
+std::vector<std::string_view> matrix_text_rows(std::string_view text) {
+  const std::string_view t = trim_white(text);
+  if (t.size() >= 2 && t.substr(0, 2) == "[[") return bracket_row_views(trim_brackets(t));
+  return matrix_row_views(t);
 }
 
 // [SECTION] JSON lists

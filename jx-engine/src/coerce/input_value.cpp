@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "jx/input_text.h"  // as_written
 #include "jx/num.h"         // parse_i64, parse_decimal_double, float_repr
@@ -100,6 +101,13 @@ std::string json_entry_repr(std::string_view key, const json::Value& value) {
   s += ": ";
   append_json_value_repr(s, value);
   return s;
+}
+
+InputValue input_value_from_json(json::Value&& j) {
+  // A number is read anew; a string's text and any value kept whole move.
+  if (j.is_number()) return input_value_from_json(std::as_const(j));
+  if (j.is_string()) return InputValue::text(j.release_text());
+  return InputValue::json(std::move(j));
 }
 
 std::string input_value_repr(const InputValue& v) {

@@ -3,6 +3,7 @@
 #include "jx/answer.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "jx/num.h"
 
@@ -10,20 +11,56 @@ namespace jx {
 
 namespace {
 
-// The request member of that name; a member given twice counts with its last
-// value.
-const json::Value* request_member(const json::Value& request, std::string_view name) {
-  return request.is_object() ? request.find_last(name) : nullptr;
+// The request member of that name, as const as the request; a member given
+// twice counts with its last value.
+template <class V>
+auto request_member(V& request, std::string_view name)
+    -> decltype(&request.members().front().value) {
+  if (!request.is_object()) return nullptr;
+  auto& members = request.members();
+  for (auto it = members.rbegin(); it != members.rend(); ++it)
+    if (it->key == name) return &it->value;
+  return nullptr;
+}
+
+// A value of a request that is read-only is copied; one of a request handed
+// over is moved, so that a large list is never copied.
+template <class V>
+InputValue input_of(V& value) {
+  if constexpr (std::is_const_v<V>)
+    return input_value_from_json(value);
+  else
+    return input_value_from_json(std::move(value));
 }
 
 // One element of an "inputs" array: [symbol, value].
-NamedInput array_input(const json::Value& element) {
+template <class V>
+NamedInput array_input(V& element) {
   NamedInput in;
   if (!element.is_array()) return in;  // the empty symbol and null
-  const auto& items = element.items();
+  auto& items = element.items();
   if (!items.empty() && items[0].is_string()) in.symbol = items[0].text();
-  if (items.size() >= 2) in.value = input_value_from_json(items[1]);
+  if (items.size() >= 2) in.value = input_of(items[1]);
   return in;
+}
+
+template <class V>
+SolveRequest read_request(V& request) {
+  SolveRequest r;
+  if (const json::Value* key = request_member(request, "key"); key && key->is_string())
+    r.key = key->text();
+  if (auto* inputs = request_member(request, "inputs")) {
+    if (inputs->is_object()) {
+      r.inputs.reserve(inputs->members().size());
+      for (auto& m : inputs->members()) r.inputs.push_back({m.key, input_of(m.value)});
+    } else if (inputs->is_array()) {
+      r.inputs.reserve(inputs->items().size());
+      for (auto& e : inputs->items()) r.inputs.push_back(array_input(e));
+    }
+  }
+  if (const json::Value* t = request_member(request, "target"); t && t->is_string())
+    r.target = t->text();
+  return r;
 }
 
 // A double as the writer writes numbers: shortest round trip, null when not
@@ -51,21 +88,9 @@ void write_optional_text(std::string& out, const std::optional<std::string>& t) 
 
 }  // namespace
 
-SolveRequest solve_request_from_json(const json::Value& request) {
-  SolveRequest r;
-  if (const json::Value* key = request_member(request, "key"); key && key->is_string()) r.key = key->text();
-  if (const json::Value* inputs = request_member(request, "inputs")) {
-    if (inputs->is_object()) {
-      r.inputs.reserve(inputs->members().size());
-      for (const auto& m : inputs->members()) r.inputs.push_back({m.key, input_value_from_json(m.value)});
-    } else if (inputs->is_array()) {
-      r.inputs.reserve(inputs->items().size());
-      for (const auto& e : inputs->items()) r.inputs.push_back(array_input(e));
-    }
-  }
-  if (const json::Value* t = request_member(request, "target"); t && t->is_string()) r.target = t->text();
-  return r;
-}
+SolveRequest solve_request_from_json(const json::Value& request) { return read_request(request); }
+
+SolveRequest solve_request_from_json(json::Value&& request) { return read_request(request); }
 
 Answer answer_failure(std::string_view outcome, std::string message) {
   Answer a;

@@ -17,6 +17,7 @@
 #include "jx/explain.h"
 #include "jx/expr_eval.h"
 #include "jx/expr_wide.h"
+#include "jx/input_size.h"
 #include "jx/quantity.h"
 #include "jx/units.h"
 
@@ -32,6 +33,10 @@ struct ProcedureCall {
   std::unordered_map<std::string, std::string> text_inputs;  // coerced Text values
   SiValues si_values;                                       // number-path inputs, SI
   std::vector<std::string> given_symbols;                   // of si_values, first-given order
+  // List inputs the body refuses for their size alone: never converted, and
+  // answered when the body would run. Symbol to the body's refusal; a symbol
+  // is here or in `coerced`, never in both (a later value replaces it).
+  std::unordered_map<std::string, std::string> size_refusals;
 };
 
 const InputSpec* find_input(const Procedure& p, std::string_view symbol) {
@@ -92,9 +97,34 @@ std::optional<Answer> read_number_input(const Model& model, const Procedure& p, 
   return std::nullopt;
 }
 
-// The coercion path for every other declared type.
-std::optional<Answer> coerce_other_input(const InputSpec& spec, const NamedInput& in, ProcedureCall& call) {
-  auto r = coerce_input(spec, in.value);
+// The body's size rule for a list input, and the input's size when there is
+// one: measured once, without reading any entry.
+struct SizeCheck {
+  ListSizeRule rule = nullptr;
+  std::optional<ListSize> size;
+};
+
+SizeCheck measure_for_rule(const Model& model, const Procedure& p, const InputSpec& spec, const InputValue& raw) {
+  SizeCheck c;
+  if (model.size_rules) c.rule = model.size_rules(p.key, spec.symbol);
+  if (c.rule) c.size = list_input_size(spec, raw);
+  return c;
+}
+
+// The coercion path for every other declared type. A list that coercion
+// would accept by its size but the body refuses for it is not converted at
+// all: such a refusal does not wait for its entries to be read.
+std::optional<Answer> coerce_other_input(const Model& model, const Procedure& p, const InputSpec& spec,
+                                         const NamedInput& in, ProcedureCall& call) {
+  const SizeCheck check = measure_for_rule(model, p, spec, in.value);
+  if (check.size && !list_size_failure(spec, *check.size)) {
+    if (std::optional<std::string> refusal = check.rule(*check.size)) {
+      call.coerced.erase(in.symbol);
+      call.size_refusals.insert_or_assign(in.symbol, std::move(*refusal));
+      return std::nullopt;
+    }
+  }
+  auto r = check.size ? coerce_list_input(spec, in.value, *check.size) : coerce_input(spec, in.value);
   if (!r) {
     const CoercionFailure& f = r.error();
     if (f.is_unreadable()) {
@@ -108,8 +138,19 @@ std::optional<Answer> coerce_other_input(const InputSpec& spec, const NamedInput
     }
     return answer_failure(kInvalidInput, f.message + ".");
   }
+  call.size_refusals.erase(in.symbol);
   if (coerced_kind(*r) == CoercedKind::Text) call.text_inputs.insert_or_assign(in.symbol, coerced_as<CoercedKind::Text>(*r));
   call.coerced.insert_or_assign(in.symbol, std::move(r).value());
+  return std::nullopt;
+}
+
+// The refusal of the first input in declaration order that the body refuses
+// for its size: the body's parameters follow that order, and its size rules
+// are the first checks it makes.
+std::optional<std::string> first_size_refusal(const Procedure& p, const ProcedureCall& call) {
+  if (call.size_refusals.empty()) return std::nullopt;
+  for (const InputSpec& i : p.inputs)
+    if (const auto it = call.size_refusals.find(i.symbol); it != call.size_refusals.end()) return it->second;
   return std::nullopt;
 }
 
@@ -120,7 +161,7 @@ std::optional<Answer> missing_inputs_answer(const Procedure& p, const ProcedureC
   std::string symbols, meanings;
   bool any = false;
   for (const InputSpec& i : p.inputs) {
-    if (!i.required || call.coerced.count(i.symbol)) continue;
+    if (!i.required || call.coerced.count(i.symbol) || call.size_refusals.count(i.symbol)) continue;
     if (any) {
       symbols += ", ";
       meanings += "; ";
@@ -251,7 +292,7 @@ Answer solve_procedure(const Model& model, const Procedure& p, const std::vector
     if (spec->type == "number" || spec->type.empty()) {
       failure = read_number_input(model, p, *spec, in, call);
     } else if (spec->type == "choice" || p.native) {
-      failure = coerce_other_input(*spec, in, call);
+      failure = coerce_other_input(model, p, *spec, in, call);
     } else {
       failure = answer_failure(kInvalidInput, in.symbol + ": a " + spec->type + " input is not supported by this build.");
     }
@@ -268,6 +309,7 @@ Answer solve_procedure(const Model& model, const Procedure& p, const std::vector
 
   if (!p.native) return run_expressions(model, p, call, std::move(si));
   if (!model.native) return internal_error_answer();
+  if (auto refusal = first_size_refusal(p, call)) return refusal_answer(p, std::move(si), *refusal);
   NativeResult r;
   model.native(r, p.key, call.coerced);
   switch (r.kind) {
@@ -301,7 +343,7 @@ std::string solve_request_text(const Model& model, std::string_view request_text
   if (!parsed) return answer_json_text(answer_failure("UNRECOGNIZED_FORMAT", "not a JSON request: " + parsed.error().text()));
   if (!parsed->is_object())
     return answer_json_text(answer_failure("UNRECOGNIZED_FORMAT", "not a JSON request: the request must be a JSON object"));
-  const SolveRequest request = solve_request_from_json(*parsed);
+  const SolveRequest request = solve_request_from_json(std::move(*parsed));
   return answer_json_text(solve(model, request.key, request.inputs, request.target));
 }
 

@@ -128,6 +128,13 @@ TEST(input_text_test, split_vector_text) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text));
     EXPECT_EQ(jx::split_vector_text(c.text), c.want);
+    // The reader one entry at a time gives the same entries, and counts them.
+    Strings one_by_one;
+    jx::VectorEntries entries(c.text);
+    while (auto e = entries.next()) one_by_one.emplace_back(*e);
+    EXPECT_EQ(one_by_one, c.want);
+    EXPECT_FALSE(entries.next());
+    EXPECT_EQ(jx::VectorEntries(c.text).count(), c.want.size());
   }
 }
 
@@ -154,6 +161,25 @@ TEST(input_text_test, matrix_rows) {
             (Strings{"1, 2", "3, 4"}));
   EXPECT_EQ(jx::split_bracket_rows(jx::trim_brackets("[[1, 2]]")), (Strings{"1, 2"}));
   EXPECT_EQ(jx::split_bracket_rows(jx::trim_brackets("[[1, 2], ]")), (Strings{"1, 2], "}));
+}
+
+// A matrix text's rows: bracket rows when it begins with "[[", else rows at ";".
+TEST(input_text_test, matrix_text_rows) {
+  const SplitCase cases[] = {
+      {" [[1, 2], [3, 4]] ", {"1, 2", "3, 4"}},
+      {"[[1 2] , [3\u00A04]]", {"1 2", "3\u00A04"}},
+      {"[[1, 2],, [3, 4]]", {"1, 2],, [3, 4"}},
+      {"[[1, 2], ]", {"1, 2], "}},
+      {"1 2; 3 4;", {"1 2", " 3 4"}},
+      {"[1, 2]; [3, 4]", {"[1, 2]", " [3, 4]"}},
+      {" ; ", {}},
+      {"[[]]", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    const std::vector<std::string_view> rows = jx::matrix_text_rows(c.text);
+    EXPECT_EQ(Strings(rows.begin(), rows.end()), c.want);
+  }
 }
 
 std::vector<std::string> reprs(const std::optional<std::vector<jx::InputValue>>& items) {

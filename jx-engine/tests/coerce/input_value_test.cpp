@@ -38,9 +38,13 @@ TEST(input_value_test, from_json) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.json));
-    const jx::InputValue v = jx::input_value_from_json(parse(c.json));
+    const jx::json::Value j = parse(c.json);
+    const jx::InputValue v = jx::input_value_from_json(j);
     EXPECT_EQ(v.kind(), c.kind);
     EXPECT_EQ(jx::input_value_repr(v), c.repr);
+    const jx::InputValue moved = jx::input_value_from_json(parse(c.json));  // handed over
+    EXPECT_EQ(moved.kind(), c.kind);
+    EXPECT_EQ(jx::input_value_repr(moved), c.repr);
   }
   EXPECT_TRUE(std::isnan(jx::input_value_from_json(parse("-1e999")).as_float()));
 }

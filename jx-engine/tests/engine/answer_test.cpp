@@ -42,13 +42,21 @@ const RequestCase kRequestCases[] = {
     {R"({"key":"k","target":null})", "key=k target=- inputs="},
     {R"({"key":"a","key":"b","inputs":{"m":1,"m":2}})", "key=b target=- inputs=[m=1][m=2]"},
     {R"([1,2])", "key= target=- inputs="},
+    // Lists and objects are kept whole, also when the request is handed over
+    // and they move out of it; of two "inputs" the last counts.
+    {R"({"key":"k","inputs":{"v":[1,[2,"x"]],"o":{"a":null},"s":"t"}})",
+     "key=k target=- inputs=[v=[1, [2, 'x']]][o={'a': None}][s='t']"},
+    {R"({"key":"k","inputs":[["v",[1,2]],["w",{"b":true}],["s","t"]]})",
+     "key=k target=- inputs=[v=[1, 2]][w={'b': True}][s='t']"},
+    {R"({"inputs":{"m":[1]},"key":"k","inputs":{"m":[2]}})", "key=k target=- inputs=[m=[2]]"},
 };
 
 TEST(answer_test, solve_request_from_json) {
   for (const auto& c : kRequestCases) {
     SCOPED_TRACE(c.json);
-    const auto r = jx::solve_request_from_json(parse(c.json));
-    EXPECT_EQ(request_text(r), c.read);
+    const jx::json::Value request = parse(c.json);
+    EXPECT_EQ(request_text(jx::solve_request_from_json(request)), c.read);
+    EXPECT_EQ(request_text(jx::solve_request_from_json(parse(c.json))), c.read);  // handed over
   }
 }
 

@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
+#include "jx/coerce.h"  // coerced_value_text
 #include "jx/solve.h"
 
 namespace {
@@ -67,6 +70,16 @@ void scripted_native(jx::NativeResult& result, std::string_view, const jx::Coerc
   result = g_script;
 }
 
+// The scripted size rule: t_all's vector v takes at most three values.
+std::optional<std::string> at_most_three(const jx::ListSize& size) {
+  if (size.length <= 3) return std::nullopt;
+  return "give at most three values";
+}
+
+jx::ListSizeRule scripted_size_rules(std::string_view key, std::string_view symbol) {
+  return key == "t_all" && symbol == "v" ? &at_most_three : nullptr;
+}
+
 const jx::Model& test_model() {
   static const jx::Model* const m = [] {
     auto pack = jx::read_pack(kTestPack);
@@ -74,6 +87,7 @@ const jx::Model& test_model() {
     auto* model = new jx::Model;
     model->pack = std::move(pack).value();
     model->native = &scripted_native;
+    model->size_rules = &scripted_size_rules;
     return model;
   }();
   return *m;
@@ -335,6 +349,41 @@ TEST_F(SolveTest, out_of_range) {
             R"({"outcome":"OUT_OF_SCOPE","message":"All kinds: with these inputs, primary output (y) cannot be )"
             R"(computed: a quantity on the way to it goes beyond the range of numbers this program can represent. )"
             R"(Check each value and its unit.","value":null,"unit":null,"solved_for":"y","si":[["m",5.0],["f",1.0]]})");
+}
+
+// A list the body refuses for its size alone is not converted and the body
+// does not run; the refusal comes where the body's would, after every input
+// is read and after the required ones, and a later value of the symbol
+// replaces it. The size is judged before the entries.
+TEST_F(SolveTest, size_rules) {
+  const std::string too_many = "All kinds: give at most three values.";
+  const InputValue four = InputValue::json(*jx::json::parse("[1, 2, 3, 4]"));
+  const struct {
+    std::vector<jx::NamedInput> inputs;
+    std::string message;  // "" when solved
+    const char* seen_v;   // what the body receives, when it runs
+  } cases[] = {
+      {{text("m", "1 kg"), text("v", "1 2 3")}, "", "Vector [1.0, 2.0, 3.0]"},
+      {{text("m", "1 kg"), text("v", "1 2 3 4")}, too_many, nullptr},
+      {{text("m", "1 kg"), {"v", four}}, too_many, nullptr},
+      {{text("m", "1 kg"), text("v", "[1 2 x 4]")}, too_many, nullptr},
+      {{text("m", "1 kg"), text("v", "1 x")}, "v: 'x' is not a number.", nullptr},
+      {{text("m", "1 kg"), {"v", InputValue::integer(3)}}, "v: expected a vector, got 3.", nullptr},
+      {{text("v", "1 2 3 4")}, "t_all needs m (mass). Example: solve('t_all', m='1 kg').", nullptr},
+      {{text("v", "1 2 3 4"), text("m", "1 kg"), text("sex", "x")},
+       "sex: one of male, female; got 'x'.", nullptr},
+      {{text("v", "1 2 3 4"), text("m", "1 kg"), text("f", "x")}, "f='x' is not a number.", nullptr},
+      {{text("m", "1 kg"), text("v", "1 2 3 4"), text("v", "1 2")}, "", "Vector [1.0, 2.0]"},
+      {{text("m", "1 kg"), text("v", "1 2"), text("v", "1 2 3 4")}, too_many, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    SetUp();
+    const jx::Answer a = run("t_all", c.inputs);
+    EXPECT_EQ(a.message, c.message);
+    EXPECT_EQ(g_calls, c.seen_v ? 1 : 0);
+    if (c.seen_v) EXPECT_EQ(jx::coerced_value_text(g_seen.at("v")), c.seen_v);
+  }
 }
 
 TEST_F(SolveTest, model_without_native_entry) {

@@ -29,7 +29,15 @@ jx::ScriptResult exact_quotient(const Num& a, const Num& b) {
   return jx::builtin_float(JX_TRY(jx::fraction_new(parts)));
 }
 
+constexpr std::string_view kNotSquare = "give a square k x k table of counts (2 to 8 categories)";
+
 }  // namespace
+
+std::optional<std::string> size_rule_hvnc_cohens_kappa(const jx::ListSize& counts) {
+  const size_t k = counts.length;
+  if (2 <= k && k <= 8 && counts.columns == k) return std::nullopt;
+  return std::string(kNotSquare);
+}
 
 jx::ScriptResult procedure_hvnc_cohens_kappa(Num counts) {
   const Num k = CALC(len(counts));
@@ -39,7 +47,7 @@ jx::ScriptResult procedure_hvnc_cohens_kappa(Num counts) {
     // Every row's length is tested before the verdict.
     for (const jx::ScriptValue& row : rows) square &= CALC(len(row) == k);
   }
-  JX_CHECK(require(square, "give a square k x k table of counts (2 to 8 categories)"));
+  JX_CHECK(require(square, kNotSquare));
   for (const jx::ScriptValue& row : rows)
     for (const jx::ScriptValue& x : JX_TRY(items_of(row)))
       JX_CHECK(require(JX_TRY(is_count(x)), "counts are whole numbers >= 0"));

@@ -15,7 +15,11 @@
 // [SECTION] Score lists (score_lists.cpp)
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "hvnc/num.h"
+#include "jx/input_size.h"  // ListSize
 
 namespace hvnc {
 
@@ -51,6 +55,8 @@ jx::ScriptResult procedure_hvnc_dx_sensitivity_specificity_ci(Num TP, Num FN, Nu
 // infinite or fractional, in row order), "the table is empty", "chance
 // agreement is 1: kappa is undefined" (every subject in one diagonal cell).
 jx::ScriptResult procedure_hvnc_cohens_kappa(Num counts);
+// Its first refusal from the table's size alone (a rectangular matrix).
+std::optional<std::string> size_rule_hvnc_cohens_kappa(const jx::ListSize& counts);
 
 // [SECTION] Score lists
 //

@@ -9,7 +9,11 @@
 // [SECTION] Measures of association
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "hvnc/num.h"
+#include "jx/input_size.h"  // ListSize
 
 namespace hvnc {
 
@@ -83,6 +87,9 @@ jx::ScriptResult procedure_hvnc_nnt_ci(Num events_t, Num n_t, Num events_c, Num 
 // hvnc_mantel_haenszel_odds_ratio: the pooled odds ratio of rows [a, b, c,
 // d] with the Robins-Breslow-Greenland interval.
 jx::ScriptResult procedure_hvnc_mantel_haenszel_odds_ratio(Num tables, Num level);
+// Its first refusal, "give one row [a, b, c, d] per stratum", from the
+// table's size alone (a rectangular matrix).
+std::optional<std::string> size_rule_hvnc_mantel_haenszel_odds_ratio(const jx::ListSize& tables);
 // hvnc_smr_exact_ci: SMR = O/E with the exact (Garwood) Poisson limits, O at most 1000.
 jx::ScriptResult procedure_hvnc_smr_exact_ci(Num observed, Num expected, Num level);
 // hvnc_incidence_rate_ratio_ci: IRR = (e1/T1)/(e2/T2) with the log-Wald interval.

@@ -22,7 +22,14 @@ jx::Result<bool> is_count(const Num& x) {
   return jx::value_eq(as_float, as_int);
 }
 
+constexpr std::string_view kNotStrata = "give one row [a, b, c, d] per stratum";
+
 }  // namespace
+
+std::optional<std::string> size_rule_hvnc_mantel_haenszel_odds_ratio(const jx::ListSize& tables) {
+  if (1 <= tables.length && tables.columns == 4) return std::nullopt;
+  return std::string(kNotStrata);
+}
 
 jx::ScriptResult procedure_hvnc_mantel_haenszel_odds_ratio(Num tables, Num level) {
   // One row of four cells per stratum, at least one stratum; every row's
@@ -30,7 +37,7 @@ jx::ScriptResult procedure_hvnc_mantel_haenszel_odds_ratio(Num tables, Num level
   bool shape = CALC(1 <= len(tables));
   const Nums rows = shape ? JX_TRY(items_of(tables)) : Nums();
   for (const jx::ScriptValue& row : rows) shape &= CALC(len(row) == 4);
-  JX_CHECK(require(shape, "give one row [a, b, c, d] per stratum"));
+  JX_CHECK(require(shape, kNotStrata));
   for (const jx::ScriptValue& row : rows) {
     for (const jx::ScriptValue& x : JX_TRY(items_of(row)))
       JX_CHECK(require(JX_TRY(is_count(x)), "cell counts are whole numbers >= 0"));
