@@ -105,10 +105,11 @@ TEST(size_rules_test, kappa_tables) {
         {counts(table(1, 1, as_text)), kNotSquare},
         {counts(table(2, 3, as_text)), kNotSquare},
         {counts(table(300, 300, as_text)), kNotSquare},
-        // Coercion's own checks come first: an entry, then the shape.
+        // Coercion's own checks come first: the shape, before any entry
+        // is read, then an entry.
         {counts(with_last_cell(2, 2, as_text, x)), kUnreadable},
         {counts(table(300, 300, as_text).insert(1, as_text ? "1; " : "[1], ")), kRagged},
-        {counts(with_last_cell(300, 300, as_text, x).insert(1, as_text ? "1; " : "[1], ")), kUnreadable},
+        {counts(with_last_cell(300, 300, as_text, x).insert(1, as_text ? "1; " : "[1], ")), kRagged},
         // A table the body refuses for its size is refused before its
         // entries are read.
         {counts(with_last_cell(300, 300, as_text, x)), kNotSquare},

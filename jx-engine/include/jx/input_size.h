@@ -51,10 +51,10 @@ std::optional<CoercionFailure> entry_count_failure(const InputSpec& spec, uint64
 std::optional<CoercionFailure> list_size_failure(const InputSpec& spec, const ListSize& size);
 
 // coerce_input of a "vector" or "matrix" input whose size list_input_size
-// gave for this same raw value: the size is not measured again. Every entry
-// is still read before the size is judged (an entry that does not read is
-// reported first), but a list refused for its size keeps none of its
-// numbers.
+// gave for this same raw value: the size is not measured again, and it is
+// judged before any entry is read (a list refused for its size is refused
+// so whatever its entries hold); a list whose size passes reports its first
+// entry that does not read.
 Result<CoercedValue, CoercionFailure> coerce_list_input(const InputSpec& spec,
                                                         const InputValue& raw,
                                                         const ListSize& size);

@@ -180,39 +180,36 @@ std::optional<CoercionFailure> each_matrix_item(const InputValue& raw, Row& row,
   return std::nullopt;
 }
 
-// Every entry is read before the size is judged, so that an entry that does
-// not read is what a list with both faults reports; but the size is known
-// first, and a list refused for it keeps none of its numbers.
+// The size is judged before any entry is read: a list refused for its size
+// (too many or too few entries, a matrix that is not rectangular) costs no
+// more than measuring it, whatever its entries hold. A list whose size
+// passes reports its first entry that does not read.
 Coerced coerce_vector(const InputSpec& spec, const InputValue& raw, const ListSize& size) {
-  const std::optional<CoercionFailure> refused = list_size_failure(spec, size);
+  if (auto refused = list_size_failure(spec, size)) return *refused;
   std::vector<double> out;
-  if (!refused) out.reserve(size.length);
+  out.reserve(size.length);
   auto read = [&](const InputValue& item) -> std::optional<CoercionFailure> {
     auto x = coerce_number_item(item, spec.symbol);
     if (!x) return message(std::move(x.error()));
-    if (!refused) out.push_back(*x);
+    out.push_back(*x);
     return std::nullopt;
   };
   if (auto f = each_vector_item(raw, read)) return *f;
-  if (refused) return *refused;
   return coerced_value<CoercedKind::Vector>(std::move(out));
 }
 
 Coerced coerce_matrix(const InputSpec& spec, const InputValue& raw, const ListSize& size) {
-  const std::optional<CoercionFailure> refused = list_size_failure(spec, size);
+  if (auto refused = list_size_failure(spec, size)) return *refused;
   Matrix m;
-  if (!refused) m.reserve(size.length);
-  auto start_row = [&] {
-    if (!refused) m.emplace_back().reserve(size.columns);
-  };
+  m.reserve(size.length);
+  auto start_row = [&] { m.emplace_back().reserve(size.columns); };
   auto read = [&](const InputValue& item) -> std::optional<CoercionFailure> {
     auto x = coerce_number_item(item, spec.symbol);
     if (!x) return message(std::move(x.error()));
-    if (!refused) m.back().push_back(*x);
+    m.back().push_back(*x);
     return std::nullopt;
   };
   if (auto f = each_matrix_item(raw, start_row, read)) return *f;
-  if (refused) return *refused;
   return coerced_value<CoercedKind::Matrix>(std::move(m));
 }
 

@@ -192,7 +192,9 @@ TEST(coerce_test, vector) {
              {text("1 2"), "Vector [1.0, 2.0]"},
              {text("1 2 3"), "Vector [1.0, 2.0, 3.0]"},
              {text("1 2 3 4"), "Message: v: allows at most 3 entries, got 4"},
-             {text("1 2 3 x"), "Message: v: 'x' is not a number"},  // the entry is reported first
+             // The size is judged before any entry is read.
+             {text("1 2 3 x"), "Message: v: allows at most 3 entries, got 4"},
+             {text("1 2 x"), "Message: v: 'x' is not a number"},
          });
 }
 

@@ -127,8 +127,8 @@ std::string coerced(const jx::Result<jx::CoercedValue, jx::CoercionFailure>& r) 
 }
 
 // A list far over its limit is refused in the words of a short one, written
-// as a text or as a JSON array; an entry that does not read is still what a
-// list with both faults reports, wherever the entry stands.
+// as a text or as a JSON array, before any entry is read: whatever its
+// entries hold. Within its limit, an entry that does not read is reported.
 TEST(input_size_test, oversized_lists) {
   jx::InputSpec v = spec("vector");
   v.max_length = 200;
@@ -145,12 +145,14 @@ TEST(input_size_test, oversized_lists) {
       {text(numbers), "x: allows at most 200 entries, got 20000"},
       {json(array + "1]"), "x: allows at most 200 entries, got 20001"},
       {json("{\"1\": 0, \"2\": 0, \"3\": 0}"), "Vector [1.0, 2.0, 3.0]"},
-      {text(last_bad), "x: 'q' is not a number"},
-      {text(first_bad), "x: 'q' is not a number"},
-      {text(numbers + " inf"), "x: 'inf' is not a finite number"},
-      {json(array + "\"abc\"]"), "x: 'abc' is not a number"},
-      {json(array + "true]"), "x: expected a number, got True"},
-      {json(array + "[1]]"), "x: [1] is not a number"},
+      {text(last_bad), "x: allows at most 200 entries, got 20001"},
+      {text(first_bad), "x: allows at most 200 entries, got 20001"},
+      {text(numbers + " inf"), "x: allows at most 200 entries, got 20001"},
+      {json(array + "\"abc\"]"), "x: allows at most 200 entries, got 20001"},
+      {json(array + "true]"), "x: allows at most 200 entries, got 20001"},
+      {json(array + "[1]]"), "x: allows at most 200 entries, got 20001"},
+      {text("1 2 q"), "x: 'q' is not a number"},
+      {json("[1, true]"), "x: expected a number, got True"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.want);
@@ -162,8 +164,9 @@ TEST(input_size_test, oversized_lists) {
   }
 }
 
-// Matrices: a ragged table reports its first unreadable entry before its
-// shape, however large; a rectangular one coerces row by row as before.
+// Matrices: a ragged table is refused for its shape before any entry is
+// read, however large; a rectangular one coerces row by row as before and
+// reports its first unreadable entry.
 TEST(input_size_test, large_matrices) {
   const jx::InputSpec m = spec("matrix");
   std::string rows, arrays = "[";
@@ -184,8 +187,11 @@ TEST(input_size_test, large_matrices) {
             "x: expected a rectangular matrix (rows of equal length)");
   EXPECT_EQ(coerced(jx::coerce_input(m, text(ragged))),
             "x: expected a rectangular matrix (rows of equal length)");
-  EXPECT_EQ(coerced(jx::coerce_input(m, text(ragged_bad))), "x: 'y' is not a number");
-  EXPECT_EQ(coerced(jx::coerce_input(m, json(arrays + "[1, null]]"))), "x: None is not a number");
+  EXPECT_EQ(coerced(jx::coerce_input(m, text(ragged_bad))),
+            "x: expected a rectangular matrix (rows of equal length)");
+  EXPECT_EQ(coerced(jx::coerce_input(m, json(arrays + "[1, null]]"))),
+            "x: expected a rectangular matrix (rows of equal length)");
+  EXPECT_EQ(coerced(jx::coerce_input(m, text("1 2; 3 y"))), "x: 'y' is not a number");
   EXPECT_EQ(coerced(jx::coerce_input(m, json(arrays + "[1, 2], 3]"))), "Unreadable");
 }
 
