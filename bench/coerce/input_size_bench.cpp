@@ -8,10 +8,9 @@
 //
 // and the counter `ratio` is refused / read, each at its fastest over the
 // run (goal: at most 1.5 for the JSON arrays). A text is read far faster than
-// the same numbers as JSON, so any walk over it shows in its ratio; and a
-// vector over its most entries still has each entry read as a number, since
-// an entry that does not read is reported before the count. The lists, fixed
-// by a seeded generator:
+// the same numbers as JSON, so the one walk that measures it shows in its
+// ratio (about 2; the whole jx-probe process, which also reads the request
+// line, about 1.05). The lists, fixed by a seeded generator:
 //
 //   size_refusal_kappa_arrays   Cohen's kappa, a 2000 x 2000 counts table as
 //                               nested JSON arrays (2 to 8 categories allowed)
