@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "capability_read.h"
+#include "jx/float_cast.h"
 #include "jx/input_text.h"  // lower_case_text
 #include "jx/question_values.h"
 #include "jx/utf8.h"
@@ -38,21 +39,13 @@ bool compatible(const CapabilityRead& cr, const StatedNumber& n, const InputSpec
   return true;
 }
 
-// Truncated toward zero and saturated at the 64-bit limits; NaN gives 0.
-int64_t saturating_int(double x) {
-  if (std::isnan(x)) return 0;
-  if (x >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
-  if (x < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(x);
-}
-
 InputValue number_value(const CapabilityRead& cr, const StatedNumber& n, const InputSpec& input) {
   const Token& t = cr.tokens[n.at];
   // compatible() saw the unit of a dimensioned kind.
   if (cr.kind_dim(input) && n.unit) return InputValue::text(quantity_text(t, n.unit->text));
   if (n.percent && lower_case_text(input.meaning).find("percent") == std::string::npos)
     return InputValue::real(t.value / 100.0);
-  if (input.type == "integer") return InputValue::integer(saturating_int(t.value));
+  if (input.type == "integer") return InputValue::integer(saturating_cast<int64_t>(t.value));
   return InputValue::real(t.value);
 }
 
