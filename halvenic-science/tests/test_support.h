@@ -48,6 +48,7 @@
 #include "hvnc/model.h"
 #include "hvnc/procedure.h"
 #include "jx/coerce.h"
+#include "jx/float_cast.h"
 #include "jx/input_text.h"  // parse_float_text
 #include "jx/input_value.h"
 #include "jx/json.h"
@@ -288,7 +289,7 @@ inline void expect_cross_check(const CrossCheckRow& row, const CrossCheckToleran
       ASSERT_TRUE(value.is_bool()) << name;
       EXPECT_EQ(value.as_bool(), want != 0) << name;
     } else if (among(tolerance.counts, name)) {
-      EXPECT_EQ(value.text(), std::to_string(static_cast<long long>(want))) << name;
+      EXPECT_EQ(value.text(), std::to_string(jx::saturating_cast<long long>(want))) << name;
     } else {
       const double got = jx::parse_decimal_double(value.text()).value_or(NAN);
       EXPECT_NEAR(got, want, tolerance.relative * std::abs(want) + tolerance.absolute) << name;

@@ -5,6 +5,7 @@
 #include "jx/budget.h"
 #include "jx/coerced.h"
 #include "jx/convert.h"
+#include "jx/float_cast.h"
 #include "jx/json.h"
 #include "jx/mpf.h"
 #include "jx/sym.h"
@@ -22,7 +23,8 @@ using jx::ScriptValue;
 std::string bigfloat_text(const jx::BigFloat& x) {
   if (x.is_nan()) return "mpf<" + std::to_string(x.precision()) + ">(nan)";
   if (x.is_inf()) return "mpf<" + std::to_string(x.precision()) + ">(" + (x.sign() > 0 ? "inf" : "-inf") + ")";
-  const int digits = static_cast<int>(std::ceil(static_cast<double>(x.precision()) * 0.30102999566398120)) + 1;
+  const double decimals = std::ceil(static_cast<double>(x.precision()) * 0.30102999566398120);
+  const int digits = jx::saturating_cast<int>(decimals) + 1;
   char* buf = nullptr;
   mpfr_asprintf(&buf, "%.*Re", digits - 1, x.get());
   std::string s = "mpf<" + std::to_string(x.precision()) + ">(" + buf + ")";

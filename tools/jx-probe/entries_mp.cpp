@@ -30,6 +30,7 @@
 //   mpmath<TAB>'findroot'<TAB>fn('mpmath.polyval', [1, 0, -2])<TAB>[0, 2]
 #include <cmath>
 
+#include "jx/float_cast.h"
 #include "jx/mp_fixed.h"
 #include "jx/mpmath.h"
 #include "jx/text.h"
@@ -45,7 +46,8 @@ using jx::ScriptValue;
 std::string bigfloat_digits(const jx::BigFloat& x) {
   if (x.is_nan()) return "nan";
   if (x.is_inf()) return x.sign() > 0 ? "+inf" : "-inf";
-  const int digits = static_cast<int>(std::ceil(static_cast<double>(x.precision()) * 0.30102999566398120)) + 1;
+  const double decimals = std::ceil(static_cast<double>(x.precision()) * 0.30102999566398120);
+  const int digits = jx::saturating_cast<int>(decimals) + 1;
   char* buf = nullptr;
   mpfr_asprintf(&buf, "%.*Rg", digits, x.get());
   std::string s = buf;

@@ -12,6 +12,7 @@
 #include "app/fonts.h"
 #include "app/panels.h"
 #include "app/ui.h"
+#include "jx/float_cast.h"
 #include "jx/input_text.h"  // trim_white
 #include "jx/json.h"
 #include "math/show_formula.h"
@@ -47,7 +48,7 @@ void overview_page(AppState& state, Shell& shell, const Palette& pal, std::strin
   ui::space(kCardGap);
 
   const int columns =
-      std::clamp(static_cast<int>(std::floor(ui::available_width() / 360.0f)), 1, 3);
+      std::clamp(jx::saturating_cast<int>(std::floor(ui::available_width() / 360.0f)), 1, 3);
   std::optional<std::string> picked;
   ImGui::PushID("overview");
   for (size_t first = 0; first < m->topics.size(); first += columns) {

@@ -14,6 +14,7 @@
 #include "app/panels.h"
 #include "app/theme.h"
 #include "app/ui.h"
+#include "jx/float_cast.h"
 
 namespace zorvik {
 
@@ -213,7 +214,7 @@ void compute_form(CapabilityView& view, const Palette& pal,
     if (!view.form.target || view.form.rows[i].symbol != *view.form.target) shown.push_back(i);
   }
   const int columns =
-      std::clamp(static_cast<int>(std::floor(ui::available_width() / 330.0f)), 1, 3);
+      std::clamp(jx::saturating_cast<int>(std::floor(ui::available_width() / 330.0f)), 1, 3);
   for (size_t first = 0; first < shown.size(); first += columns) {
     ImGui::PushID(static_cast<int>(first));
     {

@@ -12,6 +12,7 @@
 #include "app/panels.h"
 #include "app/theme.h"
 #include "app/ui.h"
+#include "jx/float_cast.h"
 #include "jx/input_text.h"
 #include "zorvik/search.h"
 #include "zorvik/workers.h"
@@ -31,7 +32,7 @@ bool pressed(ImGuiKey key, bool repeat) {
 // The highlighted row's wash: the accent at 22 % (dark) or 10 % (light).
 ImU32 selection_tint(const Palette& pal, bool dark) {
   const float f = dark ? 0.22f : 0.10f;
-  const int alpha = std::clamp(static_cast<int>(255.0f * f + 0.5f), 0, 255);
+  const int alpha = std::clamp(jx::saturating_cast<int>(255.0f * f + 0.5f), 0, 255);
   return ui::col(pal.accent, static_cast<uint8_t>(alpha));
 }
 

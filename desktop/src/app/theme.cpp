@@ -8,6 +8,7 @@
 
 #include "app/fonts.h"
 #include "app/palette.h"
+#include "jx/float_cast.h"
 
 namespace zorvik {
 
@@ -24,7 +25,8 @@ ImVec4 colour(uint32_t rgb, float alpha = 1.0f) {
 ImVec4 selection_fill(const Palette& p, bool dark) {
   const float k = dark ? 0.45f : 0.25f;
   const float alpha =
-      std::clamp(static_cast<float>(static_cast<int>(255.0f * k + 0.5f)), 0.0f, 255.0f) / 255.0f;
+      std::clamp(static_cast<float>(jx::saturating_cast<int>(255.0f * k + 0.5f)), 0.0f, 255.0f) /
+      255.0f;
   return colour(p.accent, alpha);
 }
 

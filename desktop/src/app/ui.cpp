@@ -8,6 +8,7 @@
 #include "app/fonts.h"
 #include "app/keyboard.h"
 #include "app/theme.h"
+#include "jx/float_cast.h"
 #include "zorvik/app_state.h"
 
 namespace zorvik::ui {
@@ -28,8 +29,10 @@ LineRange visible_lines(float top, float line_h, int count) {
   const ImRect clip = ImGui::GetCurrentWindow()->ClipRect;
   const float first = std::floor((clip.Min.y - top) / line_h);
   const float last = std::ceil((clip.Max.y - top) / line_h);
-  return LineRange{static_cast<int>(std::clamp(first, 0.0f, static_cast<float>(count))),
-                   static_cast<int>(std::clamp(last, 0.0f, static_cast<float>(count)))};
+  // std::clamp passes a NaN through (0 / 0 for a zero line height at the
+  // clip edge); it becomes 0.
+  return LineRange{jx::saturating_cast<int>(std::clamp(first, 0.0f, static_cast<float>(count))),
+                   jx::saturating_cast<int>(std::clamp(last, 0.0f, static_cast<float>(count)))};
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include <string>
 
 #include "zorvik/figure_raster.h"
+#include "jx/float_cast.h"
 #include "zorvik/embedded_fonts.h"
 
 namespace zorvik {
@@ -211,15 +212,7 @@ std::string swap_dark_greys(std::string text) {
 
 uint32_t raster_side(float units, float pixel_scale) {
   const float scaled = std::ceil(units * pixel_scale);
-  uint32_t side;
-  if (std::isnan(scaled) || scaled <= 0) {
-    side = 0;
-  } else if (scaled >= 4294967296.0f) {
-    side = std::numeric_limits<uint32_t>::max();
-  } else {
-    side = static_cast<uint32_t>(scaled);
-  }
-  return std::clamp<uint32_t>(side, 1, kMaxRasterSide);
+  return std::clamp<uint32_t>(jx::saturating_cast<uint32_t>(scaled), 1, kMaxRasterSide);  // NaN: 1
 }
 
 namespace {
@@ -239,7 +232,7 @@ constexpr StraightTable make_straight_table() {
     const double a = alpha / 255.0;
     for (int c = 0; c < 256; ++c) {
       const double v = c / a + 0.5;
-      t[alpha][c] = static_cast<uint8_t>(v >= 255.0 ? 255.0 : v);
+      t[alpha][c] = jx::saturating_cast<uint8_t>(v);
     }
   }
   return t;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "jx/float_cast.h"
 #include "zorvik/figure_raster.h"
 #include "zorvik/embedded_fonts.h"
 
@@ -66,7 +67,7 @@ TEST(figure_raster_test, straight_alpha) {
 uint8_t straight_in_doubles(uint8_t c, uint8_t alpha) {
   if (alpha == 255) return c;
   const double v = c / (alpha / 255.0) + 0.5;
-  return std::isnan(v) ? 0 : static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+  return std::isnan(v) ? 0 : jx::saturating_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
 }
 
 // The integer conversion gives the same byte for every (alpha, channel)

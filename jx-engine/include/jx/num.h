@@ -55,9 +55,4 @@ std::optional<int64_t> parse_i64(std::string_view text);
 // 64-bit range.
 std::optional<uint64_t> parse_u64(std::string_view text);
 
-// Casts a double to an integer type, saturating; NaN gives 0. (A plain cast of
-// an out-of-range double is undefined behaviour.)
-int64_t saturating_i64(double x);
-uint64_t saturating_u64(double x);
-
 }  // namespace jx

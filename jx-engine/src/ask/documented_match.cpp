@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "jx/documented.h"
+#include "jx/float_cast.h"
 #include "jx/input_text.h"  // is_white_space, trim_white
 #include "jx/input_value.h"
 #include "jx/num.h"
@@ -23,7 +24,7 @@ constexpr double kMaxExactInteger = 9e15;
 // The whole number x as an integer input, when it is one and exact.
 std::optional<InputValue> exact_integer(double x) {
   if (!std::isfinite(x) || x != std::trunc(x) || std::fabs(x) > kMaxExactInteger) return std::nullopt;
-  return InputValue::integer(static_cast<int64_t>(x));
+  return InputValue::integer(saturating_cast<int64_t>(x));
 }
 
 // 1 plus the depth of the first entry when that is an array.

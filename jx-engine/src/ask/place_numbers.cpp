@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "capability_read.h"
+#include "jx/float_cast.h"
 #include "jx/input_text.h"  // lower_case_text
-#include "jx/num.h"         // saturating_i64
 #include "jx/question_values.h"
 #include "jx/utf8.h"
 
@@ -44,8 +44,7 @@ InputValue number_value(const CapabilityRead& cr, const StatedNumber& n, const I
   if (cr.kind_dim(input) && n.unit) return InputValue::text(quantity_text(t, n.unit->text));
   if (n.percent && lower_case_text(input.meaning).find("percent") == std::string::npos)
     return InputValue::real(written_percent(t));
-  // Truncated toward zero and saturated at the 64-bit limits.
-  if (input.type == "integer") return InputValue::integer(saturating_i64(t.value));
+  if (input.type == "integer") return InputValue::integer(saturating_cast<int64_t>(t.value));
   return InputValue::real(t.value);
 }
 

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <cmath>
 
+#include "jx/float_cast.h"
 #include "jx/input_size.h"
 #include "jx/input_text.h"
 #include "jx/num.h"
@@ -91,9 +92,8 @@ Coerced coerce_integer(const InputSpec& spec, const InputValue& raw) {
     n = *v;
   } else {
     const double x = JX_TRY(number_item(raw, spec.symbol));
-    // |x| <= 2^53 also makes the cast below exact and defined.
     if (x != std::trunc(x) || std::fabs(x) > 9007199254740992.0) return not_exact();
-    n = static_cast<int64_t>(x);
+    n = saturating_cast<int64_t>(x);  // exact: |x| <= 2^53
   }
   const double nd = static_cast<double>(n);
   if (spec.min && spec.min->value > nd) {

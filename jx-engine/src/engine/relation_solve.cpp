@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "jx/float_cast.h"
 #include "jx/input_text.h"  // trim_white
 #include "jx/number_display.h"
 #include "jx/quantity.h"
@@ -170,7 +171,7 @@ Answer cancellation_answer(const Model& model, const Relation& r, const Relation
   const std::string suffix = unit.empty() || unit == "1" ? std::string() : " " + unit;
   // relative_error > 1e-5, so d lies in 0..4; clamped all the same.
   const double digits = std::fmin(std::fmax(std::floor(-log10_f64(relative_error)), 0.0), 17.0);
-  const unsigned d = static_cast<unsigned>(digits);
+  const unsigned d = saturating_cast<unsigned>(digits);
   std::string m;
   if (d >= 2) {
     m = fmt::format(

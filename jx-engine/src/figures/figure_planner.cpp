@@ -12,6 +12,7 @@
 #include "figure_util.h"
 #include "jx/figure_charts.h"
 #include "jx/figures.h"
+#include "jx/float_cast.h"
 #include "jx/solve.h"  // kind_unit_text
 
 namespace jx::figures {
@@ -195,12 +196,14 @@ std::string inputs_tail(const std::vector<NamedInput>& entered) {
 namespace {
 
 size_t main_sweep_count(uint64_t left) {
-  const uint64_t n = std::max<uint64_t>(std::min<uint64_t>(left, 9), static_cast<uint64_t>(std::floor(0.4 * left)));
+  const uint64_t n = std::max<uint64_t>(std::min<uint64_t>(left, 9),
+                                        saturating_cast<uint64_t>(std::floor(0.4 * left)));
   return static_cast<size_t>(std::min<uint64_t>(41, n));
 }
 
 size_t second_sweep_count(uint64_t left) {
-  const uint64_t n = std::max<uint64_t>(std::min<uint64_t>(left, 9), static_cast<uint64_t>(std::floor(0.6 * left)));
+  const uint64_t n = std::max<uint64_t>(std::min<uint64_t>(left, 9),
+                                        saturating_cast<uint64_t>(std::floor(0.6 * left)));
   return static_cast<size_t>(std::min<uint64_t>(29, n));
 }
 

@@ -10,6 +10,7 @@
 
 #include "figure_util.h"
 #include "jx/figure_charts.h"
+#include "jx/float_cast.h"
 #include "jx/number_display.h"
 #include "svg_write.h"
 
@@ -105,8 +106,8 @@ std::string draw_heat_grid(const std::vector<std::vector<double>>& rows, const s
                         truncate_with_ellipsis(row_labels[k], 10));
   }
   const size_t col_step = std::max<size_t>(1, (c + 15) / 16);
-  const size_t width =
-      static_cast<size_t>(std::clamp(std::floor(s * static_cast<double>(col_step) / 7.5), 2.0, 8.0));
+  const size_t width = saturating_cast<size_t>(
+      std::clamp(std::floor(s * static_cast<double>(col_step) / 7.5), 2.0, 8.0));
   for (size_t k = 0; k < column_labels.size(); k += col_step) {
     detail::append_text(body, "jxp-lt", x0 + (static_cast<double>(k) + 0.5) * s,
                         52 + static_cast<double>(r) * s + 15, "middle", fl, cut_label(column_labels[k], width));
@@ -136,7 +137,7 @@ std::optional<DrawnChart> draw_input_grid(SweepState& state, const FigureContext
   if (!a.label_quantity) return std::nullopt;
   const uint64_t p = sweep_points_left(state);
   const uint64_t m = std::min<uint64_t>(std::max<uint64_t>(std::min<uint64_t>(p, 25), p * 6 / 10), 121);
-  const size_t n = static_cast<size_t>(std::floor(std::sqrt(static_cast<double>(m))));
+  const size_t n = saturating_cast<size_t>(std::floor(std::sqrt(static_cast<double>(m))));
   if (n < 5) return std::nullopt;
   const std::vector<double> columns = pick_spread_values(sweep_values(a, n - 1), n);
   const std::vector<double> rows = pick_spread_values(sweep_values(b, n - 1), n);

@@ -11,6 +11,7 @@
 
 #include "figure_util.h"
 #include "jx/figure_charts.h"
+#include "jx/float_cast.h"
 #include "jx/number_display.h"
 #include "jx/utf8.h"
 
@@ -78,7 +79,7 @@ std::optional<DrawnChart> prefix_grid(SweepState& state, const FigureContext& ct
                                       const TextInput& second) {
   const QuantityRef& main = ctx.series.front();
   const uint64_t left = sweep_points_left(state);
-  const size_t m = static_cast<size_t>(std::floor(std::sqrt(static_cast<double>(left))));
+  const size_t m = saturating_cast<size_t>(std::floor(std::sqrt(static_cast<double>(left))));
   if (m <= 2) return std::nullopt;
   const size_t k = std::min(m, kMaxPrefixGridSide);
   const size_t n1 = detail::char_count(first.text), n2 = detail::char_count(second.text);

@@ -9,6 +9,7 @@
 
 #include "figure_util.h"
 #include "jx/figure_svg.h"
+#include "jx/float_cast.h"
 #include "jx/number_display.h"
 #include "jx/utf8.h"
 
@@ -16,16 +17,9 @@ namespace jx::figures {
 
 namespace {
 
-int32_t saturating_i32(double x) {
-  if (std::isnan(x)) return 0;
-  if (x >= 2147483647.0) return INT32_MAX;
-  if (x <= -2147483648.0) return INT32_MIN;
-  return static_cast<int32_t>(x);
-}
-
 std::vector<double> log_ticks(const PlotAxis& a) {
-  const int64_t k0 = saturating_i32(std::ceil(std::log10(a.lo)));
-  const int64_t k1 = saturating_i32(std::floor(std::log10(a.hi)));
+  const int64_t k0 = saturating_cast<int32_t>(std::ceil(std::log10(a.lo)));
+  const int64_t k1 = saturating_cast<int32_t>(std::floor(std::log10(a.hi)));
   const int64_t count = k1 - k0 + 1 >= 2 ? k1 - k0 + 1 : 1;
   const int64_t step = std::max<int64_t>(1, (count + 5) / 6);
   if (k1 < k0) return {std::sqrt(a.hi / a.lo) * a.lo};

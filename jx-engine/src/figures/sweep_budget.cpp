@@ -10,6 +10,7 @@
 
 #include "jx/budget.h"
 #include "jx/figure_data.h"
+#include "jx/float_cast.h"
 #include "jx/num.h"
 #include "jx/solve.h"
 
@@ -67,7 +68,8 @@ void set_known_cost(SweepState& state, uint64_t steps) {
 }
 
 uint64_t sweep_work_budget(const SweepState& s) {
-  if (s.time_budget_given) return saturating_u64(std::min(450.0 / s.ms, 400.0) * static_cast<double>(s.cost));
+  if (s.time_budget_given)
+    return saturating_cast<uint64_t>(std::min(450.0 / s.ms, 400.0) * static_cast<double>(s.cost));
   return sat_mul(sat_mul(s.cost, s.point_budget), 3) / 2;
 }
 
@@ -133,7 +135,9 @@ uint64_t sweep_points_left(const SweepState& s) {
 
 namespace {
 
-std::string rounded_integer_text(double v) { return std::to_string(saturating_i64(std::round(v))); }
+std::string rounded_integer_text(double v) {
+  return std::to_string(saturating_cast<int64_t>(std::round(v)));
+}
 
 // The text that puts `value` into the axis's input.
 std::string sweep_value_text(const SweepAxis& axis, double value) {

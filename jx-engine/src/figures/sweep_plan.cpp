@@ -11,6 +11,7 @@
 #include "figure_util.h"
 #include "jx/coerce.h"
 #include "jx/figures.h"
+#include "jx/float_cast.h"
 
 namespace jx::figures {
 
@@ -350,7 +351,7 @@ std::vector<SweepAxis> build_sweep_plan(SweepState& state, const FigureContext& 
       const FigureInput* fi = ctx.input_for(a.symbol);
       if (fi == nullptr || (fi->type != "number" && fi->type != "vector")) return false;
       if (!is_whole(a.value) || std::fabs(a.value) >= 9.2e18) return false;
-      const std::string digits = std::to_string(static_cast<int64_t>(a.value));
+      const std::string digits = std::to_string(saturating_cast<int64_t>(a.value));
       return std::find(nodes.begin(), nodes.end(), digits) != nodes.end();
     });
   }

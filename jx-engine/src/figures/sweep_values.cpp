@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "jx/figure_svg.h"
+#include "jx/float_cast.h"
 #include "jx/num.h"
 
 namespace jx::figures {
@@ -63,7 +64,7 @@ std::vector<double> sweep_values(const SweepAxis& axis, size_t count) {
     }
   } else if (axis.integer) {
     const double span = r.hi - r.lo >= 0 ? std::floor(r.hi - r.lo) : 0.0;
-    const uint64_t m = saturating_u64(span) + 1;
+    const uint64_t m = saturating_cast<uint64_t>(span) + 1;
     const uint64_t step = std::max<uint64_t>(1, (m + n - 1) / n);
     for (uint64_t k = 0; k * step < m; ++k) out.push_back(r.lo + static_cast<double>(k * step));
   } else if (axis.log && r.lo > 0) {

@@ -9,6 +9,7 @@
 
 #include "figure_util.h"
 #include "jx/figure_charts.h"
+#include "jx/float_cast.h"
 #include "jx/number_display.h"
 #include "svg_write.h"
 
@@ -57,7 +58,7 @@ std::string draw_truth_grid(const std::vector<std::string>& variables, const std
   const double left = (520 - w * cols) / 2;
   const double f = std::min(14.0, std::max(8.0, 0.72 * h));
   const double t = 0.72 * h;
-  const size_t header_chars = std::max<size_t>(3, static_cast<size_t>(std::floor(w / 6.8)));
+  const size_t header_chars = std::max<size_t>(3, saturating_cast<size_t>(std::floor(w / 6.8)));
 
   std::string body;
   draw_value_text(body, value_text);

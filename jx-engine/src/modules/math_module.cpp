@@ -11,6 +11,7 @@
 
 #include "jx/convert.h"
 #include "jx/f64.h"
+#include "jx/float_cast.h"
 #include "jx/math_module.h"
 #include "jx/number_display.h"  // log10_f64, log1p_f64
 
@@ -109,7 +110,7 @@ Result<double> math_gamma(double x) {
   if (x == 0) return math_domain_error();
   if (x == std::floor(x)) {
     if (x < 0) return math_domain_error();
-    if (x <= 23) return kFactorials[static_cast<int>(x) - 1];
+    if (x <= 23) return kFactorials[saturating_cast<int>(x) - 1];
   }
   const double a = std::fabs(x);
   if (a < 1e-20) {
@@ -181,7 +182,7 @@ namespace {
 
 // The integer value of an integral double, exactly.
 ScriptValue int_from_integral_double(double v) {
-  if (std::fabs(v) < 9.2e18) return ScriptValue::from_int(static_cast<int64_t>(v));
+  if (std::fabs(v) < 9.2e18) return ScriptValue::from_int(saturating_cast<int64_t>(v));
   mpz_class n;
   mpz_set_d(n.get_mpz_t(), v);  // exact: v is integral
   return int_from_bigint(std::move(n));

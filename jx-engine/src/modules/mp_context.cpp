@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "jx/float_cast.h"
 #include "jx/input_text.h"  // trim_white
 #include "jx/mpmath.h"
 #include "jx/num.h"
@@ -11,16 +12,6 @@
 namespace jx {
 
 namespace {
-
-// 2^64 as a double: the first value that no longer fits an unsigned 64-bit.
-constexpr double kTwo64 = 18446744073709551616.0;
-
-// NaN and negatives give 0, 2^64 and beyond give 2^64 - 1, the rest truncate.
-uint64_t saturate_u64(double x) {
-  if (!(x > 0)) return 0;
-  if (x >= kTwo64) return std::numeric_limits<uint64_t>::max();
-  return static_cast<uint64_t>(x);
-}
 
 uint64_t add_saturating(uint64_t a, uint64_t b) {
   uint64_t r;
@@ -41,7 +32,7 @@ Result<uint64_t> checked_working_precision() {
 
 uint64_t dps_to_bits(double d) {
   const double y = (std::trunc(d) + 1) * 3.3219280948873626;
-  return std::max<uint64_t>(saturate_u64(std::round(y)), 1);
+  return std::max<uint64_t>(saturating_cast<uint64_t>(std::round(y)), 1);
 }
 
 Result<uint64_t> set_working_precision(std::string_view name, const ScriptValue& value) {
@@ -51,12 +42,12 @@ Result<uint64_t> set_working_precision(std::string_view name, const ScriptValue&
   if (name == "workdps") {
     n = dps_to_bits(x);
   } else if (name == "workprec") {
-    n = saturate_u64(x);
+    n = saturating_cast<uint64_t>(x);  // NaN and negatives give 0
   } else if (name == "extradps") {
     const uint64_t sum = add_saturating(current, dps_to_bits(x));
     n = sum > 3 ? sum - 3 : 1;
   } else {
-    n = add_saturating(current, saturate_u64(x));
+    n = add_saturating(current, saturating_cast<uint64_t>(x));
   }
   n = std::max<uint64_t>(n, 1);
   if (n > kMaxWorkingPrecision) return precision_limit_error();

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <vector>
 
+#include "jx/float_cast.h"
 #include "jx/mp_fixed.h"
 #include "jx/mpmath.h"
 #include "jx/num.h"
@@ -369,7 +370,7 @@ std::optional<mpz_class> exp_series_big(const mpz_class& s, uint64_t h) {
 }
 
 // Rounds t / c to the nearest integer, halves away from zero, saturating.
-int64_t nearest_multiple(double t, double c) { return saturating_i64(std::round(t / c)); }
+int64_t nearest_multiple(double t, double c) { return saturating_cast<int64_t>(std::round(t / c)); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 
 #include "jx/builtins.h"
 #include "jx/f64.h"
+#include "jx/float_cast.h"
 #include "jx/math_module.h"
 #include "jx/mpmath.h"
 #include "jx/pow.h"
@@ -285,7 +286,7 @@ ScriptResult fn_besselj(std::string_view name, ArgSpan a) {
   if (!(n == std::trunc(n)) || std::fabs(n) > 1e6) {
     return unsupported_error("mpmath.besselj of a non-integer order");
   }
-  return float_value(jn(static_cast<int>(n), x));
+  return float_value(jn(saturating_cast<int>(n), x));
 }
 
 ScriptResult fn_orthogonal(std::string_view name, ArgSpan a) {
@@ -297,7 +298,7 @@ ScriptResult fn_orthogonal(std::string_view name, ArgSpan a) {
   const double x = JX_TRY(to_float(a[1]));
   const Rational q = JX_TRY(fraction_from_float(x));
   const auto kind = name == "legendre" ? OrthogonalKind::Legendre : OrthogonalKind::Chebyshev;
-  return float_value(orthogonal_poly_value(kind, static_cast<uint32_t>(n), q));
+  return float_value(orthogonal_poly_value(kind, saturating_cast<uint32_t>(n), q));
 }
 
 ScriptResult fn_quad(std::string_view name, ArgSpan a) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "jx/f64.h"
+#include "jx/float_cast.h"
 #include "jx/mpmath.h"
 #include "jx/number_display.h"  // log10_f64
 
@@ -105,7 +106,7 @@ struct QuadSettings {
 QuadSettings quad_settings(uint64_t prec) {
   const double p = static_cast<double>(prec);
   const double depth = std::trunc(4 + std::fmax(0.0, log2_f64(p / 30))) + 2;
-  return {static_cast<int>(depth), p, std::ldexp(1.0, -static_cast<int>(prec) - 2),
+  return {saturating_cast<int>(depth), p, std::ldexp(1.0, -static_cast<int>(prec) - 2),
           std::ldexp(1.0, -static_cast<int>(prec) - 10)};
 }
 
@@ -123,12 +124,7 @@ double level_error(Complex rk, Complex rk1, Complex rk2, double mk, const QuadSe
       if (!std::isnan(c) && c > d) d = c;
     }
     const double ex = std::trunc(std::fmin(0.0, d));
-    int32_t n = 0;
-    if (!std::isnan(ex)) {
-      n = ex < static_cast<double>(std::numeric_limits<int32_t>::min()) ? std::numeric_limits<int32_t>::min()
-                                                                          : static_cast<int32_t>(ex);
-    }
-    e = std::pow(10.0, n);
+    e = std::pow(10.0, saturating_cast<int32_t>(ex));  // NaN gives 10^0
   }
   const double norm = std::fmax(std::fmax(cabs(rk), mk), 0x1p-1022);  // fmax skips NaN
   if (cabs(csub(rk, rk1)) <= 1e-14 * norm && cabs(csub(rk, rk2)) <= 1e-13 * norm) e = std::fmin(e, s.eps);

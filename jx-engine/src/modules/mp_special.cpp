@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "jx/f64.h"
+#include "jx/float_cast.h"
 #include "jx/math_module.h"
 #include "jx/mpmath.h"
 
@@ -63,7 +64,7 @@ constexpr std::string_view kEulerGamma =
 
 // E1(x) for finite x > 0 by the power series (x < 20) at B + 3x + 64 bits.
 Result<Unit> e1_series(const BigFloat& x, double d, uint64_t b, BigFloat& out) {
-  const uint64_t w = b + static_cast<uint64_t>(std::trunc(3 * d)) + 64;
+  const uint64_t w = b + saturating_cast<uint64_t>(3 * d) + 64;  // 0 <= d < 20
   const BigFloat gamma = parse_decimal_bigfloat(kEulerGamma, w);
   BigFloat term = BigFloat::from_i64(1, w), sum(w), u(w), neg_x(w);
   mpfr_set_zero(sum.get(), 1);
@@ -226,12 +227,21 @@ ScriptResult mpmath_gammainc(ArgSpan args) {
   const double a = JX_TRY(to_float(args[0]));
   const double z = args.size() >= 2 ? JX_TRY(to_float(args[1])) : 0.0;
   if (!(a > 0)) return unsupported_error("mpmath.gammainc of an order <= 0");
+  // Γ(a) overflows beyond a = 171.6 and an infinite order is the far end of
+  // that range, whatever z. (The gamma function hands +inf back as a value,
+  // which would make Γ(a, z) inf or inf * 0; and an infinite order passes the
+  // whole-number test below.)
+  if (std::isinf(a)) return overflow_error();
   if (z < 0) {
     // Γ(a, z) is complex for a negative z unless the order is integral.
     if (a != std::trunc(a)) return unsupported_error("mpmath.gammainc of a negative argument (complex)");
     auto g = math_gamma(a);  // fails beyond a = 171, as for z >= 0
     if (!g) return overflow_error();
-    return ScriptValue::from_float(JX_TRY(upper_gamma_negative(static_cast<uint32_t>(a), z)));
+    // The order now lies in 1..171; a count that does not fit is refused all
+    // the same rather than wrapped into a loop over big rationals.
+    const auto n = checked_cast<uint32_t>(a);
+    if (!n) return overflow_error();
+    return ScriptValue::from_float(JX_TRY(upper_gamma_negative(*n, z)));
   }
   const auto [p, q] = regularized_gamma_pq(a, z);
   auto g = math_gamma(a);
@@ -394,7 +404,7 @@ double orthogonal_poly_value(OrthogonalKind kind, uint32_t n, const Rational& x)
     if (w <= 4096) {
       BigFloat xb(std::max<uint64_t>(mpz_sizeinbase(x.num_ptr(), 2), 64));
       mpfr_set_q(xb.get(), x.raw(), MPFR_RNDN);  // exact: the precision holds the numerator
-      for (uint64_t bits : {static_cast<uint64_t>(w), static_cast<uint64_t>(4 * w)}) {
+      for (uint64_t bits : {saturating_cast<uint64_t>(w), saturating_cast<uint64_t>(4 * w)}) {
         if (auto v = orthogonal_interval(kind, n, xb, bits)) return *v;
       }
     }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "jx/float_cast.h"
 #include "jx/mpmath.h"
 #include "jx/num.h"
 #include "jx/sym.h"
@@ -113,7 +114,7 @@ struct MpEvaluator {
     if (!finite_zero(base)) {
       // A negative base, -inf included: only whole exponents have a real value.
       if (!ex.is_finite() || !mpfr_integer_p(ex.get())) return MpEvalFailure::NotReal;
-      return integer_power(base, saturating_i64(bigfloat_to_f64(ex)), wp);
+      return integer_power(base, saturating_cast<int64_t>(bigfloat_to_f64(ex)), wp);
     }
     // 0 ** e.
     if (ex.is_inf() ? negative_sign(ex) : (ex.is_finite() && negative_sign(ex))) return MpEvalFailure::ZeroDivision;

@@ -5,6 +5,7 @@
 // bigfloat_to_value, so a chain of operations rounds after every step.
 #include <cmath>
 
+#include "jx/float_cast.h"
 #include "jx/mpf.h"
 #include "jx/mpf_ops.h"
 
@@ -34,7 +35,7 @@ Result<Unit> mpf_power(BigFloat& r, const BigFloat& x, const BigFloat& y, uint64
     const double t = bigfloat_to_f64(y);
     if (std::fabs(t) < kIntegerPowerBound) {
       if (x.is_zero() && t < 0) return zero_division_error();
-      const auto n = static_cast<int64_t>(t);
+      const auto n = saturating_cast<int64_t>(t);
       mpfr_pow_ui(r.get(), x.get(), static_cast<unsigned long>(n < 0 ? -n : n), MPFR_RNDN);
       if (n < 0) mpfr_ui_div(r.get(), 1, r.get(), MPFR_RNDN);
       return Unit{};

@@ -11,6 +11,7 @@
 #include "jx/builtins.h"
 #include "jx/convert.h"
 #include "jx/f64.h"
+#include "jx/float_cast.h"
 #include "jx/input_text.h"  // parse_float_text, trim_white
 #include "jx/math_module.h"  // vector_norm
 #include "jx/mpf.h"
@@ -113,7 +114,7 @@ ScriptResult builtin_abs(const ScriptValue& x) {
 }
 
 ScriptResult int_from_float(double x) {
-  if (std::fabs(x) < 9.2e18) return ScriptValue::from_int(static_cast<int64_t>(x));
+  if (std::fabs(x) < 9.2e18) return ScriptValue::from_int(saturating_cast<int64_t>(x));
   if (!std::isfinite(x)) return beyond_64_bits();
   mpz_class n;
   mpz_set_d(n.get_mpz_t(), x);  // exact: a double this large is an integer

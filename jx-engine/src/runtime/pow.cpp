@@ -11,6 +11,7 @@
 
 #include "jx/convert.h"
 #include "jx/f64.h"
+#include "jx/float_cast.h"
 #include "jx/mpf_ops.h"
 #include "jx/ops.h"
 #include "jx/sym.h"
@@ -65,7 +66,7 @@ ScriptResult complex_pow(double a, double b, double c, double d) {
   if (d == 0.0 && c == std::trunc(c) && std::fabs(c) <= 100.0) {
     // Binary powers, least significant bit first, starting from 1 + 0i:
     // exact where the products are, and the same rounding as CPython.
-    const auto m = static_cast<uint64_t>(std::fabs(c));
+    const auto m = saturating_cast<uint64_t>(std::fabs(c));
     Complex p{1.0, 0.0}, sq{a, b};
     for (uint64_t mask = 1; mask <= m; mask <<= 1) {
       if (m & mask) p = complex_prod(p, sq);

@@ -189,17 +189,4 @@ std::optional<uint64_t> parse_u64(std::string_view text) {
   return v;
 }
 
-int64_t saturating_i64(double x) {
-  if (std::isnan(x)) return 0;
-  if (x >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
-  if (x < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(x);
-}
-
-uint64_t saturating_u64(double x) {
-  if (std::isnan(x) || x <= 0) return 0;
-  if (x >= 18446744073709551616.0) return std::numeric_limits<uint64_t>::max();
-  return static_cast<uint64_t>(x);
-}
-
 }  // namespace jx

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "jx/convert.h"
+#include "jx/float_cast.h"
 #include "jx/ops.h"
 #include "jx/sym_module.h"
 #include "sym_util.h"
@@ -70,11 +71,7 @@ ScriptResult sign(std::string_view name, ArgSpan args) {
 
 // The order after a variable of diff: a float or int truncated toward zero,
 // saturated to 0 .. 2**64 - 1 (NaN gives 0).
-uint64_t order_count(double v) {
-  if (!(v > 0)) return 0;
-  if (v >= 18446744073709551616.0) return UINT64_MAX;
-  return static_cast<uint64_t>(v);
-}
+uint64_t order_count(double v) { return saturating_cast<uint64_t>(v); }
 
 ScriptResult differentiate(std::string_view name, ArgSpan args) {
   const ScriptValue a = JX_TRY(first_argument(args, name));

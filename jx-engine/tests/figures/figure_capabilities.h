@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "figure_fixture.h"
+#include "jx/float_cast.h"
 
 namespace figure_fixture {
 
@@ -68,7 +69,7 @@ inline jx::Answer reed_frost_answer(const std::vector<jx::NamedInput>& in) {
   if (!(nd >= 1 && nd <= 30 && nd == std::floor(nd))) return jx::answer_failure("INVALID_INPUT", "n");
   if (!(md >= 1 && md <= 30 && md == std::floor(md))) return jx::answer_failure("INVALID_INPUT", "m");
   if (!(p > 0 && p < 1)) return jx::answer_failure("INVALID_INPUT", "p must be a fraction between 0 and 1");
-  const int n = static_cast<int>(nd), m = static_cast<int>(md);
+  const int n = jx::saturating_cast<int>(nd), m = jx::saturating_cast<int>(md);
   std::map<std::pair<int, int>, double> states = {{{n, m}, 1.0}};
   std::vector<double> final_size(n + 1, 0.0);
   while (!states.empty()) {

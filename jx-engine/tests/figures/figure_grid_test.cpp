@@ -10,6 +10,7 @@
 
 #include "figure_fixture.h"
 #include "jx/figure_charts.h"
+#include "jx/float_cast.h"
 
 namespace {
 
@@ -199,7 +200,10 @@ TEST(figure_grid_test, two_input_grid) {
 
   // Five classes, even if the fifth is the last cell: no figure. One class: none.
   const GridRun five = input_grid(
-      [](double x, double y) { return x == 1.75 && y == 3.5 ? std::string("e") : std::string(1, "abcd"[int(x * 2) % 4]); },
+      [](double x, double y) {
+        return x == 1.75 && y == 3.5 ? std::string("e")
+                                     : std::string(1, "abcd"[jx::saturating_cast<int>(x * 2) % 4]);
+      },
       400);
   EXPECT_FALSE(five.chart);
   EXPECT_FALSE(input_grid([](double, double) { return std::string("same"); }, 400).chart);

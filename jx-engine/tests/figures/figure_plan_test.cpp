@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "figure_fixture.h"
+#include "jx/float_cast.h"
 
 namespace {
 
@@ -332,7 +333,7 @@ TEST(figure_plan_test, flat_answers_and_labels) {
 
   const FakeSolver::Fn five = [](std::string_view, const auto& in) {
     jx::Answer a = solved({out("y", 1, "kg")});
-    const int k = static_cast<int>(2 * number_input(in, "x"));
+    const int k = jx::saturating_cast<int>(2 * number_input(in, "x"));
     a.values.push_back(jx::OutputValue{"ok", jx::json::Value::string("c" + std::to_string(k)), ""});
     return a;
   };

@@ -156,6 +156,52 @@ TEST(mp_special_test, orthogonal_polynomials) {
   EXPECT_EQ(orthogonal_poly_value(OrthogonalKind::Chebyshev, 3, Rational::from_ints(1, 3)), -23.0 / 27);
 }
 
+// An order, degree or lower limit that is NaN, infinite or beyond every count
+// answers at once with the value or error of the definition, never with a
+// loop over a count that a cast made up. (An infinite order passed the
+// whole-number test of gammainc's z < 0 branch and became a 32-bit count.)
+TEST(mp_special_test, non_finite_and_huge_orders) {
+  const ScriptError gamma_order = unsupported_error("mpmath.gammainc of an order <= 0");
+  const ScriptError bessel_order = unsupported_error("mpmath.besselj of a non-integer order");
+  const ScriptError degree = unsupported_error("mpmath.orthogonal polynomial of this degree");
+  const ScriptValue mpf_inf = bigfloat_to_value(BigFloat::from_double(HUGE_VAL, 113));
+  const Case cases[] = {
+      // Γ(a) overflows for every a beyond 171.6, +inf included, whatever z.
+      {"gammainc", {F(HUGE_VAL), I(-1)}, 53, nullptr, overflow_error()},
+      {"gammainc", {F(HUGE_VAL), I(-1000)}, 53, nullptr, overflow_error()},
+      {"gammainc", {mpf_inf, I(-1)}, 113, nullptr, overflow_error()},
+      {"gammainc", {F(HUGE_VAL)}, 53, nullptr, overflow_error()},  // z = 0
+      {"gammainc", {F(HUGE_VAL), I(1)}, 53, nullptr, overflow_error()},
+      {"gammainc", {F(HUGE_VAL), F(HUGE_VAL)}, 53, nullptr, overflow_error()},
+      {"gammainc", {F(HUGE_VAL), F(NAN)}, 53, nullptr, overflow_error()},
+      {"gammainc", {F(4294967297.0), I(-1)}, 53, nullptr, overflow_error()},  // 2^32 + 1
+      {"gammainc", {I(171), I(-1)}, 53, "7.257415615307999e+306"},  // the last Γ(n) a double holds
+      {"gammainc", {I(172), I(-1)}, 53, nullptr, overflow_error()},
+      {"gammainc", {pow2(2000), I(-1)}, 53, nullptr, overflow_error()},  // no float holds the order
+      {"gammainc", {F(-HUGE_VAL), I(-1)}, 53, nullptr, gamma_order},
+      {"gammainc", {F(NAN), I(-1)}, 53, nullptr, gamma_order},
+      {"besselj", {F(HUGE_VAL), I(1)}, 53, nullptr, bessel_order},
+      {"besselj", {F(-HUGE_VAL), I(1)}, 53, nullptr, bessel_order},
+      {"besselj", {mpf_inf, I(1)}, 113, nullptr, bessel_order},
+      {"besselj", {F(4294967296.0), I(1)}, 53, nullptr, bessel_order},
+      {"besselj", {F(-1e6), F(0.5)}, 53, "0.0"},  // the last negative order allowed
+      {"besselj", {I(2), F(HUGE_VAL)}, 53, "0.0"},
+      {"besselj", {I(2), F(NAN)}, 53, "nan"},
+      {"legendre", {F(HUGE_VAL), F(0.5)}, 53, nullptr, degree},
+      {"legendre", {F(-HUGE_VAL), F(0.5)}, 53, nullptr, degree},
+      {"legendre", {mpf_inf, F(0.5)}, 113, nullptr, degree},
+      {"legendre", {F(4294967296.0), F(0.5)}, 53, nullptr, degree},  // 2^32: no wrap to degree 0
+      {"legendre", {I(3), F(HUGE_VAL)}, 53, nullptr, overflow_error()},
+      {"chebyt", {F(HUGE_VAL), F(0.5)}, 53, nullptr, degree},
+      {"chebyt", {I(3), F(NAN)}, 53, nullptr, value_error("cannot convert NaN to integer ratio")},
+      {"factorial", {F(HUGE_VAL)}, 53, "inf"},  // Γ(+inf) is +inf, as in the math module
+      {"factorial", {F(NAN)}, 53, "nan"},
+      {"factorial", {F(-HUGE_VAL)}, 53, nullptr, value_error("factorial")},
+      {"factorial", {F(1e300)}, 53, nullptr, value_error("factorial")},
+  };
+  for (const auto& c : cases) run(c);
+}
+
 // The exact evaluation costs the degree times the size of x's binary
 // fraction; the worst case of the allowed range still gives its value (its
 // time is measured by the benchmark BM_MpLegendre5000).

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "jx/float_cast.h"
 #include "sym_test_util.h"
 #include "test_support.h"
 
@@ -278,7 +279,7 @@ TEST(sym_taylor_test, mpmath_table) {
     std::vector<uint64_t> orders;
     size_t nonzero = 0;
     for (double o : numbers(f[4])) {
-      orders.push_back(static_cast<uint64_t>(o));
+      orders.push_back(jx::saturating_cast<uint64_t>(o));
       nonzero += o != 0;
     }
     auto r = eval_sym_at(e, names, point, orders);
