@@ -129,27 +129,37 @@ const Case kCases[] = {
      R"({"FN":5,"FP":10,"TN":-5,"TP":45,"level":0.95})", nullptr},
 };
 
+// The reading of the question, after checking its outcome and the inputs it
+// placed (the "inputs" object as the reader writes it); its message.
+std::string read_and_check(const char* question, const char* outcome, const char* inputs,
+                           bool* answered = nullptr) {
+  const jx::json::Value r = jx::ask::read_question(hvnc::get_model(), question);
+  const jx::json::Value* o = r.find("outcome");
+  const jx::json::Value* in = r.find("inputs");
+  const jx::json::Value* message = r.find("message");
+  if (!o || !in || !message) {
+    ADD_FAILURE() << jx::json::write(r);
+    return "";
+  }
+  EXPECT_EQ(o->text(), outcome) << message->text();
+  EXPECT_EQ(jx::json::write(*in), inputs);
+  if (answered) *answered = r.find("answer") != nullptr;
+  return message->text();
+}
+
 TEST(question_number_forms_test, forms_are_read_whole_or_not_at_all) {
-  const jx::Model& model = hvnc::get_model();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.question);
-    const jx::json::Value r = jx::ask::read_question(model, c.question);
-    const jx::json::Value* outcome = r.find("outcome");
-    const jx::json::Value* inputs = r.find("inputs");
-    const jx::json::Value* message = r.find("message");
-    ASSERT_TRUE(outcome && inputs && message);
-    EXPECT_EQ(outcome->text(), c.outcome) << message->text();
-    EXPECT_EQ(jx::json::write(*inputs), c.inputs);
+    bool answered = false;
+    const std::string message = read_and_check(c.question, c.outcome, c.inputs, &answered);
     const std::string doubt = "'" + std::string(c.form ? c.form : "") + "' is not a number";
     if (c.form) {
       // The window shows the form with the doubt and computes nothing.
-      EXPECT_NE(message->text().find(doubt), std::string::npos) << message->text();
-      EXPECT_NE(message->text().find("1 stated value(s) could not be placed"), std::string::npos)
-          << message->text();
-      EXPECT_EQ(r.find("answer"), nullptr);
+      EXPECT_NE(message.find(doubt), std::string::npos) << message;
+      EXPECT_NE(message.find("1 stated value(s) could not be placed"), std::string::npos) << message;
+      EXPECT_FALSE(answered);
     } else {
-      EXPECT_EQ(message->text().find("is not a number this reader takes"), std::string::npos)
-          << message->text();
+      EXPECT_EQ(message.find("is not a number this reader takes"), std::string::npos) << message;
     }
   }
 }
@@ -239,17 +249,10 @@ const WrittenCase kWrittenCases[] = {
 };
 
 TEST(question_number_forms_test, signs_sizes_bounds_and_whole_numbers_as_written) {
-  const jx::Model& model = hvnc::get_model();
   for (const WrittenCase& c : kWrittenCases) {
     SCOPED_TRACE(c.question);
-    const jx::json::Value r = jx::ask::read_question(model, c.question);
-    const jx::json::Value* outcome = r.find("outcome");
-    const jx::json::Value* inputs = r.find("inputs");
-    const jx::json::Value* message = r.find("message");
-    ASSERT_TRUE(outcome && inputs && message);
-    EXPECT_EQ(outcome->text(), c.outcome) << message->text();
-    EXPECT_EQ(jx::json::write(*inputs), c.inputs);
-    if (c.doubt) EXPECT_NE(message->text().find(c.doubt), std::string::npos) << message->text();
+    const std::string message = read_and_check(c.question, c.outcome, c.inputs);
+    if (c.doubt) EXPECT_NE(message.find(c.doubt), std::string::npos) << message;
   }
 }
 

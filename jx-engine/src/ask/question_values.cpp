@@ -420,10 +420,7 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
 }
 
 std::string unreadable_number_doubt(std::string_view written) {
-  std::string s = "'";
-  s += written;
-  s += "' is not a number this reader takes";
-  return s;
+  return unreadable_number_doubt(UnreadableNumber{0, 0, std::string(written), UnreadableWhy::form});
 }
 
 std::string unreadable_number_doubt(const UnreadableNumber& form) {
