@@ -115,6 +115,9 @@ std::vector<std::string_view> matrix_text_rows(std::string_view text);
 
 // [SECTION] JSON lists
 
+// A Json raw value holding a string or a number: never made by a request
+// reader, so coercion reads it as coercion_item_from_json would have made it.
+bool needs_normalizing(const InputValue& raw) noexcept;
 // A JSON value as input_value_from_json converts it, except that a number
 // is read as_written (never 0 when its literal is not, never whole when its
 // literal is not).

@@ -70,6 +70,9 @@ class Value {
   const Value* find(std::string_view key) const;
   // The last member with this key, or nullptr.
   const Value* find_last(std::string_view key) const;
+  Value* find_last(std::string_view key) {
+    return const_cast<Value*>(std::as_const(*this).find_last(key));
+  }
 
   // Appends an array item / an object member (duplicates kept).
   void push(Value v);

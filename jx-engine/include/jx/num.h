@@ -40,6 +40,12 @@ std::string json_float_text(double x);
 // number.
 std::optional<double> parse_decimal_double(std::string_view text);
 
+// A decimal text with its exponent raised by k, written "e" and the sum: the
+// number times 10^k, exactly ("1.1" and -2 give "1.1e-2", "2.5e3" and 6 give
+// "2.5e9"). Nothing when its exponent lies beyond 2^62 either way (the
+// number is then 0 or infinite as a double, and so is its product).
+std::optional<std::string> with_exponent_raised(std::string_view text, int64_t k);
+
 // The decimal text as parse_decimal_double reads it, divided by 100 and
 // rounded once: its exponent is lowered by 2, so "1.1" gives the double of
 // "0.011" (1.1 / 100 rounds twice and is not that double), and "95" gives

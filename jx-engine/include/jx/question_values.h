@@ -73,6 +73,8 @@ std::string question_reading_text(std::string_view question);
 // Every other sign before a number stays where it is, for
 // unreadable_numbers to refuse.
 std::vector<Token> join_written_numbers(std::vector<Token> tokens);
+// A sign written as a word: "minus", "negative" (any case).
+bool is_sign_word(const Token& t);
 
 // Why a number is not taken.
 enum class UnreadableWhy : uint8_t {

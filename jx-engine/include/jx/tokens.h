@@ -68,6 +68,10 @@ inline bool is_symbol(const Token& t, std::string_view text) {
   return t.kind == TokenKind::Symbol && t.text == text;
 }
 
+// The token is a sign symbol, "+" or "-" (the tokenizer writes the minus
+// sign and the en and em dashes "-").
+inline bool is_sign_symbol(const Token& t) { return is_symbol(t, "+") || is_symbol(t, "-"); }
+
 // [SECTION] Stop words, stems and content words
 
 // The words that carry no meaning for the search and the question reader.

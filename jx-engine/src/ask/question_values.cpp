@@ -105,8 +105,6 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
 
 namespace {
 
-bool is_sign(const Token& t) { return is_symbol(t, "+") || is_symbol(t, "-"); }
-
 // "±" and "∓" each write two signs.
 bool is_plus_minus(const Token& t) { return is_symbol(t, "\u00B1") || is_symbol(t, "\u2213"); }
 
@@ -190,10 +188,6 @@ size_t unit_tail_end(const std::vector<Token>& tokens, size_t number) {
   return end;
 }
 
-bool is_sign_word(const Token& t) {
-  return t.kind == TokenKind::Word && (t.lower == "minus" || t.lower == "negative");
-}
-
 // A symbol written before a number that makes it a bound: "<", ">" (the
 // tokenizer writes "≤" and "≥" as "<=" and ">="), and the other
 // inequality signs of typography.
@@ -258,7 +252,7 @@ std::pair<size_t, bool> sign_before(const std::vector<Token>& tokens, size_t i, 
                        (tokens[p - 1].lower == "true" || tokens[p - 1].lower == "false");
     return {p, !label};
   }
-  if (!is_sign(s) && !is_plus_minus(s)) return {0, false};
+  if (!is_sign_symbol(s) && !is_plus_minus(s)) return {0, false};
   // A number with a sign of its own after a sign: two signs, whatever
   // stands before them (but a range's dash: "3 - -4").
   const Token& t = tokens[i];
@@ -305,7 +299,7 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
     // there ("3-4", "x-4") is left to the words around it.
     size_t signs = 0;
     while (first > floor && !tokens[first].space_before &&
-           (is_sign(tokens[first - 1]) || is_plus_minus(tokens[first - 1]))) {
+           (is_sign_symbol(tokens[first - 1]) || is_plus_minus(tokens[first - 1]))) {
       --first;
       signs += is_plus_minus(tokens[first]) ? 2 : 1;
     }
@@ -337,7 +331,7 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
         unreadable = power = true;
         ++last;
         size_t k = last + 1;
-        while (k < n && is_sign(tokens[k])) ++k;
+        while (k < n && is_sign_symbol(tokens[k])) ++k;
         if (k < n && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Word))
           last = k;
         continue;

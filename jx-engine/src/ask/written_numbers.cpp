@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "jx/input_text.h"  // as_written, literal_is_whole
-#include "jx/num.h"         // parse_decimal_double, parse_decimal_percent, parse_i64
+#include "jx/num.h"         // parse_decimal_double, parse_decimal_percent, with_exponent_raised
 #include "jx/question_values.h"
 #include "jx/utf8.h"
 
@@ -36,12 +36,6 @@ bool is_other_dash(char32_t c) {
 
 bool is_other_plus(char32_t c) { return c == 0xFE62 || c == 0xFF0B; }
 
-bool is_sign_symbol(const Token& t) { return is_symbol(t, "-") || is_symbol(t, "+"); }
-
-bool is_sign_word(const Token& t) {
-  return t.kind == TokenKind::Word && (t.lower == "minus" || t.lower == "negative");
-}
-
 // A number token written without a sign of its own.
 bool is_unsigned_number(const Token& t) {
   return t.kind == TokenKind::Number && !t.text.empty() && t.text[0] != '-' && t.text[0] != '+';
@@ -66,19 +60,14 @@ int multiplier_exponent(const Token& t) {
 // (an exponent grows by k). "1.6" and 3 give "1600", ".5" and 3 give "500",
 // "2.5e3" and 6 give "2.5e9".
 std::string shifted_literal(std::string_view literal, int k) {
+  // An exponent far out has made the number 0 or infinite already; it stays
+  // as written.
+  if (literal.find_first_of("eE") != std::string_view::npos)
+    return with_exponent_raised(literal, k).value_or(std::string(literal));
   std::string sign;
   if (!literal.empty() && (literal[0] == '-' || literal[0] == '+')) {
     sign = literal.substr(0, 1);
     literal.remove_prefix(1);
-  }
-  const size_t e = literal.find_first_of("eE");
-  if (e != std::string_view::npos) {
-    const auto exponent = parse_i64(literal.substr(e + 1));
-    // An exponent near the 64-bit limits has made the number 0 or infinite
-    // already; it stays as written.
-    if (!exponent || *exponent > INT64_MAX / 2 || *exponent < INT64_MIN / 2)
-      return sign + std::string(literal);
-    return sign + std::string(literal.substr(0, e)) + "e" + std::to_string(*exponent + k);
   }
   const size_t point = literal.find('.');
   std::string whole(literal.substr(0, point));
@@ -125,6 +114,10 @@ bool sign_joins(const std::vector<Token>& out, const std::vector<Token>& tokens,
 }
 
 }  // namespace
+
+bool is_sign_word(const Token& t) {
+  return t.kind == TokenKind::Word && (t.lower == "minus" || t.lower == "negative");
+}
 
 std::string question_reading_text(std::string_view question) {
   std::string out;

@@ -24,12 +24,6 @@ using Coerced = Result<CoercedValue, CoercionFailure>;
 
 CoercionFailure message(std::string text) { return CoercionFailure::worded(std::move(text)); }
 
-// A Json raw value holding a string or a number never comes from a request
-// reader; such a value is read the way the request reader would have.
-bool needs_normalizing(const InputValue& raw) {
-  return raw.is_json() && (raw.as_json().is_string() || raw.as_json().is_number());
-}
-
 bool is_json_bool(const InputValue& v) { return v.is_json() && v.as_json().is_bool(); }
 
 // [SECTION] Shared steps

@@ -11,12 +11,6 @@ namespace jx {
 
 namespace {
 
-// A Json raw value holding a string or a number is read the way the request
-// reader would have made it (coerce_input does the same).
-bool needs_normalizing(const InputValue& raw) {
-  return raw.is_json() && (raw.as_json().is_string() || raw.as_json().is_number());
-}
-
 // The number of items element_items gives one element of a JSON matrix:
 // a text's characters, an array's elements, an object's keys; nothing for
 // a number, a boolean or null.

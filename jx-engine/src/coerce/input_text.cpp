@@ -180,6 +180,12 @@ struct LiteralScan {
   int64_t trailing_zeros = 0;  // zeros ending the mantissa
   int64_t exponent = 0;        // saturated far beyond any double's range
   bool nonzero = false;        // some digit 1 to 9
+
+  // The mantissa without its trailing zeros ends in a digit 1 to 9: the
+  // number is whole when that digit's place is the units' place or above.
+  bool whole() const noexcept {
+    return !nonzero || exponent - (digits - int_digits) + trailing_zeros >= 0;
+  }
 };
 
 std::optional<LiteralScan> scan_literal(std::string_view literal) noexcept {
@@ -247,10 +253,7 @@ std::optional<uint64_t> literal_whole_part(std::string_view literal,
 std::optional<bool> literal_is_whole(std::string_view literal) noexcept {
   const auto s = scan_literal(literal);
   if (!s) return std::nullopt;
-  if (!s->nonzero) return true;
-  // The mantissa without its trailing zeros ends in a digit 1 to 9: the
-  // number is whole when that digit's place is the units' place or above.
-  return s->exponent - (s->digits - s->int_digits) + s->trailing_zeros >= 0;
+  return s->whole();
 }
 
 double as_written(double x, std::string_view literal) noexcept {
@@ -262,8 +265,7 @@ double as_written(double x, std::string_view literal) noexcept {
   // and next to it, is whole.
   if (!std::isfinite(x) || x != std::trunc(x) || std::fabs(x) > 0x1p53) return x;
   const auto s = scan_literal(literal);
-  if (!s || !s->nonzero || s->exponent - (s->digits - s->int_digits) + s->trailing_zeros >= 0)
-    return x;
+  if (!s || s->whole()) return x;
   const auto part = literal_whole_part(literal, *s);
   if (!part) return x;
   // |x| is the nearest whole number: the literal's whole part when the
@@ -436,6 +438,10 @@ std::vector<std::string_view> matrix_text_rows(std::string_view text) {
 }
 
 // [SECTION] JSON lists
+
+bool needs_normalizing(const InputValue& raw) noexcept {
+  return raw.is_json() && (raw.as_json().is_string() || raw.as_json().is_number());
+}
 
 InputValue coercion_item_from_json(const json::Value& j) {
   InputValue v = input_value_from_json(j);

@@ -14,13 +14,8 @@ namespace {
 // The request member of that name, as const as the request; a member given
 // twice counts with its last value.
 template <class V>
-auto request_member(V& request, std::string_view name)
-    -> decltype(&request.members().front().value) {
-  if (!request.is_object()) return nullptr;
-  auto& members = request.members();
-  for (auto it = members.rbegin(); it != members.rend(); ++it)
-    if (it->key == name) return &it->value;
-  return nullptr;
+auto request_member(V& request, std::string_view name) {
+  return request.find_last(name);
 }
 
 // A value of a request that is read-only is copied; one of a request handed

@@ -151,21 +151,27 @@ std::optional<double> parse_decimal_double(std::string_view text) {
   return neg ? -v : v;
 }
 
-std::optional<double> parse_decimal_percent(std::string_view text) {
-  const auto x = parse_decimal_double(text);
-  if (!x) return std::nullopt;
+std::optional<std::string> with_exponent_raised(std::string_view text, int64_t k) {
+  constexpr int64_t kLimit = int64_t{1} << 62;
   const size_t e = text.find_first_of("eE");
-  std::string shifted(text.substr(0, e));
   int64_t exponent = 0;
   if (e != std::string_view::npos) {
     const auto given = parse_i64(text.substr(e + 1));
-    // An exponent beyond 64 bits already made x an infinity or a zero.
-    if (!given || *given < std::numeric_limits<int64_t>::min() + 2) return *x / 100.0;
+    if (!given || *given > kLimit || *given < -kLimit) return std::nullopt;
     exponent = *given;
   }
-  shifted += 'e';
-  shifted += std::to_string(exponent - 2);
-  return parse_decimal_double(shifted);
+  std::string out(text.substr(0, e));
+  out += 'e';
+  out += std::to_string(exponent + k);
+  return out;
+}
+
+std::optional<double> parse_decimal_percent(std::string_view text) {
+  const auto x = parse_decimal_double(text);
+  if (!x) return std::nullopt;
+  // An exponent that far out has made x an infinity or a zero already.
+  const auto shifted = with_exponent_raised(text, -2);
+  return shifted ? parse_decimal_double(*shifted) : *x / 100.0;
 }
 
 std::optional<int64_t> parse_i64(std::string_view text) {
