@@ -2,7 +2,8 @@
 // double, wherever it stands: alone or in a list, sent as a JSON number, a
 // JSON string or a text, or written in a question. Counts and 0/1
 // indicators still judge the literal: one that is not whole is refused as
-// 0.5 is.
+// 0.5 is. A mixed number in a field text is refused, never read as the
+// quotient of its digits run together.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "hvnc/model.h"
 #include "jx/ask.h"
 #include "jx/json.h"
+#include "jx/text.h"  // str_repr
 #include "test_support.h"
 
 namespace {
@@ -225,6 +227,37 @@ TEST(written_numbers_test, whole_entries_are_the_lists_of_whole_numbers) {
   }
   EXPECT_EQ(whole_lists, 12);  // 10 lists of event indicators, 2 tables of counts
   EXPECT_GT(real_lists, 20);
+}
+
+// A field text of a plain number: a blank inside one side of a quotient
+// makes a mixed number, refused in the words of any text that is not a
+// number; blanks that group digits or stand around the "/" are removed.
+TEST(written_numbers_test, mixed_numbers_in_field_texts) {
+  struct Case {
+    const char* r0;
+    const char* same_as;  // the R0 it reads as, or nullptr when refused
+  };
+  const Case cases[] = {
+      {"2 1/2", nullptr},       {"3 1/2", nullptr},     {"0.5 1/2", nullptr},
+      {"1 1/2", nullptr},       {"2\u00a01/2", nullptr}, {"2\u202f1 / 2", nullptr},
+      {"5/2 1", nullptr},       {"5/2", "2.5"},          {" 5 / 2 ", "2.5"},
+      {"5/ 2", "2.5"},          {"5\u00a0/2", "2.5"},    {"2 5", "25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.r0);
+    for (const char* key : {"hvnc_epi_seir_growth_rate", "hvnc_epi_sir_final_size"}) {
+      const std::string rest = std::string(key) == "hvnc_epi_sir_final_size"
+                                   ? R"(, "s0": 0.99, "i0": 0.01})"
+                                   : R"(, "sigma": "0.2 s^-1", "gamma": "0.1 s^-1"})";
+      const std::string got = hvnc_test::ask(key, std::string(R"({"R0": ")") + c.r0 + "\"" + rest);
+      if (c.same_as) {
+        EXPECT_EQ(got, hvnc_test::ask(key, std::string(R"({"R0": )") + c.same_as + rest));
+        EXPECT_EQ(got.rfind("SOLVED", 0), 0u) << got;
+      } else {
+        EXPECT_EQ(got, "INVALID_INPUT R0=" + jx::str_repr(c.r0) + " is not a number.");
+      }
+    }
+  }
 }
 
 }  // namespace
