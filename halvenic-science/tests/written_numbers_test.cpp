@@ -46,8 +46,10 @@ std::string inputs_json(const std::vector<Input>& inputs, Form form, const std::
         value += (j ? ", " : "") + (form == Form::json_strings ? "\"" + e + "\"" : e);
       }
     }
-    if (form == Form::texts) value = "\"" + value + "\"";
-    else if (in.list) value = "[" + value + "]";
+    if (form == Form::texts)
+      value = "\"" + value + "\"";
+    else if (in.list)
+      value = "[" + value + "]";
     s += value;
   }
   return s + "}";
@@ -58,8 +60,8 @@ std::string inputs_json(const std::vector<Input>& inputs, Form form, const std::
 // ("1, 2, 3"; lists of three or more).
 enum class Lists { json, lenient, run };
 
-std::string question(const char* words, const std::vector<Input>& inputs, const std::string& literal,
-                     Lists lists = Lists::json) {
+std::string question(const char* words, const std::vector<Input>& inputs,
+                     const std::string& literal, Lists lists = Lists::json) {
   std::string q = words;
   for (size_t k = 0; k < inputs.size(); ++k) {
     const Input& in = inputs[k];
@@ -67,8 +69,10 @@ std::string question(const char* words, const std::vector<Input>& inputs, const 
     std::string value;
     for (size_t j = 0; j < in.entries.size(); ++j)
       value += (j ? ", " : "") + with_literal(in.entries[j], literal);
-    if (!in.list || (lists == Lists::run && in.entries.size() >= 3)) q += value;
-    else q += "[" + value + (lists == Lists::lenient ? ",]" : "]");
+    if (!in.list || (lists == Lists::run && in.entries.size() >= 3))
+      q += value;
+    else
+      q += "[" + value + (lists == Lists::lenient ? ",]" : "]");
   }
   return q;
 }
@@ -79,7 +83,8 @@ constexpr Lists kAllLists[] = {Lists::json, Lists::lenient, Lists::run};
 // it has none.
 std::string ask_question(const char* key, const std::string& q) {
   const jx::json::Value r = jx::ask::read_question(hvnc::get_model(), q);
-  if (const jx::json::Value* answer = r.find("answer")) return hvnc_test::summary(key, jx::json::write(*answer));
+  if (const jx::json::Value* answer = r.find("answer"))
+    return hvnc_test::summary(key, jx::json::write(*answer));
   return r.find("outcome")->text() + " " + r.find("message")->text();
 }
 
@@ -94,16 +99,20 @@ struct Row {
 const std::vector<std::string> kOne6 = {"1", "1", "1", "1", "1", "1"};
 const std::vector<std::string> kOne8 = {"1", "1", "1", "1", "1", "1", "1", "1"};
 
-#define KM "hvnc_km_survival_median", "Kaplan-Meier survival estimate at a time and median survival:"
+#define KM \
+  "hvnc_km_survival_median", "Kaplan-Meier survival estimate at a time and median survival:"
 #define KM_CI "hvnc_km_confidence_interval", "Kaplan-Meier survival with confidence interval:"
-#define CUTOFF "hvnc_dx_threshold_sensitivity_specificity", "Sensitivity and specificity at a cut-off:"
+#define CUTOFF \
+  "hvnc_dx_threshold_sensitivity_specificity", "Sensitivity and specificity at a cut-off:"
 
 // The rows once answered with a time or a score in a list apart from the
 // same literal alone (3.0000000000000000001 in times a neighbour of 3, t
 // exactly 3; 1e-400 the smallest double in times, 0 as t).
 const Row kRows[] = {
     {KM,
-     {{"times", true, {"1", "2", "3", "L", "4", "5"}}, {"events", true, kOne6}, {"t", false, {"L"}}},
+     {{"times", true, {"1", "2", "3", "L", "4", "5"}},
+      {"events", true, kOne6},
+      {"t", false, {"L"}}},
      {"3.0000000000000000001", "2.99999999999999999999"},
      "SOLVED S_t=0.333333333333, median=3.0"},
     {KM_CI,
@@ -213,7 +222,8 @@ TEST(written_numbers_test, whole_entries_are_the_lists_of_whole_numbers) {
       const int64_t w = std::stoll(entry->text());
       SCOPED_TRACE(p.key + " " + spec.symbol + " " + entry->text());
       *entry = jx::json::Value::number_text(std::to_string(w - 1) + ".99999999999999999999");
-      const std::string odd = hvnc_test::summary(p.key, hvnc_test::solve_text(jx::json::write(*edited)));
+      const std::string odd =
+          hvnc_test::summary(p.key, hvnc_test::solve_text(jx::json::write(*edited)));
       if (hvnc::procedure_whole_entries(p.key, spec.symbol)) {
         ++whole_lists;
         *entry = jx::json::Value::number_text(std::to_string(w - 1) + ".5");
@@ -238,10 +248,9 @@ TEST(written_numbers_test, mixed_numbers_in_field_texts) {
     const char* same_as;  // the R0 it reads as, or nullptr when refused
   };
   const Case cases[] = {
-      {"2 1/2", nullptr},       {"3 1/2", nullptr},     {"0.5 1/2", nullptr},
-      {"1 1/2", nullptr},       {"2\u00a01/2", nullptr}, {"2\u202f1 / 2", nullptr},
-      {"5/2 1", nullptr},       {"5/2", "2.5"},          {" 5 / 2 ", "2.5"},
-      {"5/ 2", "2.5"},          {"5\u00a0/2", "2.5"},    {"2 5", "25"},
+      {"2 1/2", nullptr},      {"3 1/2", nullptr},        {"0.5 1/2", nullptr}, {"1 1/2", nullptr},
+      {"2\u00a01/2", nullptr}, {"2\u202f1 / 2", nullptr}, {"5/2 1", nullptr},   {"5/2", "2.5"},
+      {" 5 / 2 ", "2.5"},      {"5/ 2", "2.5"},           {"5\u00a0/2", "2.5"}, {"2 5", "25"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.r0);

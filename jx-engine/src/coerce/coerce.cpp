@@ -313,7 +313,8 @@ Result<double, std::string> coerce_number_item(const InputValue& raw, std::strin
 
 Result<CoercedValue, CoercionFailure> coerce_input(const InputSpec& spec, const InputValue& raw,
                                                    ItemReading entries) {
-  if (needs_normalizing(raw)) return coerce_input(spec, input_value_from_json(raw.as_json()), entries);
+  if (needs_normalizing(raw))
+    return coerce_input(spec, input_value_from_json(raw.as_json()), entries);
   const std::string& type = spec.type;
   if (type == "text") return coerce_text(spec, raw);
   if (type == "choice") return coerce_choice(spec, raw);
@@ -329,8 +330,8 @@ Result<CoercedValue, CoercionFailure> coerce_input(const InputSpec& spec, const 
 }
 
 Result<CoercedValue, CoercionFailure> coerce_list_input(const InputSpec& spec,
-                                                        const InputValue& raw,
-                                                        const ListSize& size, ItemReading entries) {
+                                                        const InputValue& raw, const ListSize& size,
+                                                        ItemReading entries) {
   if (needs_normalizing(raw))
     return coerce_list_input(spec, input_value_from_json(raw.as_json()), size, entries);
   if (spec.type == "matrix") return coerce_matrix(spec, raw, size, entries);

@@ -137,7 +137,8 @@ std::optional<double> read_plain_number(const InputValue& raw) {
     case InputValue::Kind::Text: break;
   }
   std::string_view written = trim_white(raw.as_text());
-  if (!written.empty() && written.back() == '%') written = trim_white(written.substr(0, written.size() - 1));
+  if (!written.empty() && written.back() == '%')
+    written = trim_white(written.substr(0, written.size() - 1));
   if (blank_inside_quotient_side(written)) return std::nullopt;
   const std::string t = remove_whitespace(raw.as_text());
   std::string_view body = t;

@@ -492,13 +492,12 @@ TEST(coerce_test, real_numbers_are_their_nearest_double) {
       ASSERT_TRUE(item) << item.error();
       EXPECT_EQ(*item, l.want);
     }
-    run(spec("times", "vector"),
-        {{text("1 " + t + " 4"), "Vector [1.0, " + x + ", 4.0]"},
-         {json("[1, " + t + ", 4]"), "Vector [1.0, " + x + ", 4.0]"},
-         {json("[1, \"" + t + "\", 4]"), "Vector [1.0, " + x + ", 4.0]"}});
-    run(spec("m", "matrix"), {{text("1, " + t + "; 3, 4"), "Matrix [[1.0, " + x + "], [3.0, 4.0]]"},
-                              {json("[[1, " + t + "], [3, 4]]"),
-                               "Matrix [[1.0, " + x + "], [3.0, 4.0]]"}});
+    run(spec("times", "vector"), {{text("1 " + t + " 4"), "Vector [1.0, " + x + ", 4.0]"},
+                                  {json("[1, " + t + ", 4]"), "Vector [1.0, " + x + ", 4.0]"},
+                                  {json("[1, \"" + t + "\", 4]"), "Vector [1.0, " + x + ", 4.0]"}});
+    run(spec("m", "matrix"),
+        {{text("1, " + t + "; 3, 4"), "Matrix [[1.0, " + x + "], [3.0, 4.0]]"},
+         {json("[[1, " + t + "], [3, 4]]"), "Matrix [[1.0, " + x + "], [3.0, 4.0]]"}});
     run(spec("g", "edges"), {{text("A-B " + t), "Edges [A-B " + x + "]"},
                              {json("[[\"A\", \"B\", " + t + "]]"), "Edges [A-B " + x + "]"}});
   }

@@ -16,8 +16,10 @@ inline constexpr ProcedureArm kSurvivalArms[] = {
     HVNC_ARM(hvnc_restricted_mean_survival_time, "times", whole_entries("events"), "tau"),
     HVNC_ARM(hvnc_exponential_survival_fit, "times", whole_entries("events")),
     // Two groups.
-    HVNC_ARM(hvnc_logrank_test, "times1", whole_entries("events1"), "times2", whole_entries("events2")),
-    HVNC_ARM(hvnc_exponential_hazard_ratio, "times1", whole_entries("events1"), "times2", whole_entries("events2"), "level"),
+    HVNC_ARM(hvnc_logrank_test, "times1", whole_entries("events1"), "times2",
+             whole_entries("events2")),
+    HVNC_ARM(hvnc_exponential_hazard_ratio, "times1", whole_entries("events1"), "times2",
+             whole_entries("events2"), "level"),
     // A covariate.
     HVNC_ARM(hvnc_cox_hazard_ratio, "times", whole_entries("events"), "x", "level"),
 };
