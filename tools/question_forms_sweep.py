@@ -19,8 +19,8 @@ Three kinds of forms:
   "3rd" and "3 rd" for 3): a SOLVED reading is "as written" when its answer
   equals the answer to the question as documented, and "other value"
   otherwise;
-- 1e-400 in a list of measured values (times, scores), which reads as about 0
-  and may solve: only counted;
+- 1e-400 in a list of measured values (times, scores) or for a number
+  alone, which reads as 0 and may solve: only counted;
 - forms that write the number of another, plain text: a sign apart or as
   another dash ("- 45", "‒""45", "minus 45", '"-45"'), a multiplier word
   ("45 thousand"): a SOLVED reading is "as written" when its answer equals
@@ -144,11 +144,12 @@ FORMS = [
     ("unit + / (dangling)", 4, True, unit_tail("/")),
     ("'%' before", 5, True, lambda s, n, u: "%" + s + n + U(u)),
     # A list entry: in a list of counts or 0/1 indicators 1e-400 is no count;
-    # in a list of measured values it is about 0 and may solve.
+    # in a list of measured values, and for a number alone, it is 0 (its
+    # nearest double) and may solve.
     ("1e-400 in a count or 0/1 list", 7, True, None),
     ("-1e-400 in a count or 0/1 list", 7, True, None),
     ("1e-400 in a list of measures", 7, None, None),
-    ("1e-400 for a number", 7, True, lambda s, n, u: "1e-400" + U(u)),
+    ("1e-400 for a number", 7, None, lambda s, n, u: "1e-400" + U(u)),
     # The forms of the earlier round (item 0): they stay unread.
     ("power (45^2)", 0, True, glued("^2")),
     ("letters after (45x)", 0, True, glued("x")),

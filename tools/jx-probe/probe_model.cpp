@@ -34,6 +34,7 @@ const jx::Model* model_for_args(const std::vector<std::string>& args, const std:
   model->pack = std::move(pack).value();
   model->native = hvnc::get_model().native;
   model->size_rules = hvnc::get_model().size_rules;
+  model->whole_entries = hvnc::get_model().whole_entries;
   return model;
 }
 

@@ -24,8 +24,9 @@ void load_model_once();
 const jx::Model& get_model();
 
 // The once-only initialiser: the pack read from the embedded data,
-// dispatch_procedure as the native entry and procedure_size_rule as its
-// size rules. Throws as load_model_once says.
+// dispatch_procedure as the native entry, procedure_size_rule as its size
+// rules and procedure_whole_entries for its lists of whole numbers. Throws
+// as load_model_once says.
 jx::Model build_model();
 
 // The model's native entry: matches the key exactly against the capabilities

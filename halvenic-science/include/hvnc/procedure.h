@@ -46,6 +46,10 @@ struct ProcedureParam {
   std::string_view symbol;
   Fallback fallback = Fallback::Required;
   double value = 0.0;  // the float default, for Fallback::Float
+  // A list of whole numbers (counts, table cells, 0/1 indicators) that the
+  // body refuses when an entry is not whole: its entries are read on their
+  // literals, so "0.99999999999999999999" is refused as 0.5 is.
+  bool whole_entries = false;
 
   constexpr ProcedureParam() = default;
   constexpr ProcedureParam(const char* required_symbol) : symbol(required_symbol) {}  // NOLINT
@@ -57,6 +61,14 @@ constexpr ProcedureParam or_none(std::string_view symbol) { return {symbol, Fall
 // An optional input that is the float `value` when missing.
 constexpr ProcedureParam or_default(std::string_view symbol, double value) {
   return {symbol, Fallback::Float, value};
+}
+
+// A required list input of whole numbers (ProcedureParam::whole_entries).
+//   HVNC_ARM(hvnc_km_survival_median, "times", whole_entries("events"), "t")
+constexpr ProcedureParam whole_entries(std::string_view symbol) {
+  ProcedureParam p{symbol, Fallback::Required, 0.0};
+  p.whole_entries = true;
+  return p;
 }
 
 // The most parameters a body takes (the pack's longest input list has 10).
@@ -137,6 +149,10 @@ const ProcedureArm* find_procedure_arm(std::string_view key);
 // The size rule of the input `symbol` of the capability `key`, or nullptr:
 // the model's NativeSizeRules.
 jx::ListSizeRule procedure_size_rule(std::string_view key, std::string_view symbol);
+
+// Whether the input `symbol` of the capability `key` is declared
+// whole_entries: the model's NativeWholeEntries.
+bool procedure_whole_entries(std::string_view key, std::string_view symbol);
 
 // Fresh script values of the arm's parameters from the coerced inputs (each
 // made anew with input_to_value; a missing optional one gets its fallback),

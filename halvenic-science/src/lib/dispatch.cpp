@@ -35,6 +35,14 @@ jx::ListSizeRule procedure_size_rule(std::string_view key, std::string_view symb
   return arm && arm->size_rule && arm->sized == symbol ? arm->size_rule : nullptr;
 }
 
+bool procedure_whole_entries(std::string_view key, std::string_view symbol) {
+  const ProcedureArm* arm = find_procedure_arm(key);
+  if (!arm) return false;
+  for (const ProcedureParam& p : arm->params())
+    if (p.symbol == symbol) return p.whole_entries;
+  return false;
+}
+
 void dispatch_procedure(jx::NativeResult& result, std::string_view key, const jx::CoercedInputs& inputs) {
   const ProcedureArm* arm = find_procedure_arm(key);
   jx::ScriptValue args[kMaxParams];

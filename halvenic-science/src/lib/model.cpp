@@ -6,7 +6,7 @@
 #include "hvnc/data.h"
 #include "hvnc/model.h"
 #include "hvnc/model_info.h"
-#include "hvnc/procedure.h"  // procedure_size_rule
+#include "hvnc/procedure.h"  // procedure_size_rule, procedure_whole_entries
 
 namespace hvnc {
 
@@ -29,6 +29,7 @@ jx::Model build_model() {
   m.pack = std::move(pack).value();
   m.native = &dispatch_procedure;
   m.size_rules = &procedure_size_rule;
+  m.whole_entries = &procedure_whole_entries;
   return m;
 }
 

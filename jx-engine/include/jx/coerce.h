@@ -13,6 +13,7 @@
 //   // r.error().message == "x: allows at most 3 entries, got 4"
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -37,19 +38,31 @@ struct CoercionFailure {
   friend bool operator==(const CoercionFailure&, const CoercionFailure&) = default;
 };
 
+// How a number item is read.
+//   real   its nearest double (correctly rounded, ties to even; 0 below the
+//          smallest double, infinity beyond the range): a literal is one
+//          value wherever a request writes it, in a list or alone.
+//   whole  for an input that holds whole numbers (an integer, a count, a
+//          table cell, a 0/1 indicator): the literal decides, so one that is
+//          not whole ("2.99999999999999999999", "1e-400") never reads as a
+//          whole number, and is refused as 0.5 is (as_written).
+enum class ItemReading : uint8_t { real, whole };
+
 // Selects by the input's `type`: "text", "choice", "boolean", "integer",
 // "vector", "matrix", "edges"; any other type (also "number" and "") gives
 // "{symbol}: unknown input type {repr of type}". Reads symbol, type, choices,
 // min, max, min_length and max_length of the input, never kind or required.
-Result<CoercedValue, CoercionFailure> coerce_input(const InputSpec& spec, const InputValue& raw);
+// `entries` says how the entries of a vector or matrix are read; an
+// "integer" is always read whole, an edge's weight always real.
+Result<CoercedValue, CoercionFailure> coerce_input(const InputSpec& spec, const InputValue& raw,
+                                                   ItemReading entries = ItemReading::real);
 
 // One number item: Int and Float as doubles; a Text with U+2212 as "-" and
-// every "," removed, read by parse_float_text and kept as_written (a literal
-// that is not 0 never reads as 0, one that is not whole never reads as a
-// whole number). The failures (texts without
-// full stop): "{s}: {repr} is not a number", "{s}: expected a number, got
-// True", "{s}: {repr} is not a finite number".
-Result<double, std::string> coerce_number_item(const InputValue& raw, std::string_view symbol);
+// every "," removed, read by parse_float_text, as `reading` says. The
+// failures (texts without full stop): "{s}: {repr} is not a number", "{s}:
+// expected a number, got True", "{s}: {repr} is not a finite number".
+Result<double, std::string> coerce_number_item(const InputValue& raw, std::string_view symbol,
+                                               ItemReading reading = ItemReading::real);
 
 // Stores value under symbol; hands back the value it replaced, if any.
 std::optional<CoercedValue> coerced_inputs_insert(CoercedInputs& map, std::string symbol,

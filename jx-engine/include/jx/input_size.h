@@ -55,8 +55,10 @@ std::optional<CoercionFailure> list_size_failure(const InputSpec& spec, const Li
 // judged before any entry is read (a list refused for its size is refused
 // so whatever its entries hold); a list whose size passes reports its first
 // entry that does not read.
+// `entries` as coerce_input takes it.
 Result<CoercedValue, CoercionFailure> coerce_list_input(const InputSpec& spec,
                                                         const InputValue& raw,
-                                                        const ListSize& size);
+                                                        const ListSize& size,
+                                                        ItemReading entries = ItemReading::real);
 
 }  // namespace jx

@@ -65,9 +65,10 @@ std::optional<bool> literal_is_whole(std::string_view literal) noexcept;
 //   ("2.99999999999999999999" reads as 3) gives the double next to it on
 //   the literal's side (2.9999999999999996), where that one is not whole
 //   (up to 2^52 in magnitude).
-// So a count, a whole number or a 0/1 indicator written that way is refused
-// as 0.5 is, instead of being read as the whole number it is not; any other
-// value moves by at most one unit in the last place.
+// Only for inputs that hold whole numbers (integers, counts, table cells,
+// 0/1 indicators), where the value serves only to be judged whole or not:
+// such a literal is refused as 0.5 is, instead of being read as the whole
+// number it is not. A real number is always its nearest double.
 double as_written(double x, std::string_view literal) noexcept;
 
 // Trimmed, one leading "+", "-" or U+2212 removed, the rest non-empty,
@@ -116,14 +117,12 @@ std::vector<std::string_view> matrix_text_rows(std::string_view text);
 // [SECTION] JSON lists
 
 // A Json raw value holding a string or a number: never made by a request
-// reader, so coercion reads it as coercion_item_from_json would have made it.
+// reader, so coercion reads it as input_value_from_json would have made it.
 bool needs_normalizing(const InputValue& raw) noexcept;
-// A JSON value as input_value_from_json converts it, except that a number
-// is read as_written (never 0 when its literal is not, never whole when its
-// literal is not).
-InputValue coercion_item_from_json(const json::Value& j);
-// A JSON array: its elements as coercion_item_from_json converts them; a
-// JSON object: its keys as Text items; anything else: nothing.
+// A JSON array: its elements as input_value_from_json converts them (a
+// number whose literal its double does not keep stays that literal, read
+// as the same text typed); a JSON object: its keys as Text items; anything
+// else: nothing.
 std::optional<std::vector<InputValue>> json_list_items(const InputValue& v);
 // One element of an edges or matrix list: a Text gives its characters, any
 // other value its json_list_items.

@@ -101,6 +101,12 @@ using ListSizeRule = std::optional<std::string> (*)(const ListSize& size);
 // nullptr when its body judges that input by its entries alone.
 using NativeSizeRules = ListSizeRule (*)(std::string_view key, std::string_view symbol);
 
+// Whether the list input `symbol` of the native capability `key` holds
+// whole numbers (counts, table cells, 0/1 indicators) that its body judges
+// whole or not: its entries are then read on their literals
+// (ItemReading::whole), every other list's as real numbers.
+using NativeWholeEntries = bool (*)(std::string_view key, std::string_view symbol);
+
 // The one loaded model: read-only once built.
 struct Model {
   Pack pack;
@@ -114,6 +120,8 @@ struct Model {
   // given it (after the other inputs are read and the checks before the
   // run), as the body's own.
   NativeSizeRules size_rules = nullptr;
+  // Optional; without it every list input is read as real numbers.
+  NativeWholeEntries whole_entries = nullptr;
 };
 
 }  // namespace jx

@@ -45,8 +45,12 @@ std::optional<QuantityReading> read_quantity_value(const InputValue& raw, std::s
 // for "0.95 (or 95%)" promise); then a text with "/" is the quotient of the
 // two sides of the first "/", each read as a double (inf and nan words
 // allowed), the divisor not zero; any other text must hold no letter but
-// "e"/"E" and read as a double whole. An Int or Float is itself; a JSON true
-// or false is 1 or 0; anything else gives nothing.
+// "e"/"E" and read as a double whole. White space inside one side of a
+// quotient, not only around its "/", makes a mixed number ("2 1/2"), which
+// gives nothing: it is never the quotient of its digits run together
+// (21/2); elsewhere white space only groups digits ("6 7" is 67). An Int or
+// Float is itself; a JSON true or false is 1 or 0; anything else gives
+// nothing.
 std::optional<double> read_plain_number(const InputValue& raw);
 
 // An input of a pack kind read into SI: the SI value, and the number and

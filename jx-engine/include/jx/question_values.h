@@ -117,7 +117,8 @@ struct UnreadableNumber {
 //   value;
 // - a power of ten after a number and a multiplication sign ("4.5 x 10^4",
 //   "4.5·10^4"), as a power alone is;
-// - a literal that no double holds ("1e400" reads as infinity, "1e-400" as 0);
+// - a literal beyond every double ("1e400" reads as infinity; "1e-400" is
+//   0, as anywhere else);
 // - a number whose unit has more written against it than reads as a unit
 //   ("36 mS/cm^2^2", "1.75 m^", "70 kg^99999999999999999999", "0.1 h-1"):
 //   the whole run of tokens written against the unit's first word must be
@@ -136,10 +137,16 @@ std::string unreadable_number_doubt(std::string_view written);
 // "'< 45' is a bound, not a stated value".
 std::string unreadable_number_doubt(const UnreadableNumber& form);
 
-// The double a number token stands for where a value is placed: its
+// The double a number token stands for where a whole number is judged: its
 // literal's nearest double, kept as_written (never 0 or whole when the
-// literal is not).
+// literal is not). A real number is the token's value, its nearest double.
 double written_value(const Token& number);
+// A number of a list, as a JSON number: the double when it keeps what the
+// literal writes, otherwise the literal itself in JSON's number grammar
+// ("2.99999999999999999999", "1e-400"), so that the engine reads it as it
+// reads that literal in a request: its nearest double for a real number,
+// judged on its digits for a count or an indicator.
+json::Value written_json_number(double x, std::string_view literal);
 // The number token is a whole number as written ("45", "45.0", "4.5e1"; not
 // "2.99999999999999999999", whose double is 3).
 bool written_whole(const Token& number);

@@ -91,7 +91,7 @@ std::optional<size_t> number_run(const CapabilityRead& cr, size_t i, json::Value
   const std::vector<Token>& tokens = cr.tokens;
   const size_t n = tokens.size();
   // Each number as written: 0.99999999999999999999 is no 0/1 indicator.
-  std::vector<double> numbers{written_value(tokens[i])};
+  std::vector<const Token*> numbers{&tokens[i]};
   size_t last = i;
   while (numbers.size() < kMaxRun) {
     size_t next = last + 1;
@@ -111,16 +111,16 @@ std::optional<size_t> number_run(const CapabilityRead& cr, size_t i, json::Value
     if (next >= n || tokens[next].kind != TokenKind::Number || cr.used[next]) break;
     if (through_and) {
       if (next + 1 < n && is_symbol(tokens[next + 1], ",")) break;
-      numbers.push_back(written_value(tokens[next]));
+      numbers.push_back(&tokens[next]);
       last = next;
       break;
     }
-    numbers.push_back(written_value(tokens[next]));
+    numbers.push_back(&tokens[next]);
     last = next;
   }
   if (numbers.size() < 3) return std::nullopt;
   out = json::Value::array();
-  for (double x : numbers) out.push(json::Value::from_double(x));
+  for (const Token* t : numbers) out.push(written_json_number(t->value, t->text));
   return last;
 }
 

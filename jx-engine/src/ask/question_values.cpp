@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "jx/input_text.h"  // is_white_space, trim_white, literal_is_nonzero
+#include "jx/input_text.h"  // is_white_space, trim_white
 #include "jx/num.h"
 #include "jx/utf8.h"
 
@@ -262,12 +262,10 @@ std::pair<size_t, bool> sign_before(const std::vector<Token>& tokens, size_t i, 
   return {p, in_sign_position(tokens, p)};
 }
 
-// The literal names a value that no double holds: too large (it reads as
-// infinity) or too small (it reads as 0 although it is not 0).
-bool lost_in_double(const Token& number) {
-  if (!std::isfinite(number.value)) return true;
-  return number.value == 0.0 && literal_is_nonzero(number.text);
-}
+// The literal names a value beyond every double (it reads as infinity). One
+// below the smallest double reads as 0, as it does in a request; a count or
+// an indicator is refused for it on its digits.
+bool lost_in_double(const Token& number) { return !std::isfinite(number.value); }
 
 std::string written_text(const std::vector<Token>& tokens, size_t first, size_t last) {
   std::string s = tokens[first].text;
@@ -459,12 +457,13 @@ std::optional<json::Value> read_number_list(const std::vector<char32_t>& c, size
     } else {
       std::string run;
       while (pos < c.size() && is_number_char(c[pos])) run.push_back(static_cast<char>(c[pos++]));
-      // A literal no double holds fails, as an infinite one does: "1e-400"
-      // would otherwise become 0.0. One that is not whole keeps a fraction
-      // (as_written): 0.99999999999999999999 is no 0/1 indicator.
+      // A literal beyond every double fails. One whose double loses what it
+      // writes ("1e-400", "0.99999999999999999999") goes as written, so
+      // that the engine reads it as in a request: 0 or 1 for a real
+      // number, no 0/1 indicator.
       auto x = parse_decimal_double(run);
-      if (!x || !std::isfinite(*x) || (*x == 0.0 && literal_is_nonzero(run))) return std::nullopt;
-      arr.push(json::Value::from_double(as_written(*x, run)));
+      if (!x || !std::isfinite(*x)) return std::nullopt;
+      arr.push(written_json_number(*x, run));
     }
     if (arr.items().size() > kMaxListEntries) return std::nullopt;
     skip_white(c, pos);

@@ -166,6 +166,56 @@ std::vector<Token> join_written_numbers(std::vector<Token> tokens) {
 
 double written_value(const Token& number) { return as_written(number.value, number.text); }
 
+namespace {
+
+// A decimal literal ([+-]digits[.digits][e[+-]digits], as the reader's
+// numbers are written) in JSON's number grammar: no "+", no leading zeros,
+// no point without digits after it (".5" is "0.5", "5." is "5").
+std::string json_number_grammar(std::string_view literal) {
+  std::string out;
+  size_t i = 0;
+  if (i < literal.size() && (literal[i] == '+' || literal[i] == '-')) {
+    if (literal[i] == '-') out += '-';
+    ++i;
+  }
+  size_t digits = i;
+  while (digits < literal.size() && literal[digits] >= '0' && literal[digits] <= '9') ++digits;
+  size_t lead = i;
+  while (lead + 1 < digits && literal[lead] == '0') ++lead;
+  out += lead < digits ? literal.substr(lead, digits - lead) : std::string_view("0");
+  i = digits;
+  if (i < literal.size() && literal[i] == '.') {
+    size_t end = ++i;
+    while (end < literal.size() && literal[end] >= '0' && literal[end] <= '9') ++end;
+    if (end > i) {
+      out += '.';
+      out += literal.substr(i, end - i);
+    }
+    i = end;
+  }
+  if (i < literal.size() && (literal[i] == 'e' || literal[i] == 'E')) {
+    out += 'e';
+    ++i;
+    if (i < literal.size() && (literal[i] == '+' || literal[i] == '-')) {
+      if (literal[i] == '-') out += '-';
+      ++i;
+    }
+    out += literal.substr(i);
+  }
+  return out;
+}
+
+}  // namespace
+
+json::Value written_json_number(double x, std::string_view literal) {
+  if (as_written(x, literal) == x) return json::Value::from_double(x);
+  std::string text = json_number_grammar(literal);
+  // Only a literal of the form above is kept; anything else goes as its
+  // double, as before.
+  if (parse_decimal_double(text) != x) return json::Value::from_double(x);
+  return json::Value::number_text(std::move(text));
+}
+
 bool written_whole(const Token& number) {
   if (!std::isfinite(number.value) || number.value != std::trunc(number.value)) return false;
   return literal_is_whole(number.text).value_or(false);

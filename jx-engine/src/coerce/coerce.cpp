@@ -28,8 +28,9 @@ bool is_json_bool(const InputValue& v) { return v.is_json() && v.as_json().is_bo
 
 // [SECTION] Shared steps
 
-Result<double, CoercionFailure> number_item(const InputValue& raw, std::string_view symbol) {
-  auto r = coerce_number_item(raw, symbol);
+Result<double, CoercionFailure> number_item(const InputValue& raw, std::string_view symbol,
+                                            ItemReading reading) {
+  auto r = coerce_number_item(raw, symbol, reading);
   if (!r) return message(std::move(r.error()));
   return *r;
 }
@@ -85,7 +86,7 @@ Coerced coerce_integer(const InputSpec& spec, const InputValue& raw) {
     if (!v) return not_exact();
     n = *v;
   } else {
-    const double x = JX_TRY(number_item(raw, spec.symbol));
+    const double x = JX_TRY(number_item(raw, spec.symbol, ItemReading::whole));
     if (x != std::trunc(x) || std::fabs(x) > 9007199254740992.0) return not_exact();
     n = saturating_cast<int64_t>(x);  // exact: |x| <= 2^53
   }
@@ -132,7 +133,7 @@ template <class Read>
 std::optional<CoercionFailure> each_json_item(const json::Value& list, Read& read) {
   if (list.is_array()) {
     for (const json::Value& e : list.items())
-      if (auto f = read(coercion_item_from_json(e))) return f;
+      if (auto f = read(input_value_from_json(e))) return f;
   } else {
     for (const json::Member& m : list.members())
       if (auto f = read(InputValue::text(m.key))) return f;
@@ -178,12 +179,13 @@ std::optional<CoercionFailure> each_matrix_item(const InputValue& raw, Row& row,
 // (too many or too few entries, a matrix that is not rectangular) costs no
 // more than measuring it, whatever its entries hold. A list whose size
 // passes reports its first entry that does not read.
-Coerced coerce_vector(const InputSpec& spec, const InputValue& raw, const ListSize& size) {
+Coerced coerce_vector(const InputSpec& spec, const InputValue& raw, const ListSize& size,
+                      ItemReading entries) {
   if (auto refused = list_size_failure(spec, size)) return *refused;
   std::vector<double> out;
   out.reserve(size.length);
   auto read = [&](const InputValue& item) -> std::optional<CoercionFailure> {
-    auto x = coerce_number_item(item, spec.symbol);
+    auto x = coerce_number_item(item, spec.symbol, entries);
     if (!x) return message(std::move(x.error()));
     out.push_back(*x);
     return std::nullopt;
@@ -192,13 +194,14 @@ Coerced coerce_vector(const InputSpec& spec, const InputValue& raw, const ListSi
   return coerced_value<CoercedKind::Vector>(std::move(out));
 }
 
-Coerced coerce_matrix(const InputSpec& spec, const InputValue& raw, const ListSize& size) {
+Coerced coerce_matrix(const InputSpec& spec, const InputValue& raw, const ListSize& size,
+                      ItemReading entries) {
   if (auto refused = list_size_failure(spec, size)) return *refused;
   Matrix m;
   m.reserve(size.length);
   auto start_row = [&] { m.emplace_back().reserve(size.columns); };
   auto read = [&](const InputValue& item) -> std::optional<CoercionFailure> {
-    auto x = coerce_number_item(item, spec.symbol);
+    auto x = coerce_number_item(item, spec.symbol, entries);
     if (!x) return message(std::move(x.error()));
     m.back().push_back(*x);
     return std::nullopt;
@@ -255,7 +258,7 @@ Coerced coerce_edges(const InputSpec& spec, const InputValue& raw) {
                                  input_list_repr(items)));
     }
     if (items.size() == 3) {
-      e.weight = JX_TRY(number_item(items[2], spec.symbol));
+      e.weight = JX_TRY(number_item(items[2], spec.symbol, ItemReading::real));
       ++weighted;
     }
     out.push_back(std::move(e));
@@ -271,9 +274,10 @@ Coerced coerce_edges(const InputSpec& spec, const InputValue& raw) {
 
 // [SECTION] coerce_input
 
-Result<double, std::string> coerce_number_item(const InputValue& raw, std::string_view symbol) {
+Result<double, std::string> coerce_number_item(const InputValue& raw, std::string_view symbol,
+                                               ItemReading reading) {
   if (needs_normalizing(raw))
-    return coerce_number_item(coercion_item_from_json(raw.as_json()), symbol);
+    return coerce_number_item(input_value_from_json(raw.as_json()), symbol, reading);
   double x = 0.0;
   switch (raw.kind()) {
     case InputValue::Kind::Int:
@@ -293,7 +297,7 @@ Result<double, std::string> coerce_number_item(const InputValue& raw, std::strin
       }
       auto d = parse_float_text(t);
       if (!d) return fmt::format("{}: {} is not a number", symbol, input_value_repr(raw));
-      x = as_written(*d, t);
+      x = reading == ItemReading::whole ? as_written(*d, t) : *d;
       break;
     }
     case InputValue::Kind::Json:
@@ -307,8 +311,10 @@ Result<double, std::string> coerce_number_item(const InputValue& raw, std::strin
   return x;
 }
 
-Result<CoercedValue, CoercionFailure> coerce_input(const InputSpec& spec, const InputValue& raw) {
-  if (needs_normalizing(raw)) return coerce_input(spec, coercion_item_from_json(raw.as_json()));
+Result<CoercedValue, CoercionFailure> coerce_input(const InputSpec& spec, const InputValue& raw,
+                                                   ItemReading entries) {
+  if (needs_normalizing(raw))
+    return coerce_input(spec, input_value_from_json(raw.as_json()), entries);
   const std::string& type = spec.type;
   if (type == "text") return coerce_text(spec, raw);
   if (type == "choice") return coerce_choice(spec, raw);
@@ -317,19 +323,19 @@ Result<CoercedValue, CoercionFailure> coerce_input(const InputSpec& spec, const 
   if (type == "vector" || type == "matrix") {
     const std::optional<ListSize> size = list_input_size(spec, raw);
     if (!size) return CoercionFailure::unreadable();
-    return coerce_list_input(spec, raw, *size);
+    return coerce_list_input(spec, raw, *size, entries);
   }
   if (type == "edges") return coerce_edges(spec, raw);
   return message(fmt::format("{}: unknown input type {}", spec.symbol, str_repr(type)));
 }
 
 Result<CoercedValue, CoercionFailure> coerce_list_input(const InputSpec& spec,
-                                                        const InputValue& raw,
-                                                        const ListSize& size) {
+                                                        const InputValue& raw, const ListSize& size,
+                                                        ItemReading entries) {
   if (needs_normalizing(raw))
-    return coerce_list_input(spec, coercion_item_from_json(raw.as_json()), size);
-  if (spec.type == "matrix") return coerce_matrix(spec, raw, size);
-  return coerce_vector(spec, raw, size);
+    return coerce_list_input(spec, input_value_from_json(raw.as_json()), size, entries);
+  if (spec.type == "matrix") return coerce_matrix(spec, raw, size, entries);
+  return coerce_vector(spec, raw, size, entries);
 }
 
 std::optional<CoercedValue> coerced_inputs_insert(CoercedInputs& map, std::string symbol,

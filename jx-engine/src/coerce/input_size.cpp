@@ -85,7 +85,7 @@ std::optional<ListSize> matrix_size(const InputValue& raw) {
 }  // namespace
 
 std::optional<ListSize> list_input_size(const InputSpec& spec, const InputValue& raw) {
-  if (needs_normalizing(raw)) return list_input_size(spec, coercion_item_from_json(raw.as_json()));
+  if (needs_normalizing(raw)) return list_input_size(spec, input_value_from_json(raw.as_json()));
   if (spec.type == "vector") return vector_size(raw);
   if (spec.type == "matrix") return matrix_size(raw);
   return std::nullopt;

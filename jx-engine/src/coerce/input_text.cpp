@@ -443,19 +443,13 @@ bool needs_normalizing(const InputValue& raw) noexcept {
   return raw.is_json() && (raw.as_json().is_string() || raw.as_json().is_number());
 }
 
-InputValue coercion_item_from_json(const json::Value& j) {
-  InputValue v = input_value_from_json(j);
-  if (v.is_float()) v = InputValue::real(as_written(v.as_float(), j.text()));
-  return v;
-}
-
 std::optional<std::vector<InputValue>> json_list_items(const InputValue& v) {
   if (!v.is_json()) return std::nullopt;
   const json::Value& j = v.as_json();
   std::vector<InputValue> out;
   if (j.is_array()) {
     out.reserve(j.items().size());
-    for (const json::Value& e : j.items()) out.push_back(coercion_item_from_json(e));
+    for (const json::Value& e : j.items()) out.push_back(input_value_from_json(e));
     return out;
   }
   if (j.is_object()) {

@@ -30,9 +30,9 @@ InputValue input_value_from_json(const json::Value& j) {
       const double x = finite_or_nan(j.text());
       // A literal whose nearest double says something it does not (1e-400
       // reads as 0, 2.99999999999999999999 as the whole 3) stays its text,
-      // so coercion reads it as it reads the same text typed: never as an
-      // exact 0 or a whole number where that would be a count, an integer or
-      // an indicator.
+      // so every reader reads it as it reads the same text typed: as that
+      // nearest double where it is a real number, and never as an exact 0 or
+      // a whole number where it is a count, an integer or an indicator.
       if (std::isfinite(x) && as_written(x, j.text()) != x) return InputValue::text(j.text());
       return InputValue::real(x);
     }

@@ -8,6 +8,7 @@
 #include "jx/input_text.h"
 #include "jx/units.h"
 #include "jx/num.h"
+#include "jx/utf8.h"  // utf8_next
 
 namespace jx {
 
@@ -68,6 +69,22 @@ std::optional<double> read_number_text(std::string_view t, bool percent) {
   return percent ? parse_decimal_percent(t) : parse_decimal_double(t);
 }
 
+// White space inside one side of a quotient, not only around its "/": "2
+// 1/2" is a mixed number, and without its blank it would read as 21/2. A
+// blank elsewhere ("6 7", " 1 / 2 ") only groups or spaces what it stands
+// in.
+bool blank_inside_quotient_side(std::string_view text) {
+  const size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return false;
+  auto blank_inside = [](std::string_view side) {
+    const std::string_view t = trim_white(side);
+    for (size_t i = 0; i < t.size();)
+      if (is_white_space(utf8_next(t, i))) return true;
+    return false;
+  };
+  return blank_inside(text.substr(0, slash)) || blank_inside(text.substr(slash + 1));
+}
+
 }  // namespace
 
 std::optional<QuantityReading> read_quantity_value(const InputValue& raw, std::string_view default_unit) {
@@ -119,6 +136,10 @@ std::optional<double> read_plain_number(const InputValue& raw) {
     }
     case InputValue::Kind::Text: break;
   }
+  std::string_view written = trim_white(raw.as_text());
+  if (!written.empty() && written.back() == '%')
+    written = trim_white(written.substr(0, written.size() - 1));
+  if (blank_inside_quotient_side(written)) return std::nullopt;
   const std::string t = remove_whitespace(raw.as_text());
   std::string_view body = t;
   // A percentage: the messages of fraction inputs invite "95%".

@@ -124,7 +124,11 @@ std::optional<Answer> coerce_other_input(const Model& model, const Procedure& p,
       return std::nullopt;
     }
   }
-  auto r = check.size ? coerce_list_input(spec, in.value, *check.size) : coerce_input(spec, in.value);
+  const ItemReading entries = model.whole_entries && model.whole_entries(p.key, spec.symbol)
+                                  ? ItemReading::whole
+                                  : ItemReading::real;
+  auto r = check.size ? coerce_list_input(spec, in.value, *check.size, entries)
+                      : coerce_input(spec, in.value, entries);
   if (!r) {
     const CoercionFailure& f = r.error();
     if (f.is_unreadable()) {

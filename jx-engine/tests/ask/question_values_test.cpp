@@ -175,8 +175,8 @@ TEST(question_values_test, unreadable_numbers) {
       {"12kg^2^2 and 0.1 h-1 and 5 kg/(m^2*s) and 20 mg%",
        "12kg^2^2[0-5] | 0.1 h-1[7-10] | 5 kg/(m^2*s)[12-21] | 20 mg%[23-25]"},
       {"36 mS/cm^2, 0.1 h^-1, 4 m/s., (1.75 m), 20 \u00B0C, 50%, 12kg, 5 m^2. 3 kg m", ""},
-      // A literal no double holds.
-      {"1e400 and 1e-400 and 0e-400 and 0.0", "1e400[0-0] | 1e-400[2-2]"},
+      // A literal beyond every double; one below the smallest reads as 0.
+      {"1e400 and 1e-400 and 0e-400 and 0.0", "1e400[0-0]"},
       {"4.9e-324", ""},
   };
   for (const auto& [q, want] : cases) {
@@ -272,7 +272,9 @@ TEST(question_values_test, read_list_value) {
       {"[1e999]", "[1e999]"},    // strict keeps the text
       {"[1e999,]", "-"},         // lenient refuses infinity
       {"[1e-400]", "[1e-400]"},  // strict keeps the text
-      {"[1e-400,]", "-"},        // lenient refuses what no double holds, as infinity
+      {"[1e-400,]", "[1e-400]"},  // lenient keeps a literal its double loses
+      {"[+.99999999999999999999, 007.5, 2.e0,]", "[0.99999999999999999999,7.5,2.0]"},
+      {"[-1.00000000000000000001E+2,]", "[-1.00000000000000000001e2]"},
       {"[0e-400,]", "[0.0]"},
       {"[1 2 3]", "-"},
       {"5", "-"},

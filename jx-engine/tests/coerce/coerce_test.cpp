@@ -27,8 +27,9 @@ jx::InputSpec spec(std::string symbol, std::string type) {
 }
 
 // The coerced value's text, "Message: ..." or "Unreadable".
-std::string coerce(const jx::InputSpec& s, const InputValue& raw) {
-  auto r = jx::coerce_input(s, raw);
+std::string coerce(const jx::InputSpec& s, const InputValue& raw,
+                   jx::ItemReading entries = jx::ItemReading::real) {
+  auto r = jx::coerce_input(s, raw, entries);
   if (r) return jx::coerced_value_text(*r);
   if (r.error().is_unreadable()) return "Unreadable";
   return "Message: " + r.error().message;
@@ -39,12 +40,15 @@ struct Case {
   std::string want;
 };
 
-void run(const jx::InputSpec& s, const std::vector<Case>& cases) {
+void run(const jx::InputSpec& s, const std::vector<Case>& cases,
+         jx::ItemReading entries = jx::ItemReading::real) {
   for (const auto& c : cases) {
     SCOPED_TRACE(s.type + " " + jx::input_value_repr(c.raw));
-    EXPECT_EQ(coerce(s, c.raw), c.want);
+    EXPECT_EQ(coerce(s, c.raw, entries), c.want);
   }
 }
+
+constexpr jx::ItemReading kWhole = jx::ItemReading::whole;
 
 TEST(coerce_test, unknown_types) {
   for (std::string_view t : {"number", "string", "", "Vector"}) {
@@ -294,10 +298,12 @@ TEST(coerce_test, number_items) {
   }
 }
 
-// A literal that is not 0 but lies below the smallest double reads as the
-// smallest double of its sign, never as 0: a count or an indicator written
-// that way is no whole number, as 0.5 is none. A literal 0 stays 0, and
-// 4.9e-324 (the smallest double itself) is read as before.
+// A literal below the smallest double is 0 in a list of real numbers, as it
+// is alone and as its nearest double is. In a list of whole numbers (and in
+// an integer) the literal decides: one that is not 0 reads as the smallest
+// double of its sign, never 0, so a count or an indicator written that way
+// is refused as 0.5 is. A literal 0 stays 0, and 4.9e-324 (the smallest
+// double itself) is read as before.
 TEST(coerce_test, nonzero_literals_below_the_smallest_double) {
   run(spec("TP", "integer"),
       {
@@ -315,24 +321,48 @@ TEST(coerce_test, nonzero_literals_below_the_smallest_double) {
           {text("0.000e5"), "Integer 0"},
           {text("-0"), "Integer 0"},
       });
-  run(spec("events", "vector"), {
-                                    {text("1 0 1e-400"), "Vector [1.0, 0.0, 5e-324]"},
-                                    {text("1 0 -1e-400"), "Vector [1.0, 0.0, -5e-324]"},
-                                    {json("[1, 0, 1e-400]"), "Vector [1.0, 0.0, 5e-324]"},
-                                    {json("[1, 0, -1e-400]"), "Vector [1.0, 0.0, -5e-324]"},
-                                    {json("[\"1e-400\"]"), "Vector [5e-324]"},
-                                    {json("[0e-400, 0.0, 4.9e-324, 2.5e-324, 2.4e-324]"),
-                                     "Vector [0.0, 0.0, 5e-324, 5e-324, 5e-324]"},
-                                    {json("{\"1e-400\": 1}"), "Vector [5e-324]"},
-                                });
+  const std::vector<Case> real_vectors = {
+      {text("1 0 1e-400"), "Vector [1.0, 0.0, 0.0]"},
+      {text("1 0 -1e-400"), "Vector [1.0, 0.0, -0.0]"},
+      {json("[1, 0, 1e-400]"), "Vector [1.0, 0.0, 0.0]"},
+      {json("[1, 0, -1e-400]"), "Vector [1.0, 0.0, -0.0]"},
+      {json("[\"1e-400\"]"), "Vector [0.0]"},
+      {json("[0e-400, 0.0, 4.9e-324, 2.5e-324, 2.4e-324]"),
+       "Vector [0.0, 0.0, 5e-324, 5e-324, 0.0]"},
+      {json("{\"1e-400\": 1}"), "Vector [0.0]"},
+  };
+  run(spec("times", "vector"), real_vectors);
+  run(spec("events", "vector"),
+      {
+          {text("1 0 1e-400"), "Vector [1.0, 0.0, 5e-324]"},
+          {text("1 0 -1e-400"), "Vector [1.0, 0.0, -5e-324]"},
+          {json("[1, 0, 1e-400]"), "Vector [1.0, 0.0, 5e-324]"},
+          {json("[1, 0, -1e-400]"), "Vector [1.0, 0.0, -5e-324]"},
+          {json("[\"1e-400\"]"), "Vector [5e-324]"},
+          {json("[0e-400, 0.0, 4.9e-324, 2.5e-324, 2.4e-324]"),
+           "Vector [0.0, 0.0, 5e-324, 5e-324, 5e-324]"},
+          {json("{\"1e-400\": 1}"), "Vector [5e-324]"},
+      },
+      kWhole);
+  run(spec("counts", "matrix"),
+      {
+          {json("[[1e-400, 10], [5, 45]]"), "Matrix [[0.0, 10.0], [5.0, 45.0]]"},
+          {text("1e-400, 10; 5, 45"), "Matrix [[0.0, 10.0], [5.0, 45.0]]"},
+      });
   run(spec("counts", "matrix"),
       {
           {json("[[1e-400, 10], [5, 45]]"), "Matrix [[5e-324, 10.0], [5.0, 45.0]]"},
           {text("1e-400, 10; 5, 45"), "Matrix [[5e-324, 10.0], [5.0, 45.0]]"},
           {text("[[1e-400, 10], [5, 45]]"), "Matrix [[5e-324, 10.0], [5.0, 45.0]]"},
-      });
-  run(spec("g", "edges"), {{json("[[\"A\", \"B\", 1e-400]]"), "Edges [A-B 5e-324]"},
-                           {text("A-B 1e-400"), "Edges [A-B 5e-324]"}});
+      },
+      kWhole);
+  // An edge's weight is a real number, whatever the list around it.
+  for (jx::ItemReading entries : {jx::ItemReading::real, kWhole}) {
+    run(spec("g", "edges"),
+        {{json("[[\"A\", \"B\", 1e-400]]"), "Edges [A-B 0.0]"},
+         {text("A-B 1e-400"), "Edges [A-B 0.0]"}},
+        entries);
+  }
   EXPECT_EQ(jx::as_written(0.0, "1e-400"), std::numeric_limits<double>::denorm_min());
   EXPECT_EQ(jx::as_written(-0.0, "-1e-400"), -std::numeric_limits<double>::denorm_min());
   EXPECT_TRUE(std::signbit(jx::as_written(-0.0, "-0e-400")));
@@ -425,9 +455,52 @@ TEST(coerce_test, as_written_keeps_a_fraction_the_literal_has) {
       {
           {json("[1, 0, 0.99999999999999999999]"), "Vector [1.0, 0.0, 0.9999999999999999]"},
           {text("1 0 0.99999999999999999999"), "Vector [1.0, 0.0, 0.9999999999999999]"},
-      });
-  run(spec("counts", "matrix"), {{json("[[45.0000000000000000001, 15], [25, 15]]"),
-                                  "Matrix [[45.00000000000001, 15.0], [25.0, 15.0]]"}});
+      },
+      kWhole);
+  run(spec("counts", "matrix"),
+      {{json("[[45.0000000000000000001, 15], [25, 15]]"),
+        "Matrix [[45.00000000000001, 15.0], [25.0, 15.0]]"}},
+      kWhole);
+}
+
+// A real number is its literal's nearest double wherever it is written: a
+// list entry, a matrix cell, an edge's weight and a number item alone, as a
+// text, a JSON number or a JSON string, read the same literal as the same
+// double (so ties in a list are the ties of the doubles).
+TEST(coerce_test, real_numbers_are_their_nearest_double) {
+  struct Literal {
+    const char* text;
+    double want;
+  };
+  const Literal literals[] = {
+      {"2.99999999999999999999", 3.0},
+      {"45.0000000000000000001", 45.0},
+      {"0.99999999999999999999", 1.0},
+      {"-1.99999999999999999999", -2.0},
+      {"1e-400", 0.0},
+      {"0.1", 0.1},
+      {"2.5000000000000001", 2.5},  // a tie's neighbour: the nearest, not the next
+  };
+  for (const Literal& l : literals) {
+    SCOPED_TRACE(l.text);
+    const std::string t = l.text;
+    const std::string x = jx::float_repr(l.want);
+    const InputValue forms[] = {text(t), jx::input_value_from_json(*jx::json::parse(t)),
+                                json("\"" + t + "\"")};
+    for (const InputValue& raw : forms) {
+      auto item = jx::coerce_number_item(raw, "x");
+      ASSERT_TRUE(item) << item.error();
+      EXPECT_EQ(*item, l.want);
+    }
+    run(spec("times", "vector"), {{text("1 " + t + " 4"), "Vector [1.0, " + x + ", 4.0]"},
+                                  {json("[1, " + t + ", 4]"), "Vector [1.0, " + x + ", 4.0]"},
+                                  {json("[1, \"" + t + "\", 4]"), "Vector [1.0, " + x + ", 4.0]"}});
+    run(spec("m", "matrix"),
+        {{text("1, " + t + "; 3, 4"), "Matrix [[1.0, " + x + "], [3.0, 4.0]]"},
+         {json("[[1, " + t + "], [3, 4]]"), "Matrix [[1.0, " + x + "], [3.0, 4.0]]"}});
+    run(spec("g", "edges"), {{text("A-B " + t), "Edges [A-B " + x + "]"},
+                             {json("[[\"A\", \"B\", " + t + "]]"), "Edges [A-B " + x + "]"}});
+  }
 }
 
 TEST(coerce_test, inputs_map) {

@@ -139,6 +139,23 @@ constexpr PlainCase kPlainCases[] = {
     {"%90", false, 0},
     {"inf%", false, 0},
     {"9 0 %", true, 0.9},
+    // A blank inside one side of a quotient is a mixed number ("2 1/2"),
+    // never the quotient of its digits run together (21/2); blanks that
+    // group digits, or stand only around the "/", are removed.
+    {"3 1/2", false, 0},
+    {"2 1/2", false, 0},
+    {"0.5 1/2", false, 0},
+    {"2\u00a01/2", false, 0},
+    {"2\u20031/2", false, 0},
+    {" 2 1 / 2 ", false, 0},
+    {"1/2 3", false, 0},
+    {"2 1/2%", false, 0},
+    {"6 7", true, 67},
+    {"1/2", true, 0.5},
+    {" 1 / 2 ", true, 0.5},
+    {"3/ 4", true, 0.75},
+    {"3 /4", true, 0.75},
+    {"1/2 %", true, 0.005},
 };
 
 TEST(quantity_test, read_plain_number_texts) {

@@ -11,7 +11,7 @@ namespace hvnc {
 inline constexpr ProcedureArm kDiagnosticsArms[] = {
     // Counts.
     HVNC_ARM(hvnc_dx_sensitivity_specificity_ci, "TP", "FN", "TN", "FP", "level"),
-    with_size_rule(HVNC_ARM(hvnc_cohens_kappa, "counts"), "counts", &size_rule_hvnc_cohens_kappa),
+    with_size_rule(HVNC_ARM(hvnc_cohens_kappa, whole_entries("counts")), "counts", &size_rule_hvnc_cohens_kappa),
     // Score lists.
     HVNC_ARM(hvnc_dx_youden_cutoff, "scores_pos", "scores_neg"),
     HVNC_ARM(hvnc_dx_threshold_sensitivity_specificity, "scores_pos", "scores_neg", "threshold"),

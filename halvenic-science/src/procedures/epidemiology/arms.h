@@ -23,8 +23,8 @@ inline constexpr ProcedureArm kEpidemiologyArms[] = {
     HVNC_ARM(hvnc_relative_risk_ci, "a", "b", "c", "d", "level"),
     HVNC_ARM(hvnc_odds_ratio_ci, "a", "b", "c", "d", "level"),
     HVNC_ARM(hvnc_nnt_ci, "events_t", "n_t", "events_c", "n_c", "level"),
-    with_size_rule(HVNC_ARM(hvnc_mantel_haenszel_odds_ratio, "tables", "level"), "tables",
-                   &size_rule_hvnc_mantel_haenszel_odds_ratio),
+    with_size_rule(HVNC_ARM(hvnc_mantel_haenszel_odds_ratio, whole_entries("tables"), "level"),
+                   "tables", &size_rule_hvnc_mantel_haenszel_odds_ratio),
     HVNC_ARM(hvnc_smr_exact_ci, "observed", "expected", "level"),
     HVNC_ARM(hvnc_incidence_rate_ratio_ci, "events1", "time1", "events2", "time2", "level"),
 };
