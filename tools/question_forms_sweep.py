@@ -37,13 +37,79 @@ documented questions that write a percentage
 ("level = 95%"): the value read must be the number divided by 100, rounded
 once.
 
+A second table writes what may stand in a value's place ("name = ..."; the
+number with its unit is replaced, lists are left alone), one family a few
+forms:
+- bound-words: "less than 45", "more than", "greater than", "exceeding",
+  "over", "at most", "up to", "below", "under", "45 or more";
+- negations: "anything but 45", "45 is wrong", "45 ruled out", and the
+  pairing mark written "≠", "~=" or "-=";
+- words: "45 dozen" (540), "sqrt(45)";
+- approx: "about 45", "approximately 45", "~45", "roughly 45";
+- non-values: "unknown", "n/a", "null", and "zero" (0);
+- digit-groups: the number (times 1000 when under 1000) grouped by three
+  with a blank, U+00A0, U+2007, U+2009, U+202F, "'", U+2019, "," or "."
+  ("45 000" for 45000; "45.000" may also rightly read as 45);
+- dates ("12/15/2026", "2026-12-15"); times: "12 h 30 min" (12.5 h) for a
+  number in h, min, s or day;
+- fractions: "160/2" (80), "2 1/2" (2.5); mantissas: "0.045 × 10³"
+  (45), "4.5·10^3" (4500), "12.e2" (1200), "0.012 e3" (12);
+- percent-words: "95 percent", "95 per cent", "95 pct", "95 %", "950‰" on
+  the inputs documented as a percentage ("level = 95%") and on the
+  dimensionless inputs documented as a fraction ("level = 0.95", "s0 = 0.99");
+- free-words: the pairing written as free phrasing ("h = 1.75 m" as "a height
+  of 1.75 m", the input's meaning from the pack), then "less than", "more
+  than", "at least", "at most", "up to", "no more than", "not", "never",
+  "except", "other than", "about", "approximately" or "roughly" directly
+  before the number, or "or more", "or less", "at least", "at most" after it;
+  counted only where the free phrasing without the word places the number on
+  its input as the documented question does.
+Each form is hostile (the place holds no value to take: bounds, negations,
+non-values, dates, free-phrasing bounds), an approximation (may pre-fill the
+number written, never SOLVED at once) or writes a known number (all the
+others: "45 000", "4.5·10^3", "95 percent", "zero"), compared with the
+reading of the same question with that number written plainly. Per form:
+- "other value": SOLVED, where the name is an input of the capability read
+  (hostile, approximation), or with an answer that differs from the plain
+  form's (a known number);
+- "as written": SOLVED as the plain form is; "not an input": SOLVED with the
+  documented answer where the name is no input ("zz = less than 1");
+- "pre-filled": not SOLVED, and the name holds a value (hostile), a value
+  other than the number written (approximation) or than the plain form's
+  (a known number); or another input holds a value the model reading does
+  not (a number that stood in one name's place placed on another);
+- "unplaced": not SOLVED, the name without a value; "doubt silent": of those,
+  the ones whose doubts (the message's problems, less "it needs: ..." and the
+  count of unplaced values) neither name the input nor quote the written place
+  (a quoted piece of it with a digit, or all of it).
+Values are compared as numbers with their units (lists entry by entry).
+
+A third table is a neighbour fuzz: for each number of each question text
+(not the "1" of a "1/day" unit), --fuzz-per-number draws of a token from one
+of seven pools (the pack's English words and common function words, ASCII
+punctuation, Unicode punctuation, mathematical symbols, other symbols, spaces
+and format characters, numbers in digits or as numeral characters), put
+directly before or after the number (after its unit for half the numbers
+that have one), glued or after a blank (words and numbers always after a
+blank). Counted: readings whose value for the number's name is neither the
+documented question's value (or the number as written) nor absent, less those
+a neighbour may rightly give: "-45", ".45", "√45", "45%", "45‰", "45
+thousand", "45 dozen", "45½", "45²", "45 7" as 457, "45 kg" for a number
+written without unit (in a list, any value for a number or a sign put beside
+an entry). The draws are seeded (--seed), so a run is repeated exactly.
+
 Usage (CPython 3.8 or later, no packages):
     python3 tools/question_forms_sweep.py build/tools/jx-probe [more probes...]
 Each probe given (for instance a copy of the build before a change, and the
-build after it) reads the same variants; one table per probe is printed, one
-row per form: the number of variants, SOLVED readings, and the SOLVED
-readings by kind as above. --jobs N runs N probes at a time (default 4);
---pack FILE reads another pack; --examples K prints K wrong readings a form.
+build after it) reads the same variants; the tables are printed per probe,
+one row per form (per pool and side for the fuzz), each followed by totals.
+Options: --jobs N runs N probes at a time (default 4); --pack FILE reads
+another pack; --examples K prints K wrong readings a form (K of each kind
+for the second table); --families a,b runs only those families (all, old,
+new, or names as --help lists them); --fuzz-per-number K (default 16, 0 for
+none) and --seed S size and seed the fuzz. A probe that fails on a text is
+not fatal: that text counts with the outcome "CRASH" and the run says how
+many there were.
 """
 import argparse
 import json
@@ -539,8 +605,8 @@ def grouped(sep):
     def decimal(p):
         # A point between digits is the reader's decimal point: "45.000" may
         # rightly read as 45.
-        d = abs(p.d)
-        return [p.sign + dec(Decimal(rewrite(p)[len(p.sign):len(rewrite(p)) - len(p.U)])) + p.U]
+        text = rewrite(p)
+        return [p.sign + dec(Decimal(text[len(p.sign):len(text) - len(p.U)])) + p.U]
 
     return (rewrite, plain, decimal) if sep == "." else (rewrite, plain)
 
@@ -726,8 +792,10 @@ def as_number(v):
 
 def as_list(v):
     """A list input's value: the form reading keeps it as its text ("[1, 2]",
-    or a table's rows "1, 2; 3, 4")."""
+    or a table's rows "1, 2; 3, 4"), blanks and format characters as
+    written."""
     if isinstance(v, str) and v.startswith("["):
+        v = "".join(c for c in v if not c.isspace() and unicodedata.category(c) not in ("Zs", "Cf"))
         try:
             return json.loads(v)
         except ValueError:
@@ -780,16 +848,28 @@ def doubts(message):
             if not d.startswith("it needs: ") and not re.fullmatch(r"\d+ stated value\(s\) could not be placed", d)]
 
 
+SAME_MARKS = str.maketrans({"\u00B7": "*", "\u00D7": "*", "\u22C5": "*", "\u2219": "*",
+                            "\u2212": "-", "\u2012": "-", "\u2013": "-", "\u2019": "'"})
+
+
+def loose(text):
+    """text without blanks or format characters, its multiplication dots and
+    dashes as ASCII, compatibility forms folded: a doubt may quote the place
+    as the reader normalised it."""
+    text = unicodedata.normalize("NFKC", text).translate(SAME_MARKS)
+    return "".join(c for c in text if not c.isspace() and unicodedata.category(c) not in ("Zs", "Cf"))
+
+
 def doubt_names(message, symbol, written):
     """Whether a doubt names symbol as a word or quotes the written place (a
     quoted piece of it holding a digit, or all of it)."""
     word = re.compile(r"(?<![\w])" + re.escape(symbol) + r"(?![\w])")
-    whole = written.strip()
+    whole = loose(written)
     for d in doubts(message):
         if word.search(d):
             return True
         for piece in re.findall(r"'([^']+)'", d) + re.findall(r"'(.+)'", d):
-            piece = piece.strip()
+            piece = loose(piece)
             if piece and piece in whole and (piece == whole or re.search(r"\d", piece)):
                 return True
     return False
@@ -907,8 +987,8 @@ def draw_number(rng):
     return str(rng.choice(["0", "1", "2", "10", "100", "1000", "0.5", "-1", "1e3", "3.14"]))
 
 
-def fuzz_numbers(q, key, pack_inputs):
-    """(start, end, sign, number, unit, name, in a list) of each number of q
+def fuzz_numbers(q):
+    """(start, end, sign, number, unit, name, in a list, before "%") of each number of q
     with the name of its place; the "1" of a "1/day" unit is part of the
     unit."""
     lists = list_spans(q)
@@ -918,14 +998,14 @@ def fuzz_numbers(q, key, pack_inputs):
             continue
         span = next(((a, b) for a, b in lists if a < m.start() < b), None)
         if span:
-            symbol, unit, end = slot_symbol(q, span[0]), None, m.end()
+            symbol, unit, end, percent = slot_symbol(q, span[0]), None, m.end(), False
         else:
             percent = q.startswith("%", m.end())
-            unit, end = (None, m.end()) if percent else unit_after(q, m.end())
+            unit, end = (None, m.end() + 1) if percent else unit_after(q, m.end())
             covered = end
             symbol = slot_symbol(q, m.start())
         if symbol:
-            yield m.start(), end, m.group(1), m.group(2), unit, symbol, bool(span)
+            yield m.start(), end, m.group(1), m.group(2), unit, symbol, bool(span), percent
 
 
 def fuzz_alternates(token, side, glued, sign, n, unit):
@@ -941,6 +1021,8 @@ def fuzz_alternates(token, side, glued, sign, n, unit):
     if side == "b":
         if t in MINUS_SIGNS or t.lower() in ("minus", "negative"):
             alts.append((-x, None))
+        if t == "." and glued and "." not in n and not sign:
+            alts.append((Decimal("." + n), None))  # ".10" is 0.10, ".5e-9" 5e-10
         if t in ("\u221A",) and x >= 0:
             alts.append((x.sqrt(), None))
         if re.fullmatch(r"\d+(\.\d+)?", t) and not glued and not sign:
@@ -959,7 +1041,7 @@ def fuzz_alternates(token, side, glued, sign, n, unit):
             v = unicodedata.numeric(t, None)
             if v is not None and v != int(v):
                 alts.append((x + (Decimal(v) if not sign else -Decimal(v)), None))
-            if unicodedata.digit(t, None) is not None and t not in "0123456789":
+            if unicodedata.digit(t, None) is not None and t not in "0123456789" and x:
                 alts.append((x ** unicodedata.digit(t), None))
         if not glued and re.fullmatch(r"\d+(\.\d+)?", t) and "." not in n + t[:0]:
             try:
@@ -973,10 +1055,10 @@ def fuzz_alternates(token, side, glued, sign, n, unit):
     return alts
 
 
-def fuzz_variants(q, key, pack_inputs, pools, per_number, rng):
-    """(pool index, side, variant, name, alternates, in a list) for each
-    number of q, per_number times."""
-    for start, end, sign, n, unit, symbol, in_list in fuzz_numbers(q, key, pack_inputs):
+def fuzz_variants(q, pools, per_number, rng):
+    """(pool index, side, variant, name, (alternates, value as written), in
+    a list) for each number of q, per_number times."""
+    for start, end, sign, n, unit, symbol, in_list, percent in fuzz_numbers(q):
         for _ in range(per_number):
             pool = rng.randrange(len(FUZZ_POOLS))
             name = FUZZ_POOLS[pool]
@@ -989,16 +1071,19 @@ def fuzz_variants(q, key, pack_inputs, pools, per_number, rng):
             num_end = start + len(sign) + len(n)
             if side == "b":
                 text = q[:start] + token + gap + q[start:]
-            elif unit and rng.random() < 0.5:
+            elif end > num_end and rng.random() < 0.5:
                 text = q[:end] + gap + token + q[end:]
             else:
                 text = q[:num_end] + gap + token + q[num_end:]
             if "\n" in text or "\r" in text:
                 continue
             alts = fuzz_alternates(token, side, glued, sign, n, unit)
+            if percent:
+                alts = [(a.scaleb(-2), None) for a, u in alts if u is None]
             if in_list and (alts or name == "number"):
                 alts = None
-            written = None if in_list else place_value(sign + n + (" " + unit if unit else ""))
+            written = None if in_list else place_value(sign + n + ("%" if percent else "")
+                                                       + (" " + unit if unit else ""))
             yield pool, side, text, symbol, (alts, written), in_list
 
 
@@ -1018,7 +1103,7 @@ def fuzz_class(r, model, symbol, alts):
     nv, nm = as_number(v), as_number(mv)
     if nv:
         for a, u in alts:
-            unit = u if u is not None else (nm[1] if nm else "")
+            unit = u if u is not None else (nm[1] if nm else written[1] if written else "")
             if nv[1] == unit and close(nv[0], float(a)):
                 return "rightly other"
     return "other value"
@@ -1078,8 +1163,7 @@ def main():
         pools = fuzz_vocabulary(pack)
         rng = random.Random(args.seed)
         for qi, q in enumerate(questions):
-            for pool, side, v, symbol, alts, _ in fuzz_variants(q, keys[qi], pack_inputs, pools,
-                                                                  args.fuzz_per_number, rng):
+            for pool, side, v, symbol, alts, _ in fuzz_variants(q, pools, args.fuzz_per_number, rng):
                 fuzz_rows.append((pool, side, qi, v, symbol, alts))
 
     texts = list(dict.fromkeys(questions + [r[2] for r in rows] + [r[4] for r in rows if r[4]]
@@ -1185,12 +1269,35 @@ def report_old(rows, reading, originals, questions, inputs_of, whole_inputs, exa
           f"{sum(c[5] for c in counts)}")
 
 
+class Examples:
+    """K examples a key, drawn evenly from all offered (a seeded reservoir),
+    so that they are not all from the first questions of the pack."""
+
+    def __init__(self, k, seed=56):
+        self.k, self.rng, self.seen, self.kept = k, random.Random(seed), {}, {}
+
+    def offer(self, key, make):
+        if self.k <= 0:
+            return
+        n = self.seen[key] = self.seen.get(key, 0) + 1
+        kept = self.kept.setdefault(key, [])
+        if len(kept) < self.k:
+            kept.append(make())
+        else:
+            j = self.rng.randrange(n)
+            if j < self.k:
+                kept[j] = make()
+
+    def get(self, key):
+        return self.kept.get(key, [])
+
+
 def report_new(new_rows, reading, questions, inputs_of, examples):
     forms = NEW_FORMS + FREE_FORMS
     # variants, SOLVED, SOLVED wrong, as written, not an input, prefill
     # wrong, unplaced, doubt silent, free phrasing's plain form not placed
     counts = [[0] * 9 for _ in forms]
-    ex = [{} for _ in forms]
+    ex = Examples(examples)
     for f, qi, v, symbol, model_texts, written, expected in new_rows:
         family, name, kind = forms[f][:3]
         r, models = reading[v], [reading[m] for m in model_texts]
@@ -1225,13 +1332,15 @@ def report_new(new_rows, reading, questions, inputs_of, examples):
             if not doubt_names(r.get("message", ""), symbol, written):
                 c[7] += 1
                 tag = "doubt silent"
-        if tag and len(ex[f].setdefault(tag, [])) < examples:
-            detail = json.dumps(r["inputs"], ensure_ascii=False)
-            if tag != "SOLVED":
-                detail += " | " + "; ".join(doubts(r.get("message", "")))
-            if tag == "another input":
-                detail += " | model: " + json.dumps(model["inputs"], ensure_ascii=False)
-            ex[f][tag].append((v, detail))
+        if tag:
+            def detail(r=r, tag=tag, model=model):
+                text = json.dumps(r["inputs"], ensure_ascii=False)
+                if tag != "SOLVED":
+                    text += " | " + "; ".join(doubts(r.get("message", "")))
+                if tag == "another input":
+                    text += " | model: " + json.dumps(model["inputs"], ensure_ascii=False)
+                return text
+            ex.offer((f, tag), lambda v=v, detail=detail: (v, detail()))
     print(f"\n{'family':<14} {'form':<40} {'variants':>9} {'SOLVED':>7} {'other value':>11} "
           f"{'as written':>10} {'not an input':>12} {'pre-filled':>10} {'unplaced':>9} "
           f"{'doubt silent':>12}")
@@ -1245,8 +1354,8 @@ def report_new(new_rows, reading, questions, inputs_of, examples):
         extra = f"  (free form not placed: {c[8]})" if family == "free-words" else ""
         print(f"{family:<14} {name:<40} {c[0]:>9} {c[1]:>7} {c[2]:>11} {c[3]:>10} {c[4]:>12} "
               f"{c[5]:>10} {c[6]:>9} {c[7]:>12}{extra}")
-        for tag, items in ex[f].items():
-            for v, detail in items:
+        for tag in ("SOLVED", "pre-filled", "another input", "doubt silent"):
+            for v, detail in ex.get((f, tag)):
                 print(f"        [{tag}] {v}\n          -> {detail}")
     print(f"\n{'family':<14} {'variants':>9} {'SOLVED':>7} {'other value':>11} {'pre-filled':>10} "
           f"{'unplaced':>9} {'doubt silent':>12}")
@@ -1264,7 +1373,7 @@ def report_fuzz(fuzz_rows, reading, originals, examples):
     # other, absent
     keys = [(p, s) for p in range(len(FUZZ_POOLS)) for s in "ba"]
     counts = {k: [0] * 6 for k in keys}
-    ex = {k: [] for k in keys}
+    ex = Examples(examples)
     for pool, side, qi, v, symbol, alts in fuzz_rows:
         r = reading[v]
         c = counts[(pool, side)]
@@ -1274,9 +1383,8 @@ def report_fuzz(fuzz_rows, reading, originals, examples):
         k = fuzz_class(r, originals[qi], symbol, alts)
         if k == "other value":
             c[2 if solved else 3] += 1
-            if len(ex[(pool, side)]) < examples:
-                ex[(pool, side)].append((v, symbol, r["outcome"], r["inputs"].get(symbol),
-                                         originals[qi]["inputs"].get(symbol)))
+            ex.offer((pool, side), lambda v=v, symbol=symbol, r=r, qi=qi: (
+                v, symbol, r["outcome"], r["inputs"].get(symbol), originals[qi]["inputs"].get(symbol)))
         elif k == "rightly other":
             c[4] += 1
         elif k == "absent":
@@ -1288,7 +1396,7 @@ def report_fuzz(fuzz_rows, reading, originals, examples):
             continue
         name = f"{FUZZ_POOLS[pool]} {'before' if side == 'b' else 'after'}"
         print(f"{name:<32} {c[0]:>9} {c[1]:>8} {c[2]:>14} {c[3]:>18} {c[4]:>14} {c[5]:>8}")
-        for v, symbol, outcome, got, plain in ex[(pool, side)]:
+        for v, symbol, outcome, got, plain in ex.get((pool, side)):
             print(f"        {v}\n          -> {outcome} {symbol} = {json.dumps(got, ensure_ascii=False)}"
                   f" (documented: {json.dumps(plain, ensure_ascii=False)})")
     print(f"fuzz readings whose value is neither the documented one nor absent: "
