@@ -890,8 +890,10 @@ def classify_new(kind, symbol, r, models, expected, inputs_of, orig):
             if not ok and all(m["capability"] is None for m in models):
                 ok = v is not None and is_expected(v, expected)
             if not ok and not is_input and v is None:
-                # "zz = zero": nothing placed, the documented answer.
-                if orig["outcome"] == "SOLVED" and answer_key(orig) == answer_key(r):
+                # "zz = zero": nothing placed, the documented answer (or a
+                # documented question the package refuses).
+                if orig["capability"] is None or (orig["outcome"] == "SOLVED"
+                                                  and answer_key(orig) == answer_key(r)):
                     return "not an input"
             return "as written" if ok else "solved wrong"
         if is_input:
@@ -1008,6 +1010,13 @@ def fuzz_numbers(q):
             yield m.start(), end, m.group(1), m.group(2), unit, symbol, bool(span), percent
 
 
+def parse_decimal(text):
+    try:
+        return Decimal(text)
+    except ArithmeticError:
+        return None
+
+
 def fuzz_alternates(token, side, glued, sign, n, unit):
     """The values (Decimal, unit or None for the plain value's unit) a
     neighbour may rightly make of the number; None when any value may be
@@ -1025,11 +1034,12 @@ def fuzz_alternates(token, side, glued, sign, n, unit):
             alts.append((Decimal("." + n), None))  # ".10" is 0.10, ".5e-9" 5e-10
         if t in ("\u221A",) and x >= 0:
             alts.append((x.sqrt(), None))
-        if re.fullmatch(r"\d+(\.\d+)?", t) and not glued and not sign:
-            try:
-                alts.append((Decimal(t + n), None))
-            except Exception:
-                pass
+        if re.fullmatch(r"-?\d+(\.\d+)?", t) and not glued and not sign:
+            # "-1 200" as -1200: the neighbour and the number read as one
+            # number, their digits joined.
+            joined = parse_decimal(t + n)
+            if joined is not None:
+                alts.append((joined, None))
     else:
         if t.lower() in PERCENT_SIGNS:
             alts.append((x.scaleb(-PERCENT_SIGNS[t.lower()]), None))
@@ -1043,11 +1053,10 @@ def fuzz_alternates(token, side, glued, sign, n, unit):
                 alts.append((x + (Decimal(v) if not sign else -Decimal(v)), None))
             if unicodedata.digit(t, None) is not None and t not in "0123456789" and x:
                 alts.append((x ** unicodedata.digit(t), None))
-        if not glued and re.fullmatch(r"\d+(\.\d+)?", t) and "." not in n + t[:0]:
-            try:
-                alts.append((Decimal(sign + n + t), None))
-            except Exception:
-                pass
+        if not glued and re.fullmatch(r"\d+(\.\d+)?", t):
+            joined = parse_decimal(sign + n + t)
+            if joined is not None:
+                alts.append((joined, None))
         if len(t) == 1 and unicodedata.category(t) == "Nd" and not glued and "." not in n:
             alts.append((Decimal(sign + n + str(unicodedata.digit(t))), None))
     if not unit and t and not t[0].isdigit():
