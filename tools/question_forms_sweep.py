@@ -1366,10 +1366,11 @@ def report_new(new_rows, reading, questions, inputs_of, examples):
         for tag in ("SOLVED", "pre-filled", "another input", "doubt silent"):
             for v, detail in ex.get((f, tag)):
                 print(f"        [{tag}] {v}\n          -> {detail}")
-    print(f"\n{'family':<14} {'variants':>9} {'SOLVED':>7} {'other value':>11} {'pre-filled':>10} "
-          f"{'unplaced':>9} {'doubt silent':>12}")
+    print(f"\n{'family':<14} {'variants':>9} {'SOLVED':>7} {'other value':>11} {'as written':>10} "
+          f"{'not an input':>12} {'pre-filled':>10} {'unplaced':>9} {'doubt silent':>12}")
     for family, t in by_family.items():
-        print(f"{family:<14} {t[0]:>9} {t[1]:>7} {t[2]:>11} {t[5]:>10} {t[6]:>9} {t[7]:>12}")
+        print(f"{family:<14} {t[0]:>9} {t[1]:>7} {t[2]:>11} {t[3]:>10} {t[4]:>12} {t[5]:>10} {t[6]:>9} "
+              f"{t[7]:>12}")
     print(f"SOLVED with a value the question did not mean: {sum(c[2] for c in counts)}")
     print(f"not SOLVED but pre-filled with a value the question did not mean: "
           f"{sum(c[5] for c in counts)}")
