@@ -103,6 +103,10 @@ Usage (CPython 3.8 or later, no packages):
 Each probe given (for instance a copy of the build before a change, and the
 build after it) reads the same variants; the tables are printed per probe,
 one row per form (per pool and side for the fuzz), each followed by totals.
+After the first probe, a line counts the documented questions and plain
+forms (the texts the variants are compared with) that the probe reads
+otherwise than the first one (outcome, capability, values or answer; and,
+apart, those with another message only), with --examples K of them.
 Options: --jobs N runs N probes at a time (default 4); --pack FILE reads
 another pack; --examples K prints K wrong readings a form (K of each kind
 for the second table); --families a,b runs only those families (all, old,
@@ -1183,6 +1187,11 @@ def main():
           f"({args.fuzz_per_number} a number, seed {args.seed}); {len(texts)} texts to read",
           flush=True)
 
+    # The documented questions and the plain forms the variants are compared
+    # with: each probe after the first must read them as the first does.
+    plain_texts = list(dict.fromkeys(questions + [r[4] for r in rows if r[4]]
+                                     + [m for r in new_rows for m in r[4]]))
+    first = None
     for probe in args.probes:
         started = time.time()
         reading = dict(zip(texts, read_all(probe, texts, args.jobs)))
@@ -1196,6 +1205,10 @@ def main():
             report_new(new_rows, reading, questions, inputs_of, args.examples)
         if fuzz_rows:
             report_fuzz(fuzz_rows, reading, originals, args.examples)
+        if first is None:
+            first = (probe, {q: reading[q] for q in plain_texts})
+        else:
+            report_plain_changes(first, plain_texts, reading, args.examples)
         # The documented percentages: "level = 95%" must read as 95 / 100
         # rounded once.
         percents = bad = 0
@@ -1376,6 +1389,29 @@ def report_new(new_rows, reading, questions, inputs_of, examples):
           f"{sum(c[5] for c in counts)}")
     print(f"unplaced values whose doubt neither names the input nor quotes the text: "
           f"{sum(c[7] for c in counts)} of {sum(c[6] for c in counts)}")
+
+
+def report_plain_changes(first, plain_texts, reading, examples):
+    """How many documented questions and plain forms read otherwise than with
+    the first probe: another outcome, capability, value or answer, or (not
+    SOLVED) only another message."""
+    probe, before = first
+    changed, worded = [], 0
+    for q in plain_texts:
+        a, b = before[q], reading[q]
+        same = (a["outcome"] == b["outcome"] and a["capability"] == b["capability"]
+                and a["akey"] == b["akey"] and a["inputs"].keys() == b["inputs"].keys()
+                and all(same_value(v, b["inputs"][k]) for k, v in a["inputs"].items()))
+        if not same:
+            changed.append(q)
+        elif a.get("message") != b.get("message"):
+            worded += 1
+    print(f"\ndocumented questions and plain forms read otherwise than by {probe}: "
+          f"{len(changed)} of {len(plain_texts)} (and {worded} with another message only)")
+    for q in changed[:examples]:
+        print(f"        {q}\n          -> before: {before[q]['outcome']} "
+              f"{json.dumps(before[q]['inputs'], ensure_ascii=False)}\n          -> now: "
+              f"{reading[q]['outcome']} {json.dumps(reading[q]['inputs'], ensure_ascii=False)}")
 
 
 def report_fuzz(fuzz_rows, reading, originals, examples):
