@@ -23,7 +23,7 @@ Three kinds of forms:
   and may solve: only counted;
 - forms that write the number of another, plain text: a sign apart or as
   another dash ("- 45", "‒""45", "minus 45", '"-45"'), a multiplier word
-  ("45 thousand"): a SOLVED reading is "as written" when its answer equals
+  ("45 thousand"), a power of ten ("45 x 10^3"): a SOLVED reading is "as written" when its answer equals
   the answer to the plain text ("-45", "45000"), and "other value" otherwise;
 - whole numbers written with a fraction the double loses
   ("45.0000000000000000001", "2.99999999999999999999"): where the number is
@@ -96,7 +96,8 @@ documented question's value (or the number as written) nor absent, less those
 a neighbour may rightly give: "-45", ".45", "√45", "45%", "45‰", "45
 thousand", "45 dozen", "45½", "45²", "45 7" as 457, "45 kg" for a number
 written without unit (in a list, any value for a number or a sign put beside
-an entry). The draws are seeded (--seed), so a run is repeated exactly.
+an entry). The draws are seeded (--seed), so a run is repeated exactly (with
+the same Python: the Unicode pools follow its character tables).
 
 Usage (CPython 3.8 or later, no packages):
     python3 tools/question_forms_sweep.py build/tools/jx-probe [more probes...]
@@ -298,8 +299,11 @@ FORMS += [
     ("'thousand'", 51.2, "plain", *times_word("thousand", 3)),
     ("'million'", 51.2, "plain", *times_word("million", 6)),
     ("'billion'", 51.2, "plain", *times_word("billion", 9)),
-    ("times a power of ten (45 x 10^3)", 51.2, True, lambda s, n, u: s + n + " x 10^3" + U(u), None),
-    ("times a power of ten (45\u00B710^3)", 51.2, True, lambda s, n, u: s + n + "\u00B710^3" + U(u), None),
+    # A mantissa times a power of ten writes one number: 45 x 10^3 is 45000.
+    ("times a power of ten (45 x 10^3)", 51.2, "plain", lambda s, n, u: s + n + " x 10^3" + U(u),
+     lambda s, n, u: s + shifted(n, 3) + U(u)),
+    ("times a power of ten (45\u00B710^3)", 51.2, "plain", lambda s, n, u: s + n + "\u00B710^3" + U(u),
+     lambda s, n, u: s + shifted(n, 3) + U(u)),
     ("bound <45", 51.3, True, lambda s, n, u: "<" + s + n + U(u), None),
     ("bound < 45", 51.3, True, lambda s, n, u: "< " + s + n + U(u), None),
     ("bound >45", 51.3, True, lambda s, n, u: ">" + s + n + U(u), None),
