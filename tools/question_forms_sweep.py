@@ -526,7 +526,8 @@ class Place:
         m = re.search(r"=\s*$", self.q[:self.start])
         if not m or self.percent:
             return None
-        return self.q[:m.start()] + new + self.q[m.start() + 1:], self.q[self.start:self.end]
+        return (self.q[:m.start()] + new + self.q[m.start() + 1:],
+                new + self.q[m.start() + 1:self.end])
 
 
 def dec(d):
@@ -858,28 +859,38 @@ def doubts(message):
 
 SAME_MARKS = str.maketrans({"\u00B7": "*", "\u00D7": "*", "\u22C5": "*", "\u2219": "*",
                             "\u2212": "-", "\u2012": "-", "\u2013": "-", "\u2019": "'"})
+SUPERSCRIPTS = str.maketrans("\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079\u207B\u207A",
+                             "0123456789-+")
 
 
 def loose(text):
-    """text without blanks or format characters, its multiplication dots and
-    dashes as ASCII, compatibility forms folded: a doubt may quote the place
-    as the reader normalised it."""
-    text = unicodedata.normalize("NFKC", text).translate(SAME_MARKS)
-    return "".join(c for c in text if not c.isspace() and unicodedata.category(c) not in ("Zs", "Cf"))
+    """The ways a doubt may quote text as the reader normalised it: without
+    blanks or format characters, multiplication dots and dashes as ASCII,
+    compatibility forms folded, superscripts as powers; and also with a
+    mantissa times a power of ten and "12.e2" as e-notation ("0.429 \u00D7
+    10\u00B3" as '0.429e3')."""
+    text = re.sub("[\u2070\u00B9\u00B2\u00B3\u2074-\u2079\u207A\u207B]+",
+                  lambda m: "^" + m.group(0).translate(SUPERSCRIPTS), text.translate(SAME_MARKS))
+    text = unicodedata.normalize("NFKC", text)
+    text = "".join(c for c in text if not c.isspace() and unicodedata.category(c) not in ("Zs", "Cf"))
+    powers = re.sub(r"(?<=\d)[*xX]10\^?([-+]?\d+)", r"e\1", text)
+    return {text, re.sub(r"(?<=\d)\.(?=[eE][-+]?\d)", "", powers)}
 
 
 def doubt_names(message, symbol, written):
     """Whether a doubt names symbol as a word or quotes the written place (a
-    quoted piece of it holding a digit, or all of it)."""
+    quoted piece of it holding a digit, all of it, or more)."""
     word = re.compile(r"(?<![\w])" + re.escape(symbol) + r"(?![\w])")
-    whole = loose(written)
+    wholes = [w for w in loose(written) if w]
     for d in doubts(message):
         if word.search(d):
             return True
-        for piece in re.findall(r"'([^']+)'", d) + re.findall(r"'(.+)'", d):
-            piece = loose(piece)
-            if piece and piece in whole and (piece == whole or re.search(r"\d", piece)):
-                return True
+        for quoted in re.findall(r"'([^']+)'", d) + re.findall(r"'(.+)'", d):
+            # A quote of part of the place with a digit, of all of it, or of
+            # the place with what stands around it ('~= 8 h').
+            for piece in loose(quoted):
+                if piece and any(w in piece or piece in w and re.search(r"\d", piece) for w in wholes):
+                    return True
     return False
 
 
@@ -912,7 +923,9 @@ def classify_new(kind, symbol, r, models, expected, inputs_of, orig):
     if moved(r, model, symbol):
         return "moved"
     if v is None:
-        return "unplaced" if is_input else "other"
+        # An ambiguous or unrecognised question opens no form to fill.
+        open_form = r["outcome"] not in ("AMBIGUOUS", "UNRECOGNIZED_FORMAT", "CRASH")
+        return "unplaced" if is_input and open_form else "other"
     if kind == HOSTILE:
         return "prefill wrong"
     ok = is_expected(v, expected) or any(m["inputs"].get(symbol) is not None
