@@ -558,13 +558,13 @@ def places(q, key, pack_inputs):
         if not symbol:
             continue
         sign, n = m.group(1), m.group(2)
-        spec = pack_inputs.get(key, {}).get(symbol)
-        fraction = bool(spec and spec.get("kind") == "number" and spec.get("type") == "number"
+        info = pack_inputs.get(key, {}).get(symbol)
+        fraction = bool(info and info.get("kind") == "number" and info.get("type") == "number"
                         and not unit and not percent and not sign and "e" not in n.lower()
                         and 0 < Decimal(n) < 1)
         meaning = None
-        if spec:
-            text = re.sub(r"\s*\([^)]*\)", "", spec.get("meaning", "")).strip()
+        if info:
+            text = re.sub(r"\s*\([^)]*\)", "", info.get("meaning", "")).strip()
             if re.fullmatch(r"[A-Za-z][A-Za-z' -]*", text):
                 meaning = text
         yield Place(q, key, m.start(), end, sign, n, unit, symbol, percent, fraction, meaning)
