@@ -23,7 +23,7 @@ Three kinds of forms:
   alone, which reads as 0 and may solve: only counted;
 - forms that write the number of another, plain text: a sign apart or as
   another dash ("- 45", "‒""45", "minus 45", '"-45"'), a multiplier word
-  ("45 thousand"): a SOLVED reading is "as written" when its answer equals
+  ("45 thousand"), a power of ten ("45 x 10^3"): a SOLVED reading is "as written" when its answer equals
   the answer to the plain text ("-45", "45000"), and "other value" otherwise;
 - whole numbers written with a fraction the double loses
   ("45.0000000000000000001", "2.99999999999999999999"): where the number is
@@ -37,20 +37,96 @@ documented questions that write a percentage
 ("level = 95%"): the value read must be the number divided by 100, rounded
 once.
 
+A second table writes what may stand in a value's place ("name = ..."; the
+number with its unit is replaced, lists are left alone), one family a few
+forms:
+- bound-words: "less than 45", "more than", "greater than", "exceeding",
+  "over", "at most", "up to", "below", "under", "45 or more";
+- negations: "anything but 45", "45 is wrong", "45 ruled out", and the
+  pairing mark written "≠", "~=" or "-=";
+- words: "45 dozen" (540), "sqrt(45)";
+- approx: "about 45", "approximately 45", "~45", "roughly 45";
+- non-values: "unknown", "n/a", "null", and "zero" (0);
+- digit-groups: the number (times 1000 when under 1000) grouped by three
+  with a blank, U+00A0, U+2007, U+2009, U+202F, "'", U+2019, "," or "."
+  ("45 000" for 45000; "45.000" may also rightly read as 45);
+- dates ("12/15/2026", "2026-12-15"); times: "12 h 30 min" (12.5 h) for a
+  number in h, min, s or day;
+- fractions: "160/2" (80), "2 1/2" (2.5); mantissas: "0.045 × 10³"
+  (45), "4.5·10^3" (4500), "12.e2" (1200), "0.012 e3" (12);
+- percent-words: "95 percent", "95 per cent", "95 pct", "95 %", "950‰" on
+  the inputs documented as a percentage ("level = 95%") and on the
+  dimensionless inputs documented as a fraction ("level = 0.95", "s0 = 0.99");
+- free-words: the pairing written as free phrasing ("h = 1.75 m" as "a height
+  of 1.75 m", the input's meaning from the pack), then "less than", "more
+  than", "at least", "at most", "up to", "no more than", "not", "never",
+  "except", "other than", "about", "approximately" or "roughly" directly
+  before the number, or "or more", "or less", "at least", "at most" after it;
+  counted only where the free phrasing without the word places the number on
+  its input as the documented question does.
+Each form is hostile (the place holds no value to take: bounds, negations,
+non-values, dates, free-phrasing bounds), an approximation (may pre-fill the
+number written, never SOLVED at once) or writes a known number (all the
+others: "45 000", "4.5·10^3", "95 percent", "zero"), compared with the
+reading of the same question with that number written plainly. Per form:
+- "other value": SOLVED, where the name is an input of the capability read
+  (hostile, approximation), or with an answer that differs from the plain
+  form's (a known number);
+- "as written": SOLVED as the plain form is; "not an input": SOLVED with the
+  documented answer where the name is no input ("zz = less than 1");
+- "pre-filled": not SOLVED, and the name holds a value (hostile), a value
+  other than the number written (approximation) or than the plain form's
+  (a known number); or another input holds a value the model reading does
+  not (a number that stood in one name's place placed on another);
+- "unplaced": not SOLVED, the name without a value; "doubt silent": of those,
+  the ones whose doubts (the message's problems, less "it needs: ..." and the
+  count of unplaced values) neither name the input nor quote the written place
+  (a quoted piece of it with a digit, or all of it).
+Values are compared as numbers with their units (lists entry by entry).
+
+A third table is a neighbour fuzz: for each number of each question text
+(not the "1" of a "1/day" unit), --fuzz-per-number draws of a token from one
+of seven pools (the pack's English words and common function words, ASCII
+punctuation, Unicode punctuation, mathematical symbols, other symbols, spaces
+and format characters, numbers in digits or as numeral characters), put
+directly before or after the number (after its unit for half the numbers
+that have one), glued or after a blank (words and numbers always after a
+blank). Counted: readings whose value for the number's name is neither the
+documented question's value (or the number as written) nor absent, less those
+a neighbour may rightly give: "-45", ".45", "√45", "45%", "45‰", "45
+thousand", "45 dozen", "45½", "45²", "45 7" as 457, "45 kg" for a number
+written without unit (in a list, any value for a number or a sign put beside
+an entry). The draws are seeded (--seed), so a run is repeated exactly (with
+the same Python: the Unicode pools follow its character tables).
+
 Usage (CPython 3.8 or later, no packages):
     python3 tools/question_forms_sweep.py build/tools/jx-probe [more probes...]
 Each probe given (for instance a copy of the build before a change, and the
-build after it) reads the same variants; one table per probe is printed, one
-row per form: the number of variants, SOLVED readings, and the SOLVED
-readings by kind as above. --jobs N runs N probes at a time (default 4);
---pack FILE reads another pack; --examples K prints K wrong readings a form.
+build after it) reads the same variants; the tables are printed per probe,
+one row per form (per pool and side for the fuzz), each followed by totals.
+After the first probe, a line counts the documented questions and plain
+forms (the texts the variants are compared with) that the probe reads
+otherwise than the first one (outcome, capability, values or answer; and,
+apart, those with another message only), with --examples K of them.
+Options: --jobs N runs N probes at a time (default 4); --pack FILE reads
+another pack; --examples K prints K wrong readings a form (K of each kind
+for the second table); --families a,b runs only those families (all, old,
+new, or names as --help lists them); --fuzz-per-number K (default 16, 0 for
+none) and --seed S size and seed the fuzz. A probe that fails on a text is
+not fatal: that text counts with the outcome "CRASH" and the run says how
+many there were.
 """
 import argparse
 import json
+import math
+import random
 import re
 import subprocess
 import sys
+import time
+import unicodedata
 from concurrent.futures import ThreadPoolExecutor
+from decimal import Decimal
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -224,8 +300,11 @@ FORMS += [
     ("'thousand'", 51.2, "plain", *times_word("thousand", 3)),
     ("'million'", 51.2, "plain", *times_word("million", 6)),
     ("'billion'", 51.2, "plain", *times_word("billion", 9)),
-    ("times a power of ten (45 x 10^3)", 51.2, True, lambda s, n, u: s + n + " x 10^3" + U(u), None),
-    ("times a power of ten (45\u00B710^3)", 51.2, True, lambda s, n, u: s + n + "\u00B710^3" + U(u), None),
+    # A mantissa times a power of ten writes one number: 45 x 10^3 is 45000.
+    ("times a power of ten (45 x 10^3)", 51.2, "plain", lambda s, n, u: s + n + " x 10^3" + U(u),
+     lambda s, n, u: s + shifted(n, 3) + U(u)),
+    ("times a power of ten (45\u00B710^3)", 51.2, "plain", lambda s, n, u: s + n + "\u00B710^3" + U(u),
+     lambda s, n, u: s + shifted(n, 3) + U(u)),
     ("bound <45", 51.3, True, lambda s, n, u: "<" + s + n + U(u), None),
     ("bound < 45", 51.3, True, lambda s, n, u: "< " + s + n + U(u), None),
     ("bound >45", 51.3, True, lambda s, n, u: ">" + s + n + U(u), None),
@@ -242,21 +321,23 @@ FORMS += [
 
 
 def question_texts(pack):
-    seen, out = set(), []
+    """The pack's question texts, each once, and the capability each documents."""
+    seen, out, keys = set(), [], []
 
-    def add(q):
+    def add(q, key):
         if isinstance(q, str) and q not in seen:
             seen.add(q)
             out.append(q)
+            keys.append(key)
 
     for proc in pack["procedures"]:
         for q in proc.get("questions", []):
-            add(q)
+            add(q, proc["key"])
     for form in pack.get("forms", []):
-        add(form.get("q"))
+        add(form.get("q"), form.get("key"))
         for check in form.get("checks", []):
-            add(check.get("q"))
-    return out
+            add(check.get("q"), form.get("key"))
+    return out, keys
 
 
 # An input written as a percentage: "level = 95%".
@@ -320,17 +401,38 @@ def variants(q):
                 yield f, q[:m.start()] + new + q[end:], symbol, plain_text, bool(span)
 
 
+def compact(r):
+    """What the sweep keeps of an AskResult."""
+    a = r.get("answer")
+    values = a.get("values") if isinstance(a, dict) and "values" in a else a
+    out = {"outcome": r.get("outcome"), "capability": r.get("capability"),
+           "inputs": r.get("inputs") or {}, "akey": json.dumps(values, sort_keys=True)}
+    if r.get("outcome") != "SOLVED":
+        out["message"] = r.get("message") or ""
+    return out
+
+
 def read_all(probe, texts, jobs):
-    """The AskResult of each text, by one jx-probe per chunk."""
-    chunks = [texts[i::jobs] for i in range(jobs)]
+    """The (compacted) AskResult of each text, by one jx-probe per chunk. A
+    chunk whose probe fails is read again in halves, so that a text the probe
+    cannot read costs only itself: it is counted with the outcome "CRASH"."""
 
     def run(chunk):
         p = subprocess.run([probe, "ask"], input="\n".join(chunk) + "\n", capture_output=True,
-                           text=True, check=True)
-        lines = p.stdout.splitlines()
-        assert len(lines) == len(chunk), (probe, len(lines), len(chunk))
-        return [json.loads(line) for line in lines]
+                           text=True, encoding="utf-8", errors="replace")
+        # Split on newlines only: a result may hold U+2028 or U+0085.
+        lines = p.stdout.split("\n")
+        if lines and lines[-1] == "":
+            lines.pop()
+        if p.returncode == 0 and len(lines) == len(chunk):
+            return [compact(json.loads(line)) for line in lines]
+        if len(chunk) == 1:
+            return [{"outcome": "CRASH", "capability": None, "inputs": {}, "akey": "",
+                     "message": p.stderr[-300:]}]
+        half = len(chunk) // 2
+        return run(chunk[:half]) + run(chunk[half:])
 
+    chunks = [texts[i::jobs] for i in range(jobs)]
     results = [None] * len(texts)
     with ThreadPoolExecutor(jobs) as ex:
         for j, rs in enumerate(ex.map(run, chunks)):
@@ -340,111 +442,1030 @@ def read_all(probe, texts, jobs):
 
 
 def answer_key(r):
-    a = r.get("answer")
-    values = a.get("values") if isinstance(a, dict) and "values" in a else a
-    return json.dumps(values, sort_keys=True)
+    return r["akey"]
+
+
+# ---------------------------------------------------------------------------
+# The fourth round: what stands in a value's place ("name = less than 45",
+# "name = 45 000", "name = unknown"), the same words in free phrasing, and a
+# neighbour fuzz.
+#
+# Each form of this round has a kind:
+# - "hostile": the place holds no value the reader should take (a bound, a
+#   negation, a date, a non-value). A SOLVED reading is "other value" when the
+#   name is an input of the capability read (the bare number, another
+#   number, or an optional input's default stood in for the place), else "not
+#   an input" (unless the answer differs from the documented question's, when
+#   the number went elsewhere). A reading that is not SOLVED is "pre-filled
+#   with another value" when the name holds any value, or another input holds
+#   a value the documented question's reading does not;
+# - "approx": as "hostile", except that a pre-fill with the number written
+#   is allowed ("about 45" may pre-fill 45, never solve at once);
+# - "plain": the form writes a known number ("45 000" is 45000, "4.5·10^3" is
+#   4500, "95 percent" is 0.95, "12 h 30 min" is 12.5 h, "zero" is 0): it is
+#   compared with the reading of the same question with that number written
+#   plainly. A SOLVED reading is "as written" when its answer equals the plain
+#   reading's (which must be SOLVED too), else "other value"; one that is not
+#   SOLVED is "pre-filled with another value" when the name holds a value
+#   other than the plain reading's, or another input one the plain reading
+#   does not hold.
+# Where a reading that is not SOLVED leaves the name without a value, its
+# doubts (the message's problems, less "it needs: ..." and the count of
+# unplaced values) must name the input as a word or quote the written place
+# (a quoted piece of it holding a digit, or all of it): else it is counted
+# as "doubt silent".
+
+# The unit after a number, read whole: a blank, then a unit (or "1/day") up
+# to a blank, a comma, a semicolon or a closing bracket.
+UNIT_WHOLE = re.compile(r" ((?:1/)?[A-Za-z\u00B5\u03BC\u03A9\u00B0][^\s,;\]]*)")
+NOT_UNITS = {"and", "or", "with", "for", "in", "at", "of", "the", "to", "is", "a", "an", "from",
+             "by", "per", "if", "when", "what", "than"}
+
+
+def unit_after(q, at):
+    """(unit, end) of the unit written after position at, or (None, at). A
+    closing parenthesis belongs to the unit only when the unit opened one; a
+    sentence's final point or question mark is not part of it."""
+    m = UNIT_WHOLE.match(q, at)
+    if not m:
+        return None, at
+    u = m.group(1)
+    while u and (u[-1] in ".?!:" or (u[-1] == ")" and u.count("(") < u.count(")"))):
+        u = u[:-1]
+    if not u or u.lower() in NOT_UNITS:
+        return None, at
+    return u, at + 1 + len(u)
+
+
+class Place:
+    """A number written in a name's place: "name = 45 kg" (sign, number,
+    unit, the span of number and unit, and the name)."""
+
+    def __init__(self, q, key, start, end, sign, n, unit, symbol, percent, fraction, meaning):
+        self.q, self.key, self.start, self.end = q, key, start, end
+        self.sign, self.n, self.unit, self.symbol = sign, n, unit, symbol
+        self.percent, self.fraction, self.meaning = percent, fraction, meaning
+
+    @property
+    def U(self):
+        return " " + self.unit if self.unit else ""
+
+    @property
+    def num(self):
+        return self.sign + self.n
+
+    @property
+    def d(self):
+        return Decimal(self.sign + self.n)
+
+    def put(self, text):
+        return self.q[:self.start] + text + self.q[self.end:]
+
+    def mark(self, new):
+        """(the question with the "=" before the number written as new, the
+        place's text), or None after another pairing mark."""
+        m = re.search(r"=\s*$", self.q[:self.start])
+        if not m or self.percent:
+            return None
+        return (self.q[:m.start()] + new + self.q[m.start() + 1:],
+                new + self.q[m.start() + 1:self.end])
+
+
+def dec(d):
+    """A Decimal written in plain digits, without exponent or trailing zeros."""
+    d = d.normalize()
+    if d == 0:
+        return "0"
+    return format(d, "f")
+
+
+def pairing_prefix(q, at):
+    """The match of "name =" (or "name:") just before position at."""
+    return re.search(r"(\w+)\s*[=:]\s*$", q[:at])
+
+
+def places(q, key, pack_inputs):
+    """The numbers of q written in a name's place, outside lists (the "1" of
+    a "1/day" unit is part of the unit)."""
+    lists = list_spans(q)
+    covered = 0
+    for m in NUMBER.finditer(q):
+        if m.start() < covered or any(a < m.start() < b for a, b in lists):
+            continue
+        percent = q.startswith("%", m.end())
+        unit, end = (None, m.end() + 1) if percent else unit_after(q, m.end())
+        covered = end
+        symbol = slot_symbol(q, m.start())
+        if not symbol:
+            continue
+        sign, n = m.group(1), m.group(2)
+        info = pack_inputs.get(key, {}).get(symbol)
+        fraction = bool(info and info.get("kind") == "number" and info.get("type") == "number"
+                        and not unit and not percent and not sign and "e" not in n.lower()
+                        and 0 < Decimal(n) < 1)
+        meaning = None
+        if info:
+            text = re.sub(r"\s*\([^)]*\)", "", info.get("meaning", "")).strip()
+            if re.fullmatch(r"[A-Za-z][A-Za-z' -]*", text):
+                meaning = text
+        yield Place(q, key, m.start(), end, sign, n, unit, symbol, percent, fraction, meaning)
+
+
+def plain_number(p):
+    """Whether p's number is written in plain digits (no exponent) and is not
+    a percentage."""
+    return "e" not in p.n.lower() and not p.percent
+
+
+def before(word):
+    return lambda p: word + " " + p.num + p.U if not p.percent else None
+
+
+def after(words):
+    return lambda p: p.num + p.U + " " + words if not p.percent else None
+
+
+def grouped(sep):
+    """The number (or, under 1000, the number times 1000) with its digits
+    grouped by three with sep; None where the form does not apply."""
+
+    def rewrite(p):
+        if not plain_number(p):
+            return None
+        d = abs(p.d)
+        if d < 1000:
+            d = d.scaleb(3)
+        if d < 1000:
+            return None
+        text = dec(d)
+        whole, _, frac = text.partition(".")
+        if frac and sep in ",.":
+            return None
+        groups = []
+        while len(whole) > 3:
+            groups.insert(0, whole[-3:])
+            whole = whole[:-3]
+        groups.insert(0, whole)
+        return p.sign + sep.join(groups) + ("." + frac if frac else "") + p.U
+
+    def plain(p):
+        d = abs(p.d)
+        return p.sign + dec(d if d >= 1000 else d.scaleb(3)) + p.U
+
+    def decimal(p):
+        # A point between digits is the reader's decimal point: "45.000" may
+        # rightly read as 45.
+        text = rewrite(p)
+        return [p.sign + dec(Decimal(text[len(p.sign):len(text) - len(p.U)])) + p.U]
+
+    return (rewrite, plain, decimal) if sep == "." else (rewrite, plain)
+
+
+# A time written as two numbers and two units: "12 h 30 min" is 12.5 h.
+TIME_TAILS = {"h": " 30 min", "min": " 30 s", "s": " 500 ms", "day": " 12 h", "d": " 12 h"}
+
+
+def time_run(p):
+    if p.sign or p.unit not in TIME_TAILS or not plain_number(p):
+        return None
+    return p.n + " " + p.unit + TIME_TAILS[p.unit]
+
+
+def percent_forms(word, scale, on_fraction):
+    """A percentage written with word ("95 percent", "950‰") on an input
+    documented as a percentage (on_fraction False) or as a dimensionless
+    fraction ("0.95", on_fraction True): the plain form is the question as
+    documented."""
+
+    def rewrite(p):
+        if on_fraction and p.fraction:
+            return dec(p.d.scaleb(2) * scale) + word
+        if not on_fraction and p.percent and not p.sign:
+            return dec(p.d * scale) + word
+        return None
+
+    return rewrite
+
+
+def sqrt_text(p):
+    return repr(math.sqrt(float(p.n))) + p.U
+
+
+HOSTILE, APPROX, PLAIN = "hostile", "approx", "plain"
+BOUND_WORDS = ["less than", "more than", "greater than", "exceeding", "over", "at most", "up to",
+               "below", "under"]
+
+# Each form: (family, name, kind, rewrite, plain[, also]). rewrite(place)
+# gives the new text of the place (number and unit) or a whole question (for
+# a form that changes the pairing mark), or None where the form does not
+# apply; plain(place), for the kind "plain", gives the place written plainly,
+# and also(place) the other plain places the form may rightly mean.
+NEW_FORMS = (
+    [("bound-words", f"'{w} 45'", HOSTILE, before(w), None) for w in BOUND_WORDS]
+    + [("bound-words", "'45 or more'", HOSTILE, after("or more"), None)]
+    + [
+        ("negations", "'anything but 45'", HOSTILE, before("anything but"), None),
+        ("negations", "'45 is wrong'", HOSTILE, after("is wrong"), None),
+        ("negations", "'45 ruled out'", HOSTILE, after("ruled out"), None),
+        ("negations", "'d \u2260 45'", HOSTILE, lambda p: p.mark("\u2260"), None),
+        ("negations", "'d ~= 45'", HOSTILE, lambda p: p.mark("~="), None),
+        ("negations", "'d -= 45'", HOSTILE, lambda p: p.mark("-="), None),
+        ("words", "'45 dozen' (12 x 45)", PLAIN,
+         lambda p: p.num + " dozen" + p.U if plain_number(p) else None,
+         lambda p: dec(p.d * 12) + p.U),
+        ("words", "'sqrt(45)'", PLAIN,
+         lambda p: "sqrt(" + p.n + ")" + p.U if plain_number(p) and not p.sign else None, sqrt_text),
+    ]
+    + [("approx", f"'{w}45'", APPROX, lambda p, w=w: w + p.num + p.U if not p.percent else None, None)
+       for w in ["about ", "approximately ", "~", "roughly "]]
+    + [("non-values", f"'d = {w}'", HOSTILE, lambda p, w=w: w, None) for w in ["unknown", "n/a", "null"]]
+    + [("non-values", "'d = zero' (0)", PLAIN, lambda p: "zero" + p.U if not p.percent else None,
+        lambda p: "0" + p.U)]
+    + [("digit-groups", f"45000 as '45{s}000' ({name})", PLAIN, *grouped(s))
+       for s, name in [(" ", "blank"), ("\u00A0", "U+00A0"), ("\u2007", "U+2007"),
+                       ("\u2009", "U+2009"), ("\u202F", "U+202F"), ("'", "apostrophe"),
+                       ("\u2019", "U+2019"), (",", "comma"), (".", "point")]]
+    + [("dates", f"'{w}'", HOSTILE, lambda p, w=w: w, None) for w in ["12/15/2026", "2026-12-15"]]
+    + [("times", "'12 h 30 min' (12.5 h)", PLAIN, time_run,
+        lambda p: dec(p.d + Decimal("0.5")) + " " + p.unit)]
+    + [
+        ("fractions", "'160/2' (80)", PLAIN, lambda p: p.num + "/2" + p.U if plain_number(p) else None,
+         lambda p: dec(p.d / 2) + p.U),
+        ("fractions", "'2 1/2' (2.5)", PLAIN,
+         lambda p: p.num + " 1/2" + p.U if p.n.isdigit() else None,
+         lambda p: dec(p.d + (Decimal("-0.5") if p.sign else Decimal("0.5"))) + p.U),
+        ("mantissas", "'0.045 \u00D7 10\u00B3' (45)", PLAIN,
+         lambda p: dec(p.d.scaleb(-3)) + " \u00D7 10\u00B3" + p.U if plain_number(p) else None,
+         lambda p: p.num + p.U),
+        ("mantissas", "'4.5\u00B710^3' (4500)", PLAIN,
+         lambda p: dec(p.d.scaleb(-3)) + "\u00B710^3" + p.U if plain_number(p) else None,
+         lambda p: p.num + p.U),
+        ("mantissas", "'12.e2' (1200)", PLAIN,
+         lambda p: p.num + ".e2" + p.U if p.n.isdigit() else None,
+         lambda p: dec(p.d.scaleb(2)) + p.U),
+        ("mantissas", "'0.012 e3' (12)", PLAIN,
+         lambda p: dec(p.d.scaleb(-3)) + " e3" + p.U if plain_number(p) else None,
+         lambda p: p.num + p.U),
+    ]
+    + [("percent-words", f"'{label}' on a {'fraction' if frac else 'percentage'}", PLAIN,
+        percent_forms(word, scale, frac), lambda p: p.num + ("%" if p.percent else "") + p.U)
+       for frac in (False, True)
+       for word, scale, label in [(" percent", 1, "95 percent"), (" per cent", 1, "95 per cent"),
+                                  (" pct", 1, "95 pct"), (" %", 1, "95 %"), ("\u2030", 10, "950\u2030")]]
+)
+
+# Free phrasing: "name = 45 kg" written "a <input's meaning> of 45 kg", then
+# a bound, negation or approximation word directly before or after the number.
+FREE_BEFORE = ["less than", "more than", "at least", "at most", "up to", "no more than", "not",
+               "never", "except", "other than", "about", "approximately", "roughly"]
+FREE_AFTER = ["or more", "or less", "at least", "at most"]
+APPROX_WORDS = {"about", "approximately", "roughly"}
+FREE_FORMS = ([("free-words", f"'{w} 45' (free)", APPROX if w in APPROX_WORDS else HOSTILE, ("b", w))
+               for w in FREE_BEFORE]
+              + [("free-words", f"'45 {w}' (free)", HOSTILE, ("a", w)) for w in FREE_AFTER])
+
+OLD_FAMILIES = {0: "earlier", 1: "digits", 2: "superscripts", 3: "letters", 4: "unit-tails",
+                5: "percent-sign", 6: "ordinals", 7: "tiny", 51.1: "signs", 51.2: "multipliers",
+                51.3: "bound-signs", 51.4: "whole"}
+NEW_FAMILIES = list(dict.fromkeys(f[0] for f in NEW_FORMS + FREE_FORMS))
+ALL_FAMILIES = list(OLD_FAMILIES.values()) + NEW_FAMILIES + ["fuzz"]
+
+
+def new_variants(q, key, pack_inputs):
+    """(form index, variant text, name, model texts, written place, expected
+    values) for each number in a name's place of q and each form of NEW_FORMS
+    and FREE_FORMS (indices after len(NEW_FORMS)). The model texts are the
+    plain forms' (for the kind "plain"; the free phrasing's plain form), else
+    q itself; the expected values are the (value, unit) the name may rightly
+    hold: those the plain forms write, or the number written for an
+    approximation."""
+    for p in places(q, key, pack_inputs):
+        for f, (family, name, kind, rewrite, plain, *also) in enumerate(NEW_FORMS):
+            new = rewrite(p)
+            if not new:
+                continue
+            # A form that changes the pairing mark gives the whole question.
+            text, written = new if isinstance(new, tuple) else (p.put(new), new)
+            if kind == PLAIN:
+                meant = [plain(p)] + (also[0](p) if also else [])
+                models = [p.put(m) for m in meant]
+                expected = [x for x in map(place_value, meant) if x]
+            else:
+                models = [q]
+                expected = [place_value(p.q[p.start:p.end])] if kind == APPROX else []
+            yield f, text, p.symbol, models, written, expected
+        pre = pairing_prefix(q, p.start)
+        if not p.meaning or not pre or p.percent:
+            continue
+        head = q[:pre.start()] + "a " + p.meaning + " of "
+        free_plain = head + q[p.start:]
+        for k, (family, name, kind, (side, w)) in enumerate(FREE_FORMS):
+            if side == "b":
+                written = w + " " + q[p.start:p.end]
+                text = head + written + q[p.end:]
+            else:
+                written = q[p.start:p.end] + " " + w
+                text = head + written + q[p.end:]
+            expected = [place_value(q[p.start:p.end])] if kind == APPROX else []
+            yield len(NEW_FORMS) + k, text, p.symbol, [free_plain], written, expected
+
+
+PLACE_VALUE = re.compile(r"(-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?)(%?)(?: (.+))?")
+
+
+def place_value(text):
+    """(value, unit) of a plain place ("45 kg", "95%", "0.95"), or None."""
+    m = PLACE_VALUE.fullmatch(text)
+    if not m:
+        return None
+    return float(m.group(1)) / (100 if m.group(2) else 1), m.group(3) or ""
+
+
+# Digit groups inside a value text the reader may keep as written.
+GROUP_MARK = re.compile(r"(?<=\d)[ \u00A0\u2007\u2009\u202F'\u2019,](?=\d{3}(?!\d))")
+
+
+def as_number(v):
+    """(value, unit) of an input's value (a number or "45 kg"), or None."""
+    if isinstance(v, bool):
+        return None
+    if isinstance(v, (int, float)):
+        return float(v), ""
+    if isinstance(v, str):
+        head, _, unit = GROUP_MARK.sub("", v.strip()).partition(" ")
+        try:
+            return float(head), unit.strip()
+        except ValueError:
+            return None
+    return None
+
+
+def as_list(v):
+    """A list input's value: the form reading keeps it as its text ("[1, 2]",
+    or a table's rows "1, 2; 3, 4"), blanks and format characters as
+    written."""
+    if isinstance(v, str) and v.startswith("["):
+        v = "".join(c for c in v if not c.isspace() and unicodedata.category(c) not in ("Zs", "Cf"))
+        try:
+            return json.loads(v)
+        except ValueError:
+            return v
+    if isinstance(v, str) and re.fullmatch(r"[-+\d.eE]+(?:\s*[,;]\s*[-+\d.eE]+)+", v):
+        try:
+            rows = [[float(x) for x in row.split(",")] for row in v.split(";")]
+        except ValueError:
+            return v
+        return rows if ";" in v else rows[0]
+    return v
+
+
+def close(a, b):
+    return a == b or abs(a - b) <= 1e-12 * max(abs(a), abs(b))
+
+
+def same_value(a, b):
+    if a is None or b is None:
+        return a is None and b is None
+    a, b = as_list(a), as_list(b)
+    if isinstance(a, list) and isinstance(b, list):
+        return len(a) == len(b) and all(same_value(x, y) for x, y in zip(a, b))
+    na, nb = as_number(a), as_number(b)
+    if na and nb:
+        return na[1] == nb[1] and close(na[0], nb[0])
+    return json.dumps(a, sort_keys=True) == json.dumps(b, sort_keys=True)
+
+
+def is_expected(v, expected):
+    n = as_number(v)
+    return bool(n) and any(n[1] == u and close(n[0], x) for x, u in expected)
+
+
+def moved(r, model, symbol):
+    """Whether another input than symbol holds a value the model reading
+    (of the same capability) does not."""
+    if r["capability"] != model["capability"]:
+        return False
+    mi = model["inputs"]
+    return any(x != symbol and not same_value(v, mi.get(x)) for x, v in r["inputs"].items())
+
+
+def doubts(message):
+    """The doubts of a reading that is not SOLVED: its problems less "it
+    needs: ..." and the count of values not placed."""
+    m = re.search(r"could not be read completely \((.*)\)\. Check the inputs", message, re.S)
+    items = m.group(1).split("; ") if m else [message]
+    return [d for d in items
+            if not d.startswith("it needs: ") and not re.fullmatch(r"\d+ stated value\(s\) could not be placed", d)]
+
+
+SAME_MARKS = str.maketrans({"\u00B7": "*", "\u00D7": "*", "\u22C5": "*", "\u2219": "*",
+                            "\u2212": "-", "\u2012": "-", "\u2013": "-", "\u2019": "'"})
+SUPERSCRIPTS = str.maketrans("\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079\u207B\u207A",
+                             "0123456789-+")
+
+
+def loose(text):
+    """The ways a doubt may quote text as the reader normalised it: without
+    blanks or format characters, multiplication dots and dashes as ASCII,
+    compatibility forms folded, superscripts as powers; and also with a
+    mantissa times a power of ten and "12.e2" as e-notation ("0.429 \u00D7
+    10\u00B3" as '0.429e3')."""
+    text = re.sub("[\u2070\u00B9\u00B2\u00B3\u2074-\u2079\u207A\u207B]+",
+                  lambda m: "^" + m.group(0).translate(SUPERSCRIPTS), text.translate(SAME_MARKS))
+    text = unicodedata.normalize("NFKC", text)
+    text = "".join(c for c in text if not c.isspace() and unicodedata.category(c) not in ("Zs", "Cf"))
+    powers = re.sub(r"(?<=\d)[*xX]10\^?([-+]?\d+)", r"e\1", text)
+    return {text, re.sub(r"(?<=\d)\.(?=[eE][-+]?\d)", "", powers)}
+
+
+def doubt_names(message, symbol, written):
+    """Whether a doubt names symbol as a word or quotes the written place (a
+    quoted piece of it holding a digit, all of it, or more)."""
+    word = re.compile(r"(?<![\w])" + re.escape(symbol) + r"(?![\w])")
+    wholes = [w for w in loose(written) if w]
+    for d in doubts(message):
+        if word.search(d):
+            return True
+        for quoted in re.findall(r"'([^']+)'", d) + re.findall(r"'(.+)'", d):
+            # A quote of part of the place with a digit, of all of it, or of
+            # the place with what stands around it ('~= 8 h').
+            for piece in loose(quoted):
+                if piece and any(w in piece or piece in w and re.search(r"\d", piece) for w in wholes):
+                    return True
+    return False
+
+
+def classify_new(kind, symbol, r, models, expected, inputs_of, orig):
+    """One of "solved wrong", "as written", "not an input", "prefill wrong",
+    "moved" (not SOLVED, another input holds a value the model reading does
+    not), "unplaced", "kept" (not SOLVED, an allowed value kept) or "other".
+    A model reading that names no capability (a documented question the
+    package refuses) gives no answer to compare: its expected values do."""
+    model = models[0]
+    is_input = symbol in inputs_of.get(r["capability"], ())
+    v = r["inputs"].get(symbol)
+    if r["outcome"] == "SOLVED":
+        if kind == PLAIN:
+            ok = any(m["outcome"] == "SOLVED" and answer_key(m) == answer_key(r) for m in models)
+            if not ok and all(m["capability"] is None for m in models):
+                ok = v is not None and is_expected(v, expected)
+            if not ok and not is_input and v is None:
+                # "zz = zero": nothing placed, the documented answer (or a
+                # documented question the package refuses).
+                if orig["capability"] is None or (orig["outcome"] == "SOLVED"
+                                                  and answer_key(orig) == answer_key(r)):
+                    return "not an input"
+            return "as written" if ok else "solved wrong"
+        if is_input:
+            return "solved wrong"
+        ok = model["capability"] is None or (model["outcome"] == "SOLVED"
+                                             and answer_key(model) == answer_key(r))
+        return "not an input" if ok else "solved wrong"
+    if moved(r, model, symbol):
+        return "moved"
+    if v is None:
+        # An ambiguous or unrecognised question opens no form to fill.
+        open_form = r["outcome"] not in ("AMBIGUOUS", "UNRECOGNIZED_FORMAT", "CRASH")
+        return "unplaced" if is_input and open_form else "other"
+    if kind == HOSTILE:
+        return "prefill wrong"
+    ok = is_expected(v, expected) or any(m["inputs"].get(symbol) is not None
+                                         and same_value(v, m["inputs"].get(symbol)) for m in models)
+    return "kept" if ok else "prefill wrong"
+
+
+# ---------------------------------------------------------------------------
+# The neighbour fuzz: a word, a punctuation mark, a symbol, a space or format
+# character, or a number put directly before or after a number of a
+# documented question (glued, or after one blank); the reading's value for
+# the number's name is compared with the documented question's. Counted:
+# readings whose value is neither that value nor absent, less the readings a
+# neighbour may rightly give ("-45", "45%", "45 thousand", "45½", "45 7" read
+# as 457, "45 kg" for an input written without unit).
+
+FUNCTION_WORDS = """a an the and or not no never except but than less more least most up to over
+under below above about approximately roughly around nearly almost exactly only just at least per
+cent percent pct percentage permille of in on by for from with without zero one two three ten
+hundred thousand million billion trillion dozen half quarter third twice double times plus minus
+negative positive point e E x X k K M is was be wrong ruled out unknown null none nan inf infinity
+n/a tbd approx ca circa maybe perhaps possibly if else then each every all some any between and
+to till until since after before instead rather than other otherwise""".split()
+MINUS_SIGNS = set("-\u2010\u2011\u2012\u2013\u2014\u2015\u2212\uFE58\uFE63\uFF0D\u2796\u02D7"
+                  "\u207B\u208B")
+PERCENT_SIGNS = {"%": 2, "\uFF05": 2, "\uFE6A": 2, "\u066A": 2, "percent": 2, "pct": 2,
+                 "percentage": 2, "\u2030": 3, "permille": 3, "\u2031": 4}
+MULTIPLIERS = {"hundred": 2, "thousand": 3, "million": 6, "billion": 9, "trillion": 12}
+FUZZ_POOLS = ["word", "ASCII punctuation", "Unicode punctuation", "math symbol", "other symbol",
+              "space or format", "number"]
+
+
+def fuzz_vocabulary(pack):
+    """The tokens of each pool: the pack's own English words and common
+    function words; ASCII punctuation; Unicode punctuation, mathematical
+    symbols and other symbols (the basic and supplementary multilingual
+    planes); spaces and format characters; numeral characters (numbers in
+    digits are drawn as needed)."""
+    words = set(FUNCTION_WORDS)
+
+    def walk(x):
+        if isinstance(x, str):
+            words.update(re.findall(r"[A-Za-z][A-Za-z'-]*[A-Za-z]|[A-Za-z]", x))
+        elif isinstance(x, dict):
+            for v in x.values():
+                walk(v)
+        elif isinstance(x, list):
+            for v in x:
+                walk(v)
+
+    walk([[p.get("name"), [i.get("meaning") for i in p["inputs"]], p.get("assumptions"),
+           p.get("keywords"), p.get("outputs")] for p in pack["procedures"]])
+    walk(pack.get("terms"))
+    walk(list(pack.get("labels", {}).keys()))
+    pools = {name: [] for name in FUZZ_POOLS}
+    pools["word"] = sorted(words)
+    pools["ASCII punctuation"] = list("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~")
+    for cp in range(0xA0, 0x20000):
+        c = chr(cp)
+        cat = unicodedata.category(c)
+        if cat[0] == "P":
+            pools["Unicode punctuation"].append(c)
+        elif cat == "Sm":
+            pools["math symbol"].append(c)
+        elif cat in ("Sc", "Sk", "So"):
+            pools["other symbol"].append(c)
+        elif cat in ("Zs", "Cf"):
+            pools["space or format"].append(c)
+        elif cat in ("No", "Nd", "Nl"):
+            pools["number"].append(c)
+    return pools
+
+
+def draw_number(rng):
+    k = rng.randrange(4)
+    if k == 0:
+        return str(rng.randrange(10))
+    if k == 1:
+        return str(rng.randrange(10, 100000))
+    if k == 2:
+        return f"{rng.randrange(1000)}.{rng.randrange(1, 1000)}"
+    return str(rng.choice(["0", "1", "2", "10", "100", "1000", "0.5", "-1", "1e3", "3.14"]))
+
+
+def fuzz_numbers(q):
+    """(start, end, sign, number, unit, name, in a list, before "%") of each number of q
+    with the name of its place; the "1" of a "1/day" unit is part of the
+    unit."""
+    lists = list_spans(q)
+    covered = 0
+    for m in NUMBER.finditer(q):
+        if m.start() < covered:
+            continue
+        span = next(((a, b) for a, b in lists if a < m.start() < b), None)
+        if span:
+            symbol, unit, end, percent = slot_symbol(q, span[0]), None, m.end(), False
+        else:
+            percent = q.startswith("%", m.end())
+            unit, end = (None, m.end() + 1) if percent else unit_after(q, m.end())
+            covered = end
+            symbol = slot_symbol(q, m.start())
+        if symbol:
+            yield m.start(), end, m.group(1), m.group(2), unit, symbol, bool(span), percent
+
+
+def parse_decimal(text):
+    try:
+        return Decimal(text)
+    except ArithmeticError:
+        return None
+
+
+def fuzz_alternates(token, side, glued, sign, n, unit):
+    """The values (Decimal, unit or None for the plain value's unit) a
+    neighbour may rightly make of the number; None when any value may be
+    right (a number or a sign put beside a list's entry)."""
+    try:
+        x = Decimal(sign + n)
+    except Exception:
+        return []
+    t = token.strip()
+    alts = []
+    if side == "b":
+        if t in MINUS_SIGNS or t.lower() in ("minus", "negative"):
+            alts.append((-x, None))
+        if t == "." and glued and "." not in n and not sign:
+            alts.append((Decimal("." + n), None))  # ".10" is 0.10, ".5e-9" 5e-10
+        if t in ("\u221A",) and x >= 0:
+            alts.append((x.sqrt(), None))
+        if re.fullmatch(r"-?\d+(\.\d+)?", t) and not glued and not sign:
+            # "-1 200" as -1200: the neighbour and the number read as one
+            # number, their digits joined.
+            joined = parse_decimal(t + n)
+            if joined is not None:
+                alts.append((joined, None))
+    else:
+        if t.lower() in PERCENT_SIGNS:
+            alts.append((x.scaleb(-PERCENT_SIGNS[t.lower()]), None))
+        if t.lower() in MULTIPLIERS:
+            alts.append((x.scaleb(MULTIPLIERS[t.lower()]), None))
+        if t.lower() == "dozen":
+            alts.append((x * 12, None))
+        if len(t) == 1 and unicodedata.category(t) == "No":
+            v = unicodedata.numeric(t, None)
+            if v is not None and v != int(v):
+                alts.append((x + (Decimal(v) if not sign else -Decimal(v)), None))
+            if unicodedata.digit(t, None) is not None and t not in "0123456789" and x:
+                alts.append((x ** unicodedata.digit(t), None))
+        if not glued and re.fullmatch(r"\d+(\.\d+)?", t):
+            joined = parse_decimal(sign + n + t)
+            if joined is not None:
+                alts.append((joined, None))
+        if len(t) == 1 and unicodedata.category(t) == "Nd" and not glued and "." not in n:
+            alts.append((Decimal(sign + n + str(unicodedata.digit(t))), None))
+    if not unit and t and not t[0].isdigit():
+        alts.append((x, t))  # the neighbour read as the number's unit
+    return alts
+
+
+def fuzz_variants(q, pools, per_number, rng):
+    """(pool index, side, variant, name, (alternates, value as written), in
+    a list) for each number of q, per_number times."""
+    for start, end, sign, n, unit, symbol, in_list, percent in fuzz_numbers(q):
+        for _ in range(per_number):
+            pool = rng.randrange(len(FUZZ_POOLS))
+            name = FUZZ_POOLS[pool]
+            token = draw_number(rng) if name == "number" and rng.random() < 0.5 else rng.choice(pools[name])
+            side = rng.choice("ba")
+            glued = name not in ("word", "number") and rng.random() < 0.5
+            if name == "number" and not token[0].isdigit():
+                glued = False
+            gap = "" if glued else " "
+            num_end = start + len(sign) + len(n)
+            if side == "b":
+                text = q[:start] + token + gap + q[start:]
+            elif end > num_end and rng.random() < 0.5:
+                text = q[:end] + gap + token + q[end:]
+            else:
+                text = q[:num_end] + gap + token + q[num_end:]
+            if "\n" in text or "\r" in text:
+                continue
+            alts = fuzz_alternates(token, side, glued, sign, n, unit)
+            if percent:
+                alts = [(a.scaleb(-2), None) for a, u in alts if u is None]
+            if in_list and (alts or name == "number"):
+                alts = None
+            written = None if in_list else place_value(sign + n + ("%" if percent else "")
+                                                       + (" " + unit if unit else ""))
+            yield pool, side, text, symbol, (alts, written), in_list
+
+
+def fuzz_class(r, model, symbol, alts):
+    """"absent", "plain", "rightly other" or "other value". The number as
+    written counts as the plain value too (a documented question the package
+    refuses has no reading to compare with)."""
+    alts, written = alts
+    v = r["inputs"].get(symbol)
+    if v is None:
+        return "absent"
+    mv = model["inputs"].get(symbol)
+    if same_value(v, mv) or (written and is_expected(v, [written])):
+        return "plain"
+    if alts is None:
+        return "rightly other"
+    nv, nm = as_number(v), as_number(mv)
+    if nv:
+        for a, u in alts:
+            unit = u if u is not None else (nm[1] if nm else written[1] if written else "")
+            if nv[1] == unit and close(nv[0], float(a)):
+                return "rightly other"
+    return "other value"
 
 
 def main():
-    ap = argparse.ArgumentParser()
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                 formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("probes", nargs="+")
     ap.add_argument("--pack", default=str(DEFAULT_PACK))
     ap.add_argument("--jobs", type=int, default=4)
-    ap.add_argument("--examples", type=int, default=0)
+    ap.add_argument("--examples", type=int, default=0,
+                    help="print K wrong readings a form")
+    ap.add_argument("--families", default="all",
+                    help="comma-separated families to run (all, old, new, or any of: "
+                         + ", ".join(ALL_FAMILIES) + ")")
+    ap.add_argument("--fuzz-per-number", type=int, default=16,
+                    help="neighbours drawn per number by the fuzz (default 16)")
+    ap.add_argument("--seed", type=int, default=56, help="the fuzz's seed (default 56)")
     args = ap.parse_args()
+
+    chosen = set()
+    for name in filter(None, (s.strip() for s in args.families.split(","))):
+        if name == "all":
+            chosen.update(ALL_FAMILIES)
+        elif name == "old":
+            chosen.update(OLD_FAMILIES.values())
+        elif name == "new":
+            chosen.update(NEW_FAMILIES)
+        elif name in ALL_FAMILIES:
+            chosen.add(name)
+        else:
+            ap.error(f"unknown family {name!r}; families: all, old, new, " + ", ".join(ALL_FAMILIES))
 
     pack = json.loads(Path(args.pack).read_text(encoding="utf-8"))
     inputs_of = {p["key"]: {i["symbol"] for i in p["inputs"]} for p in pack["procedures"]}
+    pack_inputs = {p["key"]: {i["symbol"]: i for i in p["inputs"]} for p in pack["procedures"]}
     whole_inputs = {p["key"]: {i["symbol"] for i in p["inputs"] if i.get("type") == "integer"}
                     for p in pack["procedures"]}
-    questions = question_texts(pack)
+    questions, keys = question_texts(pack)
+
     rows = []  # (form index, question index, variant, slot symbol, plain text, in a list)
     for qi, q in enumerate(questions):
         for f, v, symbol, plain, in_list in variants(q):
-            if "\n" not in v:
+            if "\n" not in v and OLD_FAMILIES[FORMS[f][1]] in chosen:
                 rows.append((f, qi, v, symbol, plain, in_list))
-    plains = sorted({row[4] for row in rows if row[4]})
-    print(f"{len(questions)} question texts, {len(rows)} variants, {len(plains)} plain texts", flush=True)
+    # (form index, question index, variant, name, model texts, written
+    # place, expected values)
+    new_rows = []
+    all_new = NEW_FORMS + FREE_FORMS
+    for qi, q in enumerate(questions):
+        for row in new_variants(q, keys[qi], pack_inputs):
+            if "\n" not in row[1] and all_new[row[0]][0] in chosen:
+                new_rows.append((row[0], qi) + row[1:])
+    fuzz_rows = []  # (pool, side, question index, variant, name, alternates)
+    if "fuzz" in chosen and args.fuzz_per_number > 0:
+        pools = fuzz_vocabulary(pack)
+        rng = random.Random(args.seed)
+        for qi, q in enumerate(questions):
+            for pool, side, v, symbol, alts, _ in fuzz_variants(q, pools, args.fuzz_per_number, rng):
+                fuzz_rows.append((pool, side, qi, v, symbol, alts))
 
+    texts = list(dict.fromkeys(questions + [r[2] for r in rows] + [r[4] for r in rows if r[4]]
+                               + [r[2] for r in new_rows] + [m for r in new_rows for m in r[4]]
+                               + [r[3] for r in fuzz_rows]))
+    print(f"{len(questions)} question texts, {len(rows)} variants of the earlier forms, "
+          f"{len(new_rows)} of the fourth round, {len(fuzz_rows)} of the neighbour fuzz "
+          f"({args.fuzz_per_number} a number, seed {args.seed}); {len(texts)} texts to read",
+          flush=True)
+
+    # The documented questions and the plain forms the variants are compared
+    # with: each probe after the first must read them as the first does.
+    plain_texts = list(dict.fromkeys(questions + [r[4] for r in rows if r[4]]
+                                     + [m for r in new_rows for m in r[4]]))
+    first = None
     for probe in args.probes:
-        originals = read_all(probe, questions, args.jobs)
-        results = read_all(probe, [row[2] for row in rows], args.jobs)
-        plain_reading = dict(zip(plains, read_all(probe, plains, args.jobs)))
-        # variants, SOLVED, with another value, as written, not an input,
-        # and (not SOLVED) pre-filled with the bare number
-        counts = [[0, 0, 0, 0, 0, 0] for _ in FORMS]
-        examples = [[] for _ in FORMS]
-        for (f, qi, v, symbol, plain, in_list), r in zip(rows, results):
-            c = counts[f]
-            c[0] += 1
-            if r.get("outcome") != "SOLVED":
-                # A form that writes another value than the plain question
-                # (a bound, a power, a sign, a multiplier) must not leave
-                # the plain question's value in the form: "V = - 65 mV" once
-                # pre-filled V = 65 mV.
-                kind = FORMS[f][2]
-                changes = kind is True or (kind == "plain" and plain != questions[qi])
-                if changes and symbol and not in_list:
-                    placed = (r.get("inputs") or {}).get(symbol)
-                    bare = (originals[qi].get("inputs") or {}).get(symbol)
-                    # Compared as JSON texts: -0.0 is not the bare 0.
-                    if placed is not None and json.dumps(placed) == json.dumps(bare):
-                        c[5] += 1
-                        if len(examples[f]) < args.examples:
-                            examples[f].append((v, json.dumps(r.get("inputs"), ensure_ascii=False)))
-                continue
-            c[1] += 1
-            hostile = FORMS[f][2]
-            if hostile is None:
-                continue
-            orig = originals[qi]
-            if hostile == "whole":
-                cap = orig.get("capability") or r.get("capability")
-                if not ((symbol in COUNT_LISTS) if in_list else symbol in whole_inputs.get(cap, ())):
-                    # Any other input reads the literal as its nearest double
-                    # or, in a list, the double next to it on the literal's
-                    # side (so 6.0000000000000000001 stays after 6): both as
-                    # written, though ties and so answers may differ.
-                    c[3] += 1
-                    continue
-                hostile = True
-            if hostile is True:
-                # "zz = x1": the form stood for no input of the capability
-                # and nothing was placed from it.
-                wrong = not (symbol and symbol not in inputs_of.get(r.get("capability"), ()))
-                c[2 if wrong else 4] += 1
-            else:
-                model = plain_reading[plain] if hostile == "plain" else orig
-                wrong = not (model.get("outcome") == "SOLVED" and answer_key(model) == answer_key(r))
-                c[2 if wrong else 3] += 1
-            if wrong and len(examples[f]) < args.examples:
-                examples[f].append((v, json.dumps(r.get("inputs"), ensure_ascii=False)))
-        print(f"\n{probe}")
-        print(f"{'item':>4}  {'form':<40} {'variants':>9} {'SOLVED':>8} {'other value':>12} "
-              f"{'as written':>11} {'not an input':>13} {'bare prefill':>13}")
-        for f, ((name, item, hostile, *_), c) in enumerate(zip(FORMS, counts)):
-            cols = [f"{x:>12}" for x in c[2:5]] if hostile is not None else [f"{'-':>12}"] * 3
-            print(f"{item:>4}  {name:<40} {c[0]:>9} {c[1]:>8} {cols[0]} {cols[1]:>11} {cols[2]:>13} "
-                  f"{c[5]:>13}")
-            for v, inputs in examples[f]:
-                print(f"        {v}\n          -> {inputs}")
-        wrong = sum(c[2] for (_, _, h, *_), c in zip(FORMS, counts) if h is not None)
-        print(f"SOLVED with a value the question did not write: {wrong}")
-        print(f"not SOLVED, with the plain question's value left in its place: "
-              f"{sum(c[5] for c in counts)}")
+        started = time.time()
+        reading = dict(zip(texts, read_all(probe, texts, args.jobs)))
+        originals = [reading[q] for q in questions]
+        crashes = sum(1 for r in reading.values() if r["outcome"] == "CRASH")
+        print(f"\n{probe}: {len(texts)} texts read in {time.time() - started:.0f} s"
+              + (f", {crashes} of them crashed the probe" if crashes else ""))
+        if rows:
+            report_old(rows, reading, originals, questions, inputs_of, whole_inputs, args.examples)
+        if new_rows:
+            report_new(new_rows, reading, questions, inputs_of, args.examples)
+        if fuzz_rows:
+            report_fuzz(fuzz_rows, reading, originals, args.examples)
+        if first is None:
+            first = (probe, {q: reading[q] for q in plain_texts})
+        else:
+            report_plain_changes(first, plain_texts, reading, args.examples)
         # The documented percentages: "level = 95%" must read as 95 / 100
         # rounded once.
         percents = bad = 0
         for q, r in zip(questions, originals):
             for m in PERCENT.finditer(q):
-                value = (r.get("inputs") or {}).get(m.group(1))
-                if r.get("outcome") != "SOLVED" or value is None:
+                value = r["inputs"].get(m.group(1))
+                if r["outcome"] != "SOLVED" or value is None:
                     continue
                 percents += 1
                 if float(value) != float(m.group(2) + "e-2"):
                     bad += 1
         print(f"percentages read: {percents}, not the number divided by 100: {bad}")
     return 0
+
+
+def report_old(rows, reading, originals, questions, inputs_of, whole_inputs, examples):
+    # variants, SOLVED, with another value, as written, not an input,
+    # and (not SOLVED) pre-filled with the bare number
+    counts = [[0, 0, 0, 0, 0, 0] for _ in FORMS]
+    ex = [[] for _ in FORMS]
+    for f, qi, v, symbol, plain, in_list in rows:
+        r = reading[v]
+        c = counts[f]
+        c[0] += 1
+        if r["outcome"] != "SOLVED":
+            # A form that writes another value than the plain question
+            # (a bound, a power, a sign, a multiplier) must not leave
+            # the plain question's value in the form: "V = - 65 mV" once
+            # pre-filled V = 65 mV.
+            kind = FORMS[f][2]
+            changes = kind is True or (kind == "plain" and plain != questions[qi])
+            if changes and symbol and not in_list:
+                placed = r["inputs"].get(symbol)
+                bare = originals[qi]["inputs"].get(symbol)
+                # Compared as JSON texts: -0.0 is not the bare 0.
+                if placed is not None and json.dumps(placed) == json.dumps(bare):
+                    c[5] += 1
+                    if len(ex[f]) < examples:
+                        ex[f].append((v, json.dumps(r["inputs"], ensure_ascii=False)))
+            continue
+        c[1] += 1
+        hostile = FORMS[f][2]
+        if hostile is None:
+            continue
+        orig = originals[qi]
+        if hostile == "whole":
+            cap = orig["capability"] or r["capability"]
+            if not ((symbol in COUNT_LISTS) if in_list else symbol in whole_inputs.get(cap, ())):
+                # Any other input reads the literal as its nearest double
+                # or, in a list, the double next to it on the literal's
+                # side (so 6.0000000000000000001 stays after 6): both as
+                # written, though ties and so answers may differ.
+                c[3] += 1
+                continue
+            hostile = True
+        if hostile is True:
+            # "zz = x1": the form stood for no input of the capability
+            # and nothing was placed from it.
+            wrong = not (symbol and symbol not in inputs_of.get(r["capability"], ()))
+            c[2 if wrong else 4] += 1
+        else:
+            model = reading[plain] if hostile == "plain" else orig
+            wrong = not (model["outcome"] == "SOLVED" and answer_key(model) == answer_key(r))
+            c[2 if wrong else 3] += 1
+        if wrong and len(ex[f]) < examples:
+            ex[f].append((v, json.dumps(r["inputs"], ensure_ascii=False)))
+    print(f"{'item':>4}  {'form':<40} {'variants':>9} {'SOLVED':>8} {'other value':>12} "
+          f"{'as written':>11} {'not an input':>13} {'bare prefill':>13}")
+    for f, ((name, item, hostile, *_), c) in enumerate(zip(FORMS, counts)):
+        if not c[0]:
+            continue
+        cols = [f"{x:>12}" for x in c[2:5]] if hostile is not None else [f"{'-':>12}"] * 3
+        print(f"{item:>4}  {name:<40} {c[0]:>9} {c[1]:>8} {cols[0]} {cols[1]:>11} {cols[2]:>13} "
+              f"{c[5]:>13}")
+        for v, inputs in ex[f]:
+            print(f"        {v}\n          -> {inputs}")
+    wrong = sum(c[2] for (_, _, h, *_), c in zip(FORMS, counts) if h is not None)
+    print(f"SOLVED with a value the question did not write: {wrong}")
+    print(f"not SOLVED, with the plain question's value left in its place: "
+          f"{sum(c[5] for c in counts)}")
+
+
+class Examples:
+    """K examples a key, drawn evenly from all offered (a seeded reservoir),
+    so that they are not all from the first questions of the pack."""
+
+    def __init__(self, k, seed=56):
+        self.k, self.rng, self.seen, self.kept = k, random.Random(seed), {}, {}
+
+    def offer(self, key, make):
+        if self.k <= 0:
+            return
+        n = self.seen[key] = self.seen.get(key, 0) + 1
+        kept = self.kept.setdefault(key, [])
+        if len(kept) < self.k:
+            kept.append(make())
+        else:
+            j = self.rng.randrange(n)
+            if j < self.k:
+                kept[j] = make()
+
+    def get(self, key):
+        return self.kept.get(key, [])
+
+
+def report_new(new_rows, reading, questions, inputs_of, examples):
+    forms = NEW_FORMS + FREE_FORMS
+    # variants, SOLVED, SOLVED wrong, as written, not an input, prefill
+    # wrong, unplaced, doubt silent, free phrasing's plain form not placed
+    counts = [[0] * 9 for _ in forms]
+    ex = Examples(examples)
+    for f, qi, v, symbol, model_texts, written, expected in new_rows:
+        family, name, kind = forms[f][:3]
+        r, models = reading[v], [reading[m] for m in model_texts]
+        model = models[0]
+        c = counts[f]
+        if family == "free-words":
+            # Counted only where the free phrasing's plain form places the
+            # number on its name as the documented question does.
+            orig = reading[questions[qi]]
+            placed = model["inputs"].get(symbol)
+            if (placed is None or model["capability"] != orig["capability"]
+                    or not same_value(placed, orig["inputs"].get(symbol))):
+                c[8] += 1
+                continue
+        c[0] += 1
+        if r["outcome"] == "SOLVED":
+            c[1] += 1
+        k = classify_new(kind, symbol, r, models, expected, inputs_of, reading[questions[qi]])
+        tag = None
+        if k == "solved wrong":
+            c[2] += 1
+            tag = "SOLVED"
+        elif k == "as written":
+            c[3] += 1
+        elif k == "not an input":
+            c[4] += 1
+        elif k in ("prefill wrong", "moved"):
+            c[5] += 1
+            tag = "pre-filled" if k == "prefill wrong" else "another input"
+        elif k == "unplaced":
+            c[6] += 1
+            if not doubt_names(r.get("message", ""), symbol, written):
+                c[7] += 1
+                tag = "doubt silent"
+        if tag:
+            def detail(r=r, tag=tag, model=model):
+                text = json.dumps(r["inputs"], ensure_ascii=False)
+                if tag != "SOLVED":
+                    text += " | " + "; ".join(doubts(r.get("message", "")))
+                if tag == "another input":
+                    text += " | model: " + json.dumps(model["inputs"], ensure_ascii=False)
+                return text
+            ex.offer((f, tag), lambda v=v, detail=detail: (v, detail()))
+    print(f"\n{'family':<14} {'form':<40} {'variants':>9} {'SOLVED':>7} {'other value':>11} "
+          f"{'as written':>10} {'not an input':>12} {'pre-filled':>10} {'unplaced':>9} "
+          f"{'doubt silent':>12}")
+    by_family = {}
+    for f, ((family, name, kind, *_), c) in enumerate(zip(forms, counts)):
+        if not c[0] and not c[8]:
+            continue
+        t = by_family.setdefault(family, [0] * 9)
+        for i in range(9):
+            t[i] += c[i]
+        extra = f"  (free form not placed: {c[8]})" if family == "free-words" else ""
+        print(f"{family:<14} {name:<40} {c[0]:>9} {c[1]:>7} {c[2]:>11} {c[3]:>10} {c[4]:>12} "
+              f"{c[5]:>10} {c[6]:>9} {c[7]:>12}{extra}")
+        for tag in ("SOLVED", "pre-filled", "another input", "doubt silent"):
+            for v, detail in ex.get((f, tag)):
+                print(f"        [{tag}] {v}\n          -> {detail}")
+    print(f"\n{'family':<14} {'variants':>9} {'SOLVED':>7} {'other value':>11} {'as written':>10} "
+          f"{'not an input':>12} {'pre-filled':>10} {'unplaced':>9} {'doubt silent':>12}")
+    for family, t in by_family.items():
+        print(f"{family:<14} {t[0]:>9} {t[1]:>7} {t[2]:>11} {t[3]:>10} {t[4]:>12} {t[5]:>10} {t[6]:>9} "
+              f"{t[7]:>12}")
+    print(f"SOLVED with a value the question did not mean: {sum(c[2] for c in counts)}")
+    print(f"not SOLVED but pre-filled with a value the question did not mean: "
+          f"{sum(c[5] for c in counts)}")
+    print(f"unplaced values whose doubt neither names the input nor quotes the text: "
+          f"{sum(c[7] for c in counts)} of {sum(c[6] for c in counts)}")
+
+
+def report_plain_changes(first, plain_texts, reading, examples):
+    """How many documented questions and plain forms read otherwise than with
+    the first probe: another outcome, capability, value or answer, or (not
+    SOLVED) only another message."""
+    probe, before = first
+    changed, worded = [], 0
+    for q in plain_texts:
+        a, b = before[q], reading[q]
+        same = (a["outcome"] == b["outcome"] and a["capability"] == b["capability"]
+                and a["akey"] == b["akey"] and a["inputs"].keys() == b["inputs"].keys()
+                and all(same_value(v, b["inputs"][k]) for k, v in a["inputs"].items()))
+        if not same:
+            changed.append(q)
+        elif a.get("message") != b.get("message"):
+            worded += 1
+    print(f"\ndocumented questions and plain forms read otherwise than by {probe}: "
+          f"{len(changed)} of {len(plain_texts)} (and {worded} with another message only)")
+    for q in changed[:examples]:
+        print(f"        {q}\n          -> before: {before[q]['outcome']} "
+              f"{json.dumps(before[q]['inputs'], ensure_ascii=False)}\n          -> now: "
+              f"{reading[q]['outcome']} {json.dumps(reading[q]['inputs'], ensure_ascii=False)}")
+
+
+def report_fuzz(fuzz_rows, reading, originals, examples):
+    # variants, SOLVED, other value SOLVED, other value not SOLVED, rightly
+    # other, absent
+    keys = [(p, s) for p in range(len(FUZZ_POOLS)) for s in "ba"]
+    counts = {k: [0] * 6 for k in keys}
+    ex = Examples(examples)
+    for pool, side, qi, v, symbol, alts in fuzz_rows:
+        r = reading[v]
+        c = counts[(pool, side)]
+        c[0] += 1
+        solved = r["outcome"] == "SOLVED"
+        c[1] += solved
+        k = fuzz_class(r, originals[qi], symbol, alts)
+        if k == "other value":
+            c[2 if solved else 3] += 1
+            ex.offer((pool, side), lambda v=v, symbol=symbol, r=r, qi=qi: (
+                v, symbol, r["outcome"], r["inputs"].get(symbol), originals[qi]["inputs"].get(symbol)))
+        elif k == "rightly other":
+            c[4] += 1
+        elif k == "absent":
+            c[5] += 1
+    print(f"\n{'neighbour fuzz':<32} {'variants':>9} {'SOLVED':>8} {'other, SOLVED':>14} "
+          f"{'other, not SOLVED':>18} {'rightly other':>14} {'absent':>8}")
+    for (pool, side), c in counts.items():
+        if not c[0]:
+            continue
+        name = f"{FUZZ_POOLS[pool]} {'before' if side == 'b' else 'after'}"
+        print(f"{name:<32} {c[0]:>9} {c[1]:>8} {c[2]:>14} {c[3]:>18} {c[4]:>14} {c[5]:>8}")
+        for v, symbol, outcome, got, plain in ex.get((pool, side)):
+            print(f"        {v}\n          -> {outcome} {symbol} = {json.dumps(got, ensure_ascii=False)}"
+                  f" (documented: {json.dumps(plain, ensure_ascii=False)})")
+    print(f"fuzz readings whose value is neither the documented one nor absent: "
+          f"{sum(c[2] + c[3] for c in counts.values())} "
+          f"({sum(c[2] for c in counts.values())} SOLVED)")
 
 
 if __name__ == "__main__":
