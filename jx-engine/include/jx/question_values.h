@@ -81,7 +81,10 @@ enum class UnreadableWhy : uint8_t {
   form,       // "10^400", "4５", "x1.75", "--5": not a number this reader takes
   unit_tail,  // "36 mS/cm^2^2": the unit does not read whole
   sign,       // "is - 0.5", "minus 0.5", "-(0.5)": a sign not read with the number
-  bound,      // "<45", "≤ 45", "> 45": a bound, not a value
+  bound,      // "<45", "≤ 45", "> 45", "less than 45": a bound, not a value
+  negation,   // "not 45", "except 45", "≠ 45", "~= 45": no stated value
+  approximation,  // "about 45", "~45": no value to place
+  run,        // "10 000", "160/2", "12 h 30 min": numbers written as one run
 };
 
 // A number written in a form this reader does not take whole, with the
@@ -133,8 +136,15 @@ std::string unreadable_number_doubt(std::string_view written);
 // The doubt for the form: as above; for a unit that does not read whole
 // "'36 mS/cm^2^2' is not a number with a unit this reader takes"; for a
 // sign "'- 0.5' is not a number with a sign this reader takes"; for a bound
-// "'< 45' is a bound, not a stated value".
+// "'< 45' is a bound, not a stated value"; for a negation "'not 45' is not a
+// stated value"; for an approximation "'about 45' is an approximate value,
+// not a stated one"; for a run "'10 000' is not one number this reader
+// takes".
 std::string unreadable_number_doubt(const UnreadableNumber& form);
+
+// The word is "st", "nd", "rd" or "th" as English writes it after the
+// number's digits: 1st, 2nd, 3rd, 4th, 11th, 12th, 13th, 21st, 102nd.
+bool is_ordinal_suffix(const Token& number, const Token& word);
 
 // The double a number token stands for where a value is placed: its
 // literal's nearest double, kept as_written (never 0 or whole when the

@@ -29,37 +29,61 @@ bool ends_word_value(const std::vector<Token>& tokens, size_t v) {
   return is_word(next, "and");
 }
 
+// The value a number input's place [v, end) gives it, or nothing with the
+// doubt that says why. The place must hold one number and at most its unit
+// or percent mark, read whole: a bound, a negation, a correction, a second
+// number or a word after it ("less than 1001", "45 or more", "10 ms is
+// wrong", "160/2", "12 h 30 min") leave the input without value.
+std::optional<InputValue> assigned_number(CapabilityRead& cr, const InputSpec& input, size_t v,
+                                          size_t end) {
+  const std::optional<PlaceNumber> read = read_place_number(cr.tokens, v, end);
+  const std::string expression = input.symbol + " is written as an expression this reader does not read";
+  if (!read) {
+    cr.doubt(expression);
+    return std::nullopt;
+  }
+  const Token& t = read->number;
+  const std::optional<UnitReading>& unit = read->unit;
+  // The number's own reading first, so that a number with a unit of another
+  // kind gets that doubt, as it does alone.
+  std::optional<InputValue> value;
+  if (const Dim* dim = cr.kind_dim(input)) {
+    if (!unit || !dims_equal(unit->unit.dim, *dim)) {
+      cr.doubt(input.symbol + " needs a unit of its kind");
+      return std::nullopt;
+    }
+    value = InputValue::text(quantity_text(t, unit->text));
+  } else if (unit && !units::dim_is_dimensionless(unit->unit.dim)) {
+    cr.doubt(input.symbol + " is a pure number, but a unit is written after it");
+    return std::nullopt;
+  } else if (read->mark.tokens != 0) {
+    value = InputValue::real(written_fraction(t, read->mark.digits));
+  } else if (input.type == "integer" && written_value(t) != t.value) {
+    // An integer input gets a Float here too: the engine decides whether
+    // an assigned 3.0 is whole. A literal that is not whole though its
+    // double is ("2.99999999999999999999") goes as written, so that the
+    // engine judges the digits, not the double.
+    value = InputValue::text(t.text);
+  } else {
+    value = InputValue::real(t.value);
+  }
+  if (!read->whole) {
+    cr.doubt(expression);
+    return std::nullopt;
+  }
+  // About that much: the form may show it, but the reading is not answered
+  // at once.
+  if (read->approximate) cr.doubt(input.symbol + " is written as an approximate value");
+  return value;
+}
+
 // The value assigned to `input` by the tokens from v on, or nothing (a doubt
-// may have been added).
+// may have been added). Numbers are read by assigned_number.
 std::optional<InputValue> assigned_value(CapabilityRead& cr, const InputSpec& input, size_t v) {
   const Token& t = cr.tokens[v];
   switch (t.kind) {
-    case TokenKind::Number: {
-      if (!is_number_type(input.type)) return std::nullopt;
-      const std::optional<UnitReading> unit = read_unit_after_number(cr.tokens, v);
-      if (const Dim* dim = cr.kind_dim(input)) {
-        if (unit && dims_equal(unit->unit.dim, *dim)) {
-          for (size_t k = 1; k <= unit->tokens_used; ++k) cr.used[v + k] = 1;
-          return InputValue::text(quantity_text(t, unit->text));
-        }
-        cr.doubt(input.symbol + " needs a unit of its kind");
-        return std::nullopt;
-      }
-      if (unit && !units::dim_is_dimensionless(unit->unit.dim)) {
-        cr.doubt(input.symbol + " is a pure number, but a unit is written after it");
-        return std::nullopt;
-      }
-      if (v + 1 < cr.tokens.size() && cr.tokens[v + 1].text == "%") {
-        cr.used[v + 1] = 1;
-        return InputValue::real(written_percent(t));
-      }
-      // An integer input gets a Float here too: the engine decides whether
-      // an assigned 3.0 is whole. A literal that is not whole though its
-      // double is ("2.99999999999999999999") goes as written, so that the
-      // engine judges the digits, not the double.
-      if (input.type == "integer" && written_value(t) != t.value) return InputValue::text(t.text);
-      return InputValue::real(t.value);
-    }
+    case TokenKind::Number:
+      return std::nullopt;
     case TokenKind::List: {
       if (is_number_type(input.type)) return std::nullopt;
       std::optional<json::Value> list = read_list_value(t.text);
@@ -164,10 +188,42 @@ void read_explicit_assignments(CapabilityRead& cr) {
     if (tokens[i].kind != TokenKind::Word) continue;
     if (!is_symbol(tokens[i + 1], "=") && !is_symbol(tokens[i + 1], ":")) continue;
     const size_t v = i + 2;
+    const auto found = std::find(lower_symbols.begin(), lower_symbols.end(), tokens[i].lower);
+    const InputSpec* input =
+        found == lower_symbols.end()
+            ? nullptr
+            : &cr.proc.inputs[static_cast<size_t>(found - lower_symbols.begin())];
+    // A number input's place is read whole, and what it holds is that
+    // input's or no input's: nothing of it is left to the number phase.
+    if (input && is_number_type(input->type)) {
+      const size_t end = place_end(tokens, v);
+      if (end == v) continue;
+      bool clear = !cr.used[i];
+      for (size_t k = v; k < end; ++k) clear = clear && !cr.used[k];
+      if (clear) {
+        if (std::optional<InputValue> value = assigned_number(cr, *input, v, end)) {
+          if (cr.placed_value(input->symbol)) cr.doubt(input->symbol + " is given twice");
+          cr.place(input->symbol, std::move(*value));
+          cr.used[i] = cr.used[i + 1] = 1;
+          for (size_t k = v; k < end; ++k) cr.used[k] = 1;
+          continue;
+        }
+      }
+      // A form the reader does not take (counted already), or a place that
+      // does not read: its numbers and lists are stated values that no
+      // phase places. Its words stay for the wording checks.
+      for (size_t k = v; k < end; ++k) {
+        if (cr.used[k] || (k > 0 && is_symbol(tokens[k - 1], "^")) ||
+            (tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List))
+          continue;
+        cr.used[k] = 1;
+        ++cr.reading.unread;
+      }
+      continue;
+    }
     // A value written in a form the reader does not take is counted already.
     if (cr.used[i] || cr.used[v]) continue;
-    const auto found = std::find(lower_symbols.begin(), lower_symbols.end(), tokens[i].lower);
-    if (found == lower_symbols.end()) {
+    if (!input) {
       // Another capability's symbol: its value is stated, and this reading
       // cannot place it.
       if (cr.index.symbols.contains(std::string_view(tokens[i].lower)) &&
@@ -177,11 +233,10 @@ void read_explicit_assignments(CapabilityRead& cr) {
       }
       continue;
     }
-    const InputSpec& input = cr.proc.inputs[static_cast<size_t>(found - lower_symbols.begin())];
-    std::optional<InputValue> value = assigned_value(cr, input, v);
+    std::optional<InputValue> value = assigned_value(cr, *input, v);
     if (!value) continue;
-    if (cr.placed_value(input.symbol)) cr.doubt(input.symbol + " is given twice");
-    cr.place(input.symbol, std::move(*value));
+    if (cr.placed_value(input->symbol)) cr.doubt(input->symbol + " is given twice");
+    cr.place(input->symbol, std::move(*value));
     cr.used[i] = cr.used[i + 1] = cr.used[v] = 1;
   }
 }

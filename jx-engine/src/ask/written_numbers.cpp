@@ -4,6 +4,7 @@
 // number token stands for.
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "jx/input_text.h"  // as_written, literal_is_whole
@@ -113,6 +114,19 @@ bool sign_joins(const std::vector<Token>& out, const std::vector<Token>& tokens,
   return quote.space_before || out.size() == 1 || assigns(out[out.size() - 2]);
 }
 
+// A number of digits alone, then "." and "e2" (or "E-2"... as the tokenizer
+// reads "e2") written against it.
+bool is_exponent_after_point(const Token& number, const Token& point, const Token& word) {
+  if (!is_symbol(point, ".") || point.space_before || word.space_before) return false;
+  if (word.kind != TokenKind::Word || word.lower.size() < 2 || word.lower[0] != 'e') return false;
+  const std::string_view digits = std::string_view(word.lower).substr(1);
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  std::string_view n = number.text;
+  if (!n.empty() && (n[0] == '-' || n[0] == '+')) n.remove_prefix(1);
+  return !n.empty() && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 bool is_sign_word(const Token& t) {
@@ -156,6 +170,13 @@ std::vector<Token> join_written_numbers(std::vector<Token> tokens) {
     Token& number = out.back();
     if (number.kind != TokenKind::Number || i + 1 >= tokens.size()) continue;
     if (out.size() >= 2 && is_symbol(out[out.size() - 2], "^")) continue;
+    // "12.e2": a point and an exponent written against digits, which the
+    // tokenizer leaves apart. The number is 12e2.
+    if (i + 2 < tokens.size() && is_exponent_after_point(number, tokens[i + 1], tokens[i + 2])) {
+      number = number_token(number.text + tokens[i + 2].lower, number.space_before);
+      i += 2;
+      continue;
+    }
     if (const int k = multiplier_exponent(tokens[i + 1]); k != 0 && tokens[i + 1].space_before) {
       number = number_token(shifted_literal(number.text, k), number.space_before);
       ++i;
