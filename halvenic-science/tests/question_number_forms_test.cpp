@@ -220,11 +220,23 @@ const WrittenCase kWrittenCases[] = {
      R"({"FN":5,"FP":10,"TN":90,"TP":2000000,"level":0.95})", nullptr},
     {SENS_TP "45 hundred" SENS_REST, "SOLVED", R"({"FN":5,"FP":10,"TN":90,"TP":4500,"level":0.95})",
      nullptr},
-    // A power of ten after the number: once pre-filled as TP = 45 and 4.5.
-    {SENS_TP "45 x 10^3" SENS_REST, "NEEDS_INPUT", WITHOUT_TP,
-     "'45 x 10^3' is not a number this reader takes"},
-    {SENS_TP "4.5 \u00D7 10^4" SENS_REST, "NEEDS_INPUT", WITHOUT_TP,
-     "'4.5 * 10^4' is not a number this reader takes"},
+    // A mantissa and its power of ten are one number: once pre-filled as
+    // TP = 45 and 4.5 (then left unplaced).
+    {SENS_TP "45 x 10^3" SENS_REST, "SOLVED", R"({"FN":5,"FP":10,"TN":90,"TP":45000,"level":0.95})",
+     nullptr},
+    {SENS_TP "4.5 \u00D7 10^4" SENS_REST, "SOLVED",
+     R"({"FN":5,"FP":10,"TN":90,"TP":45000,"level":0.95})", nullptr},
+    {SENS_TP "0.045 \u00D7 10\u00B3" SENS_REST, "SOLVED",
+     R"({"FN":5,"FP":10,"TN":90,"TP":45,"level":0.95})", nullptr},
+    {SENS_TP "4.5\u00B710^1" SENS_REST, "SOLVED", R"({"FN":5,"FP":10,"TN":90,"TP":45,"level":0.95})",
+     nullptr},
+    {SENS_TP "4500 x 10\u207B\u00B2" SENS_REST, "SOLVED",
+     R"({"FN":5,"FP":10,"TN":90,"TP":45,"level":0.95})", nullptr},
+    // Its power written in a form the reader does not take stays unplaced.
+    {SENS_TP "4.5 x 10^1.5" SENS_REST, "NEEDS_INPUT", WITHOUT_TP,
+     "'4.5 x 10^1.5' is not a number this reader takes"},
+    {SENS_TP "4.5 x 10^1^2" SENS_REST, "NEEDS_INPUT", WITHOUT_TP,
+     "'4.5 x 10^1^2' is not a number this reader takes"},
     // A bound is not a value: once read as TP = 45.
     {SENS_TP "<45" SENS_REST, "NEEDS_INPUT", WITHOUT_TP, "'<45' is a bound, not a stated value"},
     {SENS_TP "< 45" SENS_REST, "NEEDS_INPUT", WITHOUT_TP, "'< 45' is a bound, not a stated value"},

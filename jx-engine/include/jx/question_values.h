@@ -69,7 +69,12 @@ std::string question_reading_text(std::string_view question);
 // - a sign against the number inside an opening quote ('t = "-0.5"');
 // - "hundred", "thousand", "million", "billion" or "trillion" (short scale)
 //   after a number multiplies it exactly (the decimal point moves: "1.6
-//   thousand" is 1600, "45 million" 45000000).
+//   thousand" is 1600, "45 million" 45000000);
+// - a mantissa times a power of ten ("4.5 × 10³", "4.5·10^3", "45 x 10^-3",
+//   "4500 * 10⁻²": whole exponents of up to 4 digits, nothing written
+//   against the exponent) is that number ("4.5e3");
+// - a point and an exponent written against digits ("12.e2", "4.e1"),
+//   which the tokenizer leaves apart, are the number's ("12e2").
 // Every other sign before a number stays where it is, for
 // unreadable_numbers to refuse.
 std::vector<Token> join_written_numbers(std::vector<Token> tokens);
@@ -118,8 +123,9 @@ struct UnreadableNumber {
 // - a bound written before the number ("<45", "< 45", "<= 45", ">45",
 //   ">= 45", "≦ 45"...) or a plus sign after it ("45+"): a bound is not a
 //   value;
-// - a power of ten after a number and a multiplication sign ("4.5 x 10^4",
-//   "4.5·10^4"), as a power alone is;
+// - a power of ten after a number and a multiplication sign that
+//   join_written_numbers did not join ("4.5 x 10^1.5", "4.5·10^4^2"), as a
+//   power alone is;
 // - a literal that no double holds ("1e400" reads as infinity, "1e-400" as 0);
 // - a number whose unit has more written against it than reads as a unit
 //   ("36 mS/cm^2^2", "1.75 m^", "70 kg^99999999999999999999", "0.1 h-1"):
