@@ -284,6 +284,9 @@ TEST(question_number_forms_test, signs_sizes_bounds_and_whole_numbers_as_written
 #define TIME1_DOUBT "time1 is written as an expression this reader does not read"
 #define TIME2_DOUBT "time2 is written as an expression this reader does not read"
 #define SEIR(r0) "SEIR growth rate: R0 = " r0 ", sigma = 0.2 1/day, gamma = 0.1 1/day"
+#define SPIN_ECHO_TR(tr) \
+  "Spin-echo signal: M0 = 1.3, TR " tr ", TE = 15 ms, T1 = 900 ms, T2 = 100 ms"
+#define WITHOUT_TR R"({"M0":1.3,"TE":"15 ms","T1":"900 ms","T2":"100 ms"})"
 #define BOLUS(t) \
   "What is the concentration " t " after an IV bolus of D = 500 mg with V = 40 L and k = 0.1 h^-1?"
 #define BOLUS_WITHOUT_T R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1"})"
@@ -356,6 +359,22 @@ const WrittenCase kPlaceCases[] = {
     {SEIR("n/a"), "NEEDS_INPUT", "{}", "R0 is written as an expression this reader does not read"},
     {SEIR("null"), "NEEDS_INPUT", "{}", "R0 is written as an expression this reader does not read"},
     {SEIR("2 1/2"), "NEEDS_INPUT", "{}", "R0 is written as an expression this reader does not read"},
+    // A pairing mark that states no value, or states it only about.
+    {SPIN_ECHO_TR("\u2260 500 ms"), "NEEDS_INPUT", WITHOUT_TR,
+     "TR is written as an expression this reader does not read"},
+    {SPIN_ECHO_TR("~= 500 ms"), "NEEDS_INPUT", WITHOUT_TR,
+     "TR is written as an expression this reader does not read"},
+    {SPIN_ECHO_TR("-= 500 ms"), "NEEDS_INPUT", WITHOUT_TR,
+     "TR is written as an expression this reader does not read"},
+    {SPIN_ECHO_TR("\u2248 500 ms"), "NEEDS_INPUT",
+     R"({"M0":1.3,"TR":"500 ms","TE":"15 ms","T1":"900 ms","T2":"100 ms"})",
+     "TR is written as an approximate value"},
+    {SPIN_ECHO_TR("= 500 ms"), "SOLVED",
+     R"({"M0":1.3,"T1":"900 ms","T2":"100 ms","TE":"15 ms","TR":"500 ms"})", nullptr},
+    // Another capability's symbol with such a place is named too.
+    {SPIN_ECHO_TR("= 500 ms") ", tau = exceeding 8 h", "NEEDS_INPUT",
+     R"({"M0":1.3,"TR":"500 ms","TE":"15 ms","T1":"900 ms","T2":"100 ms"})",
+     "tau is written as an expression this reader does not read"},
     // Left as they were: a name given twice takes the later value, "=-" is
     // the number's sign.
     {SENS_TP "45, FN = 5, TN = 90, FP = 10, TP = 46, level = 95%", "NEEDS_INPUT",
@@ -376,6 +395,8 @@ const WrittenCase kPlaceCases[] = {
     {BOLUS("not 6 h"), "NEEDS_INPUT", BOLUS_WITHOUT_T, "'not 6 h' is not a stated value"},
     {BOLUS("about 6 h"), "NEEDS_INPUT", BOLUS_WITHOUT_T,
      "'about 6 h' is an approximate value, not a stated one"},
+    {BOLUS("6 h at most"), "NEEDS_INPUT", BOLUS_WITHOUT_T,
+     "'6 h at most' is a bound, not a stated value"},
     {BOLUS("5 h 30 min"), "NEEDS_INPUT", BOLUS_WITHOUT_T,
      "'5 h 30 min' is not one number this reader takes"},
 };

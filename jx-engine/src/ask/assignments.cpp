@@ -35,7 +35,7 @@ bool ends_word_value(const std::vector<Token>& tokens, size_t v) {
 // number or a word after it ("less than 1001", "45 or more", "10 ms is
 // wrong", "160/2", "12 h 30 min") leave the input without value.
 std::optional<InputValue> assigned_number(CapabilityRead& cr, const InputSpec& input, size_t v,
-                                          size_t end) {
+                                          size_t end, bool approximate) {
   const std::optional<PlaceNumber> read = read_place_number(cr.tokens, v, end);
   const std::string expression = input.symbol + " is written as an expression this reader does not read";
   if (!read) {
@@ -73,8 +73,27 @@ std::optional<InputValue> assigned_number(CapabilityRead& cr, const InputSpec& i
   }
   // About that much: the form may show it, but the reading is not answered
   // at once.
-  if (read->approximate) cr.doubt(input.symbol + " is written as an approximate value");
+  if (approximate || read->approximate)
+    cr.doubt(input.symbol + " is written as an approximate value");
   return value;
+}
+
+// The numbers and lists of a place that gives no value: stated values that
+// no phase places (its words stay for the wording checks). Their count.
+size_t lock_place_numbers(CapabilityRead& cr, size_t v, size_t end) {
+  const std::vector<Token>& tokens = cr.tokens;
+  size_t count = 0;
+  for (size_t k = v; k < end; ++k) {
+    // A form the reader does not take is counted already; an exponent is
+    // no stated number.
+    if (cr.used[k] || (k > 0 && is_symbol(tokens[k - 1], "^")) ||
+        (tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List))
+      continue;
+    cr.used[k] = 1;
+    ++count;
+  }
+  cr.reading.unread += count;
+  return count;
 }
 
 // The value assigned to `input` by the tokens from v on, or nothing (a doubt
@@ -186,8 +205,10 @@ void read_explicit_assignments(CapabilityRead& cr) {
 
   for (size_t i = 0; i + 2 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
-    if (!is_symbol(tokens[i + 1], "=") && !is_symbol(tokens[i + 1], ":")) continue;
-    const size_t v = i + 2;
+    const PairingMark mark = pairing_mark(tokens, i + 1);
+    if (mark.tokens == 0) continue;
+    const size_t v = i + 1 + mark.tokens;
+    if (v >= tokens.size()) continue;
     const auto found = std::find(lower_symbols.begin(), lower_symbols.end(), tokens[i].lower);
     const InputSpec* input =
         found == lower_symbols.end()
@@ -200,36 +221,37 @@ void read_explicit_assignments(CapabilityRead& cr) {
       if (end == v) continue;
       bool clear = !cr.used[i];
       for (size_t k = v; k < end; ++k) clear = clear && !cr.used[k];
-      if (clear) {
-        if (std::optional<InputValue> value = assigned_number(cr, *input, v, end)) {
+      if (clear && mark.kind == PairingMark::Kind::negated) {
+        cr.doubt(input->symbol + " is written as an expression this reader does not read");
+      } else if (clear) {
+        if (std::optional<InputValue> value =
+                assigned_number(cr, *input, v, end, mark.kind == PairingMark::Kind::approximate)) {
           if (cr.placed_value(input->symbol)) cr.doubt(input->symbol + " is given twice");
           cr.place(input->symbol, std::move(*value));
-          cr.used[i] = cr.used[i + 1] = 1;
-          for (size_t k = v; k < end; ++k) cr.used[k] = 1;
+          for (size_t k = i; k < end; ++k) cr.used[k] = 1;
           continue;
         }
       }
-      // A form the reader does not take (counted already), or a place that
-      // does not read: its numbers and lists are stated values that no
-      // phase places. Its words stay for the wording checks.
-      for (size_t k = v; k < end; ++k) {
-        if (cr.used[k] || (k > 0 && is_symbol(tokens[k - 1], "^")) ||
-            (tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List))
-          continue;
-        cr.used[k] = 1;
-        ++cr.reading.unread;
-      }
+      lock_place_numbers(cr, v, end);
       continue;
     }
+    if (mark.kind != PairingMark::Kind::plain) continue;
     // A value written in a form the reader does not take is counted already.
     if (cr.used[i] || cr.used[v]) continue;
     if (!input) {
       // Another capability's symbol: its value is stated, and this reading
-      // cannot place it.
-      if (cr.index.symbols.contains(std::string_view(tokens[i].lower)) &&
-          (tokens[v].kind == TokenKind::Number || tokens[v].kind == TokenKind::List)) {
-        cr.used[v] = 1;
+      // cannot place it. A place that holds more than one number and its
+      // unit is left whole, with a doubt that names it.
+      if (!cr.index.symbols.contains(std::string_view(tokens[i].lower))) continue;
+      const size_t end = place_end(tokens, v);
+      const std::optional<PlaceNumber> read = read_place_number(tokens, v, end);
+      if (tokens[v].kind == TokenKind::List || (read && read->whole && !read->approximate)) {
+        // One value ("zz = 10 000" too).
+        const size_t last = tokens[v].kind == TokenKind::List ? v : read->last;
+        for (size_t k = v; k <= last; ++k) cr.used[k] = 1;
         ++cr.reading.unread;
+      } else if (lock_place_numbers(cr, v, end) != 0) {
+        cr.doubt(tokens[i].text + " is written as an expression this reader does not read");
       }
       continue;
     }

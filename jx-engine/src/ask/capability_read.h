@@ -63,6 +63,16 @@ FractionMark fraction_mark(const std::vector<Token>& tokens, size_t p);
 // it ("95" and 2 give 0.95, "800" and 3 give 0.8).
 double written_fraction(const Token& number, int digits);
 
+// The mark between a name and its value: "=" or ":" (plain), "≠", "~=",
+// "!=", "-=", "+=", "*=", "/=" (negated: no value is stated), "≈"
+// (approximate); tokens 0 when the token at p begins none.
+struct PairingMark {
+  enum class Kind : uint8_t { plain, negated, approximate };
+  size_t tokens = 0;
+  Kind kind = Kind::plain;
+};
+PairingMark pairing_mark(const std::vector<Token>& tokens, size_t p);
+
 // The end (exclusive) of the value's place that starts at v, after a
 // pairing mark: the next ",", ";", "and", end of sentence, closing bracket
 // or pairing ("FN ="), or the end of the question. A comma or point written

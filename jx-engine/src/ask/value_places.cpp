@@ -120,9 +120,13 @@ std::pair<size_t, UnreadableWhy> qualifier_before(const std::vector<Token>& toke
   return {i, UnreadableWhy::form};
 }
 
-// The last token of "or more" (and the like) written after position p, or 0.
+// The last token of "or more" (and the like) or "at least", "at most"
+// written after position p, or 0.
 size_t qualifier_after(const std::vector<Token>& tokens, size_t p) {
-  if (p + 2 >= tokens.size() || !is_word(tokens[p + 1], "or")) return 0;
+  if (p + 2 >= tokens.size()) return 0;
+  if (is_word(tokens[p + 1], "at"))
+    return is_word(tokens[p + 2], "least") || is_word(tokens[p + 2], "most") ? p + 2 : 0;
+  if (!is_word(tokens[p + 1], "or")) return 0;
   for (std::string_view w : kAfterOr) {
     if (is_word(tokens[p + 2], w)) return p + 2;
   }
@@ -166,6 +170,21 @@ std::string written_text(const std::vector<Token>& tokens, size_t first, size_t 
 
 }  // namespace
 
+PairingMark pairing_mark(const std::vector<Token>& tokens, size_t p) {
+  const size_t n = tokens.size();
+  if (p >= n || tokens[p].kind != TokenKind::Symbol) return {};
+  const Token& t = tokens[p];
+  if (is_pairing_mark(t)) return {1, PairingMark::Kind::plain};
+  if (t.text == "\u2260") return {1, PairingMark::Kind::negated};       // ≠
+  if (t.text == "\u2248") return {1, PairingMark::Kind::approximate};   // ≈
+  // "~=", "!=", "-=", "+=", "*=", "/=": a relation or an update.
+  if (p + 1 < n && is_symbol(tokens[p + 1], "=") && !tokens[p + 1].space_before &&
+      (t.text == "~" || t.text == "!" || t.text == "-" || t.text == "+" || t.text == "*" ||
+       t.text == "/"))
+    return {2, PairingMark::Kind::negated};
+  return {};
+}
+
 FractionMark fraction_mark(const std::vector<Token>& tokens, size_t p) {
   if (p >= tokens.size()) return {};
   const Token& t = tokens[p];
@@ -198,7 +217,7 @@ size_t place_end(const std::vector<Token>& tokens, size_t v) {
     if (t.kind == TokenKind::Word) {
       if (t.lower == "and") return k;
       // The next pairing: "..., FN = 5".
-      if (k + 1 < n && is_pairing_mark(tokens[k + 1])) return k;
+      if (pairing_mark(tokens, k + 1).tokens != 0) return k;
       continue;
     }
     if (t.kind != TokenKind::Symbol) continue;
@@ -278,7 +297,7 @@ std::optional<PlaceNumber> read_place_number(const std::vector<Token>& tokens, s
   }
   // Words that only lead on to the next pairing ("D = 500 mg with V = 40 L")
   // are no part of the value.
-  if (q < end && end + 1 < tokens.size() && is_pairing_mark(tokens[end + 1])) {
+  if (q < end && pairing_mark(tokens, end + 1).tokens != 0) {
     size_t k = q;
     while (k < end && is_linking_word(tokens[k])) ++k;
     if (k == end) q = end;
