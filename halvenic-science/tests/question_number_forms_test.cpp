@@ -344,6 +344,15 @@ const WrittenCase kPlaceCases[] = {
     {IRR("10000", "15", "1200", "95 pct"), "SOLVED", IRR_READ("10000.0", "1200.0"), nullptr},
     {IRR("10000", "15", "1200", "95 %"), "SOLVED", IRR_PLAIN, nullptr},
     {IRR("10000", "15", "1200", "950\u2030"), "SOLVED", IRR_READ("10000.0", "1200.0"), nullptr},
+    // A mark written against the percent sign is no end of the place: once
+    // level = 95.
+    {IRR("10000", "15", "1200", "95,%"), "NEEDS_INPUT",
+     R"({"events1":30.0,"time1":10000.0,"events2":15.0,"time2":1200.0})",
+     "level is written as an expression this reader does not read"},
+    {IRR("10000", "15", "1200", "95!%"), "NEEDS_INPUT",
+     R"({"events1":30.0,"time1":10000.0,"events2":15.0,"time2":1200.0})",
+     "level is written as an expression this reader does not read"},
+    {IRR("]10000", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1, TIME1_DOUBT},
     {CUTOFF "threshold = 50 per cent", "SOLVED",
      R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4],"scores_neg":[0.6,0.45,0.4,0.3,0.2,0.1],"threshold":0.5})",
      nullptr},

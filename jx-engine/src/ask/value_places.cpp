@@ -148,6 +148,12 @@ bool is_exponent_word(const Token& t) {
   return all_digits(rest);
 }
 
+// A mark that may close a sentence or a bracketed clause, or a comma.
+bool is_closing_mark(const Token& t) {
+  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
+         std::string_view(",;.?!)]}").find(t.text[0]) != std::string_view::npos;
+}
+
 // A word that leads from one value on to the next pairing.
 bool is_linking_word(const Token& t) {
   if (t.kind != TokenKind::Word) return false;
@@ -225,20 +231,28 @@ size_t place_end(const std::vector<Token>& tokens, size_t v) {
     // the place: the run is the place's to read.
     const bool inside = k > v && !t.space_before && k + 1 < n && !tokens[k + 1].space_before &&
                         tokens[k - 1].kind == TokenKind::Number;
-    if (t.text == ",") {
-      if (inside && tokens[k + 1].kind == TokenKind::Number) continue;
+    if (t.text == "," || t.text == ";") {
+      if (inside && t.text == "," && tokens[k + 1].kind == TokenKind::Number) continue;
+      // "95,%": the mark belongs to the number, and the place is no number
+      // this reader takes.
+      if (k + 1 < n && !tokens[k + 1].space_before &&
+          (is_symbol(tokens[k + 1], "%") || is_symbol(tokens[k + 1], "\u2030")))
+        continue;
       return k;
     }
-    if (t.text == ".") {
-      if (inside) continue;
-      return k;
-    }
-    if (t.text == ";" || t.text == "?" || t.text == "!" || t.text == "]" || t.text == "}") return k;
     if (t.text == "(") {
       ++open;
-    } else if (t.text == ")") {
-      if (open == 0) return k;
+      continue;
+    }
+    if (t.text == ")" && open > 0) {
       --open;
+      continue;
+    }
+    // An end of sentence or a closing bracket ends the place where nothing
+    // is written against it ("95!%", "99]%", "]-54 mV" are no ends).
+    if (t.text == "." || t.text == "?" || t.text == "!" || t.text == ")" || t.text == "]" ||
+        t.text == "}") {
+      if (k + 1 >= n || tokens[k + 1].space_before || is_closing_mark(tokens[k + 1])) return k;
     }
   }
   return n;
