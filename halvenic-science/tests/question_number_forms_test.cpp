@@ -228,8 +228,8 @@ const WrittenCase kWrittenCases[] = {
      R"({"FN":5,"FP":10,"TN":90,"TP":45000,"level":0.95})", nullptr},
     {SENS_TP "0.045 \u00D7 10\u00B3" SENS_REST, "SOLVED",
      R"({"FN":5,"FP":10,"TN":90,"TP":45,"level":0.95})", nullptr},
-    {SENS_TP "4.5\u00B710^1" SENS_REST, "SOLVED", R"({"FN":5,"FP":10,"TN":90,"TP":45,"level":0.95})",
-     nullptr},
+    {SENS_TP "4.5\u00B710^1" SENS_REST, "SOLVED",
+     R"({"FN":5,"FP":10,"TN":90,"TP":45,"level":0.95})", nullptr},
     {SENS_TP "4500 x 10\u207B\u00B2" SENS_REST, "SOLVED",
      R"({"FN":5,"FP":10,"TN":90,"TP":45,"level":0.95})", nullptr},
     // Its power written in a form the reader does not take stays unplaced.
@@ -272,10 +272,10 @@ TEST(question_number_forms_test, signs_sizes_bounds_and_whole_numbers_as_written
 // else leaves the name without a value, with a doubt that names it, and
 // none of the place's numbers goes to another input. Each family beside its
 // plain form, which reads as it always has.
-#define IRR(t1, e2, t2, level)                                                               \
+#define IRR(t1, e2, t2, level)                                                        \
   "Incidence rate ratio: events1 = 30, time1 = " t1 ", events2 = " e2 ", time2 = " t2 \
   ", level = " level
-#define IRR_READ(t1, t2)                                                                       \
+#define IRR_READ(t1, t2) \
   R"({"events1":30.0,"time1":)" t1 R"(,"events2":15.0,"time2":)" t2 R"(,"level":0.95})"
 #define IRR_PLAIN R"({"events1":30,"events2":15,"level":0.95,"time1":10000.0,"time2":1200.0})"
 #define IRR_WITHOUT(sym, a, b) R"({"events1":30.0,)" a R"("events2":15.0,)" b R"("level":0.95})"
@@ -287,8 +287,9 @@ TEST(question_number_forms_test, signs_sizes_bounds_and_whole_numbers_as_written
 #define SPIN_ECHO_TR(tr) \
   "Spin-echo signal: M0 = 1.3, TR " tr ", TE = 15 ms, T1 = 900 ms, T2 = 100 ms"
 #define WITHOUT_TR R"({"M0":1.3,"TE":"15 ms","T1":"900 ms","T2":"100 ms"})"
-#define BOLUS(t) \
-  "What is the concentration " t " after an IV bolus of D = 500 mg with V = 40 L and k = 0.1 h^-1?"
+#define BOLUS(t)              \
+  "What is the concentration " t \
+  " after an IV bolus of D = 500 mg with V = 40 L and k = 0.1 h^-1?"
 #define BOLUS_WITHOUT_T R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1"})"
 
 const WrittenCase kPlaceCases[] = {
@@ -363,11 +364,13 @@ const WrittenCase kPlaceCases[] = {
     // A place that holds no number this reader takes: its neighbours'
     // numbers stay theirs (once R0 = 0.1, gamma's number).
     {SEIR("2.5"), "SOLVED", R"({"R0":2.5,"gamma":"0.1 1/day","sigma":"0.2 1/day"})", nullptr},
-    {SEIR("unknown"), "NEEDS_INPUT", "{}", "R0 is written as an expression this reader does not read"},
+    {SEIR("unknown"), "NEEDS_INPUT", "{}",
+     "R0 is written as an expression this reader does not read"},
     {SEIR("zero"), "NEEDS_INPUT", "{}", "R0 is written as an expression this reader does not read"},
     {SEIR("n/a"), "NEEDS_INPUT", "{}", "R0 is written as an expression this reader does not read"},
     {SEIR("null"), "NEEDS_INPUT", "{}", "R0 is written as an expression this reader does not read"},
-    {SEIR("2 1/2"), "NEEDS_INPUT", "{}", "R0 is written as an expression this reader does not read"},
+    {SEIR("2 1/2"), "NEEDS_INPUT", "{}",
+     "R0 is written as an expression this reader does not read"},
     // A pairing mark that states no value, or states it only about.
     {SPIN_ECHO_TR("\u2260 500 ms"), "NEEDS_INPUT", WITHOUT_TR,
      "TR is written as an expression this reader does not read"},

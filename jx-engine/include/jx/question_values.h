@@ -83,13 +83,13 @@ bool is_sign_word(const Token& t);
 
 // Why a number is not taken.
 enum class UnreadableWhy : uint8_t {
-  form,       // "10^400", "4５", "x1.75", "--5": not a number this reader takes
-  unit_tail,  // "36 mS/cm^2^2": the unit does not read whole
-  sign,       // "is - 0.5", "minus 0.5", "-(0.5)": a sign not read with the number
-  bound,      // "<45", "≤ 45", "> 45", "less than 45": a bound, not a value
-  negation,   // "not 45", "except 45", "≠ 45", "~= 45": no stated value
+  form,           // "10^400", "4５", "x1.75", "--5": not a number this reader takes
+  unit_tail,      // "36 mS/cm^2^2": the unit does not read whole
+  sign,           // "is - 0.5", "minus 0.5", "-(0.5)": a sign not read with the number
+  bound,          // "<45", "≤ 45", "> 45", "less than 45": a bound, not a value
+  negation,       // "not 45", "except 45", "≠ 45", "~= 45": no stated value
   approximation,  // "about 45", "~45": no value to place
-  run,        // "10 000", "160/2", "12 h 30 min": numbers written as one run
+  run,            // "10 000", "160/2", "12 h 30 min": numbers written as one run
 };
 
 // A number written in a form this reader does not take whole, with the

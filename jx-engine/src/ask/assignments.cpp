@@ -37,7 +37,8 @@ bool ends_word_value(const std::vector<Token>& tokens, size_t v) {
 std::optional<InputValue> assigned_number(CapabilityRead& cr, const InputSpec& input, size_t v,
                                           size_t end, bool approximate) {
   const std::optional<PlaceNumber> read = read_place_number(cr.tokens, v, end);
-  const std::string expression = input.symbol + " is written as an expression this reader does not read";
+  const std::string expression =
+      input.symbol + " is written as an expression this reader does not read";
   if (!read) {
     cr.doubt(expression);
     return std::nullopt;
@@ -91,6 +92,11 @@ size_t lock_place_numbers(CapabilityRead& cr, size_t v, size_t end) {
       continue;
     cr.used[k] = 1;
     ++count;
+    // The number's unit is read with it: "12 h 30 min" leaves no unit behind.
+    if (tokens[k].kind != TokenKind::Number) continue;
+    if (const auto unit = read_unit_after_number(tokens, k); unit && k + unit->tokens_used < end) {
+      for (size_t u = 1; u <= unit->tokens_used; ++u) cr.used[k + u] = 1;
+    }
   }
   cr.reading.unread += count;
   return count;

@@ -84,7 +84,7 @@ size_t place_end(const std::vector<Token>& tokens, size_t v);
 // apostrophe joined: "10 000", "1'000"), then a percent mark or the unit
 // read after it. `whole` when that is all the place holds.
 struct PlaceNumber {
-  Token number;  // the number as it is read (a joined token for digit groups)
+  Token number;     // the number as it is read (a joined token for digit groups)
   size_t last = 0;  // its last token
   FractionMark mark;
   std::optional<UnitReading> unit;

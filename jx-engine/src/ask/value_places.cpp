@@ -86,8 +86,8 @@ constexpr Qualifier kBefore[] = {
 };
 
 // Written after a number (and its unit): "45 or more".
-constexpr std::string_view kAfterOr[] = {"more",   "less",   "fewer", "greater",
-                                         "higher", "lower",  "above", "below"};
+constexpr std::string_view kAfterOr[] = {"more",   "less",  "fewer", "greater",
+                                         "higher", "lower", "above", "below"};
 
 bool words_before(const std::vector<Token>& tokens, size_t at, const Qualifier& q) {
   if (at < q.count) return false;
@@ -157,8 +157,8 @@ bool is_closing_mark(const Token& t) {
 // A word that leads from one value on to the next pairing.
 bool is_linking_word(const Token& t) {
   if (t.kind != TokenKind::Word) return false;
-  constexpr std::string_view kLinking[] = {"with", "for", "at", "after", "in",   "of",
-                                           "when", "where", "given", "plus", "then", "while"};
+  constexpr std::string_view kLinking[] = {"with", "for",   "at",    "after", "in",   "of",
+                                           "when", "where", "given", "plus",  "then", "while"};
   for (std::string_view w : kLinking) {
     if (t.lower == w) return true;
   }
@@ -181,8 +181,8 @@ PairingMark pairing_mark(const std::vector<Token>& tokens, size_t p) {
   if (p >= n || tokens[p].kind != TokenKind::Symbol) return {};
   const Token& t = tokens[p];
   if (is_pairing_mark(t)) return {1, PairingMark::Kind::plain};
-  if (t.text == "\u2260") return {1, PairingMark::Kind::negated};       // ≠
-  if (t.text == "\u2248") return {1, PairingMark::Kind::approximate};   // ≈
+  if (t.text == "\u2260") return {1, PairingMark::Kind::negated};      // ≠
+  if (t.text == "\u2248") return {1, PairingMark::Kind::approximate};  // ≈
   // "~=", "!=", "-=", "+=", "*=", "/=": a relation or an update.
   if (p + 1 < n && is_symbol(tokens[p + 1], "=") && !tokens[p + 1].space_before &&
       (t.text == "~" || t.text == "!" || t.text == "-" || t.text == "+" || t.text == "*" ||
@@ -325,7 +325,8 @@ void read_qualified_numbers(CapabilityRead& cr) {
   const size_t n = tokens.size();
   bool has_list_input = false;
   for (const InputSpec& in : cr.proc.inputs)
-    has_list_input = has_list_input || in.type == "vector" || in.type == "matrix" || in.type == "edges";
+    has_list_input =
+        has_list_input || in.type == "vector" || in.type == "matrix" || in.type == "edges";
 
   auto free_number = [&](size_t k) {
     return k < n && tokens[k].kind == TokenKind::Number && !cr.used[k] &&
@@ -349,8 +350,8 @@ void read_qualified_numbers(CapabilityRead& cr) {
       } else if (k < n && is_run_separator(tokens[k]) && free_number(k + 1) &&
                  !(tokens[k].kind == TokenKind::Word && !tokens[k].space_before)) {
         last = k + 1;
-      } else if (k < n && is_symbol(tokens[k], ",") && !has_list_input &&
-                 !tokens[k].space_before && free_number(k + 1) && !tokens[k + 1].space_before &&
+      } else if (k < n && is_symbol(tokens[k], ",") && !has_list_input && !tokens[k].space_before &&
+                 free_number(k + 1) && !tokens[k + 1].space_before &&
                  is_digit_group(tokens[k + 1])) {
         last = k + 1;  // "1,000": a thousands separator or a decimal comma
       } else if (k < n && is_exponent_word(tokens[k]) && tokens[k].space_before) {

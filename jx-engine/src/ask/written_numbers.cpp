@@ -132,9 +132,8 @@ bool is_exponent_after_point(const Token& number, const Token& point, const Toke
 // The digit a superscript character writes, or -1.
 int superscript_digit(const Token& t) {
   if (t.kind != TokenKind::Symbol) return -1;
-  static constexpr std::string_view kDigits[] = {"\u2070", "\u00B9", "\u00B2", "\u00B3",
-                                                 "\u2074", "\u2075", "\u2076", "\u2077",
-                                                 "\u2078", "\u2079"};
+  static constexpr std::string_view kDigits[] = {"\u2070", "\u00B9", "\u00B2", "\u00B3", "\u2074",
+                                                 "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
   for (int d = 0; d < 10; ++d) {
     if (t.text == kDigits[d]) return d;
   }
@@ -161,11 +160,13 @@ std::optional<PowerOfTen> power_of_ten_after(const std::vector<Token>& tokens, s
   std::string digits;
   if (is_symbol(tokens[k], "^")) {
     ++k;
-    if (k < n && !tokens[k].space_before && (is_symbol(tokens[k], "-") || is_symbol(tokens[k], "+"))) {
+    if (k < n && !tokens[k].space_before &&
+        (is_symbol(tokens[k], "-") || is_symbol(tokens[k], "+"))) {
       negative = tokens[k].text == "-";
       ++k;
     }
-    if (k >= n || tokens[k].kind != TokenKind::Number || tokens[k].space_before) return std::nullopt;
+    if (k >= n || tokens[k].kind != TokenKind::Number || tokens[k].space_before)
+      return std::nullopt;
     std::string_view text = tokens[k].text;
     if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
       if (negative || is_symbol(tokens[k - 1], "+")) return std::nullopt;
