@@ -19,6 +19,10 @@ bool is_number_type(std::string_view type) {
   return type.empty() || type == "number" || type == "integer";
 }
 
+bool is_list_type(std::string_view type) {
+  return type == "vector" || type == "matrix" || type == "edges";
+}
+
 // After a word value: the end of the question, a clause mark or "and".
 bool ends_word_value(const std::vector<Token>& tokens, size_t v) {
   if (v + 1 >= tokens.size()) return true;
@@ -259,6 +263,15 @@ void read_explicit_assignments(CapabilityRead& cr) {
       } else if (lock_place_numbers(cr, v, end) != 0) {
         cr.doubt(tokens[i].text + " is written as an expression this reader does not read");
       }
+      continue;
+    }
+    // A list input's value begins with its list or its first number; a
+    // place that begins otherwise ("t = exceeding 8 h") and holds numbers
+    // is named, and its numbers are no other input's.
+    if (is_list_type(input->type) && tokens[v].kind != TokenKind::List &&
+        tokens[v].kind != TokenKind::Number) {
+      if (lock_place_numbers(cr, v, place_end(tokens, v)) != 0)
+        cr.doubt(input->symbol + " is written as an expression this reader does not read");
       continue;
     }
     std::optional<InputValue> value = assigned_value(cr, *input, v);

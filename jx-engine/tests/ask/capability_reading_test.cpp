@@ -157,6 +157,10 @@ TEST(capability_reading_test, a_place_is_read_whole) {
       {"fix_kinetic_energy", "Kinetic energy: m = 3 kg, v = 4 km/h now",
        "m=\"3 kg\" | needs v | unread 1 | target E_k | doubts: v is written as an expression this "
        "reader does not read"},
+      // A list input's place that begins with neither a list nor a number.
+      {"fix_profile_auc", "Area under a concentration profile: t = exceeding 2, C = [4, 2, 1]",
+       "C=[4,2,1] | needs t | unread 1 | target AUC | doubts: t is written as an expression this "
+       "reader does not read"},
       // Outside a pairing: a bound or a run is quoted.
       {"fix_kinetic_energy", "Kinetic energy of 3 kg at no more than 4 km/h",
        " | needs m v | unread 2 | target E_k | doubts: 'no more than 4 km/h' is a bound, not a "
