@@ -265,14 +265,21 @@ void read_explicit_assignments(CapabilityRead& cr) {
       }
       continue;
     }
-    // A list input's value begins with its list or its first number; a
-    // place that begins otherwise ("t = exceeding 8 h") and holds numbers
-    // is named, and its numbers are no other input's.
-    if (is_list_type(input->type) && tokens[v].kind != TokenKind::List &&
-        tokens[v].kind != TokenKind::Number) {
-      if (lock_place_numbers(cr, v, place_end(tokens, v)) != 0)
+    // A list input's value is its list, or a run of numbers that begins
+    // here ("t = 0, 1, 2"), or one number. Any other place ("t = exceeding
+    // 8 h", "t = 8 h is wrong", "t = unknown") is named, and its numbers are
+    // no other input's.
+    if (is_list_type(input->type) && tokens[v].kind != TokenKind::List) {
+      const size_t end = place_end(tokens, v);
+      const bool run_begins = tokens[v].kind == TokenKind::Number && end == v + 1 &&
+                              end + 1 < tokens.size() && is_symbol(tokens[end], ",") &&
+                              tokens[end + 1].kind == TokenKind::Number;
+      const std::optional<PlaceNumber> read = read_place_number(tokens, v, end);
+      if (!run_begins && !(read && read->whole && !read->approximate)) {
+        lock_place_numbers(cr, v, end);
         cr.doubt(input->symbol + " is written as an expression this reader does not read");
-      continue;
+        continue;
+      }
     }
     std::optional<InputValue> value = assigned_value(cr, *input, v);
     if (!value) continue;

@@ -161,6 +161,14 @@ TEST(capability_reading_test, a_place_is_read_whole) {
       {"fix_profile_auc", "Area under a concentration profile: t = exceeding 2, C = [4, 2, 1]",
        "C=[4,2,1] | needs t | unread 1 | target AUC | doubts: t is written as an expression this "
        "reader does not read"},
+      {"fix_profile_auc", "Area under a concentration profile: t = 2 h is wrong, C = [4, 2, 1]",
+       "C=[4,2,1] | needs t | unread 1 | target AUC | doubts: t is written as an expression this "
+       "reader does not read"},
+      {"fix_profile_auc", "Area under a concentration profile: t = 0 1 2, C = [4, 2, 1]",
+       "C=[4,2,1] | needs t | unread 3 | target AUC | doubts: t is written as an expression this "
+       "reader does not read"},
+      {"fix_profile_auc", "Area under a concentration profile: t = 0, 1, 2, C = [4, 2, 1]",
+       "t=[0.0,1.0,2.0] C=[4,2,1] | target AUC"},
       // Outside a pairing: a bound or a run is quoted.
       {"fix_kinetic_energy", "Kinetic energy of 3 kg at no more than 4 km/h",
        " | needs m v | unread 2 | target E_k | doubts: 'no more than 4 km/h' is a bound, not a "
