@@ -33,9 +33,6 @@ struct Case {
 #define CUTOFF_FORM_INPUTS(t)                                                                     \
   R"({"scores_neg":"[0.6, 0.45, 0.4, 0.3, 0.2, 0.1]","scores_pos":"[0.9, 0.8, 0.7, 0.55, 0.4]",)" \
   R"("threshold":)" t "}"
-#define CUTOFF_READ_INPUTS(t)                                                                      \
-  R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4],"scores_neg":[0.6,0.45,0.4,0.3,0.2,0.1],"threshold":)" t \
-  "}"
 #define SPIN_ECHO(m0) "Spin-echo signal: " m0 ", TR = 500 ms, TE = 15 ms, T1 = 900 ms, T2 = 100 ms"
 #define WITHOUT_M0 R"({"TR":"500 ms","TE":"15 ms","T1":"900 ms","T2":"100 ms"})"
 #define HH(gk) \
@@ -209,9 +206,11 @@ const WrittenCase kWrittenCases[] = {
      "'- 0.5' is not a number with a sign this reader takes"},
     {"Hodgkin-Huxley gating steady state at V of minus 65 mV", "NEEDS_INPUT", "{}",
      "'minus 65' is not a number with a sign this reader takes"},
-    // A range is refused as before: two numbers for one input.
-    {CUTOFF "threshold = 0.5 - 0.6", "NEEDS_INPUT", CUTOFF_READ_INPUTS("0.5"),
-     "1 stated value(s) could not be placed"},
+    // A range is two numbers for one input: neither is placed (its first
+    // number once was).
+    {CUTOFF "threshold = 0.5 - 0.6", "NEEDS_INPUT", CUTOFF_SCORES,
+     "2 stated value(s) could not be placed; threshold is written as an expression this reader "
+     "does not read"},
     // Multiplier words multiply exactly: once read as TP = 45 and N = 16.
     {SENS_TP "45 thousand" SENS_REST, "SOLVED",
      R"({"FN":5,"FP":10,"TN":90,"TP":45000,"level":0.95})", nullptr},
@@ -221,11 +220,23 @@ const WrittenCase kWrittenCases[] = {
      R"({"FN":5,"FP":10,"TN":90,"TP":2000000,"level":0.95})", nullptr},
     {SENS_TP "45 hundred" SENS_REST, "SOLVED", R"({"FN":5,"FP":10,"TN":90,"TP":4500,"level":0.95})",
      nullptr},
-    // A power of ten after the number: once pre-filled as TP = 45 and 4.5.
-    {SENS_TP "45 x 10^3" SENS_REST, "NEEDS_INPUT", WITHOUT_TP,
-     "'45 x 10^3' is not a number this reader takes"},
-    {SENS_TP "4.5 \u00D7 10^4" SENS_REST, "NEEDS_INPUT", WITHOUT_TP,
-     "'4.5 * 10^4' is not a number this reader takes"},
+    // A mantissa and its power of ten are one number: once pre-filled as
+    // TP = 45 and 4.5 (then left unplaced).
+    {SENS_TP "45 x 10^3" SENS_REST, "SOLVED", R"({"FN":5,"FP":10,"TN":90,"TP":45000,"level":0.95})",
+     nullptr},
+    {SENS_TP "4.5 \u00D7 10^4" SENS_REST, "SOLVED",
+     R"({"FN":5,"FP":10,"TN":90,"TP":45000,"level":0.95})", nullptr},
+    {SENS_TP "0.045 \u00D7 10\u00B3" SENS_REST, "SOLVED",
+     R"({"FN":5,"FP":10,"TN":90,"TP":45,"level":0.95})", nullptr},
+    {SENS_TP "4.5\u00B710^1" SENS_REST, "SOLVED",
+     R"({"FN":5,"FP":10,"TN":90,"TP":45,"level":0.95})", nullptr},
+    {SENS_TP "4500 x 10\u207B\u00B2" SENS_REST, "SOLVED",
+     R"({"FN":5,"FP":10,"TN":90,"TP":45,"level":0.95})", nullptr},
+    // Its power written in a form the reader does not take stays unplaced.
+    {SENS_TP "4.5 x 10^1.5" SENS_REST, "NEEDS_INPUT", WITHOUT_TP,
+     "'4.5 x 10^1.5' is not a number this reader takes"},
+    {SENS_TP "4.5 x 10^1^2" SENS_REST, "NEEDS_INPUT", WITHOUT_TP,
+     "'4.5 x 10^1^2' is not a number this reader takes"},
     // A bound is not a value: once read as TP = 45.
     {SENS_TP "<45" SENS_REST, "NEEDS_INPUT", WITHOUT_TP, "'<45' is a bound, not a stated value"},
     {SENS_TP "< 45" SENS_REST, "NEEDS_INPUT", WITHOUT_TP, "'< 45' is a bound, not a stated value"},
@@ -250,6 +261,160 @@ const WrittenCase kWrittenCases[] = {
 
 TEST(question_number_forms_test, signs_sizes_bounds_and_whole_numbers_as_written) {
   for (const WrittenCase& c : kWrittenCases) {
+    SCOPED_TRACE(c.question);
+    const std::string message = read_and_check(c.question, c.outcome, c.inputs);
+    if (c.doubt) EXPECT_NE(message.find(c.doubt), std::string::npos) << message;
+  }
+}
+
+// A value's place after "name =" is read whole: one number with its sign,
+// exponent, multiplier word or percent mark, then at most its unit. Anything
+// else leaves the name without a value, with a doubt that names it, and
+// none of the place's numbers goes to another input. Each family beside its
+// plain form, which reads as it always has.
+#define IRR(t1, e2, t2, level)                                                        \
+  "Incidence rate ratio: events1 = 30, time1 = " t1 ", events2 = " e2 ", time2 = " t2 \
+  ", level = " level
+#define IRR_READ(t1, t2) \
+  R"({"events1":30.0,"time1":)" t1 R"(,"events2":15.0,"time2":)" t2 R"(,"level":0.95})"
+#define IRR_PLAIN R"({"events1":30,"events2":15,"level":0.95,"time1":10000.0,"time2":1200.0})"
+#define IRR_WITHOUT(sym, a, b) R"({"events1":30.0,)" a R"("events2":15.0,)" b R"("level":0.95})"
+#define NO_TIME1 IRR_WITHOUT("time1", "", R"("time2":1200.0,)")
+#define NO_TIME2 IRR_WITHOUT("time2", R"("time1":10000.0,)", "")
+#define TIME1_DOUBT "time1 is written as an expression this reader does not read"
+#define TIME2_DOUBT "time2 is written as an expression this reader does not read"
+#define SEIR(r0) "SEIR growth rate: R0 = " r0 ", sigma = 0.2 1/day, gamma = 0.1 1/day"
+#define SPIN_ECHO_TR(tr) \
+  "Spin-echo signal: M0 = 1.3, TR " tr ", TE = 15 ms, T1 = 900 ms, T2 = 100 ms"
+#define WITHOUT_TR R"({"M0":1.3,"TE":"15 ms","T1":"900 ms","T2":"100 ms"})"
+#define BOLUS(t)              \
+  "What is the concentration " t \
+  " after an IV bolus of D = 500 mg with V = 40 L and k = 0.1 h^-1?"
+#define BOLUS_WITHOUT_T R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1"})"
+
+const WrittenCase kPlaceCases[] = {
+    // Digit groups: once time1 = 10 (IRR 240 instead of 0.24).
+    {IRR("10000", "15", "1200", "95%"), "SOLVED", IRR_PLAIN, nullptr},
+    {IRR("10 000", "15", "1200", "95%"), "SOLVED", IRR_READ("10000.0", "1200.0"), nullptr},
+    {IRR("10\u00A0000", "15", "1200", "95%"), "SOLVED", IRR_READ("10000.0", "1200.0"), nullptr},
+    {IRR("10\u2009000", "15", "1200", "95%"), "SOLVED", IRR_READ("10000.0", "1200.0"), nullptr},
+    {IRR("10\u202F000", "15", "1200", "95%"), "SOLVED", IRR_READ("10000.0", "1200.0"), nullptr},
+    {IRR("10'000", "15", "1200", "95%"), "SOLVED", IRR_READ("10000.0", "1200.0"), nullptr},
+    {IRR("10\u2019000", "15", "1200", "95%"), "SOLVED", IRR_READ("10000.0", "1200.0"), nullptr},
+    {IRR("1 000 000", "15", "1200", "95%"), "SOLVED", IRR_READ("1000000.0", "1200.0"), nullptr},
+    // A comma may be a decimal comma; groups that are not of three are no
+    // number.
+    {IRR("10,000", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1, TIME1_DOUBT},
+    {IRR("10 00", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1, TIME1_DOUBT},
+    {IRR("1000 000", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1, TIME1_DOUBT},
+    // Bounds, negations, corrections, words and functions in the place: once
+    // the bare number, SOLVED.
+    {IRR("less than 1001", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1, TIME1_DOUBT},
+    {IRR("more than 1001", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1, TIME1_DOUBT},
+    {IRR("exceeding 1001", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1, TIME1_DOUBT},
+    {IRR("over 1001", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1, TIME1_DOUBT},
+    {IRR("up to 1001", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1, TIME1_DOUBT},
+    {IRR("under 1001", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1, TIME1_DOUBT},
+    {IRR("1001 or more", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1, TIME1_DOUBT},
+    {IRR("1001 is wrong", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1, TIME1_DOUBT},
+    {IRR("1 dozen", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1, TIME1_DOUBT},
+    {IRR("10000", "sqrt(225)", "1200", "95%"), "NEEDS_INPUT",
+     R"({"events1":30.0,"time1":10000.0,"time2":1200.0,"level":0.95})",
+     "events2 is written as an expression this reader does not read"},
+    // Runs: once their first number.
+    {IRR("10000", "15", "2400/2", "95%"), "NEEDS_INPUT", NO_TIME2, TIME2_DOUBT},
+    {IRR("10000", "15", "2026-12-15", "95%"), "NEEDS_INPUT", NO_TIME2, TIME2_DOUBT},
+    {IRR("10000", "15", "12:30", "95%"), "NEEDS_INPUT", NO_TIME2, TIME2_DOUBT},
+    {IRR("10000", "15", "12/15/2026", "95%"), "NEEDS_INPUT", NO_TIME2, TIME2_DOUBT},
+    {IRR("10000", "15", "1.2 e3", "95%"), "NEEDS_INPUT", NO_TIME2, TIME2_DOUBT},
+    {IRR("10000", "15", "1200 1/2", "95%"), "NEEDS_INPUT", NO_TIME2, TIME2_DOUBT},
+    // A mantissa with its point and exponent written apart: once 12.
+    {IRR("10000", "15", "12.e2", "95%"), "SOLVED", IRR_PLAIN, nullptr},
+    {IRR("10000", "15", "1200", "95%"), "SOLVED", IRR_PLAIN, nullptr},
+    // Approximations: shown, never answered at once.
+    {IRR("about 10000", "15", "1200", "95%"), "NEEDS_INPUT", IRR_READ("10000.0", "1200.0"),
+     "time1 is written as an approximate value"},
+    {IRR("~10000", "15", "1200", "95%"), "NEEDS_INPUT", IRR_READ("10000.0", "1200.0"),
+     "time1 is written as an approximate value"},
+    {IRR("roughly 10000", "15", "1200", "95%"), "NEEDS_INPUT", IRR_READ("10000.0", "1200.0"),
+     "time1 is written as an approximate value"},
+    // Percent words are the percent sign; "‰" divides by 1000: once the bare
+    // number (level = 95, M0 = 800).
+    {IRR("10000", "15", "1200", "95 percent"), "SOLVED", IRR_READ("10000.0", "1200.0"), nullptr},
+    {IRR("10000", "15", "1200", "95 per cent"), "SOLVED", IRR_READ("10000.0", "1200.0"), nullptr},
+    {IRR("10000", "15", "1200", "95 pct"), "SOLVED", IRR_READ("10000.0", "1200.0"), nullptr},
+    {IRR("10000", "15", "1200", "95 %"), "SOLVED", IRR_PLAIN, nullptr},
+    {IRR("10000", "15", "1200", "950\u2030"), "SOLVED", IRR_READ("10000.0", "1200.0"), nullptr},
+    // A mark written against the percent sign is no end of the place: once
+    // level = 95.
+    {IRR("10000", "15", "1200", "95,%"), "NEEDS_INPUT",
+     R"({"events1":30.0,"time1":10000.0,"events2":15.0,"time2":1200.0})",
+     "level is written as an expression this reader does not read"},
+    {IRR("10000", "15", "1200", "95!%"), "NEEDS_INPUT",
+     R"({"events1":30.0,"time1":10000.0,"events2":15.0,"time2":1200.0})",
+     "level is written as an expression this reader does not read"},
+    {IRR("]10000", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1, TIME1_DOUBT},
+    {CUTOFF "threshold = 50 per cent", "SOLVED",
+     R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4],"scores_neg":[0.6,0.45,0.4,0.3,0.2,0.1],"threshold":0.5})",
+     nullptr},
+    {SPIN_ECHO("M0 = 0.8"), "SOLVED",
+     R"({"M0":0.8,"T1":"900 ms","T2":"100 ms","TE":"15 ms","TR":"500 ms"})", nullptr},
+    {SPIN_ECHO("M0 = 800\u2030"), "SOLVED",
+     R"({"M0":0.8,"TR":"500 ms","TE":"15 ms","T1":"900 ms","T2":"100 ms"})", nullptr},
+    // A place that holds no number this reader takes: its neighbours'
+    // numbers stay theirs (once R0 = 0.1, gamma's number).
+    {SEIR("2.5"), "SOLVED", R"({"R0":2.5,"gamma":"0.1 1/day","sigma":"0.2 1/day"})", nullptr},
+    {SEIR("unknown"), "NEEDS_INPUT", "{}",
+     "R0 is written as an expression this reader does not read"},
+    {SEIR("zero"), "NEEDS_INPUT", "{}", "R0 is written as an expression this reader does not read"},
+    {SEIR("n/a"), "NEEDS_INPUT", "{}", "R0 is written as an expression this reader does not read"},
+    {SEIR("null"), "NEEDS_INPUT", "{}", "R0 is written as an expression this reader does not read"},
+    {SEIR("2 1/2"), "NEEDS_INPUT", "{}",
+     "R0 is written as an expression this reader does not read"},
+    // A pairing mark that states no value, or states it only about.
+    {SPIN_ECHO_TR("\u2260 500 ms"), "NEEDS_INPUT", WITHOUT_TR,
+     "TR is written as an expression this reader does not read"},
+    {SPIN_ECHO_TR("~= 500 ms"), "NEEDS_INPUT", WITHOUT_TR,
+     "TR is written as an expression this reader does not read"},
+    {SPIN_ECHO_TR("-= 500 ms"), "NEEDS_INPUT", WITHOUT_TR,
+     "TR is written as an expression this reader does not read"},
+    {SPIN_ECHO_TR("\u2248 500 ms"), "NEEDS_INPUT",
+     R"({"M0":1.3,"TR":"500 ms","TE":"15 ms","T1":"900 ms","T2":"100 ms"})",
+     "TR is written as an approximate value"},
+    {SPIN_ECHO_TR("= 500 ms"), "SOLVED",
+     R"({"M0":1.3,"T1":"900 ms","T2":"100 ms","TE":"15 ms","TR":"500 ms"})", nullptr},
+    // Another capability's symbol with such a place is named too.
+    {SPIN_ECHO_TR("= 500 ms") ", tau = exceeding 8 h", "NEEDS_INPUT",
+     R"({"M0":1.3,"TR":"500 ms","TE":"15 ms","T1":"900 ms","T2":"100 ms"})",
+     "tau is written as an expression this reader does not read"},
+    // Left as they were: a name given twice takes the later value, "=-" is
+    // the number's sign.
+    {SENS_TP "45, FN = 5, TN = 90, FP = 10, TP = 46, level = 95%", "NEEDS_INPUT",
+     R"({"TP":46.0,"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})", "TP is given twice"},
+    {"Sensitivity and specificity intervals: TP =- 45" SENS_REST, "INVALID_INPUT",
+     R"({"FN":5,"FP":10,"TN":90,"TP":-45,"level":0.95})", nullptr},
+    // Outside a pairing a bound, a negation or an approximation next to a
+    // number, or a run, leaves it unplaced with a doubt that quotes it.
+    {BOLUS("6 h"), "SOLVED", R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1","t":"6 h"})", nullptr},
+    {BOLUS("less than 6 h"), "NEEDS_INPUT", BOLUS_WITHOUT_T,
+     "'less than 6 h' is a bound, not a stated value"},
+    {BOLUS("at least 6 h"), "NEEDS_INPUT", BOLUS_WITHOUT_T,
+     "'at least 6 h' is a bound, not a stated value"},
+    {BOLUS("no more than 6 h"), "NEEDS_INPUT", BOLUS_WITHOUT_T,
+     "'no more than 6 h' is a bound, not a stated value"},
+    {BOLUS("6 h or more"), "NEEDS_INPUT", BOLUS_WITHOUT_T,
+     "'6 h or more' is a bound, not a stated value"},
+    {BOLUS("not 6 h"), "NEEDS_INPUT", BOLUS_WITHOUT_T, "'not 6 h' is not a stated value"},
+    {BOLUS("about 6 h"), "NEEDS_INPUT", BOLUS_WITHOUT_T,
+     "'about 6 h' is an approximate value, not a stated one"},
+    {BOLUS("6 h at most"), "NEEDS_INPUT", BOLUS_WITHOUT_T,
+     "'6 h at most' is a bound, not a stated value"},
+    {BOLUS("5 h 30 min"), "NEEDS_INPUT", BOLUS_WITHOUT_T,
+     "'5 h 30 min' is not one number this reader takes"},
+};
+
+TEST(question_number_forms_test, a_place_holds_one_number_and_its_unit_or_nothing_is_placed) {
+  for (const WrittenCase& c : kPlaceCases) {
     SCOPED_TRACE(c.question);
     const std::string message = read_and_check(c.question, c.outcome, c.inputs);
     if (c.doubt) EXPECT_NE(message.find(c.doubt), std::string::npos) << message;

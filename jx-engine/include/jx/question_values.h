@@ -69,7 +69,12 @@ std::string question_reading_text(std::string_view question);
 // - a sign against the number inside an opening quote ('t = "-0.5"');
 // - "hundred", "thousand", "million", "billion" or "trillion" (short scale)
 //   after a number multiplies it exactly (the decimal point moves: "1.6
-//   thousand" is 1600, "45 million" 45000000).
+//   thousand" is 1600, "45 million" 45000000);
+// - a mantissa times a power of ten ("4.5 × 10³", "4.5·10^3", "45 x 10^-3",
+//   "4500 * 10⁻²": whole exponents of up to 4 digits, nothing written
+//   against the exponent) is that number ("4.5e3");
+// - a point and an exponent written against digits ("12.e2", "4.e1"),
+//   which the tokenizer leaves apart, are the number's ("12e2").
 // Every other sign before a number stays where it is, for
 // unreadable_numbers to refuse.
 std::vector<Token> join_written_numbers(std::vector<Token> tokens);
@@ -78,10 +83,13 @@ bool is_sign_word(const Token& t);
 
 // Why a number is not taken.
 enum class UnreadableWhy : uint8_t {
-  form,       // "10^400", "4５", "x1.75", "--5": not a number this reader takes
-  unit_tail,  // "36 mS/cm^2^2": the unit does not read whole
-  sign,       // "is - 0.5", "minus 0.5", "-(0.5)": a sign not read with the number
-  bound,      // "<45", "≤ 45", "> 45": a bound, not a value
+  form,           // "10^400", "4５", "x1.75", "--5": not a number this reader takes
+  unit_tail,      // "36 mS/cm^2^2": the unit does not read whole
+  sign,           // "is - 0.5", "minus 0.5", "-(0.5)": a sign not read with the number
+  bound,          // "<45", "≤ 45", "> 45", "less than 45": a bound, not a value
+  negation,       // "not 45", "except 45", "≠ 45", "~= 45": no stated value
+  approximation,  // "about 45", "~45": no value to place
+  run,            // "10 000", "160/2", "12 h 30 min": numbers written as one run
 };
 
 // A number written in a form this reader does not take whole, with the
@@ -115,8 +123,9 @@ struct UnreadableNumber {
 // - a bound written before the number ("<45", "< 45", "<= 45", ">45",
 //   ">= 45", "≦ 45"...) or a plus sign after it ("45+"): a bound is not a
 //   value;
-// - a power of ten after a number and a multiplication sign ("4.5 x 10^4",
-//   "4.5·10^4"), as a power alone is;
+// - a power of ten after a number and a multiplication sign that
+//   join_written_numbers did not join ("4.5 x 10^1.5", "4.5·10^4^2"), as a
+//   power alone is;
 // - a literal beyond every double ("1e400" reads as infinity; "1e-400" is
 //   0, as anywhere else);
 // - a number whose unit has more written against it than reads as a unit
@@ -134,8 +143,15 @@ std::string unreadable_number_doubt(std::string_view written);
 // The doubt for the form: as above; for a unit that does not read whole
 // "'36 mS/cm^2^2' is not a number with a unit this reader takes"; for a
 // sign "'- 0.5' is not a number with a sign this reader takes"; for a bound
-// "'< 45' is a bound, not a stated value".
+// "'< 45' is a bound, not a stated value"; for a negation "'not 45' is not a
+// stated value"; for an approximation "'about 45' is an approximate value,
+// not a stated one"; for a run "'10 000' is not one number this reader
+// takes".
 std::string unreadable_number_doubt(const UnreadableNumber& form);
+
+// The word is "st", "nd", "rd" or "th" as English writes it after the
+// number's digits: 1st, 2nd, 3rd, 4th, 11th, 12th, 13th, 21st, 102nd.
+bool is_ordinal_suffix(const Token& number, const Token& word);
 
 // The double a number token stands for where a whole number is judged: its
 // literal's nearest double, kept as_written (never 0 or whole when the

@@ -19,6 +19,10 @@ bool is_number_type(std::string_view type) {
   return type.empty() || type == "number" || type == "integer";
 }
 
+bool is_list_type(std::string_view type) {
+  return type == "vector" || type == "matrix" || type == "edges";
+}
+
 // After a word value: the end of the question, a clause mark or "and".
 bool ends_word_value(const std::vector<Token>& tokens, size_t v) {
   if (v + 1 >= tokens.size()) return true;
@@ -29,37 +33,86 @@ bool ends_word_value(const std::vector<Token>& tokens, size_t v) {
   return is_word(next, "and");
 }
 
+// The value a number input's place [v, end) gives it, or nothing with the
+// doubt that says why. The place must hold one number and at most its unit
+// or percent mark, read whole: a bound, a negation, a correction, a second
+// number or a word after it ("less than 1001", "45 or more", "10 ms is
+// wrong", "160/2", "12 h 30 min") leave the input without value.
+std::optional<InputValue> assigned_number(CapabilityRead& cr, const InputSpec& input, size_t v,
+                                          size_t end, bool approximate) {
+  const std::optional<PlaceNumber> read = read_place_number(cr.tokens, v, end);
+  const std::string expression =
+      input.symbol + " is written as an expression this reader does not read";
+  if (!read) {
+    cr.doubt(expression);
+    return std::nullopt;
+  }
+  const Token& t = read->number;
+  const std::optional<UnitReading>& unit = read->unit;
+  // The number's own reading first, so that a number with a unit of another
+  // kind gets that doubt, as it does alone.
+  std::optional<InputValue> value;
+  if (const Dim* dim = cr.kind_dim(input)) {
+    if (!unit || !dims_equal(unit->unit.dim, *dim)) {
+      cr.doubt(input.symbol + " needs a unit of its kind");
+      return std::nullopt;
+    }
+    value = InputValue::text(quantity_text(t, unit->text));
+  } else if (unit && !units::dim_is_dimensionless(unit->unit.dim)) {
+    cr.doubt(input.symbol + " is a pure number, but a unit is written after it");
+    return std::nullopt;
+  } else if (read->mark.tokens != 0) {
+    value = InputValue::real(written_fraction(t, read->mark.digits));
+  } else if (input.type == "integer" && written_value(t) != t.value) {
+    // An integer input gets a Float here too: the engine decides whether
+    // an assigned 3.0 is whole. A literal that is not whole though its
+    // double is ("2.99999999999999999999") goes as written, so that the
+    // engine judges the digits, not the double.
+    value = InputValue::text(t.text);
+  } else {
+    value = InputValue::real(t.value);
+  }
+  if (!read->whole) {
+    cr.doubt(expression);
+    return std::nullopt;
+  }
+  // About that much: the form may show it, but the reading is not answered
+  // at once.
+  if (approximate || read->approximate)
+    cr.doubt(input.symbol + " is written as an approximate value");
+  return value;
+}
+
+// The numbers and lists of a place that gives no value: stated values that
+// no phase places (its words stay for the wording checks). Their count.
+size_t lock_place_numbers(CapabilityRead& cr, size_t v, size_t end) {
+  const std::vector<Token>& tokens = cr.tokens;
+  size_t count = 0;
+  for (size_t k = v; k < end; ++k) {
+    // A form the reader does not take is counted already; an exponent is
+    // no stated number.
+    if (cr.used[k] || (k > 0 && is_symbol(tokens[k - 1], "^")) ||
+        (tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List))
+      continue;
+    cr.used[k] = 1;
+    ++count;
+    // The number's unit is read with it: "12 h 30 min" leaves no unit behind.
+    if (tokens[k].kind != TokenKind::Number) continue;
+    if (const auto unit = read_unit_after_number(tokens, k); unit && k + unit->tokens_used < end) {
+      for (size_t u = 1; u <= unit->tokens_used; ++u) cr.used[k + u] = 1;
+    }
+  }
+  cr.reading.unread += count;
+  return count;
+}
+
 // The value assigned to `input` by the tokens from v on, or nothing (a doubt
-// may have been added).
+// may have been added). Numbers are read by assigned_number.
 std::optional<InputValue> assigned_value(CapabilityRead& cr, const InputSpec& input, size_t v) {
   const Token& t = cr.tokens[v];
   switch (t.kind) {
-    case TokenKind::Number: {
-      if (!is_number_type(input.type)) return std::nullopt;
-      const std::optional<UnitReading> unit = read_unit_after_number(cr.tokens, v);
-      if (const Dim* dim = cr.kind_dim(input)) {
-        if (unit && dims_equal(unit->unit.dim, *dim)) {
-          for (size_t k = 1; k <= unit->tokens_used; ++k) cr.used[v + k] = 1;
-          return InputValue::text(quantity_text(t, unit->text));
-        }
-        cr.doubt(input.symbol + " needs a unit of its kind");
-        return std::nullopt;
-      }
-      if (unit && !units::dim_is_dimensionless(unit->unit.dim)) {
-        cr.doubt(input.symbol + " is a pure number, but a unit is written after it");
-        return std::nullopt;
-      }
-      if (v + 1 < cr.tokens.size() && cr.tokens[v + 1].text == "%") {
-        cr.used[v + 1] = 1;
-        return InputValue::real(written_percent(t));
-      }
-      // An integer input gets a Float here too: the engine decides whether
-      // an assigned 3.0 is whole. A literal that is not whole though its
-      // double is ("2.99999999999999999999") goes as written, so that the
-      // engine judges the digits, not the double.
-      if (input.type == "integer" && written_value(t) != t.value) return InputValue::text(t.text);
-      return InputValue::real(t.value);
-    }
+    case TokenKind::Number:
+      return std::nullopt;
     case TokenKind::List: {
       if (is_number_type(input.type)) return std::nullopt;
       std::optional<json::Value> list = read_list_value(t.text);
@@ -162,26 +215,76 @@ void read_explicit_assignments(CapabilityRead& cr) {
 
   for (size_t i = 0; i + 2 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
-    if (!is_symbol(tokens[i + 1], "=") && !is_symbol(tokens[i + 1], ":")) continue;
-    const size_t v = i + 2;
+    const PairingMark mark = pairing_mark(tokens, i + 1);
+    if (mark.tokens == 0) continue;
+    const size_t v = i + 1 + mark.tokens;
+    if (v >= tokens.size()) continue;
+    const auto found = std::find(lower_symbols.begin(), lower_symbols.end(), tokens[i].lower);
+    const InputSpec* input =
+        found == lower_symbols.end()
+            ? nullptr
+            : &cr.proc.inputs[static_cast<size_t>(found - lower_symbols.begin())];
+    // A number input's place is read whole, and what it holds is that
+    // input's or no input's: nothing of it is left to the number phase.
+    if (input && is_number_type(input->type)) {
+      const size_t end = place_end(tokens, v);
+      if (end == v) continue;
+      bool clear = !cr.used[i];
+      for (size_t k = v; k < end; ++k) clear = clear && !cr.used[k];
+      if (clear && mark.kind == PairingMark::Kind::negated) {
+        cr.doubt(input->symbol + " is written as an expression this reader does not read");
+      } else if (clear) {
+        if (std::optional<InputValue> value =
+                assigned_number(cr, *input, v, end, mark.kind == PairingMark::Kind::approximate)) {
+          if (cr.placed_value(input->symbol)) cr.doubt(input->symbol + " is given twice");
+          cr.place(input->symbol, std::move(*value));
+          for (size_t k = i; k < end; ++k) cr.used[k] = 1;
+          continue;
+        }
+      }
+      lock_place_numbers(cr, v, end);
+      continue;
+    }
+    if (mark.kind != PairingMark::Kind::plain) continue;
     // A value written in a form the reader does not take is counted already.
     if (cr.used[i] || cr.used[v]) continue;
-    const auto found = std::find(lower_symbols.begin(), lower_symbols.end(), tokens[i].lower);
-    if (found == lower_symbols.end()) {
+    if (!input) {
       // Another capability's symbol: its value is stated, and this reading
-      // cannot place it.
-      if (cr.index.symbols.contains(std::string_view(tokens[i].lower)) &&
-          (tokens[v].kind == TokenKind::Number || tokens[v].kind == TokenKind::List)) {
-        cr.used[v] = 1;
+      // cannot place it. A place that holds more than one number and its
+      // unit is left whole, with a doubt that names it.
+      if (!cr.index.symbols.contains(std::string_view(tokens[i].lower))) continue;
+      const size_t end = place_end(tokens, v);
+      const std::optional<PlaceNumber> read = read_place_number(tokens, v, end);
+      if (tokens[v].kind == TokenKind::List || (read && read->whole && !read->approximate)) {
+        // One value ("zz = 10 000" too).
+        const size_t last = tokens[v].kind == TokenKind::List ? v : read->last;
+        for (size_t k = v; k <= last; ++k) cr.used[k] = 1;
         ++cr.reading.unread;
+      } else if (lock_place_numbers(cr, v, end) != 0) {
+        cr.doubt(tokens[i].text + " is written as an expression this reader does not read");
       }
       continue;
     }
-    const InputSpec& input = cr.proc.inputs[static_cast<size_t>(found - lower_symbols.begin())];
-    std::optional<InputValue> value = assigned_value(cr, input, v);
+    // A list input's value is its list, or a run of numbers that begins
+    // here ("t = 0, 1, 2"), or one number. Any other place ("t = exceeding
+    // 8 h", "t = 8 h is wrong", "t = unknown") is named, and its numbers are
+    // no other input's.
+    if (is_list_type(input->type) && tokens[v].kind != TokenKind::List) {
+      const size_t end = place_end(tokens, v);
+      const bool run_begins = tokens[v].kind == TokenKind::Number && end == v + 1 &&
+                              end + 1 < tokens.size() && is_symbol(tokens[end], ",") &&
+                              tokens[end + 1].kind == TokenKind::Number;
+      const std::optional<PlaceNumber> read = read_place_number(tokens, v, end);
+      if (!run_begins && !(read && read->whole && !read->approximate)) {
+        lock_place_numbers(cr, v, end);
+        cr.doubt(input->symbol + " is written as an expression this reader does not read");
+        continue;
+      }
+    }
+    std::optional<InputValue> value = assigned_value(cr, *input, v);
     if (!value) continue;
-    if (cr.placed_value(input.symbol)) cr.doubt(input.symbol + " is given twice");
-    cr.place(input.symbol, std::move(*value));
+    if (cr.placed_value(input->symbol)) cr.doubt(input->symbol + " is given twice");
+    cr.place(input->symbol, std::move(*value));
     cr.used[i] = cr.used[i + 1] = cr.used[v] = 1;
   }
 }

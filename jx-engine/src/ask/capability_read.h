@@ -11,6 +11,7 @@
 
 #include "jx/answer.h"  // NamedInput
 #include "jx/capability_reading.h"
+#include "jx/question_values.h"  // UnitReading
 #include "jx/question_words.h"
 #include "jx/units.h"
 
@@ -50,9 +51,58 @@ struct CapabilityRead {
 // The number as written, a blank and the unit text: what the engine converts.
 std::string quantity_text(const Token& number, std::string_view unit);
 
+// A percent or per-mille mark after a number: "%", "percent", "per cent",
+// "pct" (digits 2), "‰", "permille", "per mille" (digits 3); tokens 0 when
+// the token at p begins none.
+struct FractionMark {
+  size_t tokens = 0;
+  int digits = 0;
+};
+FractionMark fraction_mark(const std::vector<Token>& tokens, size_t p);
+// The number divided by 10^digits, rounded once, as the percent sign divides
+// it ("95" and 2 give 0.95, "800" and 3 give 0.8).
+double written_fraction(const Token& number, int digits);
+
+// The mark between a name and its value: "=" or ":" (plain), "≠", "~=",
+// "!=", "-=", "+=", "*=", "/=" (negated: no value is stated), "≈"
+// (approximate); tokens 0 when the token at p begins none.
+struct PairingMark {
+  enum class Kind : uint8_t { plain, negated, approximate };
+  size_t tokens = 0;
+  Kind kind = Kind::plain;
+};
+PairingMark pairing_mark(const std::vector<Token>& tokens, size_t p);
+
+// The end (exclusive) of the value's place that starts at v, after a
+// pairing mark: the next ",", ";", "and", end of sentence, closing bracket
+// or pairing ("FN ="), or the end of the question. A comma or point written
+// inside a run of digits ("1,000", "12.e2") does not end it.
+size_t place_end(const std::vector<Token>& tokens, size_t v);
+
+// The number a place begins with, as far as it reads: an approximation mark
+// ("about 45", "~45"), the number (digit groups of three after a blank or an
+// apostrophe joined: "10 000", "1'000"), then a percent mark or the unit
+// read after it. `whole` when that is all the place holds.
+struct PlaceNumber {
+  Token number;     // the number as it is read (a joined token for digit groups)
+  size_t last = 0;  // its last token
+  FractionMark mark;
+  std::optional<UnitReading> unit;
+  bool approximate = false;
+  bool whole = false;
+};
+std::optional<PlaceNumber> read_place_number(const std::vector<Token>& tokens, size_t v,
+                                             size_t end);
+
 // Phases, in the order read_capability runs them.
 void read_unreadable_numbers(CapabilityRead& cr);
 void read_explicit_assignments(CapabilityRead& cr);
+// The numbers no pairing holds that are written with a bound, a negation or
+// an approximation ("less than 45", "45 or more", "not 4 h", "about 45",
+// "≠ 120", "~= 10"), or as one run of numbers ("10 000", "160/2", "12:30",
+// "2026-12-15", "2 1/2", "12 h 30 min", "0.012 e3"): no phase places any of
+// it; each is a stated value with a doubt that quotes it.
+void read_qualified_numbers(CapabilityRead& cr);
 void read_list_values(CapabilityRead& cr);
 void place_numbers(CapabilityRead& cr);
 void place_choices(CapabilityRead& cr);

@@ -20,6 +20,7 @@ namespace {
 struct StatedNumber {
   size_t at = 0;
   std::optional<UnitReading> unit;
+  FractionMark mark;  // "%", "percent", "‰"...
   bool percent = false;
   std::vector<WeightedWord> context;
 };
@@ -42,8 +43,13 @@ InputValue number_value(const CapabilityRead& cr, const StatedNumber& n, const I
   const Token& t = cr.tokens[n.at];
   // compatible() saw the unit of a dimensioned kind.
   if (cr.kind_dim(input) && n.unit) return InputValue::text(quantity_text(t, n.unit->text));
-  if (n.percent && lower_case_text(input.meaning).find("percent") == std::string::npos)
-    return InputValue::real(written_percent(t));
+  // A percentage for an input stated in percent stays as written; a
+  // per-mille value is then read in percent.
+  if (n.percent) {
+    const bool in_percent = lower_case_text(input.meaning).find("percent") != std::string::npos;
+    const int digits = n.mark.digits - (in_percent ? 2 : 0);
+    if (digits > 0) return InputValue::real(written_fraction(t, digits));
+  }
   if (input.type == "integer") return InputValue::integer(saturating_cast<int64_t>(t.value));
   return InputValue::real(t.value);
 }
@@ -92,8 +98,11 @@ void place_numbers(CapabilityRead& cr) {
     StatedNumber n;
     n.at = i;
     n.unit = read_unit_after_number(tokens, i);
-    n.percent = i + 1 < tokens.size() && tokens[i + 1].text == "%";
-    const size_t extra = n.percent ? 1 : (n.unit ? n.unit->tokens_used : 0);
+    n.mark = fraction_mark(tokens, i + 1);
+    n.percent = n.mark.tokens != 0;
+    // A percent word is no unit ("percent" would read as one).
+    if (n.percent && !is_symbol(tokens[i + 1], "%")) n.unit.reset();
+    const size_t extra = n.percent ? n.mark.tokens : (n.unit ? n.unit->tokens_used : 0);
     n.context = context_words(tokens, i, extra);
     numbers.push_back(std::move(n));
   }
@@ -164,7 +173,7 @@ void place_numbers(CapabilityRead& cr) {
     }
     cr.place(inputs[c]->symbol, number_value(cr, n, *inputs[c]));
     // The number and its unit or "%" are read: the wording checks skip them.
-    const size_t extra = n.percent ? 1 : (n.unit ? n.unit->tokens_used : 0);
+    const size_t extra = n.percent ? n.mark.tokens : (n.unit ? n.unit->tokens_used : 0);
     for (size_t k = 0; k <= extra; ++k) cr.used[n.at + k] = 1;
   }
   cr.reading.unread += a.free_rows.size();

@@ -127,21 +127,6 @@ bool is_numeric_symbol(const Token& t) {
   return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
 }
 
-// "st", "nd", "rd" or "th" as English writes it after these digits: 1st,
-// 2nd, 3rd, 4th, 11th, 12th, 13th, 21st, 102nd.
-bool is_ordinal_suffix(const Token& number, const Token& word) {
-  const std::string& d = number.text;
-  if (word.kind != TokenKind::Word || d.empty()) return false;
-  if (!std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-  std::string_view suffix = "th";
-  if (d.size() < 2 || d[d.size() - 2] != '1') {
-    if (d.back() == '1') suffix = "st";
-    if (d.back() == '2') suffix = "nd";
-    if (d.back() == '3') suffix = "rd";
-  }
-  return word.lower == suffix;
-}
-
 // The token, written against the one before it, would go on with a unit: a
 // word, a number, a digit of another kind or one of the unit characters
 // (a ")" only when it closes a "(" of the run; open counts them).
@@ -278,6 +263,19 @@ std::string written_text(const std::vector<Token>& tokens, size_t first, size_t 
 
 }  // namespace
 
+bool is_ordinal_suffix(const Token& number, const Token& word) {
+  const std::string& d = number.text;
+  if (word.kind != TokenKind::Word || d.empty()) return false;
+  if (!std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  std::string_view suffix = "th";
+  if (d.size() < 2 || d[d.size() - 2] != '1') {
+    if (d.back() == '1') suffix = "st";
+    if (d.back() == '2') suffix = "nd";
+    if (d.back() == '3') suffix = "rd";
+  }
+  return word.lower == suffix;
+}
+
 std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& tokens) {
   std::vector<UnreadableNumber> out;
   const size_t n = tokens.size();
@@ -347,7 +345,8 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
       // A digit of another script, a superscript or a fraction against the
       // number ("4５", "10⁵", "45½"), also after its point ("0.５").
       if (is_numeric_symbol(next)) {
-        unreadable = true;
+        // "10³" is a power as "10^3" is.
+        unreadable = power = true;
         ++last;
         continue;
       }
@@ -430,6 +429,15 @@ std::string unreadable_number_doubt(const UnreadableNumber& form) {
       break;
     case UnreadableWhy::bound:
       s += "' is a bound, not a stated value";
+      break;
+    case UnreadableWhy::negation:
+      s += "' is not a stated value";
+      break;
+    case UnreadableWhy::approximation:
+      s += "' is an approximate value, not a stated one";
+      break;
+    case UnreadableWhy::run:
+      s += "' is not one number this reader takes";
       break;
   }
   return s;

@@ -74,6 +74,7 @@ Reading read_capability(const Pack& pack, const SearchIndex& index, const Proced
   CapabilityRead cr(pack, index, procedure, tokens);
   read_unreadable_numbers(cr);
   read_explicit_assignments(cr);
+  read_qualified_numbers(cr);
   read_list_values(cr);
   place_numbers(cr);
   place_choices(cr);

@@ -4,7 +4,10 @@
 // number token stands for.
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "jx/input_text.h"  // as_written, literal_is_whole
 #include "jx/num.h"         // parse_decimal_double, parse_decimal_percent, with_exponent_raised
@@ -113,6 +116,91 @@ bool sign_joins(const std::vector<Token>& out, const std::vector<Token>& tokens,
   return quote.space_before || out.size() == 1 || assigns(out[out.size() - 2]);
 }
 
+// A number of digits alone, then "." and "e2" (or "E-2"... as the tokenizer
+// reads "e2") written against it.
+bool is_exponent_after_point(const Token& number, const Token& point, const Token& word) {
+  if (!is_symbol(point, ".") || point.space_before || word.space_before) return false;
+  if (word.kind != TokenKind::Word || word.lower.size() < 2 || word.lower[0] != 'e') return false;
+  const std::string_view digits = std::string_view(word.lower).substr(1);
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  std::string_view n = number.text;
+  if (!n.empty() && (n[0] == '-' || n[0] == '+')) n.remove_prefix(1);
+  return !n.empty() && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The digit a superscript character writes, or -1.
+int superscript_digit(const Token& t) {
+  if (t.kind != TokenKind::Symbol) return -1;
+  static constexpr std::string_view kDigits[] = {"\u2070", "\u00B9", "\u00B2", "\u00B3", "\u2074",
+                                                 "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+  for (int d = 0; d < 10; ++d) {
+    if (t.text == kDigits[d]) return d;
+  }
+  return -1;
+}
+
+struct PowerOfTen {
+  int64_t exponent = 0;
+  size_t last = 0;  // the exponent's last token
+};
+
+// A multiplication sign ("*", which the tokenizer writes for "×" and "·",
+// or the word "x"), 10 and its exponent, from p on: "× 10³", "·10^3",
+// "x 10^-3", "* 10⁻³". The exponent is a whole number of at most 4 digits
+// and nothing is written against its end.
+std::optional<PowerOfTen> power_of_ten_after(const std::vector<Token>& tokens, size_t p) {
+  const size_t n = tokens.size();
+  if (p + 2 >= n) return std::nullopt;
+  if (!is_symbol(tokens[p], "*") && !(tokens[p].kind == TokenKind::Word && tokens[p].lower == "x"))
+    return std::nullopt;
+  if (tokens[p + 1].kind != TokenKind::Number || tokens[p + 1].text != "10") return std::nullopt;
+  size_t k = p + 2;
+  bool negative = false;
+  std::string digits;
+  if (is_symbol(tokens[k], "^")) {
+    ++k;
+    if (k < n && !tokens[k].space_before &&
+        (is_symbol(tokens[k], "-") || is_symbol(tokens[k], "+"))) {
+      negative = tokens[k].text == "-";
+      ++k;
+    }
+    if (k >= n || tokens[k].kind != TokenKind::Number || tokens[k].space_before)
+      return std::nullopt;
+    std::string_view text = tokens[k].text;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+      if (negative || is_symbol(tokens[k - 1], "+")) return std::nullopt;
+      negative = text[0] == '-';
+      text.remove_prefix(1);
+    }
+    digits = std::string(text);
+    ++k;
+  } else {
+    if (tokens[k].space_before) return std::nullopt;
+    if (is_symbol(tokens[k], "\u207B") || is_symbol(tokens[k], "\u207A")) {
+      negative = tokens[k].text == "\u207B";
+      ++k;
+    }
+    while (k < n && !tokens[k].space_before && superscript_digit(tokens[k]) >= 0) {
+      digits += static_cast<char>('0' + superscript_digit(tokens[k]));
+      ++k;
+    }
+  }
+  if (digits.empty() || digits.size() > 4 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  // "10^3x", "10³5": more is written against the exponent.
+  if (k < n && !tokens[k].space_before) {
+    const Token& next = tokens[k];
+    if (next.kind == TokenKind::Word || next.kind == TokenKind::Number || is_symbol(next, "^") ||
+        (next.kind == TokenKind::Symbol && static_cast<unsigned char>(next.text[0]) >= 0x80) ||
+        (is_symbol(next, ".") && k + 1 < n && !tokens[k + 1].space_before))
+      return std::nullopt;
+  }
+  const int64_t e = std::stoll(digits);
+  return PowerOfTen{negative ? -e : e, k - 1};
+}
+
 }  // namespace
 
 bool is_sign_word(const Token& t) {
@@ -156,6 +244,22 @@ std::vector<Token> join_written_numbers(std::vector<Token> tokens) {
     Token& number = out.back();
     if (number.kind != TokenKind::Number || i + 1 >= tokens.size()) continue;
     if (out.size() >= 2 && is_symbol(out[out.size() - 2], "^")) continue;
+    // "12.e2": a point and an exponent written against digits, which the
+    // tokenizer leaves apart. The number is 12e2.
+    if (i + 2 < tokens.size() && is_exponent_after_point(number, tokens[i + 1], tokens[i + 2])) {
+      number = number_token(number.text + tokens[i + 2].lower, number.space_before);
+      i += 2;
+      continue;
+    }
+    // "4.5 × 10³", "4.5·10^3", "4.5 x 10^-3": a mantissa and its power of
+    // ten are one number.
+    if (const auto power = power_of_ten_after(tokens, i + 1)) {
+      if (auto raised = with_exponent_raised(number.text, power->exponent)) {
+        number = number_token(std::move(*raised), number.space_before);
+        i = power->last;
+        continue;
+      }
+    }
     if (const int k = multiplier_exponent(tokens[i + 1]); k != 0 && tokens[i + 1].space_before) {
       number = number_token(shifted_literal(number.text, k), number.space_before);
       ++i;

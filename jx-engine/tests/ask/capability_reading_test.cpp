@@ -112,6 +112,77 @@ TEST(capability_reading_test, explicit_assignments) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// A number input's place after "=" holds one number with its percent mark
+// or unit, or it gives no value; its numbers are never another input's.
+TEST(capability_reading_test, a_place_is_read_whole) {
+  const Case cases[] = {
+      // Percent words are the percent sign, "‰" a thousandth.
+      {"fix_sir_final_size", "SIR final size: R0 = 2.5, s0 = 20 percent, i0 = 0.01",
+       "R0=2.5 s0=0.2 i0=0.01 | target - | doubts: the question does not name a result this "
+       "capability gives"},
+      {"fix_sir_final_size", "SIR final size: R0 = 2.5, s0 = 200\u2030, i0 = 0.01",
+       "R0=2.5 s0=0.2 i0=0.01 | target - | doubts: the question does not name a result this "
+       "capability gives"},
+      // An approximation is shown, with a doubt.
+      {"fix_sir_final_size", "SIR final size: R0 = about 2.5, s0 = 0.9, i0 = 0.01",
+       "R0=2.5 s0=0.9 i0=0.01 | target - | doubts: R0 is written as an approximate value; the "
+       "question does not name a result this capability gives"},
+      // A run of numbers, a word, a decimal comma, a negated mark: no value,
+      // and none of the numbers goes to s0 or i0.
+      {"fix_sir_final_size", "SIR final size: R0 = 2 1/2, s0 = 0.9, i0 = 0.01",
+       "s0=0.9 i0=0.01 | needs R0 | unread 3 | target - | doubts: R0 is written as an expression "
+       "this reader does not read; the question does not name a result this capability gives; the "
+       "question asks about '/', which this capability does "
+       "not mention"},
+      {"fix_sir_final_size", "SIR final size: R0 = unknown, s0 = 0.9, i0 = 0.01",
+       "s0=0.9 i0=0.01 | needs R0 | target - | doubts: R0 is written as an expression this reader "
+       "does not read; the question does not name a result this capability gives"},
+      {"fix_sir_final_size", "SIR final size: R0 = 2,5, s0 = 0.9, i0 = 0.01",
+       "s0=0.9 i0=0.01 | needs R0 | unread 2 | target - | doubts: R0 is written as an expression "
+       "this reader does not read; the question does not name a result this capability gives"},
+      {"fix_sir_final_size", "SIR final size: R0 \u2260 2.5, s0 = 0.9, i0 = 0.01",
+       "s0=0.9 i0=0.01 | needs R0 | unread 1 | target - | doubts: R0 is written as an expression "
+       "this reader does not read; the question does not name a result this capability gives"},
+      // Digit groups of three are one number.
+      {"fix_sir_final_size", "SIR final size: R0 = 2 500, s0 = 0.9, i0 = 0.01",
+       "R0=2500.0 s0=0.9 i0=0.01 | target - | doubts: the question does not name a result this "
+       "capability gives"},
+      // Words after the unit: a bound, or anything but a word that leads on to
+      // the next pairing.
+      {"fix_kinetic_energy", "Kinetic energy: m = 3 kg, v = 4 km/h or more",
+       "m=\"3 kg\" | needs v | unread 1 | target E_k | doubts: v is written as an expression this "
+       "reader does not read"},
+      {"fix_kinetic_energy", "Kinetic energy: m = 3 kg with v = 4 km/h",
+       "m=\"3 kg\" v=\"4 km/h\" | target E_k"},
+      {"fix_kinetic_energy", "Kinetic energy: m = 3 kg, v = 4 km/h now",
+       "m=\"3 kg\" | needs v | unread 1 | target E_k | doubts: v is written as an expression this "
+       "reader does not read"},
+      // A list input's place that begins with neither a list nor a number.
+      {"fix_profile_auc", "Area under a concentration profile: t = exceeding 2, C = [4, 2, 1]",
+       "C=[4,2,1] | needs t | unread 1 | target AUC | doubts: t is written as an expression this "
+       "reader does not read"},
+      {"fix_profile_auc", "Area under a concentration profile: t = 2 h is wrong, C = [4, 2, 1]",
+       "C=[4,2,1] | needs t | unread 1 | target AUC | doubts: t is written as an expression this "
+       "reader does not read"},
+      {"fix_profile_auc", "Area under a concentration profile: t = 0 1 2, C = [4, 2, 1]",
+       "C=[4,2,1] | needs t | unread 3 | target AUC | doubts: t is written as an expression this "
+       "reader does not read"},
+      {"fix_profile_auc", "Area under a concentration profile: t = 0, 1, 2, C = [4, 2, 1]",
+       "t=[0.0,1.0,2.0] C=[4,2,1] | target AUC"},
+      // Outside a pairing: a bound or a run is quoted.
+      {"fix_kinetic_energy", "Kinetic energy of 3 kg at no more than 4 km/h",
+       " | needs m v | unread 2 | target E_k | doubts: 'no more than 4 km/h' is a bound, not a "
+       "stated value"},
+      {"fix_kinetic_energy", "Kinetic energy of 3 kg at 4 km/h",
+       " | needs m v | unread 2 | target E_k | doubts: the question asks about '/', which this "
+       "capability does not mention"},
+      {"fix_kinetic_energy", "Kinetic energy of 3 kg at 4 km/h 5 m/s",
+       " | needs m v | unread 2 | target E_k | doubts: '4 km/h 5 m/s' is not one number this "
+       "reader takes"},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 TEST(capability_reading_test, list_values) {
   const Case cases[] = {
       // Runs of three numbers or more, separated by ",", "and" or ", and".

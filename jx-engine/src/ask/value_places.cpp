@@ -1,0 +1,412 @@
+// Where a stated value stands and what stands around it: the place of a
+// value after a pairing mark ("name = ..."), the percent and per-mille marks
+// after a number, numbers written in digit groups, and, outside the places,
+// the words and signs that make a stated number no value of its own (a
+// bound, a negation, an approximation) or a part of a longer run of numbers.
+#include <array>
+#include <cmath>
+
+#include "capability_read.h"
+#include "jx/num.h"  // parse_decimal_double, with_exponent_raised
+#include "jx/question_values.h"
+
+namespace jx::ask {
+
+namespace {
+
+bool is_word(const Token& t, std::string_view lower) {
+  return t.kind == TokenKind::Word && t.lower == lower;
+}
+
+bool is_pairing_mark(const Token& t) { return is_symbol(t, "=") || is_symbol(t, ":"); }
+
+bool all_digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// A group of a number written in groups of three: "000" of "10 000".
+bool is_digit_group(const Token& t) {
+  return t.kind == TokenKind::Number && t.text.size() == 3 && all_digits(t.text);
+}
+
+// The first group of such a number: one to three digits, signed or not.
+bool is_leading_group(const Token& t) {
+  if (t.kind != TokenKind::Number) return false;
+  std::string_view s = t.text;
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.remove_prefix(1);
+  return s.size() <= 3 && all_digits(s);
+}
+
+// A word written before a number that says it is about that much, or the
+// sign of typography that says so ("~45", "≈ 45").
+bool is_approximation_mark(const Token& t) {
+  if (t.kind == TokenKind::Word)
+    return t.lower == "about" || t.lower == "approximately" || t.lower == "roughly" ||
+           t.lower == "around" || t.lower == "approx" || t.lower == "circa";
+  return is_symbol(t, "~") || is_symbol(t, "\u2248") || is_symbol(t, "\u223C") ||
+         is_symbol(t, "\u2243");
+}
+
+// Words that, written right before a number, make it something other than
+// the value: a bound, a negation or an approximation. Longer phrases first,
+// so that "no more than" is quoted whole.
+struct Qualifier {
+  std::array<std::string_view, 3> words;  // the unused ones empty
+  size_t count;
+  UnreadableWhy why;
+};
+
+constexpr Qualifier kBefore[] = {
+    {{"no", "more", "than"}, 3, UnreadableWhy::bound},
+    {{"no", "less", "than"}, 3, UnreadableWhy::bound},
+    {{"not", "more", "than"}, 3, UnreadableWhy::bound},
+    {{"not", "less", "than"}, 3, UnreadableWhy::bound},
+    {{"less", "than", ""}, 2, UnreadableWhy::bound},
+    {{"more", "than", ""}, 2, UnreadableWhy::bound},
+    {{"greater", "than", ""}, 2, UnreadableWhy::bound},
+    {{"fewer", "than", ""}, 2, UnreadableWhy::bound},
+    {{"at", "least", ""}, 2, UnreadableWhy::bound},
+    {{"at", "most", ""}, 2, UnreadableWhy::bound},
+    {{"up", "to", ""}, 2, UnreadableWhy::bound},
+    {{"other", "than", ""}, 2, UnreadableWhy::negation},
+    {{"anything", "but", ""}, 2, UnreadableWhy::negation},
+    {{"not", "", ""}, 1, UnreadableWhy::negation},
+    {{"never", "", ""}, 1, UnreadableWhy::negation},
+    {{"except", "", ""}, 1, UnreadableWhy::negation},
+    {{"about", "", ""}, 1, UnreadableWhy::approximation},
+    {{"approximately", "", ""}, 1, UnreadableWhy::approximation},
+    {{"roughly", "", ""}, 1, UnreadableWhy::approximation},
+    {{"around", "", ""}, 1, UnreadableWhy::approximation},
+    {{"approx", "", ""}, 1, UnreadableWhy::approximation},
+    {{"circa", "", ""}, 1, UnreadableWhy::approximation},
+};
+
+// Written after a number (and its unit): "45 or more".
+constexpr std::string_view kAfterOr[] = {"more",   "less",  "fewer", "greater",
+                                         "higher", "lower", "above", "below"};
+
+bool words_before(const std::vector<Token>& tokens, size_t at, const Qualifier& q) {
+  if (at < q.count) return false;
+  for (size_t k = 0; k < q.count; ++k) {
+    if (!is_word(tokens[at - q.count + k], q.words[k])) return false;
+  }
+  return true;
+}
+
+// The first token of a qualifier written before the number at i, and why;
+// i when there is none.
+std::pair<size_t, UnreadableWhy> qualifier_before(const std::vector<Token>& tokens, size_t i) {
+  if (i == 0) return {i, UnreadableWhy::form};
+  const Token& b = tokens[i - 1];
+  if (b.kind == TokenKind::Word) {
+    for (const Qualifier& q : kBefore) {
+      if (words_before(tokens, i, q)) return {i - q.count, q.why};
+    }
+    return {i, UnreadableWhy::form};
+  }
+  if (is_symbol(b, "\u2260")) return {i - 1, UnreadableWhy::negation};  // ≠
+  if (is_approximation_mark(b)) return {i - 1, UnreadableWhy::approximation};
+  // "~= 10", "!= 10", "-= 2.5": a relation or an update, no stated value.
+  if (is_pairing_mark(b) && i >= 2 && !b.space_before && tokens[i - 2].kind == TokenKind::Symbol) {
+    const Token& op = tokens[i - 2];
+    if (op.text == "~" || op.text == "!" || op.text == "-" || op.text == "+" || op.text == "*" ||
+        op.text == "/" || op.text == "\u2248")
+      return {i - 2, UnreadableWhy::negation};
+  }
+  return {i, UnreadableWhy::form};
+}
+
+// The last token of "or more" (and the like) or "at least", "at most"
+// written after position p, or 0.
+size_t qualifier_after(const std::vector<Token>& tokens, size_t p) {
+  if (p + 2 >= tokens.size()) return 0;
+  if (is_word(tokens[p + 1], "at"))
+    return is_word(tokens[p + 2], "least") || is_word(tokens[p + 2], "most") ? p + 2 : 0;
+  if (!is_word(tokens[p + 1], "or")) return 0;
+  for (std::string_view w : kAfterOr) {
+    if (is_word(tokens[p + 2], w)) return p + 2;
+  }
+  return 0;
+}
+
+// A separator written between two numbers of one run: "160/2", "12:30",
+// "1'000", "2026-12-15", "2 x 3", "2 * 3".
+bool is_run_separator(const Token& t) {
+  if (t.kind == TokenKind::Word) return t.lower == "x";
+  return is_symbol(t, "/") || is_symbol(t, ":") || is_symbol(t, "'") || is_symbol(t, "-") ||
+         is_symbol(t, "*");
+}
+
+// "e3" written apart after a number: the power of ten of a mantissa.
+bool is_exponent_word(const Token& t) {
+  if (t.kind != TokenKind::Word || t.lower.size() < 2 || t.lower[0] != 'e') return false;
+  std::string_view rest = std::string_view(t.lower).substr(1);
+  return all_digits(rest);
+}
+
+// A mark that may close a sentence or a bracketed clause, or a comma.
+bool is_closing_mark(const Token& t) {
+  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
+         std::string_view(",;.?!)]}").find(t.text[0]) != std::string_view::npos;
+}
+
+// A word that leads from one value on to the next pairing.
+bool is_linking_word(const Token& t) {
+  if (t.kind != TokenKind::Word) return false;
+  constexpr std::string_view kLinking[] = {"with", "for",   "at",    "after", "in",   "of",
+                                           "when", "where", "given", "plus",  "then", "while"};
+  for (std::string_view w : kLinking) {
+    if (t.lower == w) return true;
+  }
+  return false;
+}
+
+std::string written_text(const std::vector<Token>& tokens, size_t first, size_t last) {
+  std::string s = tokens[first].text;
+  for (size_t k = first + 1; k <= last; ++k) {
+    if (tokens[k].space_before) s += ' ';
+    s += tokens[k].text;
+  }
+  return s;
+}
+
+}  // namespace
+
+PairingMark pairing_mark(const std::vector<Token>& tokens, size_t p) {
+  const size_t n = tokens.size();
+  if (p >= n || tokens[p].kind != TokenKind::Symbol) return {};
+  const Token& t = tokens[p];
+  if (is_pairing_mark(t)) return {1, PairingMark::Kind::plain};
+  if (t.text == "\u2260") return {1, PairingMark::Kind::negated};      // ≠
+  if (t.text == "\u2248") return {1, PairingMark::Kind::approximate};  // ≈
+  // "~=", "!=", "-=", "+=", "*=", "/=": a relation or an update.
+  if (p + 1 < n && is_symbol(tokens[p + 1], "=") && !tokens[p + 1].space_before &&
+      (t.text == "~" || t.text == "!" || t.text == "-" || t.text == "+" || t.text == "*" ||
+       t.text == "/"))
+    return {2, PairingMark::Kind::negated};
+  return {};
+}
+
+FractionMark fraction_mark(const std::vector<Token>& tokens, size_t p) {
+  if (p >= tokens.size()) return {};
+  const Token& t = tokens[p];
+  if (is_symbol(t, "%")) return {1, 2};
+  if (is_symbol(t, "\u2030")) return {1, 3};  // ‰
+  if (t.kind != TokenKind::Word) return {};
+  if (t.lower == "percent" || t.lower == "pct") return {1, 2};
+  if (t.lower == "permille") return {1, 3};
+  if (t.lower == "per" && p + 1 < tokens.size()) {
+    if (is_word(tokens[p + 1], "cent")) return {2, 2};
+    if (is_word(tokens[p + 1], "mille")) return {2, 3};
+  }
+  return {};
+}
+
+double written_fraction(const Token& number, int digits) {
+  if (digits == 2) return written_percent(number);
+  if (digits <= 0) return number.value;
+  if (const auto shifted = with_exponent_raised(number.text, -digits)) {
+    if (const auto x = parse_decimal_double(*shifted)) return *x;
+  }
+  return number.value / std::pow(10.0, digits);
+}
+
+size_t place_end(const std::vector<Token>& tokens, size_t v) {
+  const size_t n = tokens.size();
+  int open = 0;
+  for (size_t k = v; k < n; ++k) {
+    const Token& t = tokens[k];
+    if (t.kind == TokenKind::Word) {
+      if (t.lower == "and") return k;
+      // The next pairing: "..., FN = 5".
+      if (pairing_mark(tokens, k + 1).tokens != 0) return k;
+      continue;
+    }
+    if (t.kind != TokenKind::Symbol) continue;
+    // A mark written inside a run of digits ("1,000", "12.e2") does not end
+    // the place: the run is the place's to read.
+    const bool inside = k > v && !t.space_before && k + 1 < n && !tokens[k + 1].space_before &&
+                        tokens[k - 1].kind == TokenKind::Number;
+    if (t.text == "," || t.text == ";") {
+      if (inside && t.text == "," && tokens[k + 1].kind == TokenKind::Number) continue;
+      // "95,%": the mark belongs to the number, and the place is no number
+      // this reader takes.
+      if (k + 1 < n && !tokens[k + 1].space_before &&
+          (is_symbol(tokens[k + 1], "%") || is_symbol(tokens[k + 1], "\u2030")))
+        continue;
+      return k;
+    }
+    if (t.text == "(") {
+      ++open;
+      continue;
+    }
+    if (t.text == ")" && open > 0) {
+      --open;
+      continue;
+    }
+    // An end of sentence or a closing bracket ends the place where nothing
+    // is written against it ("95!%", "99]%", "]-54 mV" are no ends).
+    if (t.text == "." || t.text == "?" || t.text == "!" || t.text == ")" || t.text == "]" ||
+        t.text == "}") {
+      if (k + 1 >= n || tokens[k + 1].space_before || is_closing_mark(tokens[k + 1])) return k;
+    }
+  }
+  return n;
+}
+
+std::optional<PlaceNumber> read_place_number(const std::vector<Token>& tokens, size_t v,
+                                             size_t end) {
+  PlaceNumber out;
+  // A value in quotes: 't = "-0.5"'.
+  if (end >= v + 3 && (is_symbol(tokens[v], "\"") || is_symbol(tokens[v], "'")) &&
+      tokens[end - 1].text == tokens[v].text) {
+    ++v;
+    --end;
+  }
+  size_t p = v;
+  if (p < end && is_approximation_mark(tokens[p])) {
+    out.approximate = true;
+    ++p;
+  }
+  if (p >= end || tokens[p].kind != TokenKind::Number) return std::nullopt;
+  out.number = tokens[p];
+  out.last = p;
+  // Digit groups of three after a blank or an apostrophe ("10 000",
+  // "1'000'000"), one kind of separator throughout, after a whole number of
+  // one to three digits: the number they write together.
+  if (is_leading_group(tokens[p]) && p + 1 < end) {
+    const bool apostrophe = is_symbol(tokens[p + 1], "'") && !tokens[p + 1].space_before;
+    size_t k = p;
+    std::string text = tokens[p].text;
+    while (true) {
+      const size_t g = apostrophe ? k + 2 : k + 1;
+      if (g >= end || !is_digit_group(tokens[g])) break;
+      if (apostrophe ? !(is_symbol(tokens[k + 1], "'") && !tokens[k + 1].space_before &&
+                         !tokens[g].space_before)
+                     : !tokens[g].space_before)
+        break;
+      text += tokens[g].text;
+      k = g;
+    }
+    if (k != p) {
+      out.number.text = text;
+      out.number.lower = text;
+      out.number.value = parse_decimal_double(text).value_or(NAN);
+      out.last = k;
+    }
+  }
+  out.mark = fraction_mark(tokens, out.last + 1);
+  size_t q = out.last + 1 + out.mark.tokens;
+  if (out.mark.tokens == 0) {
+    out.unit = read_unit_after_number(tokens, out.last);
+    if (out.unit) {
+      q += out.unit->tokens_used;
+    } else if (q < end && is_ordinal_suffix(out.number, tokens[q])) {
+      ++q;  // "n = 21st" is 21, as "n = 21 st" is
+    }
+  }
+  // Words that only lead on to the next pairing ("D = 500 mg with V = 40 L")
+  // are no part of the value.
+  if (q < end && pairing_mark(tokens, end + 1).tokens != 0) {
+    size_t k = q;
+    while (k < end && is_linking_word(tokens[k])) ++k;
+    if (k == end) q = end;
+  }
+  out.whole = q == end;
+  return out;
+}
+
+void read_qualified_numbers(CapabilityRead& cr) {
+  const std::vector<Token>& tokens = cr.tokens;
+  const size_t n = tokens.size();
+  bool has_list_input = false;
+  for (const InputSpec& in : cr.proc.inputs)
+    has_list_input =
+        has_list_input || in.type == "vector" || in.type == "matrix" || in.type == "edges";
+
+  auto free_number = [&](size_t k) {
+    return k < n && tokens[k].kind == TokenKind::Number && !cr.used[k] &&
+           !(k > 0 && is_symbol(tokens[k - 1], "^"));
+  };
+  for (size_t i = 0; i < n; ++i) {
+    if (!free_number(i)) continue;
+    size_t first = i, last = i;
+    UnreadableWhy why = UnreadableWhy::form;
+    bool found = false;
+    // A run: numbers written against each other, or with one separator
+    // between them. "0.5 1/day" is a number and a unit that begins with 1,
+    // not a run.
+    while (true) {
+      const size_t k = last + 1;
+      // "6 7 10" stays what the list reader makes of it.
+      if (!has_list_input && free_number(k) && tokens[k].space_before &&
+          !(tokens[k].text == "1" && k + 2 < n && is_symbol(tokens[k + 1], "/") &&
+            tokens[k + 2].kind == TokenKind::Word)) {
+        last = k;
+      } else if (k < n && is_run_separator(tokens[k]) && free_number(k + 1) &&
+                 !(tokens[k].kind == TokenKind::Word && !tokens[k].space_before)) {
+        last = k + 1;
+      } else if (k < n && is_symbol(tokens[k], ",") && !has_list_input && !tokens[k].space_before &&
+                 free_number(k + 1) && !tokens[k + 1].space_before &&
+                 is_digit_group(tokens[k + 1])) {
+        last = k + 1;  // "1,000": a thousands separator or a decimal comma
+      } else if (k < n && is_exponent_word(tokens[k]) && tokens[k].space_before) {
+        last = k;  // "0.012 e3"
+        break;
+      } else {
+        break;
+      }
+    }
+    if (last == i) {
+      // "12 h 30 min": a number and a unit, then a number with a unit of the
+      // same dimension.
+      if (const auto u = read_unit_after_number(tokens, i)) {
+        const size_t k = i + u->tokens_used + 1;
+        if (free_number(k) && tokens[k].space_before) {
+          const auto v = read_unit_after_number(tokens, k);
+          if (v && dims_equal(u->unit.dim, v->unit.dim)) last = k + v->tokens_used;
+        }
+      }
+    }
+    if (last != i) {
+      found = true;
+      why = UnreadableWhy::run;
+    } else {
+      const auto [at, w] = qualifier_before(tokens, i);
+      if (at != i) {
+        found = true;
+        why = w;
+        first = at;
+      }
+      size_t end = i;
+      const FractionMark mark = fraction_mark(tokens, i + 1);
+      if (mark.tokens) {
+        end = i + mark.tokens;
+      } else if (const auto u = read_unit_after_number(tokens, i)) {
+        end = i + u->tokens_used;
+      }
+      if (const size_t after = qualifier_after(tokens, end)) {
+        if (!found) why = UnreadableWhy::bound;
+        found = true;
+        last = after;
+      } else if (found) {
+        last = end;
+      }
+    }
+    if (!found) continue;
+    bool clear = true;
+    for (size_t k = first; k <= last; ++k) clear = clear && !cr.used[k];
+    if (!clear) continue;
+    cr.doubt(unreadable_number_doubt(
+        UnreadableNumber{first, last, written_text(tokens, first, last), why}));
+    ++cr.reading.unread;
+    for (size_t k = first; k <= last; ++k) cr.used[k] = 1;
+    i = last;
+  }
+}
+
+}  // namespace jx::ask
