@@ -411,6 +411,15 @@ const WrittenCase kPlaceCases[] = {
      "'6 h at most' is a bound, not a stated value"},
     {BOLUS("5 h 30 min"), "NEEDS_INPUT", BOLUS_WITHOUT_T,
      "'5 h 30 min' is not one number this reader takes"},
+    // A phrase after the value ends its place; the phrase's own number is
+    // read as any free number is.
+    {"What is the concentration 6 h after an IV bolus of D = 500 mg with a volume of "
+     "distribution of 40 L and k = 0.1 h^-1?",
+     "NEEDS_INPUT", BOLUS_WITHOUT_T, nullptr},
+    {"What is the concentration 6 h after an IV bolus of D = 500 mg or more with a volume of "
+     "distribution of 40 L and k = 0.1 h^-1?",
+     "NEEDS_INPUT", R"({"V":"40 L","k":"0.1 h^-1"})",
+     "D is written as an expression this reader does not read"},
 };
 
 TEST(question_number_forms_test, a_place_holds_one_number_and_its_unit_or_nothing_is_placed) {

@@ -165,6 +165,15 @@ bool is_linking_word(const Token& t) {
   return false;
 }
 
+// A word after a value that begins a phrase of its own.
+bool ends_a_place(const Token& t) {
+  constexpr std::string_view kEnds[] = {"with", "for", "after", "when", "where", "given", "while"};
+  for (std::string_view w : kEnds) {
+    if (t.lower == w) return true;
+  }
+  return false;
+}
+
 std::string written_text(const std::vector<Token>& tokens, size_t first, size_t last) {
   std::string s = tokens[first].text;
   for (size_t k = first + 1; k <= last; ++k) {
@@ -222,6 +231,11 @@ size_t place_end(const std::vector<Token>& tokens, size_t v) {
     const Token& t = tokens[k];
     if (t.kind == TokenKind::Word) {
       if (t.lower == "and") return k;
+      // "D = 500 mg with a volume of distribution of 40 L": a word that
+      // begins another phrase ends the value before it. Words that may go on
+      // to say how much ("of", "plus", "then") or that begin a bound ("at
+      // least") are no such end.
+      if (k > v && ends_a_place(t)) return k;
       // The next pairing: "..., FN = 5".
       if (pairing_mark(tokens, k + 1).tokens != 0) return k;
       continue;
