@@ -14,7 +14,11 @@ QuestionCounts run_question_check(const std::vector<IndexModel>& catalogue) {
     if (record.id != kModelId) continue;
     const ModelIndexEntry* entry = model_index_entry(record.id);
     if (!entry) continue;
-    for (const auto& [key, cap] : entry->caps) {
+    for (const auto& key_cap : entry->caps) {
+      // Named references rather than a structured binding: clang 14 cannot
+      // capture a binding in is_own below.
+      const std::string& key = key_cap.first;
+      const CapData& cap = key_cap.second;
       if (cap.question.empty()) continue;
       ++counts.example_questions;
       const QuestionRoute route = route_question(cap.question);

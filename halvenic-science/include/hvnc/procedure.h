@@ -89,7 +89,7 @@ struct ProcedureArm {
   // (jx::ListSizeRule): the engine asks it before converting that input, so
   // a table refused for its size is never read into numbers. Most bodies
   // have none.
-  std::string_view sized;
+  std::string_view sized{};
   jx::ListSizeRule size_rule = nullptr;
 
   constexpr std::span<const ProcedureParam> params() const { return {param_list.data(), param_count}; }

@@ -35,7 +35,7 @@ using Object = std::vector<Member>;
 class Value {
  public:
   Value() = default;  // null
-  static Value null() { return Value(); }
+  static Value null();
   static Value boolean(bool b);
   // A number holding exactly this literal text (the caller vouches for its
   // JSON syntax).
@@ -45,8 +45,13 @@ class Value {
   static Value from_double(double x);
   static Value from_int(int64_t n);
   static Value string(std::string s);
-  static Value array(Array items = {});
-  static Value object(Object members = {});
+  // An empty array / object, or one holding these items / members. Overloads
+  // rather than `= {}` defaults: a default argument here would make a
+  // std::vector<Member> before Member is defined.
+  static Value array();
+  static Value array(Array items);
+  static Value object();
+  static Value object(Object members);
 
   Type type() const noexcept { return type_; }
   bool is_null() const noexcept { return type_ == Type::Null; }
@@ -96,6 +101,10 @@ struct Member {
     return a.key == b.key && a.value == b.value;
   }
 };
+
+// Defined once Member is complete: making a Value makes its (empty) member
+// vector, whose code needs Member's size and destructor.
+inline Value Value::null() { return Value(); }
 
 // A reader failure: the reader's message and where it happened (1-based).
 struct ParseError {

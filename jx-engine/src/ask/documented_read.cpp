@@ -450,7 +450,11 @@ std::optional<DocumentedQuestion> read_documented_question(const Pack& pack, con
   Slots slots = unambiguous_slots(find_candidates(pack, rel, rec.tokens, *inputs), rec.tokens);
   confirm_slots(pack, rel, key, form, rec.tokens, slots);
 
-  for (const auto& [name, value] : inputs->members()) {
+  for (const json::Member& member : inputs->members()) {
+    // Named references rather than a structured binding: clang 14 cannot
+    // capture a binding in the lambda below.
+    const std::string& name = member.key;
+    const json::Value& value = member.value;
     const auto slot = std::find_if(slots.begin(), slots.end(), [&](const auto& s) { return s.first == name; });
     if (slot != slots.end()) {
       const Slot& s = slot->second;

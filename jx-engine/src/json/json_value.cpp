@@ -35,10 +35,22 @@ Value Value::string(std::string s) {
   return v;
 }
 
+Value Value::array() {
+  Value v;
+  v.type_ = Type::Array;
+  return v;
+}
+
 Value Value::array(Array items) {
   Value v;
   v.type_ = Type::Array;
   v.items_ = std::move(items);
+  return v;
+}
+
+Value Value::object() {
+  Value v;
+  v.type_ = Type::Object;
   return v;
 }
 

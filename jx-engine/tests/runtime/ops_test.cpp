@@ -21,7 +21,6 @@ namespace {
 
 using namespace test;
 
-const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 ScriptValue pow10(unsigned long n) {

@@ -34,7 +34,7 @@ jx::ScriptResult check_survival_data(const jx::ScriptValue& times, const jx::Scr
   }
   const Nums ts = JX_TRY(items_of(times));
   const Nums es = JX_TRY(items_of(events));
-  for (const Num& t : ts)
+  for (const jx::ScriptValue& t : ts)
     JX_CHECK(require(JX_TRY(usable_time(t)), "times must be finite and >= 0"));
   // Equality by value: 1.0 and True are indicators too.
   const Num zero_one = jx::new_tuple({Num(0), Num(1)});
