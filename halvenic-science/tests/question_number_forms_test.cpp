@@ -263,7 +263,9 @@ TEST(question_number_forms_test, signs_sizes_bounds_and_whole_numbers_as_written
   for (const WrittenCase& c : kWrittenCases) {
     SCOPED_TRACE(c.question);
     const std::string message = read_and_check(c.question, c.outcome, c.inputs);
-    if (c.doubt) EXPECT_NE(message.find(c.doubt), std::string::npos) << message;
+    if (c.doubt) {
+      EXPECT_NE(message.find(c.doubt), std::string::npos) << message;
+    }
   }
 }
 
@@ -426,7 +428,9 @@ TEST(question_number_forms_test, a_place_holds_one_number_and_its_unit_or_nothin
   for (const WrittenCase& c : kPlaceCases) {
     SCOPED_TRACE(c.question);
     const std::string message = read_and_check(c.question, c.outcome, c.inputs);
-    if (c.doubt) EXPECT_NE(message.find(c.doubt), std::string::npos) << message;
+    if (c.doubt) {
+      EXPECT_NE(message.find(c.doubt), std::string::npos) << message;
+    }
   }
 }
 

@@ -130,8 +130,12 @@ TEST(figure_text_extent_test, known_offenders) {
       if (t.css_class == "jxp-l" && !t.rotated) x_title = t.content;
       if (t.css_class == "jxp-mt" && t.y != 20) marker = text_box(t);
     }
-    if (!c.labels_under.empty()) EXPECT_EQ(under, c.labels_under);
-    if (!c.x_title.empty()) EXPECT_EQ(x_title, c.x_title);
+    if (!c.labels_under.empty()) {
+      EXPECT_EQ(under, c.labels_under);
+    }
+    if (!c.x_title.empty()) {
+      EXPECT_EQ(x_title, c.x_title);
+    }
     if (c.marker_off_curve) {
       ASSERT_TRUE(marker);
       EXPECT_EQ(curve_points_under(svg, *marker), 0u);

@@ -382,7 +382,9 @@ TEST_F(SolveTest, size_rules) {
     const jx::Answer a = run("t_all", c.inputs);
     EXPECT_EQ(a.message, c.message);
     EXPECT_EQ(g_calls, c.seen_v ? 1 : 0);
-    if (c.seen_v) EXPECT_EQ(jx::coerced_value_text(g_seen.at("v")), c.seen_v);
+    if (c.seen_v) {
+      EXPECT_EQ(jx::coerced_value_text(g_seen.at("v")), c.seen_v);
+    }
   }
 }
 

@@ -381,7 +381,9 @@ TEST(figure_plot_test, tick_labels_inside_and_apart) {
     for (size_t i = 0; i < spans.size(); ++i) {
       EXPECT_GE(spans[i].first - spans[i].second / 2, 0);
       EXPECT_LE(spans[i].first + spans[i].second / 2, 520);
-      if (i > 0) EXPECT_GE(spans[i].first - spans[i].second / 2 - (spans[i - 1].first + spans[i - 1].second / 2), 4);
+      if (i > 0) {
+        EXPECT_GE(spans[i].first - spans[i].second / 2 - (spans[i - 1].first + spans[i - 1].second / 2), 4);
+      }
     }
   }
 }

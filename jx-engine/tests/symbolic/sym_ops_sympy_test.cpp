@@ -57,7 +57,9 @@ TEST(sym_ops_sympy_test, results_read_back_as_sympy_values) {
     EXPECT_TRUE(verdict == "text" || verdict == "same" || verdict == "real" || verdict == "value" ||
                 verdict == "error" || verdict == "differs")
         << verdict;
-    if (verdict == "value" || verdict == "differs") EXPECT_FALSE(note.empty());
+    if (verdict == "value" || verdict == "differs") {
+      EXPECT_FALSE(note.empty());
+    }
     ++rows;
   });
   EXPECT_GE(rows, 150u);

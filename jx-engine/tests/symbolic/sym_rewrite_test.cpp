@@ -42,7 +42,9 @@ TEST(sym_rewrite_test, substitution) {
   const SymExpr cosy = read("cos(y)");
   for (const auto& t : r.items()) {
     for (const auto& u : e.items()) {
-      if (t == cosy && u == cosy) EXPECT_TRUE(t.shares_children(u));
+      if (t == cosy && u == cosy) {
+        EXPECT_TRUE(t.shares_children(u));
+      }
     }
   }
 }
