@@ -149,6 +149,10 @@ std::string unreadable_number_doubt(std::string_view written);
 // takes".
 std::string unreadable_number_doubt(const UnreadableNumber& form);
 
+// The tokens first..last as the question writes them: a blank where one
+// stood before a token ("10 000", "less than 45").
+std::string written_text(const std::vector<Token>& tokens, size_t first, size_t last);
+
 // The word is "st", "nd", "rd" or "th" as English writes it after the
 // number's digits: 1st, 2nd, 3rd, 4th, 11th, 12th, 13th, 21st, 102nd.
 bool is_ordinal_suffix(const Token& number, const Token& word);

@@ -252,6 +252,8 @@ std::pair<size_t, bool> sign_before(const std::vector<Token>& tokens, size_t i, 
 // an indicator is refused for it on its digits.
 bool lost_in_double(const Token& number) { return !std::isfinite(number.value); }
 
+}  // namespace
+
 std::string written_text(const std::vector<Token>& tokens, size_t first, size_t last) {
   std::string s = tokens[first].text;
   for (size_t k = first + 1; k <= last; ++k) {
@@ -260,8 +262,6 @@ std::string written_text(const std::vector<Token>& tokens, size_t first, size_t 
   }
   return s;
 }
-
-}  // namespace
 
 bool is_ordinal_suffix(const Token& number, const Token& word) {
   const std::string& d = number.text;

@@ -174,15 +174,6 @@ bool ends_a_place(const Token& t) {
   return false;
 }
 
-std::string written_text(const std::vector<Token>& tokens, size_t first, size_t last) {
-  std::string s = tokens[first].text;
-  for (size_t k = first + 1; k <= last; ++k) {
-    if (tokens[k].space_before) s += ' ';
-    s += tokens[k].text;
-  }
-  return s;
-}
-
 }  // namespace
 
 PairingMark pairing_mark(const std::vector<Token>& tokens, size_t p) {
