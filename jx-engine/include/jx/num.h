@@ -40,6 +40,9 @@ std::string json_float_text(double x);
 // number.
 std::optional<double> parse_decimal_double(std::string_view text);
 
+// The text is not empty and holds ASCII digits only.
+bool all_ascii_digits(std::string_view text) noexcept;
+
 // A decimal text with its exponent raised by k, written "e" and the sum: the
 // number times 10^k, exactly ("1.1" and -2 give "1.1e-2", "2.5e3" and 6 give
 // "2.5e9"). Nothing when its exponent lies beyond 2^62 either way (the

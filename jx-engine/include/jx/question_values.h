@@ -157,6 +157,10 @@ std::string written_text(const std::vector<Token>& tokens, size_t first, size_t 
 // number's digits: 1st, 2nd, 3rd, 4th, 11th, 12th, 13th, 21st, 102nd.
 bool is_ordinal_suffix(const Token& number, const Token& word);
 
+// The word is "e" and digits ("e3", as the tokenizer reads "E3" too): the
+// power of ten of a mantissa written apart from it.
+bool is_exponent_word(const Token& t);
+
 // The double a number token stands for where a whole number is judged: its
 // literal's nearest double, kept as_written (never 0 or whole when the
 // literal is not). A real number is the token's value, its nearest double.

@@ -68,6 +68,11 @@ inline bool is_symbol(const Token& t, std::string_view text) {
   return t.kind == TokenKind::Symbol && t.text == text;
 }
 
+// The token is the word `lower` (compared lower-cased: "and", "x").
+inline bool is_word(const Token& t, std::string_view lower) {
+  return t.kind == TokenKind::Word && t.lower == lower;
+}
+
 // The token is a sign symbol, "+" or "-" (the tokenizer writes the minus
 // sign and the en and em dashes "-").
 inline bool is_sign_symbol(const Token& t) { return is_symbol(t, "+") || is_symbol(t, "-"); }

@@ -11,16 +11,8 @@ namespace jx::ask {
 
 namespace {
 
-bool is_word(const Token& t, std::string_view lower) {
-  return t.kind == TokenKind::Word && t.lower == lower;
-}
-
 bool is_number_type(std::string_view type) {
   return type.empty() || type == "number" || type == "integer";
-}
-
-bool is_list_type(std::string_view type) {
-  return type == "vector" || type == "matrix" || type == "edges";
 }
 
 // After a word value: the end of the question, a clause mark or "and".
@@ -293,7 +285,7 @@ void read_list_values(CapabilityRead& cr) {
   const std::vector<Token>& tokens = cr.tokens;
   const std::vector<InputSpec>& inputs = cr.proc.inputs;
   const bool has_list_input = std::any_of(inputs.begin(), inputs.end(), [](const InputSpec& in) {
-    return in.type == "vector" || in.type == "matrix" || in.type == "edges";
+    return is_list_type(in.type);
   });
   size_t paren_lists = 0;
   for (const Token& t : tokens) {

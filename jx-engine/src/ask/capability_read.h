@@ -48,6 +48,11 @@ struct CapabilityRead {
   void doubt(std::string text) { reading.doubts.push_back(std::move(text)); }
 };
 
+// An input that takes a list: "vector", "matrix" or "edges".
+inline bool is_list_type(std::string_view type) {
+  return type == "vector" || type == "matrix" || type == "edges";
+}
+
 // The number as written, a blank and the unit text: what the engine converts.
 std::string quantity_text(const Token& number, std::string_view unit);
 

@@ -266,7 +266,7 @@ std::string written_text(const std::vector<Token>& tokens, size_t first, size_t 
 bool is_ordinal_suffix(const Token& number, const Token& word) {
   const std::string& d = number.text;
   if (word.kind != TokenKind::Word || d.empty()) return false;
-  if (!std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  if (!all_ascii_digits(d)) return false;
   std::string_view suffix = "th";
   if (d.size() < 2 || d[d.size() - 2] != '1') {
     if (d.back() == '1') suffix = "st";
@@ -371,7 +371,7 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
     // its own.
     if (power && first == i && first >= floor + 2 && tokens[first - 2].kind == TokenKind::Number &&
         (is_symbol(tokens[first - 1], "*") ||
-         (tokens[first - 1].kind == TokenKind::Word && tokens[first - 1].lower == "x"))) {
+         is_word(tokens[first - 1], "x"))) {
       first -= 2;
     }
     if (!unreadable && t.kind == TokenKind::Number) {

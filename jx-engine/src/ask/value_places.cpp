@@ -7,30 +7,18 @@
 #include <cmath>
 
 #include "capability_read.h"
-#include "jx/num.h"  // parse_decimal_double, with_exponent_raised
+#include "jx/num.h"  // all_ascii_digits, parse_decimal_double, with_exponent_raised
 #include "jx/question_values.h"
 
 namespace jx::ask {
 
 namespace {
 
-bool is_word(const Token& t, std::string_view lower) {
-  return t.kind == TokenKind::Word && t.lower == lower;
-}
-
 bool is_pairing_mark(const Token& t) { return is_symbol(t, "=") || is_symbol(t, ":"); }
-
-bool all_digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
 
 // A group of a number written in groups of three: "000" of "10 000".
 bool is_digit_group(const Token& t) {
-  return t.kind == TokenKind::Number && t.text.size() == 3 && all_digits(t.text);
+  return t.kind == TokenKind::Number && t.text.size() == 3 && all_ascii_digits(t.text);
 }
 
 // The first group of such a number: one to three digits, signed or not.
@@ -38,7 +26,7 @@ bool is_leading_group(const Token& t) {
   if (t.kind != TokenKind::Number) return false;
   std::string_view s = t.text;
   if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.remove_prefix(1);
-  return s.size() <= 3 && all_digits(s);
+  return s.size() <= 3 && all_ascii_digits(s);
 }
 
 // A word written before a number that says it is about that much, or the
@@ -139,13 +127,6 @@ bool is_run_separator(const Token& t) {
   if (t.kind == TokenKind::Word) return t.lower == "x";
   return is_symbol(t, "/") || is_symbol(t, ":") || is_symbol(t, "'") || is_symbol(t, "-") ||
          is_symbol(t, "*");
-}
-
-// "e3" written apart after a number: the power of ten of a mantissa.
-bool is_exponent_word(const Token& t) {
-  if (t.kind != TokenKind::Word || t.lower.size() < 2 || t.lower[0] != 'e') return false;
-  std::string_view rest = std::string_view(t.lower).substr(1);
-  return all_digits(rest);
 }
 
 // A mark that may close a sentence or a bracketed clause, or a comma.
@@ -330,8 +311,7 @@ void read_qualified_numbers(CapabilityRead& cr) {
   const size_t n = tokens.size();
   bool has_list_input = false;
   for (const InputSpec& in : cr.proc.inputs)
-    has_list_input =
-        has_list_input || in.type == "vector" || in.type == "matrix" || in.type == "edges";
+    has_list_input = has_list_input || is_list_type(in.type);
 
   auto free_number = [&](size_t k) {
     return k < n && tokens[k].kind == TokenKind::Number && !cr.used[k] &&

@@ -120,13 +120,10 @@ bool sign_joins(const std::vector<Token>& out, const std::vector<Token>& tokens,
 // reads "e2") written against it.
 bool is_exponent_after_point(const Token& number, const Token& point, const Token& word) {
   if (!is_symbol(point, ".") || point.space_before || word.space_before) return false;
-  if (word.kind != TokenKind::Word || word.lower.size() < 2 || word.lower[0] != 'e') return false;
-  const std::string_view digits = std::string_view(word.lower).substr(1);
-  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
+  if (!is_exponent_word(word)) return false;
   std::string_view n = number.text;
   if (!n.empty() && (n[0] == '-' || n[0] == '+')) n.remove_prefix(1);
-  return !n.empty() && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return all_ascii_digits(n);
 }
 
 // The digit a superscript character writes, or -1.
@@ -152,7 +149,7 @@ struct PowerOfTen {
 std::optional<PowerOfTen> power_of_ten_after(const std::vector<Token>& tokens, size_t p) {
   const size_t n = tokens.size();
   if (p + 2 >= n) return std::nullopt;
-  if (!is_symbol(tokens[p], "*") && !(tokens[p].kind == TokenKind::Word && tokens[p].lower == "x"))
+  if (!is_symbol(tokens[p], "*") && !is_word(tokens[p], "x"))
     return std::nullopt;
   if (tokens[p + 1].kind != TokenKind::Number || tokens[p + 1].text != "10") return std::nullopt;
   size_t k = p + 2;
@@ -186,8 +183,7 @@ std::optional<PowerOfTen> power_of_ten_after(const std::vector<Token>& tokens, s
       ++k;
     }
   }
-  if (digits.empty() || digits.size() > 4 ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (digits.size() > 4 || !all_ascii_digits(digits))
     return std::nullopt;
   // "10^3x", "10³5": more is written against the exponent.
   if (k < n && !tokens[k].space_before) {
@@ -202,6 +198,11 @@ std::optional<PowerOfTen> power_of_ten_after(const std::vector<Token>& tokens, s
 }
 
 }  // namespace
+
+bool is_exponent_word(const Token& t) {
+  return t.kind == TokenKind::Word && t.lower.size() >= 2 && t.lower[0] == 'e' &&
+         all_ascii_digits(std::string_view(t.lower).substr(1));
+}
 
 bool is_sign_word(const Token& t) {
   return t.kind == TokenKind::Word && (t.lower == "minus" || t.lower == "negative");

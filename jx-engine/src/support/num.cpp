@@ -1,6 +1,7 @@
 // Number texts: shortest digits, float repr, JSON float text, decimal reading.
 #include "jx/num.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -149,6 +150,11 @@ std::optional<double> parse_decimal_double(std::string_view text) {
     return std::nullopt;
   }
   return neg ? -v : v;
+}
+
+bool all_ascii_digits(std::string_view text) noexcept {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::optional<std::string> with_exponent_raised(std::string_view text, int64_t k) {
