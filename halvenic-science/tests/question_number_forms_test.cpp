@@ -191,7 +191,10 @@ const WrittenCase kWrittenCases[] = {
     {CUTOFF "threshold = \u2013 0.5", "SOLVED", CUTOFF_FORM_INPUTS("-0.5"), nullptr},
     {CUTOFF "threshold = minus 0.5", "SOLVED", CUTOFF_FORM_INPUTS("-0.5"), nullptr},
     {CUTOFF "threshold = negative 0.5", "SOLVED", CUTOFF_FORM_INPUTS("-0.5"), nullptr},
-    {CUTOFF "threshold = -\u200B0.5", "SOLVED", CUTOFF_FORM_INPUTS("-0.5"), nullptr},
+    // An invisible character against the number: the number shown is not
+    // the number written (once read as -0.5).
+    {CUTOFF "threshold = -\u200B0.5", "NEEDS_INPUT", CUTOFF_SCORES,
+     "'-0.5' is written with an invisible character (U+200B) in or against it"},
     {CUTOFF "threshold = \"-0.5\"", "SOLVED",
      R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4],"scores_neg":[0.6,0.45,0.4,0.3,0.2,0.1],"threshold":-0.5})",
      nullptr},

@@ -12,6 +12,9 @@
 //                      prints the capability search's hit JSON
 //   jx-probe ask [--pack FILE]   each line: a question in words
 //                      prints the question reader's AskResult JSON
+//   jx-probe ask --words [--pack FILE]   each line: a word
+//                      prints linking, label, choice or other: what the
+//                      reader makes of it beside a number
 //
 // One request per input line, one output line per request.
 #include <cstdio>
@@ -24,7 +27,7 @@ int run_runtime_mode(std::istream& in, std::ostream& out);
 int run_solve_mode(std::istream& in, std::ostream& out, const std::vector<std::string>& args);
 int run_figures_mode(std::istream& in, std::ostream& out, const std::vector<std::string>& args);
 int run_search_mode(std::istream& in, std::ostream& out);
-int run_ask_mode(std::istream& in, std::ostream& out, const std::vector<std::string>& args);
+int run_ask_mode(std::istream& in, std::ostream& out, std::vector<std::string> args);
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
@@ -36,6 +39,6 @@ int main(int argc, char** argv) {
   }
   if (mode == "search") return run_search_mode(std::cin, std::cout);
   if (mode == "ask") return run_ask_mode(std::cin, std::cout, std::vector<std::string>(argv + 2, argv + argc));
-  std::fprintf(stderr, "usage: jx-probe runtime|solve [--pack FILE]|figures [--still-clock]|search|ask [--pack FILE] < requests\n");
+  std::fprintf(stderr, "usage: jx-probe runtime|solve [--pack FILE]|figures [--still-clock]|search|ask [--words] [--pack FILE] < requests\n");
   return 2;
 }

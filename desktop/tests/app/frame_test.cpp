@@ -98,7 +98,7 @@ TEST(frame_test, an_ask_at_start) {
   // Read as the body mass index with the mass only: opened with that value,
   // waiting for the height, nothing computed.
   held_bodies().clear();
-  auto asked = create_app(options({}, {}, "body mass index of 70 kg and 1.75 m"), shell);
+  auto asked = create_app(options({}, {}, "body mass index with a body mass of 70 kg"), shell);
   EXPECT_FALSE(asked->question_outcome);
   ASSERT_TRUE(asked->reading);
   EXPECT_EQ(asked->reading->hit.key, "hvnc_bmi");

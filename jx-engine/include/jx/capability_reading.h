@@ -20,6 +20,7 @@
 //   jx::ask::asked_output(*sir_final_size, t);   // "s_inf"
 //
 // [SECTION] Word lists
+// [SECTION] Free phrasing
 // [SECTION] The asked output
 // [SECTION] Reading one capability
 #pragma once
@@ -45,6 +46,30 @@ namespace jx::ask {
 // a capability answers only when its own words hold them (30).
 extern const std::array<std::string_view, 30> ARITHMETIC_WORDS;
 bool is_arithmetic_word(std::string_view word) noexcept;
+
+// [SECTION] Free phrasing
+//
+// A number written outside a pairing ("a height of 1.75 m") is placed only
+// when every other token of its clause is read: its unit or percent mark, a
+// word of an input's meaning (or of a label phrase, or a choice) of the
+// pack, a linking word, or "=". Any other word or mark leaves every number
+// of the clause without value, with a doubt that quotes the clause.
+
+// The linking words: articles, "of", "is", the question words, the words
+// that begin a phrase, and "over" and "under" as the pack's texts use them
+// (18).
+extern const std::array<std::string_view, 18> LINKING_WORDS;
+// Words that make a number beside them a bound or an estimate, even where an
+// input's meaning uses one ("above", "maximum"): such a word is read only
+// inside a longer run of that meaning's words (18).
+extern const std::array<std::string_view, 18> QUALIFIER_WORDS;
+
+enum class ClauseWord : uint8_t { other, linking, label, choice };
+// What a word (lower-cased) written in a clause beside a number is to the
+// reader of the index's pack. Only `other` leaves the number unplaced; a
+// stop word that is no linking word is `other` unless it stands inside a run
+// of a meaning's words, which this one-word test does not see.
+ClauseWord clause_word_kind(const SearchIndex& index, std::string_view word);
 
 // [SECTION] The asked output
 

@@ -52,8 +52,11 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
 
 // The text the question reader tokenizes: the question without the
 // characters that show nothing (zero-width spaces and joiners, the word
-// joiner, soft hyphens, direction marks: "-\u200B0.5" is the "-0.5" the
-// user sees), and with the other dashes and minus signs of typography
+// joiner, soft hyphens, direction marks), except a format character (of
+// Unicode's category Cf) written in or against a number: "7\u200B0" and
+// "-\u200B0.5" keep it, so that the number the user sees, which is not the
+// number the text holds, is not read (unreadable_numbers). The other dashes
+// and minus signs of typography
 // (U+2010 hyphen, U+2011, U+2012 figure dash, U+2015, U+FE58, U+FE63,
 // U+FF0D, U+02D7, U+2796) written "-" and the other plus signs (U+FE62,
 // U+FF0B) written "+", as the tokenizer already writes en and em dashes and
@@ -90,6 +93,7 @@ enum class UnreadableWhy : uint8_t {
   negation,       // "not 45", "except 45", "≠ 45", "~= 45": no stated value
   approximation,  // "about 45", "~45": no value to place
   run,            // "10 000", "160/2", "12 h 30 min": numbers written as one run
+  hidden,         // "7\u200B0", "\u202E70": an invisible format character in or against it
 };
 
 // A number written in a form this reader does not take whole, with the
@@ -99,6 +103,7 @@ struct UnreadableNumber {
   size_t last = 0;   // its last token, inclusive
   std::string text;  // as written: the tokens' texts, a blank where one stands
   UnreadableWhy why = UnreadableWhy::form;
+  char32_t hidden = 0;  // the format character of a `hidden` form
 };
 
 // The numbers of a question written in forms this reader cannot take whole,
@@ -128,6 +133,14 @@ struct UnreadableNumber {
 //   power alone is;
 // - a literal beyond every double ("1e400" reads as infinity; "1e-400" is
 //   0, as anywhere else);
+// - a letter or mark written against the number that is none of its own
+//   (its sign, exponent, percent or per-mille mark, unit, a bracket or
+//   quote around it, an end of clause or sentence): "of-65", "COVID-19",
+//   "5-FU", "45-ish", "0.O5", "95*%", "(95)%", "95(4)", "$45", "sqrt(45)";
+//   the word the mark joins is quoted with it. A mark between two numbers
+//   ("3-4", "160/2", "12:30", "1,000") is left to the runs of the reader;
+// - a format character in or against the number ("7\u200B0", "\u202E70"):
+//   the number shown is not the number written;
 // - a number whose unit has more written against it than reads as a unit
 //   ("36 mS/cm^2^2", "1.75 m^", "70 kg^99999999999999999999", "0.1 h-1"):
 //   the whole run of tokens written against the unit's first word must be
@@ -146,7 +159,8 @@ std::string unreadable_number_doubt(std::string_view written);
 // "'< 45' is a bound, not a stated value"; for a negation "'not 45' is not a
 // stated value"; for an approximation "'about 45' is an approximate value,
 // not a stated one"; for a run "'10 000' is not one number this reader
-// takes".
+// takes"; for a hidden character, quoted without it, "'70' is written with
+// an invisible character (U+200B) in or against it".
 std::string unreadable_number_doubt(const UnreadableNumber& form);
 
 // The tokens first..last as the question writes them: a blank where one

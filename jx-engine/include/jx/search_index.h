@@ -67,6 +67,23 @@ struct NameTerms {
 // (type, kind) pairs of a procedure's inputs, sorted; see input_type_kind_pairs.
 using InputSignature = std::vector<std::pair<std::string, std::string>>;
 
+// The words the pack gives its inputs, for reading free phrasing: what a
+// word written around a stated number may be so that the number is read.
+struct LabelWords {
+  // The content stems of every input's meaning and of the label phrases.
+  StringSet stems;
+  // The stems of the words of every choice input's choices.
+  StringSet choice_stems;
+  // Each meaning and label phrase as runs of items between its marks: the
+  // stem of a word, or the digits of a number written after a word of the
+  // run ("events in group 1").
+  std::vector<std::vector<std::string>> runs;
+  // Where each stem stands in the runs: (run, position).
+  std::unordered_map<std::string, std::vector<std::pair<uint32_t, uint32_t>>, TextHash,
+                     std::equal_to<>>
+      at;
+};
+
 struct InputSignatureHash {
   size_t operator()(const InputSignature& s) const noexcept;
 };
@@ -87,6 +104,7 @@ struct SearchIndex {
   TermWeightMap term_weights;
   StringSet symbols;  // input and relation symbols, lower-cased
   std::unordered_map<InputSignature, std::vector<std::string>, InputSignatureHash> signatures;
+  LabelWords labels;
 
   // Derived lookups for the query side, built with the rest.
   // The position of each vocabulary term.

@@ -11,9 +11,6 @@ namespace jx::ask {
 
 namespace {
 
-bool is_number_type(std::string_view type) {
-  return type.empty() || type == "number" || type == "integer";
-}
 
 // After a word value: the end of the question, a clause mark or "and".
 bool ends_word_value(const std::vector<Token>& tokens, size_t v) {
@@ -216,6 +213,10 @@ void read_explicit_assignments(CapabilityRead& cr) {
         found == lower_symbols.end()
             ? nullptr
             : &cr.proc.inputs[static_cast<size_t>(found - lower_symbols.begin())];
+    // A pairing's numbers are its name's or none: no other input may be
+    // left without value for them.
+    if (input || cr.index.symbols.contains(std::string_view(tokens[i].lower)))
+      cr.places.emplace_back(i, place_end(tokens, v));
     // A number input's place is read whole, and what it holds is that
     // input's or no input's: nothing of it is left to the number phase.
     if (input && is_number_type(input->type)) {
@@ -223,9 +224,14 @@ void read_explicit_assignments(CapabilityRead& cr) {
       if (end == v) continue;
       bool clear = !cr.used[i];
       for (size_t k = v; k < end; ++k) clear = clear && !cr.used[k];
-      if (clear && mark.kind == PairingMark::Kind::negated) {
-        cr.doubt(input->symbol + " is written as an expression this reader does not read");
-      } else if (clear) {
+      const std::string expression =
+          input->symbol + " is written as an expression this reader does not read";
+      if (!clear) {
+        // A form another phase quoted stands in the place: name the input too.
+        if (!cr.used[i]) cr.doubt(expression);
+      } else if (mark.kind == PairingMark::Kind::negated || !followed_by_clause(tokens, end)) {
+        cr.doubt(expression);
+      } else {
         if (std::optional<InputValue> value =
                 assigned_number(cr, *input, v, end, mark.kind == PairingMark::Kind::approximate)) {
           if (cr.placed_value(input->symbol)) cr.doubt(input->symbol + " is given twice");

@@ -33,11 +33,26 @@ struct CapabilityRead {
   StringSet question_stems;        // the stems of word_token_texts of every token
   float threshold = 0.0f;          // distinctive_threshold of the index
   Reading reading;
+  // Every pairing's span, from its name to the end of its place.
+  std::vector<std::pair<size_t, size_t>> places;
+  // Stated numbers outside a pairing that no phase may place (a bound, a
+  // form the reader does not take, a clause not read whole): where each
+  // number stands and the text its doubt quotes. An input given a value
+  // elsewhere that such a number could be is left without value.
+  struct Held {
+    size_t at = 0;
+    std::string text;
+  };
+  std::vector<Held> held;
 
   // The value placed on the symbol, or nullptr.
   const InputValue* placed_value(std::string_view symbol) const;
   // Places the value; a later value replaces an earlier one in its place.
   void place(std::string_view symbol, InputValue value);
+  // Takes the symbol's value away.
+  void unplace(std::string_view symbol);
+  // The token lies inside a pairing's span.
+  bool in_place(size_t k) const;
   // The symbols that hold a value (for the free-slot walks).
   StringSet used_symbols() const;
   // The input's kind has a dimension (a kind the pack lacks counts as
@@ -47,6 +62,11 @@ struct CapabilityRead {
   bool is_distinctive(std::string_view stem) const;
   void doubt(std::string text) { reading.doubts.push_back(std::move(text)); }
 };
+
+// An input that takes one number: type "", "number" or "integer".
+inline bool is_number_type(std::string_view type) {
+  return type.empty() || type == "number" || type == "integer";
+}
 
 // An input that takes a list: "vector", "matrix" or "edges".
 inline bool is_list_type(std::string_view type) {
@@ -78,11 +98,21 @@ struct PairingMark {
 };
 PairingMark pairing_mark(const std::vector<Token>& tokens, size_t p);
 
+// A word after a value that begins a phrase of its own: "with", "for",
+// "after", "when", "where", "given", "while".
+bool begins_phrase(const Token& t);
+
 // The end (exclusive) of the value's place that starts at v, after a
 // pairing mark: the next ",", ";", "and", end of sentence, closing bracket
 // or pairing ("FN ="), or the end of the question. A comma or point written
 // inside a run of digits ("1,000", "12.e2") does not end it.
 size_t place_end(const std::vector<Token>& tokens, size_t v);
+
+// What follows the mark that ends a place (at `end`, as place_end gives
+// it) begins a pairing, a clause of its own or nothing: not a word that
+// qualifies the value ("and over", ", or so"), a second number against an
+// end of sentence ("0. 9"), nor a mark against it ("70 kg?, h = ...").
+bool followed_by_clause(const std::vector<Token>& tokens, size_t end);
 
 // The number a place begins with, as far as it reads: an approximation mark
 // ("about 45", "~45"), the number (digit groups of three after a blank or an
@@ -109,6 +139,9 @@ void read_explicit_assignments(CapabilityRead& cr);
 // it; each is a stated value with a doubt that quotes it.
 void read_qualified_numbers(CapabilityRead& cr);
 void read_list_values(CapabilityRead& cr);
+// The numbers outside a pairing whose clause is not read whole: no phase
+// places them, and their clause is quoted in a doubt.
+void read_free_clauses(CapabilityRead& cr);
 void place_numbers(CapabilityRead& cr);
 void place_choices(CapabilityRead& cr);
 // The optional input without value mentioned by a distinctive word.

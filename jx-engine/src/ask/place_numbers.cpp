@@ -54,6 +54,7 @@ InputValue number_value(const CapabilityRead& cr, const StatedNumber& n, const I
   return InputValue::real(t.value);
 }
 
+
 // Every content word of the meaning is a collection word or a single letter:
 // an input described only as "value", "number", "data".
 bool described_by_collection_words(const InputSpec& input) {
@@ -76,6 +77,52 @@ struct OutputWords {
   StringSet meaning_and_symbol;  // and the stems of the symbol's "_" pieces
 };
 
+StatedNumber stated_number(const std::vector<Token>& tokens, size_t i) {
+  StatedNumber n;
+  n.at = i;
+  n.unit = read_unit_after_number(tokens, i);
+  n.mark = fraction_mark(tokens, i + 1);
+  n.percent = n.mark.tokens != 0;
+  // A percent word is no unit ("percent" would read as one).
+  if (n.percent && !is_symbol(tokens[i + 1], "%")) n.unit.reset();
+  const size_t extra = n.percent ? n.mark.tokens : (n.unit ? n.unit->tokens_used : 0);
+  n.context = context_words(tokens, i, extra);
+  return n;
+}
+
+// A number held outside a pairing ("140 kg, corrected to 70 kg", "between
+// 70 kg and 140 kg", "45 (SD 5) year old") may be the value of an input that
+// another clause gave one: the input whose words stand around it (those
+// that share the most, when several do), or, with no such words, any input
+// of its unit's kind. Such an input is left without value rather than keep
+// either number.
+void leave_contested_inputs(CapabilityRead& cr) {
+  if (cr.held.empty()) return;
+  StringSet pairing_names;
+  for (const auto& [name, end] : cr.places) pairing_names.insert(stem_word(cr.tokens[name].lower));
+  for (const CapabilityRead::Held& h : cr.held) {
+    if (cr.in_place(h.at)) continue;  // a place's numbers are its name's or none
+    StatedNumber n = stated_number(cr.tokens, h.at);
+    // A pairing's name after the number ("...in 2019: SNR1 = 10") names its
+    // own value, not this one.
+    std::erase_if(n.context, [&](const WeightedWord& w) { return pairing_names.contains(w.word); });
+    std::vector<std::pair<const InputSpec*, float>> fits;
+    float best = 0.0f;
+    for (const InputSpec& in : cr.proc.inputs) {
+      if (!is_number_type(in.type) || !compatible(cr, n, in)) continue;
+      const float w = weighted_overlap(n.context, input_words(in), cr.index.term_weights);
+      fits.emplace_back(&in, w);
+      best = std::max(best, w);
+    }
+    for (const auto& [in, w] : fits) {
+      const bool could_be = best > 0.0f ? w == best : cr.kind_dim(*in) != nullptr;
+      if (!could_be || !cr.placed_value(in->symbol)) continue;
+      cr.unplace(in->symbol);
+      cr.doubt("'" + h.text + "' may be another value of " + in->symbol);
+    }
+  }
+}
+
 }  // namespace
 
 void read_unreadable_numbers(CapabilityRead& cr) {
@@ -85,6 +132,11 @@ void read_unreadable_numbers(CapabilityRead& cr) {
     cr.doubt(unreadable_number_doubt(u));
     ++cr.reading.unread;
     for (size_t k = u.first; k <= u.last; ++k) cr.used[k] = 1;
+    for (size_t k = u.first; k <= u.last; ++k) {
+      if (cr.tokens[k].kind != TokenKind::Number) continue;
+      cr.held.push_back({k, u.text});
+      break;
+    }
   }
 }
 
@@ -95,18 +147,12 @@ void place_numbers(CapabilityRead& cr) {
     if (tokens[i].kind != TokenKind::Number || cr.used[i]) continue;
     // The 3 of 10^3 is an exponent, not a stated number.
     if (i > 0 && is_symbol(tokens[i - 1], "^")) continue;
-    StatedNumber n;
-    n.at = i;
-    n.unit = read_unit_after_number(tokens, i);
-    n.mark = fraction_mark(tokens, i + 1);
-    n.percent = n.mark.tokens != 0;
-    // A percent word is no unit ("percent" would read as one).
-    if (n.percent && !is_symbol(tokens[i + 1], "%")) n.unit.reset();
-    const size_t extra = n.percent ? n.mark.tokens : (n.unit ? n.unit->tokens_used : 0);
-    n.context = context_words(tokens, i, extra);
-    numbers.push_back(std::move(n));
+    numbers.push_back(stated_number(tokens, i));
   }
-  if (numbers.empty()) return;
+  if (numbers.empty()) {
+    leave_contested_inputs(cr);
+    return;
+  }
 
   std::vector<const InputSpec*> inputs;
   {
@@ -177,6 +223,7 @@ void place_numbers(CapabilityRead& cr) {
     for (size_t k = 0; k <= extra; ++k) cr.used[n.at + k] = 1;
   }
   cr.reading.unread += a.free_rows.size();
+  leave_contested_inputs(cr);
 }
 
 void place_choices(CapabilityRead& cr) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "jx/input_text.h"  // is_white_space, trim_white
 #include "jx/num.h"
@@ -247,6 +248,127 @@ std::pair<size_t, bool> sign_before(const std::vector<Token>& tokens, size_t i, 
   return {p, in_sign_position(tokens, p)};
 }
 
+// A character of Unicode's format category, kept beside a number by
+// question_reading_text; its code point, or 0.
+char32_t format_char(const Token& t) {
+  if (t.kind != TokenKind::Symbol || static_cast<unsigned char>(t.text[0]) < 0x80) return 0;
+  size_t at = 0;
+  const char32_t c = utf8_next(t.text, at);
+  return u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR ? c : 0;
+}
+
+bool is_closing_bracket(const Token& t) {
+  return is_symbol(t, ")") || is_symbol(t, "]") || is_symbol(t, "}");
+}
+
+// A token that may stand against the end of a clause mark: nothing, a
+// blank, or another mark that ends something.
+bool free_after(const std::vector<Token>& tokens, size_t p) {
+  if (p >= tokens.size() || tokens[p].space_before) return true;
+  const Token& t = tokens[p];
+  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
+         std::string_view(",;:.?!)]}\"'").find(t.text[0]) != std::string_view::npos;
+}
+
+// A mark that separates two numbers of one run: "3-4", "160/2", "12:30",
+// "1,000", "1'000", "2*3".
+bool is_run_mark(const Token& t) {
+  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
+         std::string_view("-+/:,.'*").find(t.text[0]) != std::string_view::npos;
+}
+
+// The symbol at p, written against the number after it, is none of the
+// number's own: not "=" or ":", a bracket or quote that opens freely, a
+// sign (another test reads those), a bound or approximation sign, nor a
+// mark of a run between two numbers. "of-65", "$45", "f(45)", "95(4)".
+bool foreign_before(const std::vector<Token>& tokens, size_t p) {
+  const Token& b = tokens[p];
+  if (b.kind != TokenKind::Symbol) return false;
+  const bool after_number =
+      p > 0 && !b.space_before && tokens[p - 1].kind == TokenKind::Number;
+  if (after_number && is_run_mark(b)) return false;
+  // Glued to a word or a closing mark: "of-65", "COVID-19", "f(45)", ")-4".
+  const bool glued_on = p > 0 && !b.space_before &&
+                        (tokens[p - 1].kind == TokenKind::Word || is_closing_bracket(tokens[p - 1]) ||
+                         is_symbol(tokens[p - 1], "%"));
+  if (b.text == "(" || b.text == "[" || b.text == "{" || b.text == "\"" || b.text == "'" ||
+      b.text == "-" || b.text == "+")
+    return glued_on || after_number;
+  if (b.text == "=" || b.text == ":" || b.text == "~" || b.text == "<" || b.text == ">" ||
+      b.text == "^" || b.text == "%")
+    return false;
+  if (static_cast<unsigned char>(b.text[0]) >= 0x80) {
+    // Bounds, approximations, "±" and digits of other scripts have readers
+    // of their own; every other sign of typography is foreign.
+    size_t at = 0;
+    const char32_t c = utf8_next(b.text, at);
+    return !(is_bound_symbol(b) || is_plus_minus(b) || is_numeric_symbol(b) || c == 0x2248 ||
+             c == 0x223C || c == 0x2243);
+  }
+  return true;
+}
+
+// The symbol at p, written against the number (or its unit) before it, is
+// none of the number's own: not its percent or per-mille mark, an end of
+// clause, sentence or bracket with nothing against it, a mark of a run
+// before another number, nor "/" or "^" (a unit's, a run's, a power's).
+// "5-FU", "45-ish", "0.O5", "95*%", "(95)%", "95(4)", "45#".
+bool foreign_after(const std::vector<Token>& tokens, size_t p) {
+  const Token& a = tokens[p];
+  if (a.kind != TokenKind::Symbol) return false;
+  const bool before_number = p + 1 < tokens.size() && !tokens[p + 1].space_before &&
+                             tokens[p + 1].kind == TokenKind::Number;
+  if (before_number && is_run_mark(a)) return false;
+  if (a.text == "%" || a.text == "\u2030" || a.text == "/" || a.text == "^" || a.text == "+")
+    return false;
+  // A clause mark may run into the next word ("TP=45,FN=5"), not into a
+  // percent sign ("95,%").
+  if (a.text == "," || a.text == ";")
+    return p + 1 < tokens.size() && !tokens[p + 1].space_before &&
+           (is_symbol(tokens[p + 1], "%") || is_symbol(tokens[p + 1], "\u2030"));
+  if (a.text == ":") return false;
+  if (a.text.size() == 1 && std::string_view(".?!)]}\"'").find(a.text[0]) != std::string_view::npos)
+    return !free_after(tokens, p + 1);
+  if (static_cast<unsigned char>(a.text[0]) >= 0x80)
+    return !(is_numeric_symbol(a) || is_plus_minus(a));
+  return true;
+}
+
+// Widens [first, last] over what is written against it: words, numbers,
+// brackets that close one of the span's own, and a percent sign.
+void widen_to_what_is_joined(const std::vector<Token>& tokens, size_t floor, size_t& first,
+                             size_t& last) {
+  auto balance = [&] {
+    int open = 0;
+    for (size_t k = first; k <= last; ++k) {
+      const Token& t = tokens[k];
+      if (is_symbol(t, "(") || is_symbol(t, "[") || is_symbol(t, "{")) ++open;
+      if (is_closing_bracket(t)) --open;
+    }
+    return open;
+  };
+  bool widened = true;
+  while (widened) {
+    widened = false;
+    if (first > floor && !tokens[first].space_before) {
+      const Token& b = tokens[first - 1];
+      if (b.kind == TokenKind::Word ||
+          ((is_symbol(b, "(") || is_symbol(b, "[") || is_symbol(b, "{")) && balance() < 0)) {
+        --first;
+        widened = true;
+      }
+    }
+    if (last + 1 < tokens.size() && !tokens[last + 1].space_before) {
+      const Token& a = tokens[last + 1];
+      if (a.kind == TokenKind::Word || a.kind == TokenKind::Number || is_symbol(a, "%") ||
+          is_symbol(a, "\u2030") || (is_closing_bracket(a) && balance() > 0)) {
+        ++last;
+        widened = true;
+      }
+    }
+  }
+}
+
 // The literal names a value beyond every double (it reads as infinity). One
 // below the smallest double reads as 0, as it does in a request; a count or
 // an indicator is refused for it on its digits.
@@ -300,7 +422,23 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
       signs += is_plus_minus(tokens[first]) ? 2 : 1;
     }
     UnreadableWhy why = UnreadableWhy::form;
-    if (signs >= 2) {
+    char32_t hidden = 0;
+    // An invisible character before the number, with the signs it stands
+    // among: "\u202E70", "-\u200B0.5".
+    for (size_t k = first; k > floor && !tokens[k].space_before &&
+                           (format_char(tokens[k - 1]) || is_sign_symbol(tokens[k - 1]));
+         --k) {
+      if (const char32_t c = format_char(tokens[k - 1])) {
+        hidden = c;
+        first = k - 1;
+      }
+    }
+    if (hidden) {
+      unreadable = true;
+      why = UnreadableWhy::hidden;
+      while (first > floor && !tokens[first].space_before && is_sign_symbol(tokens[first - 1]))
+        --first;
+    } else if (signs >= 2) {
       unreadable = true;
     } else {
       first = i;
@@ -333,6 +471,14 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
         continue;
       }
       if (next.space_before) break;
+      // An invisible character in or against the number: "7\u200B0".
+      if (const char32_t c = format_char(next)) {
+        unreadable = true;
+        why = UnreadableWhy::hidden;
+        hidden = c;
+        ++last;
+        continue;
+      }
       // "45+": at least 45, a bound (not "45+5", a sum, nor "45+x").
       if (is_symbol(next, "+") && t.kind == TokenKind::Number &&
           (last + 2 >= n || tokens[last + 2].space_before ||
@@ -402,8 +548,36 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
         first -= 2;
       }
     }
+    // A letter or mark against the number that is none of its own, and the
+    // word it joins: "of-65", "COVID-19", "5-FU", "0.O5", "(95)%".
+    if (!unreadable && t.kind == TokenKind::Number) {
+      if (first > floor && !tokens[first].space_before && foreign_before(tokens, first - 1)) {
+        unreadable = true;
+        --first;
+      } else {
+        size_t end = last;
+        if (const auto unit = read_unit_after_number(tokens, last)) end += unit->tokens_used;
+        if (end + 1 < n && !tokens[end + 1].space_before && foreign_after(tokens, end + 1)) {
+          unreadable = true;
+          last = end + 1;
+        }
+      }
+      // Quoted with what the mark joins: "of-65", "5-FU", "f(3)", "(95)%", "95(4)%".
+      if (unreadable) widen_to_what_is_joined(tokens, floor, first, last);
+    }
     if (!unreadable) continue;
-    out.push_back({first, last, written_text(tokens, first, last), why});
+    if (why == UnreadableWhy::hidden) {
+      // Quoted as the user sees it, without the invisible characters.
+      std::string shown;
+      for (size_t k = first; k <= last; ++k) {
+        if (format_char(tokens[k])) continue;
+        if (tokens[k].space_before && !shown.empty()) shown += ' ';
+        shown += tokens[k].text;
+      }
+      out.push_back({first, last, std::move(shown), why, hidden});
+    } else {
+      out.push_back({first, last, written_text(tokens, first, last), why});
+    }
     floor = last + 1;
     i = last;
   }
@@ -439,6 +613,14 @@ std::string unreadable_number_doubt(const UnreadableNumber& form) {
     case UnreadableWhy::run:
       s += "' is not one number this reader takes";
       break;
+    case UnreadableWhy::hidden: {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(form.hidden));
+      s += "' is written with an invisible character (";
+      s += code;
+      s += ") in or against it";
+      break;
+    }
   }
   return s;
 }

@@ -1,5 +1,6 @@
 // Reading a question against one capability: the working state, the order
 // of the phases, and the inputs and needs.
+#include <algorithm>
 #include <cmath>
 
 #include "capability_read.h"
@@ -29,6 +30,15 @@ void CapabilityRead::place(std::string_view symbol, InputValue value) {
     }
   }
   placed.push_back({std::string(symbol), std::move(value)});
+}
+
+void CapabilityRead::unplace(std::string_view symbol) {
+  std::erase_if(placed, [symbol](const NamedInput& in) { return in.symbol == symbol; });
+}
+
+bool CapabilityRead::in_place(size_t k) const {
+  return std::any_of(places.begin(), places.end(),
+                     [k](const auto& span) { return span.first <= k && k < span.second; });
 }
 
 StringSet CapabilityRead::used_symbols() const {
@@ -76,6 +86,7 @@ Reading read_capability(const Pack& pack, const SearchIndex& index, const Proced
   read_explicit_assignments(cr);
   read_qualified_numbers(cr);
   read_list_values(cr);
+  read_free_clauses(cr);
   place_numbers(cr);
   place_choices(cr);
   for (const InputSpec& in : procedure.inputs) {

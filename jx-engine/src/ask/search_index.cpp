@@ -1,10 +1,13 @@
 // Building the search index of a model: entry fields, term weights, the
 // vocabulary, documented questions, symbols, name terms and input
-// signatures, and the lookups the query side derives from them.
+// signatures, the words the pack gives its inputs, and the lookups the
+// query side derives from them.
 #include <algorithm>
 #include <cmath>
 
 #include "jx/input_text.h"  // lower_case_text
+#include "jx/num.h"         // all_ascii_digits
+#include "jx/question_words.h"  // phrase_words
 #include "jx/search_index.h"
 #include "jx/utf8.h"
 
@@ -181,6 +184,56 @@ InputSignature input_type_kind_pairs(const std::vector<InputSpec>& inputs, bool 
   return pairs;
 }
 
+namespace {
+
+// Adds one meaning or label text to the label words: its content stems, and
+// its runs of words (and of digits written after a word) between marks.
+void add_label_text(LabelWords& labels, std::string_view text) {
+  string_set_extend(labels.stems, content_words(text));
+  std::vector<std::string> run;
+  auto close_run = [&labels, &run] {
+    if (run.size() >= 2) {
+      const auto r = static_cast<uint32_t>(labels.runs.size());
+      for (size_t k = 0; k < run.size(); ++k) labels.at[run[k]].emplace_back(r, static_cast<uint32_t>(k));
+      labels.runs.push_back(std::move(run));
+    }
+    run.clear();
+  };
+  for (const Token& t : tokenize(lower_case_text(text))) {
+    if (t.kind == TokenKind::Word) {
+      std::string w = t.lower;
+      w.erase(std::remove(w.begin(), w.end(), '\''), w.end());
+      run.push_back(stem_word(w));
+    } else if (t.kind == TokenKind::Number && !run.empty() && all_ascii_digits(t.text) &&
+               t.space_before) {
+      run.push_back(t.text);
+    } else {
+      close_run();
+    }
+  }
+  close_run();
+}
+
+LabelWords label_words(const Pack& pack) {
+  LabelWords labels;
+  for (const auto& p : pack.procedures) {
+    for (const auto& in : p.inputs) {
+      add_label_text(labels, in.meaning);
+      for (const auto& choice : in.choices) {
+        for (const std::string& w : phrase_words(choice)) labels.choice_stems.insert(stem_word(w));
+      }
+    }
+  }
+  // The label phrases sorted, so that the runs do not follow the map's order.
+  std::vector<std::string> phrases;
+  for (const auto& [phrase, label] : pack.labels) phrases.push_back(phrase);
+  std::sort(phrases.begin(), phrases.end());
+  for (const std::string& phrase : phrases) add_label_text(labels, phrase);
+  return labels;
+}
+
+}  // namespace
+
 std::shared_ptr<const SearchIndex> build_search_index(const Model& model) {
   const Pack& pack = model.pack;
   auto index = std::make_shared<SearchIndex>();
@@ -249,6 +302,7 @@ std::shared_ptr<const SearchIndex> build_search_index(const Model& model) {
     ix.signatures[std::move(all)].push_back(p.key);
   }
 
+  ix.labels = label_words(pack);
   derive_lookups(ix, &snippet_words);
   return index;
 }

@@ -3,6 +3,7 @@
 // after a number, numbers written in digit groups, and, outside the places,
 // the words and signs that make a stated number no value of its own (a
 // bound, a negation, an approximation) or a part of a longer run of numbers.
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -26,7 +27,8 @@ bool is_leading_group(const Token& t) {
   if (t.kind != TokenKind::Number) return false;
   std::string_view s = t.text;
   if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.remove_prefix(1);
-  return s.size() <= 3 && all_ascii_digits(s);
+  // "0 450", "00 045": no number is written with a first group of zeros.
+  return s.size() <= 3 && all_ascii_digits(s) && s.find_first_not_of('0') != std::string_view::npos;
 }
 
 // A word written before a number that says it is about that much, or the
@@ -136,7 +138,7 @@ bool is_closing_mark(const Token& t) {
 }
 
 // A word that leads from one value on to the next pairing.
-bool is_linking_word(const Token& t) {
+bool leads_to_pairing(const Token& t) {
   if (t.kind != TokenKind::Word) return false;
   constexpr std::string_view kLinking[] = {"with", "for",   "at",    "after", "in",   "of",
                                            "when", "where", "given", "plus",  "then", "while"};
@@ -146,16 +148,68 @@ bool is_linking_word(const Token& t) {
   return false;
 }
 
-// A word after a value that begins a phrase of its own.
-bool ends_a_place(const Token& t) {
-  constexpr std::string_view kEnds[] = {"with", "for", "after", "when", "where", "given", "while"};
-  for (std::string_view w : kEnds) {
+}  // namespace
+
+namespace {
+
+// Words that, first in a clause of their own after a value, say how that
+// value is meant rather than begin something new: "m = 70 kg and over",
+// "70 kg and up", "70 kg, or so", "70 kg, not sure".
+constexpr std::string_view kQualifyingNext[] = {
+    "over",   "up",     "above",   "below",  "under",   "beyond",  "more",   "less",
+    "higher", "lower",  "greater", "fewer",  "larger",  "smaller", "older",  "younger",
+    "longer", "shorter", "so",     "thereabouts", "upward", "upwards", "onward", "onwards",
+    "plus",   "max",    "maximum", "min",    "minimum", "approx",  "approximately",
+    "roughly", "about", "around",  "or",     "not",     "maybe",   "perhaps", "possibly",
+    "ish",    "odd",    "either",  "counting"};
+
+bool qualifies_value(const Token& t) {
+  if (t.kind != TokenKind::Word) return false;
+  return std::find(std::begin(kQualifyingNext), std::end(kQualifyingNext), t.lower) !=
+         std::end(kQualifyingNext);
+}
+
+}  // namespace
+
+bool followed_by_clause(const std::vector<Token>& tokens, size_t end) {
+  const size_t n = tokens.size();
+  if (end >= n) return true;
+  const Token& t = tokens[end];
+  if (t.kind == TokenKind::Word && t.lower != "and") return true;  // a phrase, or a pairing
+  if (is_symbol(t, ".") || is_symbol(t, "?") || is_symbol(t, "!")) {
+    // The end of the question, or a new sentence after a blank: not "0. 9",
+    // "30...60" or "70 kg?, h = 1.75 m".
+    return end + 1 == n ||
+           (tokens[end + 1].space_before && tokens[end + 1].kind == TokenKind::Word);
+  }
+  size_t next = end + 1;
+  if (!is_word(t, "and")) {
+    if (!is_symbol(t, ",") && !is_symbol(t, ";")) return true;  // a bracket, a colon
+    if (next < n && is_word(tokens[next], "and")) ++next;
+    if (next >= n) return true;  // a comma at the end
+  }
+  if (next >= n) return false;  // "m = 70 kg and"
+  const Token& u = tokens[next];
+  switch (u.kind) {
+    case TokenKind::Number:
+    case TokenKind::List:
+      return true;
+    case TokenKind::Word:
+      return pairing_mark(tokens, next + 1).tokens != 0 || !qualifies_value(u);
+    case TokenKind::Symbol:
+      return is_symbol(u, "(") || is_symbol(u, "[") || is_symbol(u, "\"") || is_symbol(u, "'");
+  }
+  return true;
+}
+
+bool begins_phrase(const Token& t) {
+  if (t.kind != TokenKind::Word) return false;
+  constexpr std::string_view kBegins[] = {"with", "for", "after", "when", "where", "given", "while"};
+  for (std::string_view w : kBegins) {
     if (t.lower == w) return true;
   }
   return false;
 }
-
-}  // namespace
 
 PairingMark pairing_mark(const std::vector<Token>& tokens, size_t p) {
   const size_t n = tokens.size();
@@ -207,9 +261,15 @@ size_t place_end(const std::vector<Token>& tokens, size_t v) {
       // begins another phrase ends the value before it. Words that may go on
       // to say how much ("of", "plus", "then") or that begin a bound ("at
       // least") are no such end.
-      if (k > v && ends_a_place(t)) return k;
-      // The next pairing: "..., FN = 5".
-      if (pairing_mark(tokens, k + 1).tokens != 0) return k;
+      if (k > v && begins_phrase(t)) return k;
+      // The next pairing: "..., FN = 5". A colon after the value's last
+      // word before a pairing ends the value there: "t = 6 h: R0 = 50 mg/h".
+      if (pairing_mark(tokens, k + 1).tokens != 0) {
+        if (k > v && is_symbol(tokens[k + 1], ":") && k + 3 < n &&
+            tokens[k + 2].kind == TokenKind::Word && pairing_mark(tokens, k + 3).tokens != 0)
+          return k + 1;
+        return k;
+      }
       continue;
     }
     if (t.kind != TokenKind::Symbol) continue;
@@ -299,7 +359,7 @@ std::optional<PlaceNumber> read_place_number(const std::vector<Token>& tokens, s
   // are no part of the value.
   if (q < end && pairing_mark(tokens, end + 1).tokens != 0) {
     size_t k = q;
-    while (k < end && is_linking_word(tokens[k])) ++k;
+    while (k < end && leads_to_pairing(tokens[k])) ++k;
     if (k == end) q = end;
   }
   out.whole = q == end;
@@ -386,10 +446,11 @@ void read_qualified_numbers(CapabilityRead& cr) {
     bool clear = true;
     for (size_t k = first; k <= last; ++k) clear = clear && !cr.used[k];
     if (!clear) continue;
-    cr.doubt(unreadable_number_doubt(
-        UnreadableNumber{first, last, written_text(tokens, first, last), why}));
+    UnreadableNumber form{first, last, written_text(tokens, first, last), why};
+    cr.doubt(unreadable_number_doubt(form));
     ++cr.reading.unread;
     for (size_t k = first; k <= last; ++k) cr.used[k] = 1;
+    cr.held.push_back({i, std::move(form.text)});
     i = last;
   }
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "jx/input_text.h"  // as_written, literal_is_whole
 #include "jx/num.h"         // parse_decimal_double, parse_decimal_percent, with_exponent_raised
@@ -208,23 +209,59 @@ bool is_sign_word(const Token& t) {
   return t.kind == TokenKind::Word && (t.lower == "minus" || t.lower == "negative");
 }
 
+namespace {
+
+bool is_ignorable(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
+
+// From the character at i, in direction step (+1 or -1) past the characters
+// that show nothing: a digit, or a sign, point or comma written against one.
+bool digit_beside(const std::vector<char32_t>& c, size_t i, int step) {
+  auto next = [&](size_t j) -> size_t {
+    do {
+      j += static_cast<size_t>(step);
+    } while (j < c.size() && is_ignorable(c[j]));
+    return j;  // c.size() or more (unsigned wrap) when there is none
+  };
+  size_t j = next(i);
+  if (j >= c.size()) return false;
+  if (is_ascii_digit(c[j])) return true;
+  if (c[j] != '-' && c[j] != '+' && c[j] != '.' && c[j] != ',') return false;
+  j = next(j);
+  return j < c.size() && is_ascii_digit(c[j]);
+}
+
+}  // namespace
+
 std::string question_reading_text(std::string_view question) {
+  // Whether a format character stays depends on what stands beside it.
+  std::vector<char32_t> chars;
+  std::vector<size_t> starts;
+  chars.reserve(question.size());
+  for (size_t i = 0; i < question.size();) {
+    starts.push_back(i);
+    chars.push_back(utf8_next(question, i));
+  }
+  starts.push_back(question.size());
   std::string out;
   out.reserve(question.size());
-  size_t i = 0;
-  while (i < question.size()) {
-    const size_t start = i;
-    const char32_t c = utf8_next(question, i);
+  for (size_t k = 0; k < chars.size(); ++k) {
+    const char32_t c = chars[k];
     if (c < 0x80) {
       out += static_cast<char>(c);
-    } else if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
-      continue;
+    } else if (is_ignorable(c)) {
+      if (u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR &&
+          (digit_beside(chars, k, -1) || digit_beside(chars, k, 1)))
+        out.append(question, starts[k], starts[k + 1] - starts[k]);
     } else if (is_other_dash(c)) {
       out += '-';
     } else if (is_other_plus(c)) {
       out += '+';
     } else {
-      out.append(question, start, i - start);
+      out.append(question, starts[k], starts[k + 1] - starts[k]);
     }
   }
   return out;

@@ -133,9 +133,25 @@ TEST(question_values_test, unreadable_numbers) {
       // Two signs or more against the number.
       {"TN = --5, +-5, -+-5", "--5[2-4] | +-5[6-8] | -+-5[10-13]"},
       // One sign against the number is its sign; a dash between two numbers
-      // is a range and one against a word or a closing mark a compound:
-      // neither is refused here.
-      {"-5, 3-4, x-4, 3 - 4, IL-6, m^-2, (x)-4, 3 - -4", ""},
+      // is a range (the runs of the reader decide on it) and one after a
+      // caret an exponent's.
+      {"-5, 3-4, 3 - 4, m^-2, 3 - -4", ""},
+      // A dash against a word or a closing mark makes a name ("IL-6", "5-FU"),
+      // no sign: the number is none of the question's values, and the word
+      // it joins is quoted with it.
+      {"x-4, IL-6, (x)-4, of-65 mV, COVID-19, 5-FU, 45-ish",
+       "x-4[0-2] | IL-6[4-6] | -4[11-12] | of-65[14-16] | COVID-19[19-21] | 5-FU[23-25] | "
+       "45-ish[27-29]"},
+      // Any other letter or mark against the number that is none of its own;
+      // a clause mark, a bracket or a quote around it are its own.
+      {"0.O5, 0.S, 0._5, 95*%, (95)%, 95(4)%, $45, 45#, f(3)",
+       "0.O5[0-2] | 0.S[4-6] | 0._5[8-10] | 95*%[12-14] | (95)%[16-19] | 95(4)%[21-25] | $45[27-28] | "
+       "45#[30-31] | f(3)[33-36]"},
+      {"(45), [45 kg], \"45\", '45', 45., 45?, 45!, 45;, TP=45,FN=5, 12:30, 1/day", ""},
+      // An invisible character in or against the number: the number shown
+      // is not the number written. Quoted without it.
+      {"7\u200B0 kg, \u202E45, -\u200B0.5, 4\u00AD5, 45\uFEFF",
+       "70[0-2] | 45[5-6] | -0.5[8-10] | 45[12-14] | 45[16-17]"},
       // A sign that is not read with its number: apart from it, against it
       // after a symbol that ends no value, doubled apart, as a word, before
       // a parenthesis.
@@ -143,7 +159,7 @@ TEST(question_values_test, unreadable_numbers) {
       {"- -5 --", "- -5[0-1]"},
       {"~-65 mV, (- 3), minus 0.5, negative 65, 3 minus 2",
        "-65[1-2] | - 3[6-7] | minus 0.5[10-11] | negative 65[13-14] | minus 2[17-18]"},
-      {"-(0.5), - (2), +(1) kg, f(3)", "-(0.5)[0-3] | - (2)[5-8] | +(1)[10-13]"},
+      {"-(0.5), - (2), +(1) kg", "-(0.5)[0-3] | - (2)[5-8] | +(1)[10-13]"},
       // A label, no sign.
       {"true negative 90, false negative 5, TN: negative 90", "negative 90[10-11]"},
       // A bound is not a value, whatever the number after it.
@@ -190,6 +206,8 @@ TEST(question_values_test, unreadable_numbers) {
             "'- 0.5' is not a number with a sign this reader takes");
   EXPECT_EQ(jx::ask::unreadable_number_doubt({0, 1, "< 45", Why::bound}),
             "'< 45' is a bound, not a stated value");
+  EXPECT_EQ(jx::ask::unreadable_number_doubt({0, 2, "70", Why::hidden, 0x202E}),
+            "'70' is written with an invisible character (U+202E) in or against it");
 }
 
 // The tokens the reader works on, each "text" or "text=value" for a number.
@@ -214,9 +232,12 @@ TEST(question_values_test, join_written_numbers) {
       // Dashes of typography and invisible characters: the sign the user sees.
       {"a = \u20120.5, b = \u20101, c =\uFF0D2, d = \uFE633",
        "a = -0.5=-0.5 , b = -1=-1 , c = -2=-2 , d = -3=-3"},
-      {"a = -\u200B0.5, b = \u2013 1, c = \u2212 2", "a = -0.5=-0.5 , b = -1=-1 , c = -2=-2"},
+      {"a = \u2013 1, b = \u2212 2", "a = -1=-1 , b = -2=-2"},
       {"t = \"-0.5\", u '-2'", "t = \" -0.5=-0.5 \" , u ' -2=-2 '"},
-      {"4\u200B5 and half\u00ADlife", "45=45 and halflife"},
+      // Invisible characters go, but those in or against a number: the
+      // number the user sees is not the number written.
+      {"half\u00ADlife, \u200BBMI", "halflife , BMI"},
+      {"4\u200B5, a = -\u200B0.5, \u202E70", "4=4 \u200B 5=5 , a = - \u200B 0.5=0.5 , \u202E 70=70"},
       // Not joined: a second sign, a sign elsewhere, a range.
       {"x = - -5", "x = - -5=-5"},
       {"x is - 5, 3 - 4", "x is - 5=5 , 3=3 - 4=4"},

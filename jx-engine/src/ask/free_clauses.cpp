@@ -1,0 +1,208 @@
+// Free phrasing: the clauses of a question outside its pairings, and the
+// rule that places a number written in one only when its clause is read
+// whole ("a height of 1.75 m"): every other token of the clause is the
+// number's unit or percent mark, a word the pack gives an input, a linking
+// word or "=". A word that no table holds ("a height of some 1.75 m",
+// "corrected to 70 kg", "SNR averaging in 2019") or a second number ("65 ±
+// 20 year old", "70 kg to 140 kg") leaves every number of the clause
+// without value: no list of bad words can be long enough, so the words that
+// may stand there are the listed ones.
+#include <algorithm>
+
+#include "capability_read.h"
+#include "jx/capability_reading.h"
+#include "jx/num.h"  // all_ascii_digits
+#include "jx/question_values.h"
+
+namespace jx::ask {
+
+namespace {
+
+template <size_t N>
+bool listed(const std::array<std::string_view, N>& table, std::string_view word) {
+  return std::find(table.begin(), table.end(), word) != table.end();
+}
+
+std::string without_apostrophes(std::string_view word) {
+  std::string w(word);
+  w.erase(std::remove(w.begin(), w.end(), '\''), w.end());
+  return w;
+}
+
+// The mark or word at k separates two clauses: "and", a bracket, ",", ";"
+// or ":" unless a number or a percent mark is written against it ("3,0",
+// "12:30", "95,%": one run), and an end of sentence at the end of the
+// question or before a blank and anything but a number ("0. 9" is no end).
+bool separates(const std::vector<Token>& tokens, size_t k) {
+  const Token& t = tokens[k];
+  if (t.kind == TokenKind::Word) return t.lower == "and";
+  if (t.kind != TokenKind::Symbol || t.text.size() != 1) return false;
+  const bool at_end = k + 1 >= tokens.size();
+  switch (t.text[0]) {
+    case ',':
+    case ';':
+    case ':': {
+      if (at_end || tokens[k + 1].space_before) return true;
+      const Token& next = tokens[k + 1];
+      return !(next.kind == TokenKind::Number || is_symbol(next, "%") || is_symbol(next, "\u2030"));
+    }
+    case '.':
+    case '?':
+    case '!':
+      return at_end || (tokens[k + 1].space_before && tokens[k + 1].kind != TokenKind::Number);
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case '{':
+    case '}':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The token at k begins a clause of its own: a word that begins a phrase
+// ("with a volume of 40 L") or the name of a pairing ("V = 40 L").
+bool begins_clause(const std::vector<Token>& tokens, size_t k) {
+  const Token& t = tokens[k];
+  return t.kind == TokenKind::Word && (begins_phrase(t) || pairing_mark(tokens, k + 1).tokens != 0);
+}
+
+bool is_free_number(const CapabilityRead& cr, size_t k) {
+  return cr.tokens[k].kind == TokenKind::Number && !cr.used[k] &&
+         !(k > 0 && is_symbol(cr.tokens[k - 1], "^"));
+}
+
+// The tokens after the number at k that are read with it: its percent or
+// per-mille mark, its unit, or an ordinal's suffix ("3rd").
+size_t number_extent(const std::vector<Token>& tokens, size_t k) {
+  if (const FractionMark mark = fraction_mark(tokens, k + 1); mark.tokens != 0) return mark.tokens;
+  if (const auto unit = read_unit_after_number(tokens, k)) return unit->tokens_used;
+  if (k + 1 < tokens.size() && is_ordinal_suffix(tokens[k], tokens[k + 1])) return 1;
+  return 0;
+}
+
+// The token matches an item of a label run: a word by its stem, a number
+// by its digits.
+bool matches_item(const Token& t, std::string_view item) {
+  if (t.kind == TokenKind::Word) return stem_word(without_apostrophes(t.lower)) == item;
+  return t.kind == TokenKind::Number && all_ascii_digits(t.text) && t.text == item;
+}
+
+// Marks in `read` the tokens of [a, b) that stand in a run of two or more
+// items of one meaning (or label phrase) holding a content word: "events in
+// group 1", "volumes above end-expiration". A number inside such a run is
+// part of the input's name; its flag in `digit` is set.
+void mark_label_runs(const CapabilityRead& cr, size_t a, size_t b, std::vector<uint8_t>& read,
+                     std::vector<uint8_t>& digit) {
+  const std::vector<Token>& tokens = cr.tokens;
+  const LabelWords& labels = cr.index.labels;
+  size_t p = a;
+  while (p < b) {
+    if (tokens[p].kind != TokenKind::Word || cr.used[p]) {
+      ++p;
+      continue;
+    }
+    size_t best = 0;
+    if (auto it = labels.at.find(stem_word(without_apostrophes(tokens[p].lower)));
+        it != labels.at.end()) {
+      for (const auto& [r, pos] : it->second) {
+        const std::vector<std::string>& run = labels.runs[r];
+        size_t len = 1;
+        while (p + len < b && pos + len < run.size() && !cr.used[p + len] &&
+               matches_item(tokens[p + len], run[pos + len]))
+          ++len;
+        best = std::max(best, len);
+      }
+    }
+    bool content = false;
+    for (size_t k = p; k < p + best && !content; ++k) {
+      content = tokens[k].kind == TokenKind::Word &&
+                !is_stop_word(stem_word(without_apostrophes(tokens[k].lower)));
+    }
+    if (best < 2 || !content) {
+      ++p;
+      continue;
+    }
+    for (size_t k = p; k < p + best; ++k) {
+      read[k - a] = 1;
+      digit[k - a] = tokens[k].kind == TokenKind::Number;
+    }
+    p += best;
+  }
+}
+
+// One clause [a, b): its numbers stay free for the number phase when the
+// clause holds one and is read whole; otherwise each is held, with one doubt
+// that quotes the clause.
+void read_clause(CapabilityRead& cr, size_t a, size_t b) {
+  bool any = false;
+  for (size_t k = a; k < b && !any; ++k) any = is_free_number(cr, k);
+  if (!any) return;  // most clauses hold no number
+
+  const std::vector<Token>& tokens = cr.tokens;
+  std::vector<uint8_t> read(b - a, 0), digit(b - a, 0);
+  mark_label_runs(cr, a, b, read, digit);
+  std::vector<std::pair<size_t, size_t>> numbers;  // each number and its extent
+  bool whole = true;
+  for (size_t k = a; k < b; ++k) {
+    if (read[k - a]) continue;
+    const Token& t = tokens[k];
+    if (is_free_number(cr, k)) {
+      const size_t extra = std::min(number_extent(tokens, k), b - 1 - k);
+      numbers.emplace_back(k, extra);
+      k += extra;
+      continue;
+    }
+    if (cr.used[k]) {
+      whole = false;  // another stated value, or a pairing's
+    } else if (t.kind == TokenKind::Word) {
+      whole = whole && clause_word_kind(cr.index, t.lower) != ClauseWord::other;
+    } else {
+      whole = whole && is_symbol(t, "=");
+    }
+  }
+  // A number of an input's name is no stated value, whatever the clause.
+  for (size_t k = a; k < b; ++k) {
+    if (digit[k - a]) cr.used[k] = 1;
+  }
+  if (numbers.empty() || (whole && numbers.size() == 1)) return;
+  const std::string text = written_text(tokens, a, b - 1);
+  cr.doubt("'" + text + "' is not read as a stated value");
+  for (const auto& [at, extra] : numbers) {
+    for (size_t k = at; k <= at + extra; ++k) cr.used[k] = 1;
+    ++cr.reading.unread;
+    cr.held.push_back({at, text});
+  }
+}
+
+}  // namespace
+
+ClauseWord clause_word_kind(const SearchIndex& index, std::string_view word) {
+  const std::string w = without_apostrophes(word);
+  if (listed(LINKING_WORDS, w)) return ClauseWord::linking;
+  if (listed(QUALIFIER_WORDS, w)) return ClauseWord::other;
+  const std::string stem = stem_word(w);
+  if (is_stop_word(w) || is_stop_word(stem)) return ClauseWord::other;
+  if (index.labels.stems.contains(std::string_view(stem))) return ClauseWord::label;
+  if (index.labels.choice_stems.contains(std::string_view(stem))) return ClauseWord::choice;
+  return ClauseWord::other;
+}
+
+void read_free_clauses(CapabilityRead& cr) {
+  const std::vector<Token>& tokens = cr.tokens;
+  size_t k = 0;
+  while (k < tokens.size()) {
+    if (separates(tokens, k)) {
+      ++k;
+      continue;
+    }
+    size_t end = k + 1;
+    while (end < tokens.size() && !separates(tokens, end) && !begins_clause(tokens, end)) ++end;
+    read_clause(cr, k, end);
+    k = end;
+  }
+}
+
+}  // namespace jx::ask
