@@ -7,6 +7,7 @@
 
 #include "hvnc/model.h"
 #include "jx/ask.h"
+#include "jx/capability_reading.h"  // LINKING_WORDS
 #include "jx/json.h"
 #include "jx/num.h"
 #include "test_support.h"
@@ -435,6 +436,299 @@ TEST(question_number_forms_test, a_place_holds_one_number_and_its_unit_or_nothin
       EXPECT_NE(message.find(c.doubt), std::string::npos) << message;
     }
   }
+}
+
+// Outside a pairing, a number is placed only where its clause is read
+// whole: every other token of the clause is its unit or percent mark, a
+// word of an input's meaning, a linking word or "=". A word no table holds,
+// a second number, a mark or an invisible character against the number
+// leave every number of the clause without value, and an input another
+// clause gave a value that such a number could be is left empty too. Each
+// family beside its plain form.
+const WrittenCase kFreeCases[] = {
+    // Bounds in words no table lists; the plain form first.
+    {"Body mass index: m = 70 kg, a height of 1.75 m", "SOLVED", R"({"m":"70 kg","h":"1.75 m"})",
+     nullptr},
+    {"Body mass index: m = 70 kg, a height in excess of 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "'a height in excess of 1.75 m' is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height of as much as 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "'a height of as much as 1.75 m' is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height of just under 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height at or below 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height of a minimum of 1.75 m", "NEEDS_INPUT",
+     R"({"m":"70 kg"})", "is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height smaller than 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height of 1.75 m max", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "'a height of 1.75 m max' is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height over 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "'a height over 1.75 m' is not read as a stated value"},
+    {"Body mass index: h = 1.75 m, m = 70 kg and over", "NEEDS_INPUT", R"({"h":"1.75 m"})",
+     "m is written as an expression this reader does not read"},
+    {"Body mass index: m = 70 kg and up, h = 1.75 m", "NEEDS_INPUT", R"({"h":"1.75 m"})",
+     "m is written as an expression this reader does not read"},
+    {"Body mass index: m = 70 kg and h = 1.75 m", "SOLVED", R"({"m":"70 kg","h":"1.75 m"})",
+     nullptr},
+    // Hedges.
+    {"Body mass index: m = 70 kg, a height of some 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height of 1.75 m or so", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height close to 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "is not read as a stated value"},
+    {"Body mass index: m = 70 kg, an estimated height of 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height in the region of 1.75 m", "NEEDS_INPUT",
+     R"({"m":"70 kg"})", "is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height of more or less 1.75 m", "NEEDS_INPUT",
+     R"({"m":"70 kg"})", "is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height of 1.75 m approx.", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "is not read as a stated value"},
+    {"Basal metabolic rate: m = 70 kg, h = 175 cm, an age of 45, sex = male, equation = "
+     "mifflin_st_jeor",
+     "NEEDS_INPUT",
+     R"({"m":"70 kg","h":"175 cm","age":45.0,"sex":"male","equation":"mifflin_st_jeor"})", nullptr},
+    {"Basal metabolic rate: m = 70 kg, h = 175 cm, an age of 45-ish, sex = male, equation = "
+     "mifflin_st_jeor",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"175 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'45-ish' is not a number this reader takes"},
+    {"Basal metabolic rate: m = 70 kg, h = 175 cm, an age of 20-odd, sex = male, equation = "
+     "mifflin_st_jeor",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"175 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'20-odd' is not a number this reader takes"},
+    {"Body mass index: m = 70 kg?, h = 1.75 m", "NEEDS_INPUT", R"({"h":"1.75 m"})",
+     "m is written as an expression this reader does not read"},
+    // Corrections: neither number stays.
+    {"Sensitivity and specificity intervals: a true positives of 45, FN = 5, TN = 90, FP = 10, "
+     "level = 95%",
+     "SOLVED", R"({"TP":45,"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})", nullptr},
+    {"Sensitivity and specificity intervals: a true positives of previously 90, FN = 5, TN = 90, "
+     "FP = 10, level = 95%",
+     "NEEDS_INPUT", R"({"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})",
+     "'a true positives of previously 90' is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height of 1.80 m, corrected to 1.75 m", "NEEDS_INPUT",
+     R"({"m":"70 kg"})", "'corrected to 1.75 m' may be another value of h"},
+    {"Body mass index: m = 70 kg, h = 1.80 m, corrected to 1.75 m", "NEEDS_INPUT",
+     R"({"m":"70 kg"})", "'corrected to 1.75 m' may be another value of h"},
+    {"Body mass index: m = 70 kg, a height that was 1.80 m, now 1.75 m", "NEEDS_INPUT",
+     R"({"m":"70 kg"})", "'now 1.75 m' is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height of 1.80 m -> 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height of 1.80 m (typo, should be 1.75 m)", "NEEDS_INPUT",
+     R"({"m":"70 kg"})", "'should be 1.75 m' may be another value of h"},
+    // Ranges, alternatives and spreads: no number of them stays.
+    {"Body mass index: m = 70 kg, a height between 1.70 m and 1.80 m", "NEEDS_INPUT",
+     R"({"m":"70 kg"})", "'a height between 1.70 m' is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height of 1.70 m to 1.80 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "is not read as a stated value"},
+    {"Body mass index: m = 70 kg, a height of 1.70 m or 1.80 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "is not read as a stated value"},
+    {"Basal metabolic rate: m = 70 kg, h = 175 cm, age = 30...60, sex = male, equation = "
+     "mifflin_st_jeor",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"175 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "age is written as an expression this reader does not read"},
+    {"Basal metabolic rate: m = 70 kg, h = 175 cm, an age of 65 \u00B1 20, sex = male, equation = "
+     "mifflin_st_jeor",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"175 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'an age of 65 \u00B1 20' is not read as a stated value"},
+    {"Basal metabolic rate: m = 70 kg, h = 175 cm, age = 65, an age of 65 \u00B1 20, sex = male, "
+     "equation = mifflin_st_jeor",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"175 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'an age of 65 \u00B1 20' may be another value of age"},
+    {"Basal metabolic rate: m = 70 kg, h = 175 cm, an age of 45 (SD 5), sex = male, equation = "
+     "mifflin_st_jeor",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"175 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'SD 5' may be another value of age"},
+    {"Basal metabolic rate: a 45 (SD 5) year old male, m = 70 kg, h = 175 cm, equation = "
+     "mifflin_st_jeor",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"175 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'SD 5' is not read as a stated value"},
+    // A sign written against the word before it is no sign: the number is part of a name.
+    {"Hodgkin-Huxley potassium conductance: gK_max = 36 mS/cm^2, a holding potential of -65 mV, "
+     "V_step = 0 mV, t = 2 ms",
+     "SOLVED", R"({"gK_max":"36 mS/cm^2","V_hold":"-65 mV","V_step":"0 mV","t":"2 ms"})", nullptr},
+    {"Hodgkin-Huxley potassium conductance: gK_max = 36 mS/cm^2, a holding potential of-65 mV, "
+     "V_step = 0 mV, t = 2 ms",
+     "NEEDS_INPUT", R"({"gK_max":"36 mS/cm^2","V_step":"0 mV","t":"2 ms"})",
+     "'of-65' is not a number this reader takes"},
+    {"Hodgkin-Huxley potassium conductance: gK_max = 36 mS/cm^2, a holding potential at-65 mV, "
+     "V_step = 0 mV, t = 2 ms",
+     "NEEDS_INPUT", R"({"gK_max":"36 mS/cm^2","V_step":"0 mV","t":"2 ms"})",
+     "'at-65' is not a number this reader takes"},
+    {"Hodgkin-Huxley potassium conductance: gK_max = 36 mS/cm^2, a holding potential of\u201365 "
+     "mV, V_step = 0 mV, t = 2 ms",
+     "NEEDS_INPUT", R"({"gK_max":"36 mS/cm^2","V_step":"0 mV","t":"2 ms"})",
+     "'of-65' is not a number this reader takes"},
+    {"Hodgkin-Huxley potassium conductance: gK_max = 36 mS/cm^2, a holding potential of\u221265 "
+     "mV, V_step = 0 mV, t = 2 ms",
+     "NEEDS_INPUT", R"({"gK_max":"36 mS/cm^2","V_step":"0 mV","t":"2 ms"})",
+     "'of-65' is not a number this reader takes"},
+    // Digits inside names are no values.
+    {"Larmor frequency for COVID-19 scanners: B = 1.5 T", "NEEDS_INPUT", R"({"B":"1.5 T"})",
+     "'COVID-19' is not a number this reader takes"},
+    {"SNR averaging in 2019: SNR1 = 10, N = 16", "NEEDS_INPUT", R"({"SNR1":10.0,"N":16.0})",
+     "'SNR averaging in 2019' is not read as a stated value"},
+    {"SNR averaging: SNR1 = 10, N = 16, 5-FU", "NEEDS_INPUT", R"({"SNR1":10.0,"N":16.0})",
+     "'5-FU' is not a number this reader takes"},
+    {"Basal metabolic rate: m = 70 kg, h = 175 cm, age 2 = 30, sex = male, equation = "
+     "mifflin_st_jeor",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"175 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'age 2 = 30' is not read as a stated value"},
+    {"Basal metabolic rate: m = 70 kg, h = 175 cm, age (95% CI) = 30, sex = male, equation = "
+     "mifflin_st_jeor",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"175 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'95% CI' is not read as a stated value"},
+    {"Incidence rate ratio: 30 events in group 1, time1 = 1000, events2 = 15, time2 = 1200, level "
+     "= 95%",
+     "NEEDS_INPUT", R"({"events1":30,"time1":1000.0,"events2":15.0,"time2":1200.0,"level":0.95})",
+     nullptr},
+    // Letters and marks against a number.
+    {"Sensitivity and specificity at a cut-off: scores_pos = [0.9, 0.8, 0.7, 0.55, 0.4], "
+     "scores_neg = [0.6, 0.45, 0.4, 0.3, 0.2, 0.1], a threshold of 0.5",
+     "SOLVED",
+     R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4],"scores_neg":[0.6,0.45,0.4,0.3,0.2,0.1],"threshold":0.5})",
+     nullptr},
+    {"Sensitivity and specificity at a cut-off: scores_pos = [0.9, 0.8, 0.7, 0.55, 0.4], "
+     "scores_neg = [0.6, 0.45, 0.4, 0.3, 0.2, 0.1], a threshold of 0.O5",
+     "NEEDS_INPUT",
+     R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4],"scores_neg":[0.6,0.45,0.4,0.3,0.2,0.1]})",
+     "'0.O5' is not a number this reader takes"},
+    {"Sensitivity and specificity at a cut-off: scores_pos = [0.9, 0.8, 0.7, 0.55, 0.4], "
+     "scores_neg = [0.6, 0.45, 0.4, 0.3, 0.2, 0.1], a threshold of 0.S",
+     "NEEDS_INPUT",
+     R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4],"scores_neg":[0.6,0.45,0.4,0.3,0.2,0.1]})",
+     "'0.S' is not a number this reader takes"},
+    {"Sensitivity and specificity at a cut-off: scores_pos = [0.9, 0.8, 0.7, 0.55, 0.4], "
+     "scores_neg = [0.6, 0.45, 0.4, 0.3, 0.2, 0.1], a threshold of 0.l",
+     "NEEDS_INPUT",
+     R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4],"scores_neg":[0.6,0.45,0.4,0.3,0.2,0.1]})",
+     "'0.l' is not a number this reader takes"},
+    {"Sensitivity and specificity at a cut-off: scores_pos = [0.9, 0.8, 0.7, 0.55, 0.4], "
+     "scores_neg = [0.6, 0.45, 0.4, 0.3, 0.2, 0.1], a threshold of 0._5",
+     "NEEDS_INPUT",
+     R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4],"scores_neg":[0.6,0.45,0.4,0.3,0.2,0.1]})",
+     "'0._5' is not a number this reader takes"},
+    {"Sensitivity and specificity at a cut-off: scores_pos = [0.9, 0.8, 0.7, 0.55, 0.4], "
+     "scores_neg = [0.6, 0.45, 0.4, 0.3, 0.2, 0.1], a threshold of 0.5 x2",
+     "NEEDS_INPUT",
+     R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4],"scores_neg":[0.6,0.45,0.4,0.3,0.2,0.1]})",
+     "'a threshold of 0.5 x2' is not read as a stated value"},
+    {"Sensitivity and specificity intervals: TP = 45, FN = 5, TN = 90, FP = 10, a confidence level "
+     "of 95%",
+     "SOLVED", R"({"TP":45.0,"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})", nullptr},
+    {"Sensitivity and specificity intervals: TP = 45, FN = 5, TN = 90, FP = 10, a confidence level "
+     "of 95*%",
+     "NEEDS_INPUT", R"({"TP":45.0,"FN":5.0,"TN":90.0,"FP":10.0})",
+     "'95*%' is not a number this reader takes"},
+    {"Sensitivity and specificity intervals: TP = 45, FN = 5, TN = 90, FP = 10, a confidence level "
+     "of '95'%",
+     "NEEDS_INPUT", R"({"TP":45.0,"FN":5.0,"TN":90.0,"FP":10.0})",
+     "is not a number this reader takes"},
+    {"Sensitivity and specificity intervals: TP = 45, FN = 5, TN = 90, FP = 10, a confidence level "
+     "of (95)%",
+     "NEEDS_INPUT", R"({"TP":45.0,"FN":5.0,"TN":90.0,"FP":10.0})",
+     "'(95)%' is not a number this reader takes"},
+    {"Sensitivity and specificity intervals: TP = 45, FN = 5, TN = 90, FP = 10, a confidence level "
+     "of 95(4)%",
+     "NEEDS_INPUT", R"({"TP":45.0,"FN":5.0,"TN":90.0,"FP":10.0})",
+     "'95(4)%' is not a number this reader takes"},
+    {"Sensitivity and specificity intervals: TP = 45, FN = 5, TN = 90, FP = 10, a confidence level "
+     "of 95 \u00B1 5%",
+     "NEEDS_INPUT", R"({"TP":45.0,"FN":5.0,"TN":90.0,"FP":10.0})",
+     "'a confidence level of 95 \u00B1 5%' is not read as a stated value"},
+    // Numbers split in two.
+    {"Sensitivity and specificity intervals: TP = 45, FN = 5, TN = 90, FP = 10, level = 0.9",
+     "SOLVED", R"({"FN":5,"FP":10,"TN":90,"TP":45,"level":0.9})", nullptr},
+    {"Sensitivity and specificity intervals: TP = 45, FN = 5, TN = 90, FP = 10, level = 0. 9",
+     "NEEDS_INPUT", R"({"TP":45.0,"FN":5.0,"TN":90.0,"FP":10.0})",
+     "level is written as an expression this reader does not read"},
+    {"Sensitivity and specificity intervals: TP = 45, FN = 5, TN = 90, FP = 10, a confidence level "
+     "of 9 5%",
+     "NEEDS_INPUT", R"({"TP":45.0,"FN":5.0,"TN":90.0,"FP":10.0})",
+     "'9 5' is not one number this reader takes"},
+    {"Basal metabolic rate: m = 70 kg, h = 175 cm, an age of 3,0, sex = male, equation = "
+     "mifflin_st_jeor",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"175 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'an age of 3,0' is not read as a stated value"},
+    {"Basal metabolic rate: m = 70 kg, h = 175 cm, an age in years of 30,5, sex = male, equation = "
+     "mifflin_st_jeor",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"175 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'an age in years of 30,5' is not read as a stated value"},
+    // A first group of zeros begins no grouped number.
+    {"Sensitivity and specificity intervals: TP = 45 000, FN = 5, TN = 90, FP = 10, level = 95%",
+     "SOLVED", R"({"TP":45000.0,"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})", nullptr},
+    {"Sensitivity and specificity intervals: TP = -25 000, FN = 5, TN = 90, FP = 10, level = 95%",
+     "INVALID_INPUT", R"({"TP":-25000.0,"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})", nullptr},
+    {"Sensitivity and specificity intervals: TP = 0 450, FN = 5, TN = 90, FP = 10, level = 95%",
+     "NEEDS_INPUT", R"({"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})",
+     "TP is written as an expression this reader does not read"},
+    {"Sensitivity and specificity intervals: TP = 0 045, FN = 5, TN = 90, FP = 10, level = 95%",
+     "NEEDS_INPUT", R"({"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})",
+     "TP is written as an expression this reader does not read"},
+    {"Sensitivity and specificity intervals: TP = 00 045, FN = 5, TN = 90, FP = 10, level = 95%",
+     "NEEDS_INPUT", R"({"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})",
+     "TP is written as an expression this reader does not read"},
+    {"Sensitivity and specificity intervals: TP = -0 450, FN = 5, TN = 90, FP = 10, level = 95%",
+     "NEEDS_INPUT", R"({"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})",
+     "TP is written as an expression this reader does not read"},
+    {"What is the concentration 0 750 h after an IV bolus of D = 500 mg with V = 40 L and k = 0.1 "
+     "h^-1?",
+     "NEEDS_INPUT", R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1"})",
+     "'0 750' is not one number this reader takes"},
+    // Invisible characters in or against a number.
+    {"Sensitivity and specificity intervals: TP = 4\u200B5, FN = 5, TN = 90, FP = 10, level = 95%",
+     "NEEDS_INPUT", R"({"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})",
+     "'45' is written with an invisible character (U+200B) in or against it"},
+    {"Sensitivity and specificity intervals: TP = 4\u00AD5, FN = 5, TN = 90, FP = 10, level = 95%",
+     "NEEDS_INPUT", R"({"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})",
+     "'45' is written with an invisible character (U+00AD) in or against it"},
+    {"Sensitivity and specificity intervals: TP = 45\uFEFF, FN = 5, TN = 90, FP = 10, level = 95%",
+     "NEEDS_INPUT", R"({"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})",
+     "'45' is written with an invisible character (U+FEFF) in or against it"},
+    {"Sensitivity and specificity intervals: TP = \u202E45, FN = 5, TN = 90, FP = 10, level = 95%",
+     "NEEDS_INPUT", R"({"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})",
+     "'45' is written with an invisible character (U+202E) in or against it"},
+    {"Body mass index: a body mass of 7\u200B0 kg, h = 1.75 m", "NEEDS_INPUT", R"({"h":"1.75 m"})",
+     "'70' is written with an invisible character (U+200B) in or against it"},
+    {"Body\u00AD mass index: m = 70 kg, h = 1.75 m", "SOLVED", R"({"h":"1.75 m","m":"70 kg"})",
+     nullptr},
+    // A colon after a value's place before a pairing ends the place.
+    {"Infusion concentration at t = 6 h: R0 = 50 mg/h, CL = 5 L/h, V = 40 L", "SOLVED",
+     R"({"R0":"50 mg/h","CL":"5 L/h","V":"40 L","t":"6 h"})", nullptr},
+};
+
+TEST(question_number_forms_test, free_phrasing_places_a_number_only_in_a_clause_read_whole) {
+  for (const WrittenCase& c : kFreeCases) {
+    SCOPED_TRACE(c.question);
+    const std::string message = read_and_check(c.question, c.outcome, c.inputs);
+    if (c.doubt) {
+      EXPECT_NE(message.find(c.doubt), std::string::npos) << message;
+    }
+  }
+}
+
+// Each linking word, beside the number in its clause, keeps the question
+// solving with the number on its input.
+TEST(question_number_forms_test, linking_words_keep_a_question_solving) {
+  const jx::Model& model = hvnc::get_model();
+  for (std::string_view word : jx::ask::LINKING_WORDS) {
+    // "what" opens the documented question that holds a free number.
+    const std::string question =
+        word == "what" ? std::string(BOLUS("6 h"))
+                       : "Body mass index: m = 70 kg, a height of " + std::string(word) + " 1.75 m";
+    SCOPED_TRACE(question);
+    const jx::json::Value r = jx::ask::read_question(model, question);
+    EXPECT_EQ(r.find("outcome")->text(), "SOLVED") << r.find("message")->text();
+    const jx::json::Value* value = r.find("inputs")->find(word == "what" ? "t" : "h");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), word == "what" ? "6 h" : "1.75 m");
+  }
+  // "=" too, after words of an input's meaning.
+  const jx::json::Value r =
+      jx::ask::read_question(model, "Body mass index: m = 70 kg, height = 1.75 m");
+  EXPECT_EQ(r.find("outcome")->text(), "SOLVED");
 }
 
 #define KM_TIMES "[6, 6, 6, 7, 10, 13, 16, 22, 23, 6, 9, 10, 11, 17, 19, 20, 25, 32, 32, 34, 35]"

@@ -20,9 +20,9 @@
 #include "jx/ask.h"
 #include "jx/capability_reading.h"
 #include "jx/input_text.h"  // lower_case_text
-#include "jx/search_index.h"
 #include "jx/json.h"
 #include "jx/reading.h"
+#include "jx/search_index.h"
 #include "probe_model.h"
 
 namespace {
@@ -33,10 +33,18 @@ int run_words(std::istream& in, std::ostream& out, const jx::Model& model) {
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     switch (jx::ask::clause_word_kind(*index, jx::lower_case_text(line))) {
-      case jx::ask::ClauseWord::linking: out << "linking\n"; break;
-      case jx::ask::ClauseWord::label: out << "label\n"; break;
-      case jx::ask::ClauseWord::choice: out << "choice\n"; break;
-      case jx::ask::ClauseWord::other: out << "other\n"; break;
+      case jx::ask::ClauseWord::linking:
+        out << "linking\n";
+        break;
+      case jx::ask::ClauseWord::label:
+        out << "label\n";
+        break;
+      case jx::ask::ClauseWord::choice:
+        out << "choice\n";
+        break;
+      case jx::ask::ClauseWord::other:
+        out << "other\n";
+        break;
     }
   }
   out.flush();

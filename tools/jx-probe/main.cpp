@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
   }
   if (mode == "search") return run_search_mode(std::cin, std::cout);
   if (mode == "ask") return run_ask_mode(std::cin, std::cout, std::vector<std::string>(argv + 2, argv + argc));
-  std::fprintf(stderr, "usage: jx-probe runtime|solve [--pack FILE]|figures [--still-clock]|search|ask [--words] [--pack FILE] < requests\n");
+  std::fprintf(stderr,
+               "usage: jx-probe runtime|solve [--pack FILE]|figures [--still-clock]|search|ask "
+               "[--words] [--pack FILE] < requests\n");
   return 2;
 }

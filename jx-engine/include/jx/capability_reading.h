@@ -55,10 +55,9 @@ bool is_arithmetic_word(std::string_view word) noexcept;
 // pack, a linking word, or "=". Any other word or mark leaves every number
 // of the clause without value, with a doubt that quotes the clause.
 
-// The linking words: articles, "of", "is", the question words, the words
-// that begin a phrase, and "over" and "under" as the pack's texts use them
-// (18).
-extern const std::array<std::string_view, 18> LINKING_WORDS;
+// The linking words: articles, "of", "is", "what" and the words that begin
+// a phrase (14).
+extern const std::array<std::string_view, 14> LINKING_WORDS;
 // Words that make a number beside them a bound or an estimate, even where an
 // input's meaning uses one ("above", "maximum"): such a word is read only
 // inside a longer run of that meaning's words (18).

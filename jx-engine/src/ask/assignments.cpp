@@ -11,7 +11,6 @@ namespace jx::ask {
 
 namespace {
 
-
 // After a word value: the end of the question, a clause mark or "and".
 bool ends_word_value(const std::vector<Token>& tokens, size_t v) {
   if (v + 1 >= tokens.size()) return true;
@@ -236,6 +235,7 @@ void read_explicit_assignments(CapabilityRead& cr) {
                 assigned_number(cr, *input, v, end, mark.kind == PairingMark::Kind::approximate)) {
           if (cr.placed_value(input->symbol)) cr.doubt(input->symbol + " is given twice");
           cr.place(input->symbol, std::move(*value));
+          cr.value_ends.emplace_back(input->symbol, end - 1);
           for (size_t k = i; k < end; ++k) cr.used[k] = 1;
           continue;
         }

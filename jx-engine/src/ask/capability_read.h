@@ -41,9 +41,12 @@ struct CapabilityRead {
   // elsewhere that such a number could be is left without value.
   struct Held {
     size_t at = 0;
+    size_t first = 0;  // the first token of its clause or form
     std::string text;
   };
   std::vector<Held> held;
+  // The last token of the text each number input's value was read from.
+  std::vector<std::pair<std::string, size_t>> value_ends;
 
   // The value placed on the symbol, or nullptr.
   const InputValue* placed_value(std::string_view symbol) const;

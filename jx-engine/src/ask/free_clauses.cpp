@@ -173,7 +173,7 @@ void read_clause(CapabilityRead& cr, size_t a, size_t b) {
   for (const auto& [at, extra] : numbers) {
     for (size_t k = at; k <= at + extra; ++k) cr.used[k] = 1;
     ++cr.reading.unread;
-    cr.held.push_back({at, text});
+    cr.held.push_back({at, a, text});
   }
 }
 

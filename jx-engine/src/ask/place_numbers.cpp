@@ -54,7 +54,6 @@ InputValue number_value(const CapabilityRead& cr, const StatedNumber& n, const I
   return InputValue::real(t.value);
 }
 
-
 // Every content word of the meaning is a collection word or a single letter:
 // an input described only as "value", "number", "data".
 bool described_by_collection_words(const InputSpec& input) {
@@ -94,18 +93,31 @@ StatedNumber stated_number(const std::vector<Token>& tokens, size_t i) {
 // 70 kg and 140 kg", "45 (SD 5) year old") may be the value of an input that
 // another clause gave one: the input whose words stand around it (those
 // that share the most, when several do), or, with no such words, any input
-// of its unit's kind. Such an input is left without value rather than keep
+// of its unit's kind; and, in brackets right after a value ("45 (SD 5)"),
+// that value's input. Such an input is left without value rather than keep
 // either number.
 void leave_contested_inputs(CapabilityRead& cr) {
-  if (cr.held.empty()) return;
-  StringSet pairing_names;
-  for (const auto& [name, end] : cr.places) pairing_names.insert(stem_word(cr.tokens[name].lower));
+  const std::vector<Token>& tokens = cr.tokens;
+  auto leave = [&cr](const std::string& symbol, const std::string& text) {
+    if (!cr.placed_value(symbol)) return;
+    cr.unplace(symbol);
+    cr.doubt("'" + text + "' may be another value of " + symbol);
+  };
   for (const CapabilityRead::Held& h : cr.held) {
     if (cr.in_place(h.at)) continue;  // a place's numbers are its name's or none
-    StatedNumber n = stated_number(cr.tokens, h.at);
-    // A pairing's name after the number ("...in 2019: SNR1 = 10") names its
-    // own value, not this one.
-    std::erase_if(n.context, [&](const WeightedWord& w) { return pairing_names.contains(w.word); });
+    if (h.first >= 2 && is_symbol(tokens[h.first - 1], "(")) {
+      for (const auto& [symbol, last] : cr.value_ends) {
+        if (last + 2 == h.first) leave(symbol, h.text);
+      }
+    }
+    StatedNumber n = stated_number(tokens, h.at);
+    // The name of a pairing written after the number ("...in 2019: SNR1 =
+    // 10") names its own value, not this one.
+    for (const auto& [name, end] : cr.places) {
+      if (name <= h.at) continue;
+      const std::string stem = stem_word(tokens[name].lower);
+      std::erase_if(n.context, [&stem](const WeightedWord& w) { return w.word == stem; });
+    }
     std::vector<std::pair<const InputSpec*, float>> fits;
     float best = 0.0f;
     for (const InputSpec& in : cr.proc.inputs) {
@@ -115,10 +127,7 @@ void leave_contested_inputs(CapabilityRead& cr) {
       best = std::max(best, w);
     }
     for (const auto& [in, w] : fits) {
-      const bool could_be = best > 0.0f ? w == best : cr.kind_dim(*in) != nullptr;
-      if (!could_be || !cr.placed_value(in->symbol)) continue;
-      cr.unplace(in->symbol);
-      cr.doubt("'" + h.text + "' may be another value of " + in->symbol);
+      if (best > 0.0f ? w == best : cr.kind_dim(*in) != nullptr) leave(in->symbol, h.text);
     }
   }
 }
@@ -134,7 +143,7 @@ void read_unreadable_numbers(CapabilityRead& cr) {
     for (size_t k = u.first; k <= u.last; ++k) cr.used[k] = 1;
     for (size_t k = u.first; k <= u.last; ++k) {
       if (cr.tokens[k].kind != TokenKind::Number) continue;
-      cr.held.push_back({k, u.text});
+      cr.held.push_back({k, u.first, u.text});
       break;
     }
   }
@@ -220,6 +229,7 @@ void place_numbers(CapabilityRead& cr) {
     cr.place(inputs[c]->symbol, number_value(cr, n, *inputs[c]));
     // The number and its unit or "%" are read: the wording checks skip them.
     const size_t extra = n.percent ? n.mark.tokens : (n.unit ? n.unit->tokens_used : 0);
+    cr.value_ends.emplace_back(inputs[c]->symbol, n.at + extra);
     for (size_t k = 0; k <= extra; ++k) cr.used[n.at + k] = 1;
   }
   cr.reading.unread += a.free_rows.size();

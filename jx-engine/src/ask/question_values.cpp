@@ -284,13 +284,12 @@ bool is_run_mark(const Token& t) {
 bool foreign_before(const std::vector<Token>& tokens, size_t p) {
   const Token& b = tokens[p];
   if (b.kind != TokenKind::Symbol) return false;
-  const bool after_number =
-      p > 0 && !b.space_before && tokens[p - 1].kind == TokenKind::Number;
+  const bool after_number = p > 0 && !b.space_before && tokens[p - 1].kind == TokenKind::Number;
   if (after_number && is_run_mark(b)) return false;
   // Glued to a word or a closing mark: "of-65", "COVID-19", "f(45)", ")-4".
   const bool glued_on = p > 0 && !b.space_before &&
-                        (tokens[p - 1].kind == TokenKind::Word || is_closing_bracket(tokens[p - 1]) ||
-                         is_symbol(tokens[p - 1], "%"));
+                        (tokens[p - 1].kind == TokenKind::Word ||
+                         is_closing_bracket(tokens[p - 1]) || is_symbol(tokens[p - 1], "%"));
   if (b.text == "(" || b.text == "[" || b.text == "{" || b.text == "\"" || b.text == "'" ||
       b.text == "-" || b.text == "+")
     return glued_on || after_number;

@@ -156,12 +156,12 @@ namespace {
 // value is meant rather than begin something new: "m = 70 kg and over",
 // "70 kg and up", "70 kg, or so", "70 kg, not sure".
 constexpr std::string_view kQualifyingNext[] = {
-    "over",   "up",     "above",   "below",  "under",   "beyond",  "more",   "less",
-    "higher", "lower",  "greater", "fewer",  "larger",  "smaller", "older",  "younger",
-    "longer", "shorter", "so",     "thereabouts", "upward", "upwards", "onward", "onwards",
-    "plus",   "max",    "maximum", "min",    "minimum", "approx",  "approximately",
-    "roughly", "about", "around",  "or",     "not",     "maybe",   "perhaps", "possibly",
-    "ish",    "odd",    "either",  "counting"};
+    "over",   "up",      "above",   "below",       "under",   "beyond",  "more",          "less",
+    "higher", "lower",   "greater", "fewer",       "larger",  "smaller", "older",         "younger",
+    "longer", "shorter", "so",      "thereabouts", "upward",  "upwards", "onward",        "onwards",
+    "plus",   "max",     "maximum", "min",         "minimum", "approx",  "approximately", "roughly",
+    "about",  "around",  "or",      "not",         "maybe",   "perhaps", "possibly",      "ish",
+    "odd",    "either",  "counting"};
 
 bool qualifies_value(const Token& t) {
   if (t.kind != TokenKind::Word) return false;
@@ -204,7 +204,8 @@ bool followed_by_clause(const std::vector<Token>& tokens, size_t end) {
 
 bool begins_phrase(const Token& t) {
   if (t.kind != TokenKind::Word) return false;
-  constexpr std::string_view kBegins[] = {"with", "for", "after", "when", "where", "given", "while"};
+  constexpr std::string_view kBegins[] = {"with",  "for",   "after", "when",
+                                          "where", "given", "while"};
   for (std::string_view w : kBegins) {
     if (t.lower == w) return true;
   }
@@ -450,7 +451,7 @@ void read_qualified_numbers(CapabilityRead& cr) {
     cr.doubt(unreadable_number_doubt(form));
     ++cr.reading.unread;
     for (size_t k = first; k <= last; ++k) cr.used[k] = 1;
-    cr.held.push_back({i, std::move(form.text)});
+    cr.held.push_back({i, first, std::move(form.text)});
     i = last;
   }
 }

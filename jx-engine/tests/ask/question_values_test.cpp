@@ -145,7 +145,8 @@ TEST(question_values_test, unreadable_numbers) {
       // Any other letter or mark against the number that is none of its own;
       // a clause mark, a bracket or a quote around it are its own.
       {"0.O5, 0.S, 0._5, 95*%, (95)%, 95(4)%, $45, 45#, f(3)",
-       "0.O5[0-2] | 0.S[4-6] | 0._5[8-10] | 95*%[12-14] | (95)%[16-19] | 95(4)%[21-25] | $45[27-28] | "
+       "0.O5[0-2] | 0.S[4-6] | 0._5[8-10] | 95*%[12-14] | (95)%[16-19] | 95(4)%[21-25] | "
+       "$45[27-28] | "
        "45#[30-31] | f(3)[33-36]"},
       {"(45), [45 kg], \"45\", '45', 45., 45?, 45!, 45;, TP=45,FN=5, 12:30, 1/day", ""},
       // An invisible character in or against the number: the number shown
@@ -237,7 +238,8 @@ TEST(question_values_test, join_written_numbers) {
       // Invisible characters go, but those in or against a number: the
       // number the user sees is not the number written.
       {"half\u00ADlife, \u200BBMI", "halflife , BMI"},
-      {"4\u200B5, a = -\u200B0.5, \u202E70", "4=4 \u200B 5=5 , a = - \u200B 0.5=0.5 , \u202E 70=70"},
+      {"4\u200B5, a = -\u200B0.5, \u202E70",
+       "4=4 \u200B 5=5 , a = - \u200B 0.5=0.5 , \u202E 70=70"},
       // Not joined: a second sign, a sign elsewhere, a range.
       {"x = - -5", "x = - -5=-5"},
       {"x is - 5, 3 - 4", "x is - 5=5 , 3=3 - 4=4"},
