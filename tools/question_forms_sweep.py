@@ -64,6 +64,44 @@ forms:
   before the number, or "or more", "or less", "at least", "at most" after it;
   counted only where the free phrasing without the word places the number on
   its input as the documented question does.
+The same table holds the families below, built from each number in a name's
+place (x: the number with its unit, "45 kg"; y: a second number, twice x, or
+1 for 0), most of them in the free phrasing ("(free)": "a <meaning> of x",
+counted only where that phrasing places the number as above):
+- bounds-off-list (hostile): "in excess of x", "as much as x", "just under
+  x", "at or below x", "a minimum of x", "smaller than x", "x max" (free);
+  "d = x and over", "d = x and up";
+- hedges (approximations): "some x", "close to x", "in the region of x",
+  "more or less x", "an estimated <meaning> of x", "x or so", "x approx.",
+  "45-ish", "20-odd" (the suffix glued to the number, the unit after; free);
+  "d = x?, ..." (a question mark glued after a place that a comma follows);
+- corrections (hostile, free): "previously x", "y, corrected to x", "was y,
+  now x", "y -> x", "y (typo, should be x)": the input must get no value;
+- ranges (hostile): "between x and y", "x to y", "x or y", "45 \u00B1 11 kg",
+  "45 (SD 11) kg" (free); "d = 30...60";
+- glued-signs (free, negative numbers only): "of-65 mV", "at-65 mV",
+  "of\u201365 mV", "of\u221265 mV": compared with "of -65 mV" written plainly;
+  the sign read and no value are both right (counted apart after the row),
+  65 mV is "other value" or "pre-filled";
+- digit-names: "d = x (for COVID-19)", "<title> in 2019: ...", "..., 5-FU",
+  "d 2 = x", "d (95% CI) = x", the number left as written: "other value" or
+  "pre-filled" when the reading is SOLVED with another answer than the
+  documented question's, or when an input holds 19, 2019, 5, 2, 0.95 or 95
+  (either sign) that neither the documented reading nor the question holds
+  on it;
+- marks-against (hostile, free): the letter O for the number's last "0" (or
+  the first digit after its point: "0.O5"), S or l for its last digit ("0.S",
+  "0.l"), "_" before its last digit ("0._5"), "x x2"; and for a percentage
+  "95*%", "'95'%", "(95)%", "95(4)%", "95 \u00B1 5%";
+- split-numbers (hostile): "d = 0. 9", "d = 9 5%"; a decimal comma "3,0" for
+  a whole number, "30,5" (and "1,75" for 1.75), "9 5%" (free);
+- zero-groups (hostile): "d = 0 450", "d = 00 045", "t = 0 300 h";
+- format-chars (hostile): U+200B, U+00AD, U+FEFF or U+202E between the
+  number's first two digits, or directly before the number;
+- colon: the last pairing moved after the title ("Infusion concentration at
+  t = 6 h: R0 = 50 mg/h, CL = 5 L/h, V = 40 L"): the reading must be SOLVED
+  with the documented answer; one not SOLVED where the documented question is
+  counts apart ("not SOLVED", after the row and in a closing line).
 Each form is hostile (the place holds no value to take: bounds, negations,
 non-values, dates, free-phrasing bounds), an approximation (may pre-fill the
 number written, never SOLVED at once) or writes a known number (all the
@@ -99,6 +137,32 @@ written without unit (in a list, any value for a number or a sign put beside
 an entry). The draws are seeded (--seed), so a run is repeated exactly (with
 the same Python: the Unicode pools follow its character tables).
 
+A fourth table is an open check, whose vocabulary no table of the reader was
+written from: a seeded sample of --open-words words (default 20000; letters,
+apostrophes and hyphens only) of Debian's English word list
+/usr/share/dict/american-english (`apt-get install wamerican`; needed by
+this tool only, not by the build or CI: without it the check is skipped),
+and every code point of the Unicode categories P* and S* (of the running
+Python's tables). Each token is put directly before and directly after a
+number, alone (one blank) and joined to it, on --open-numbers numbers a token
+(default 1) taken in a seeded cycle through the numbers (in a name's place
+and in lists) of the documented questions the first probe reads SOLVED and
+of a seeded sample of 200 form checks it reads SOLVED. A token is "in the
+tables" when it is a word that `jx-probe ask --words` of the last probe (or
+of the one before, without the mode) calls a linking word, a word of an
+input's meaning or a choice, or one of the marks = , ; : . ? ! ( ) [ ] { } "
+' and the number's own marks (minus signs, "+", percent signs); the words of
+the sample in the tables are printed once a run. Counted per pool (word,
+punctuation, symbol), side and joining, for the number's input: "other
+value" (neither the documented value, nor absent, nor a value the token may
+rightly make of the number: "-45", "+45", "45%", "45 kg" for a number
+without unit...), "kept outside" (the documented value, beside a token
+outside the tables), "new value" (another input holds a value the documented
+reading holds nowhere), "SOLVED outside" (SOLVED beside a token outside the
+tables, unless the name is no input of the capability read), all four
+faults; and "absent", "doubt silent" (absent, not SOLVED, and no doubt names
+the input or quotes the written number).
+
 Usage (CPython 3.8 or later, no packages):
     python3 tools/question_forms_sweep.py build/tools/jx-probe [more probes...]
 Each probe given (for instance a copy of the build before a change, and the
@@ -112,8 +176,9 @@ Options: --jobs N runs N probes at a time (default 4); --pack FILE reads
 another pack; --examples K prints K wrong readings a form (K of each kind
 for the second table); --families a,b runs only those families (all, old,
 new, or names as --help lists them); --fuzz-per-number K (default 16, 0 for
-none) and --seed S size and seed the fuzz. A probe that fails on a text is
-not fatal: that text counts with the outcome "CRASH" and the run says how
+none) and --seed S size and seed the fuzz (and seed the open check);
+--open-words N and --open-numbers K size the open check. A probe that fails
+on a text is not fatal: that text counts with the outcome "CRASH" and the run says how
 many there were.
 """
 import argparse
@@ -123,6 +188,7 @@ import random
 import re
 import subprocess
 import sys
+import textwrap
 import time
 import unicodedata
 from concurrent.futures import ThreadPoolExecutor
@@ -724,17 +790,331 @@ FREE_FORMS = ([("free-words", f"'{w} 45' (free)", APPROX if w in APPROX_WORDS el
                for w in FREE_BEFORE]
               + [("free-words", f"'45 {w}' (free)", HOSTILE, ("a", w)) for w in FREE_AFTER])
 
+# ---------------------------------------------------------------------------
+# The fifth round: each number in a name's place written with what people put
+# around a number (bounds and hedges off the fourth round's lists,
+# corrections, ranges, a sign glued to a word, marks against the number, split
+# numbers, zero groups, format characters), most in the free phrasing of the
+# fourth round ("a height of 1.75 m"); digits written in a name, the title or
+# a word beside the place; and the last pairing moved after the title.
+#
+# Two kinds besides those of the fourth round:
+# - "inserted": the place is left as written and a number stands in a name,
+#   the title or a word ("COVID-19", "in 2019", "5-FU", "t 2 = 6 h",
+#   "level (95% CI) = 95%"). A reading is "other value" when it is SOLVED
+#   with another answer than the documented question's, or when an input
+#   holds one of the inserted numbers (INSERTED, either sign) that the
+#   documented reading does not hold on it ("pre-filled" when not SOLVED);
+# - "solves": the question written otherwise with the same values: the
+#   reading must be SOLVED with the documented answer ("as written"); one
+#   that is not SOLVED where the documented question is counts apart.
+# A sign glued to the word before the number ("of-65 mV") is a form of the
+# kind "plain", compared with the free phrasing written plainly ("of -65
+# mV"): the sign read and no value are both right (counted apart), 65 mV is
+# "other value" or "pre-filled".
+
+INSERTED, SOLVES = "inserted", "solves"
+INSERTED_NUMBERS = (19, 2019, 5, 2, 0.95, 95)
+FORMAT_CHARS = [("\u200B", "U+200B"), ("\u00AD", "U+00AD"), ("\uFEFF", "U+FEFF"), ("\u202E", "U+202E")]
+
+
+def written_place(p):
+    """The place as the question writes it: "70 kg", "95%"."""
+    return p.q[p.start:p.end]
+
+
+def with_marks(p, number):
+    """number written with the place's percent sign and unit."""
+    return number + ("%" if p.percent else "") + p.U
+
+
+def second_number(p):
+    """A second number for p: twice it (1 for 0)."""
+    return dec(p.d * 2) if p.d else "1"
+
+
+def spread(p):
+    return dec(abs(p.d) / 4) if p.d else "1"
+
+
+def digits_only(p):
+    """Whether p's number is written in digits and a point, no exponent."""
+    return "e" not in p.n.lower()
+
+
+def free_before(words):
+    return lambda p: words + " " + written_place(p)
+
+
+def free_after(words):
+    return lambda p: written_place(p) + " " + words
+
+
+def glued_sign(word, mark):
+    """"a <meaning> of-65 mV": the minus sign of a negative number glued to
+    the word before it, as mark."""
+
+    def rewrite(p):
+        if p.sign != "-":
+            return None
+        written = word + mark + with_marks(p, p.n)
+        return "a " + p.meaning + " " + written, written
+
+    return rewrite
+
+
+def letter_o(p):
+    """The last "0" of the number as the letter O, or else the first digit
+    after its point (a digit is left)."""
+    if not digits_only(p) or len(p.n.replace(".", "")) < 2:
+        return None
+    n = p.n
+    if "0" in n:
+        i = n.rindex("0")
+    elif "." in n:
+        i = n.index(".") + 1
+    else:
+        return None
+    return with_marks(p, p.sign + n[:i] + "O" + n[i + 1:])
+
+
+def last_digit_as(letter):
+    """The number's last digit as letter (a digit is left)."""
+    return lambda p: (with_marks(p, p.sign + p.n[:-1] + letter)
+                      if digits_only(p) and len(p.n.replace(".", "")) >= 2 else None)
+
+
+def before_last_digit(mark):
+    def rewrite(p):
+        if not digits_only(p) or len(p.n.replace(".", "")) < 2:
+            return None
+        return with_marks(p, p.sign + p.n[:-1] + mark + p.n[-1])
+    return rewrite
+
+
+def percent_mark(pattern):
+    """A percentage written with marks about it ("95*%", "(95)%")."""
+    return lambda p: pattern.format(p.num) if p.percent else None
+
+
+def split_percent(p):
+    """"9 5%" for 95%."""
+    if not p.percent or not p.n.isdigit() or len(p.n) < 2:
+        return None
+    return p.num[:-1] + " " + p.n[-1] + "%"
+
+
+def decimal_comma(p):
+    """"30,5" for 30 (a whole number), "1,75" for 1.75."""
+    if not digits_only(p):
+        return None
+    return with_marks(p, p.num + ",5" if p.n.isdigit() else p.num.replace(".", ","))
+
+
+def format_inside(char):
+    """char between the number's first two adjacent digits."""
+
+    def rewrite(p):
+        m = re.search(r"\d(?=\d)", p.n)
+        if not m:
+            return None
+        return with_marks(p, p.sign + p.n[:m.end()] + char + p.n[m.end():])
+
+    return rewrite
+
+
+def renamed(text):
+    """The place's name written with text after it: "t 2 = 6 h"."""
+
+    def rewrite(p):
+        pre = pairing_prefix(p.q, p.start)
+        at = pre.end(1)
+        return p.q[:at] + text + p.q[at:], p.q[pre.start():at] + text + p.q[at:p.end]
+
+    return rewrite
+
+
+def title_in_2019(q):
+    title, sep, rest = q.partition(": ")
+    if not sep or not re.search(r"\w\s*=", rest):
+        return None
+    return title + " in 2019: " + rest, "in 2019", None
+
+
+def five_fu(q):
+    return (q + ", 5-FU", "5-FU", None) if re.search(r"\w\s*=", q) else None
+
+
+def pairing_in_title(q):
+    """"<title> at name = x: rest" for "<title>: rest, name = x" (a list as
+    the last pairing too)."""
+    title, sep, rest = q.partition(": ")
+    if not sep:
+        return None
+    last, depth = None, 0
+    for i, c in enumerate(rest):
+        depth += (c == "[") - (c == "]")
+        if depth == 0 and c == "," and re.match(r", \w+ = ", rest[i:]):
+            last = i
+    if last is None:
+        return None
+    pairing = rest[last + 2:]
+    return title + " at " + pairing + ": " + rest[:last], pairing, pairing.split(" ", 1)[0]
+
+
+# Each form: (family, name, kind, where, rewrite). where is "free" (rewrite(p)
+# gives what follows "a <meaning> of ", or (the phrase in place of "name =
+# 45 kg", the written place) where the phrase is another), "place"
+# (rewrite(p) gives the place's new text, or (the question, the written
+# place)) or "question" (rewrite(q) gives (the question, the written place,
+# its name) once a question).
+FIFTH_FORMS = (
+    [("bounds-off-list", f"'{w} 45' (free)", HOSTILE, "free", free_before(w))
+     for w in ["in excess of", "as much as", "just under", "at or below", "a minimum of",
+               "smaller than"]]
+    + [("bounds-off-list", "'45 max' (free)", HOSTILE, "free", free_after("max"))]
+    + [("bounds-off-list", f"'d = 45 {w}'", HOSTILE, "place",
+        lambda p, w=w: written_place(p) + " " + w) for w in ["and over", "and up"]]
+    + [("hedges", f"'{w} 45' (free)", APPROX, "free", free_before(w))
+       for w in ["some", "close to", "in the region of", "more or less"]]
+    + [
+        ("hedges", "'an estimated <meaning> of 45' (free)", APPROX, "free",
+         lambda p: ("an estimated " + p.meaning + " of " + written_place(p), written_place(p))),
+        ("hedges", "'45 or so' (free)", APPROX, "free", free_after("or so")),
+        # The point may end the question: the written place is without it.
+        ("hedges", "'45 approx.' (free)", APPROX, "free",
+         lambda p: ("a " + p.meaning + " of " + written_place(p) + " approx.",
+                    written_place(p) + " approx")),
+        ("hedges", "'45-ish' (free)", APPROX, "free",
+         lambda p: with_marks(p, p.num + "-ish") if digits_only(p) else None),
+        ("hedges", "'20-odd' (free)", APPROX, "free",
+         lambda p: with_marks(p, p.num + "-odd") if p.n.isdigit() else None),
+        ("hedges", "'d = 45?, ...'", APPROX, "place",
+         lambda p: (p.q[:p.end] + "?" + p.q[p.end:], written_place(p) + "?")
+         if p.q.startswith(",", p.end) else None),
+    ]
+    + [
+        ("corrections", "'previously 45' (free)", HOSTILE, "free", free_before("previously")),
+        ("corrections", "'90, corrected to 45' (free)", HOSTILE, "free",
+         lambda p: with_marks(p, second_number(p)) + ", corrected to " + written_place(p)),
+        ("corrections", "'was 90, now 45' (free)", HOSTILE, "free",
+         lambda p: "was " + with_marks(p, second_number(p)) + ", now " + written_place(p)),
+        ("corrections", "'90 -> 45' (free)", HOSTILE, "free",
+         lambda p: with_marks(p, second_number(p)) + " -> " + written_place(p)),
+        ("corrections", "'90 (typo, should be 45)' (free)", HOSTILE, "free",
+         lambda p: with_marks(p, second_number(p)) + " (typo, should be " + written_place(p) + ")"),
+    ]
+    + [
+        ("ranges", "'between 45 and 90' (free)", HOSTILE, "free",
+         lambda p: "between " + written_place(p) + " and " + with_marks(p, second_number(p))),
+        ("ranges", "'45 to 90' (free)", HOSTILE, "free",
+         lambda p: written_place(p) + " to " + with_marks(p, second_number(p))),
+        ("ranges", "'45 or 90' (free)", HOSTILE, "free",
+         lambda p: written_place(p) + " or " + with_marks(p, second_number(p))),
+        ("ranges", "'d = 45...90'", HOSTILE, "place",
+         lambda p: with_marks(p, p.num + "..." + second_number(p))),
+        ("ranges", "'45 \u00B1 11 kg' (free)", HOSTILE, "free",
+         lambda p: with_marks(p, p.num + " \u00B1 " + spread(p))),
+        ("ranges", "'45 (SD 11)' (free)", HOSTILE, "free",
+         lambda p: with_marks(p, p.num + " (SD " + spread(p) + ")")),
+    ]
+    + [("glued-signs", f"'{label}' (free)", PLAIN, "free", glued_sign(word, mark))
+       for word, mark, label in [("of", "-", "of-65 mV"), ("at", "-", "at-65 mV"),
+                                 ("of", "\u2013", "of\u201365 mV"), ("of", "\u2212", "of\u221265 mV")]]
+    + [
+        ("digit-names", "'d = 45 (for COVID-19)'", INSERTED, "place",
+         lambda p: written_place(p) + " (for COVID-19)"),
+        ("digit-names", "'<title> in 2019: ...'", INSERTED, "question", title_in_2019),
+        ("digit-names", "'..., 5-FU'", INSERTED, "question", five_fu),
+        ("digit-names", "'d 2 = 45'", INSERTED, "place", renamed(" 2")),
+        ("digit-names", "'d (95% CI) = 45'", INSERTED, "place", renamed(" (95% CI)")),
+    ]
+    + [
+        ("marks-against", "'0.O5' (letter O for a digit) (free)", HOSTILE, "free", letter_o),
+        ("marks-against", "'0.S' (S for the last digit) (free)", HOSTILE, "free", last_digit_as("S")),
+        ("marks-against", "'0.l' (l for the last digit) (free)", HOSTILE, "free", last_digit_as("l")),
+        ("marks-against", "'0._5' (free)", HOSTILE, "free", before_last_digit("_")),
+        ("marks-against", "'45 x2' (free)", HOSTILE, "free", free_after("x2")),
+    ]
+    + [("marks-against", f"'{pattern.format(95)}' (free)", HOSTILE, "free", percent_mark(pattern))
+       for pattern in ["{}*%", "'{}'%", "({})%", "{}(4)%", "{} \u00B1 5%"]]
+    + [
+        ("split-numbers", "'d = 0. 9'", HOSTILE, "place",
+         lambda p: with_marks(p, p.num.replace(".", ". ", 1)) if "." in p.n and digits_only(p) else None),
+        ("split-numbers", "'3,0' (free)", HOSTILE, "free",
+         lambda p: with_marks(p, p.num + ",0") if p.n.isdigit() else None),
+        ("split-numbers", "'30,5' (free)", HOSTILE, "free", decimal_comma),
+        ("split-numbers", "'d = 9 5%'", HOSTILE, "place", split_percent),
+        ("split-numbers", "'9 5%' (free)", HOSTILE, "free", split_percent),
+    ]
+    + [
+        ("zero-groups", "'d = 0 450'", HOSTILE, "place",
+         lambda p: with_marks(p, "0 " + p.n) if not p.sign and not p.unit and digits_only(p) else None),
+        ("zero-groups", "'d = 00 045'", HOSTILE, "place",
+         lambda p: with_marks(p, "00 " + p.n.zfill(3)) if not p.sign and p.n.isdigit() and len(p.n) <= 3
+         else None),
+        ("zero-groups", "'t = 0 300 h' (with a unit)", HOSTILE, "place",
+         lambda p: with_marks(p, "0 " + p.n) if not p.sign and p.unit and digits_only(p) else None),
+    ]
+    + [("format-chars", f"{name} inside the number", HOSTILE, "place", format_inside(char))
+       for char, name in FORMAT_CHARS]
+    + [("format-chars", f"{name} before the number", HOSTILE, "place",
+        lambda p, char=char: char + written_place(p)) for char, name in FORMAT_CHARS]
+    + [("colon", "'<title> at d = 45: rest'", SOLVES, "question", pairing_in_title)]
+)
+FIFTH_START = len(NEW_FORMS) + len(FREE_FORMS)
+# The forms (indices of NEW_FORMS + FREE_FORMS + FIFTH_FORMS) written in free
+# phrasing: counted only where the free phrasing's plain form places the
+# number as the documented question does.
+FREE_INDICES = set(range(len(NEW_FORMS), FIFTH_START)) | {
+    FIFTH_START + k for k, form in enumerate(FIFTH_FORMS) if form[3] == "free"}
+
+
+def fifth_variants(q, key, pack_inputs):
+    """As new_variants, for FIFTH_FORMS (indices after FIFTH_START). For the
+    kind "inserted" the expected values map each name to the value written
+    in its place; for "solves", they are the moved place's text."""
+    written_values = {p.symbol: place_value(written_place(p)) for p in places(q, key, pack_inputs)}
+    for p in places(q, key, pack_inputs):
+        pre = pairing_prefix(q, p.start)
+        head = q[:pre.start()] + "a " + p.meaning + " of " if p.meaning and pre else None
+        plain = place_value(written_place(p))
+        for k, (family, name, kind, where, rewrite) in enumerate(FIFTH_FORMS):
+            if where == "question" or (where == "free" and head is None):
+                continue
+            new = rewrite(p)
+            if not new:
+                continue
+            if where == "free":
+                phrase, written = new if isinstance(new, tuple) else ("a " + p.meaning + " of " + new, new)
+                text, models = q[:pre.start()] + phrase + q[p.end:], [head + q[p.start:]]
+            else:
+                text, written = new if isinstance(new, tuple) else (p.put(new), new)
+                models = [q]
+            expected = ([plain] if plain and kind in (APPROX, PLAIN)
+                        else written_values if kind == INSERTED else [])
+            yield FIFTH_START + k, text, p.symbol, models, written, expected
+    for k, (family, name, kind, where, rewrite) in enumerate(FIFTH_FORMS):
+        if where == "question":
+            new = rewrite(q)
+            if new:
+                text, written, symbol = new
+                expected = written_values if kind == INSERTED else [written.partition(" = ")[2]]
+                yield FIFTH_START + k, text, symbol, [q], written, expected
+
+
 OLD_FAMILIES = {0: "earlier", 1: "digits", 2: "superscripts", 3: "letters", 4: "unit-tails",
                 5: "percent-sign", 6: "ordinals", 7: "tiny", 51.1: "signs", 51.2: "multipliers",
                 51.3: "bound-signs", 51.4: "whole"}
-NEW_FAMILIES = list(dict.fromkeys(f[0] for f in NEW_FORMS + FREE_FORMS))
-ALL_FAMILIES = list(OLD_FAMILIES.values()) + NEW_FAMILIES + ["fuzz"]
+NEW_FAMILIES = list(dict.fromkeys(f[0] for f in NEW_FORMS + FREE_FORMS + FIFTH_FORMS))
+ALL_FAMILIES = list(OLD_FAMILIES.values()) + NEW_FAMILIES + ["fuzz", "open"]
 
 
 def new_variants(q, key, pack_inputs):
     """(form index, variant text, name, model texts, written place, expected
-    values) for each number in a name's place of q and each form of NEW_FORMS
-    and FREE_FORMS (indices after len(NEW_FORMS)). The model texts are the
+    values) for each number in a name's place of q and each form of NEW_FORMS,
+    FREE_FORMS (indices after len(NEW_FORMS)) and FIFTH_FORMS (indices after
+    FIFTH_START; the forms written once a question last). The model texts are the
     plain forms' (for the kind "plain"; the free phrasing's plain form), else
     q itself; the expected values are the (value, unit) the name may rightly
     hold: those the plain forms write, or the number written for an
@@ -768,6 +1148,7 @@ def new_variants(q, key, pack_inputs):
                 text = head + written + q[p.end:]
             expected = [place_value(q[p.start:p.end])] if kind == APPROX else []
             yield len(NEW_FORMS) + k, text, p.symbol, [free_plain], written, expected
+    yield from fifth_variants(q, key, pack_inputs)
 
 
 PLACE_VALUE = re.compile(r"(-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?)(%?)(?: (.+))?")
@@ -895,15 +1276,52 @@ def doubt_names(message, symbol, written):
     return False
 
 
+def inserted_number(v):
+    """Whether v is one of INSERTED_NUMBERS (either sign, any unit)."""
+    n = as_number(v)
+    return bool(n) and any(close(abs(n[0]), x) for x in INSERTED_NUMBERS)
+
+
 def classify_new(kind, symbol, r, models, expected, inputs_of, orig):
     """One of "solved wrong", "as written", "not an input", "prefill wrong",
     "moved" (not SOLVED, another input holds a value the model reading does
-    not), "unplaced", "kept" (not SOLVED, an allowed value kept) or "other".
-    A model reading that names no capability (a documented question the
-    package refuses) gives no answer to compare: its expected values do."""
+    not), "unplaced", "kept" (not SOLVED, an allowed value kept), "not
+    solved" (the kind "solves" only) or "other". A model reading that names
+    no capability (a documented question the package refuses) gives no answer
+    to compare: its expected values do."""
     model = models[0]
     is_input = symbol in inputs_of.get(r["capability"], ())
     v = r["inputs"].get(symbol)
+    # An ambiguous or unrecognised question opens no form to fill.
+    open_form = r["outcome"] not in ("AMBIGUOUS", "UNRECOGNIZED_FORMAT", "CRASH")
+    if kind == INSERTED:
+        # expected maps each name to the value the question writes for it.
+        stray = any(inserted_number(x) and not same_value(x, orig["inputs"].get(name))
+                    and not (expected.get(name) and is_expected(x, [expected[name]]))
+                    for name, x in r["inputs"].items())
+        if r["outcome"] == "SOLVED":
+            same = orig["capability"] is None or (orig["outcome"] == "SOLVED"
+                                                  and answer_key(orig) == answer_key(r))
+            return "as written" if same and not stray else "solved wrong"
+        if stray:
+            return "prefill wrong"
+        return "unplaced" if v is None and is_input and open_form else "kept"
+    if kind == SOLVES:
+        # expected holds the moved place's text ("8 h", "[0, 1000]"): a
+        # documented question the package refuses keeps its values, as written.
+        written = expected[0] if expected else None
+        if r["outcome"] == "SOLVED":
+            ok = (model["outcome"] == "SOLVED" and answer_key(model) == answer_key(r)) or (
+                model["capability"] is None and same_value(v, written))
+            return "as written" if ok else "solved wrong"
+        if model["outcome"] == "SOLVED":
+            return "not solved"
+        if moved(r, model, symbol):
+            return "moved"
+        if v is None:
+            return "unplaced" if is_input and open_form else "other"
+        ok = same_value(v, written) or same_value(v, model["inputs"].get(symbol))
+        return "kept" if ok else "prefill wrong"
     if r["outcome"] == "SOLVED":
         if kind == PLAIN:
             ok = any(m["outcome"] == "SOLVED" and answer_key(m) == answer_key(r) for m in models)
@@ -924,8 +1342,6 @@ def classify_new(kind, symbol, r, models, expected, inputs_of, orig):
     if moved(r, model, symbol):
         return "moved"
     if v is None:
-        # An ambiguous or unrecognised question opens no form to fill.
-        open_form = r["outcome"] not in ("AMBIGUOUS", "UNRECOGNIZED_FORMAT", "CRASH")
         return "unplaced" if is_input and open_form else "other"
     if kind == HOSTILE:
         return "prefill wrong"
@@ -1140,6 +1556,185 @@ def fuzz_class(r, model, symbol, alts):
     return "other value"
 
 
+# ---------------------------------------------------------------------------
+# The open check: tokens of a vocabulary no table of the reader was written
+# from (a sample of an English word list, and every punctuation mark and
+# symbol of Unicode) put directly before or after a number of a documented
+# question that solves, alone (one blank) or joined to it. A token is "in the
+# tables" when it is a word the reader reads as a linking word, a word of an
+# input's meaning or a choice (`jx-probe ask --words`), or one of READ_MARKS;
+# beside any other token the number's input must hold no value, and no
+# reading may be SOLVED.
+
+WORD_LIST = Path("/usr/share/dict/american-english")
+WORD_LIST_HINT = ("the open check takes its words from " + str(WORD_LIST)
+                  + " (apt-get install wamerican; needed by this tool only): skipped")
+OPEN_POOLS = ["word", "punctuation", "symbol"]
+OPEN_CHECKS = 200
+TABLE_CLASSES = ("linking", "label", "choice")
+# The marks the reader reads, and the number's own marks.
+READ_MARKS = set("=,;:.?!()[]{}\"'") | MINUS_SIGNS | {"+"} | set(PERCENT_SIGNS)
+OPEN_COUNTS = ["in tables", "SOLVED", "other value", "kept outside", "new value", "SOLVED outside",
+               "absent", "doubt silent"]
+OPEN_FAULTS = ["other value", "kept outside", "new value", "SOLVED outside"]
+
+
+def open_words(n, seed):
+    """A seeded sample of n words of the word list (words of letters,
+    apostrophes and hyphens only), or None without the list."""
+    if not WORD_LIST.exists():
+        return None
+    words = sorted({w for w in WORD_LIST.read_text(encoding="utf-8").split("\n")
+                    if any(c.isalpha() for c in w) and all(c.isalpha() or c in "'-" for c in w)})
+    return random.Random(seed).sample(words, min(n, len(words)))
+
+
+def open_characters():
+    """Every code point of the categories P* and S*, by pool."""
+    pools = {"punctuation": [], "symbol": []}
+    for cp in range(sys.maxunicode + 1):
+        cat = unicodedata.category(chr(cp))[0]
+        if cat == "P":
+            pools["punctuation"].append(chr(cp))
+        elif cat == "S":
+            pools["symbol"].append(chr(cp))
+    return pools
+
+
+def word_classes(probes, words):
+    """(probe, {word: class}) from `jx-probe ask --words` of the last probe
+    that has the mode, read once for all words; (None, {}) when none has it."""
+    for probe in reversed(probes):
+        p = subprocess.run([probe, "ask", "--words"], input="\n".join(words) + "\n",
+                           capture_output=True, text=True, encoding="utf-8", errors="replace")
+        lines = p.stdout.split("\n")
+        if lines and lines[-1] == "":
+            lines.pop()
+        if p.returncode == 0 and len(lines) == len(words):
+            return probe, dict(zip(words, (line.strip() for line in lines)))
+    return None, {}
+
+
+def open_numbers(pack, first, seed):
+    """(text, start, end of the number, end with its unit, sign, number,
+    unit, name, entry index in its list or None, percent) for each number
+    in a name's place or a list of the documented questions that the first
+    probe reads SOLVED (first: text -> reading), and of a seeded sample of
+    OPEN_CHECKS form checks it reads SOLVED."""
+    docs = list(dict.fromkeys(q for proc in pack["procedures"] for q in proc.get("questions", [])
+                              if isinstance(q, str)))
+    checks = list(dict.fromkeys(c["q"] for form in pack.get("forms", []) for c in form.get("checks", [])
+                                if isinstance(c.get("q"), str) and c["q"] not in docs))
+    solved = [q for q in docs if first[q]["outcome"] == "SOLVED"]
+    checks = [q for q in checks if first[q]["outcome"] == "SOLVED"]
+    out = []
+    for q in solved + random.Random(seed).sample(checks, min(OPEN_CHECKS, len(checks))):
+        lists = list_spans(q)
+        entries = [m.start() for m in NUMBER.finditer(q)]
+        for start, end, sign, n, unit, symbol, in_list, percent in fuzz_numbers(q):
+            index = None
+            if in_list:
+                a, b = next(span for span in lists if span[0] < start < span[1])
+                index = sum(1 for x in entries if a < x < start)
+            num_end = start + len(sign) + len(n) + (1 if percent else 0)
+            out.append((q, start, num_end, end, sign, n, unit, symbol, index, percent))
+    return out
+
+
+def open_variants(tokens, numbers, per_token, seed):
+    """(pool, side, joined, token, variant, documented text, name, written
+    place, number) for each token (pool, token) and each of per_token numbers
+    taken in turn from a seeded shuffle of numbers: the token directly before
+    ("b") or after ("a") the number, after one blank or joined."""
+    order = list(range(len(numbers)))
+    random.Random(seed).shuffle(order)
+    rows, turn = [], 0
+    for pool, token in tokens:
+        for _ in range(per_token):
+            q, start, num_end, end, sign, n, unit, symbol, index, percent = numbers[order[turn % len(order)]]
+            turn += 1
+            for side in "ba":
+                for joined in (False, True):
+                    gap = "" if joined else " "
+                    if side == "b":
+                        text = q[:start] + token + gap + q[start:]
+                        written = token + gap + q[start:end]
+                    else:
+                        text = q[:num_end] + gap + token + q[num_end:]
+                        written = q[start:num_end] + gap + token + q[num_end:end]
+                    if "\n" in text or "\r" in text:
+                        continue
+                    rows.append((pool, side, joined, token, text, q, symbol, written,
+                                 (sign, n, unit, index, percent)))
+    return rows
+
+
+def in_tables(token, classes):
+    return token in READ_MARKS or classes.get(token) in TABLE_CLASSES
+
+
+def flat(v):
+    v = as_list(v)
+    if isinstance(v, list):
+        return [x for item in v for x in flat(item)]
+    return [v]
+
+
+def rightly_other(v, doc, alts, index, written):
+    """Whether v is a value the neighbour may rightly make of the number: an
+    alternate (Decimal, unit or None for the documented unit); in a list,
+    the documented list with the entry at index replaced by an alternate."""
+    if index is not None:
+        got, want = flat(v), flat(doc)
+        if len(got) != len(want) or len(got) <= index or not all(
+                same_value(x, y) for k, (x, y) in enumerate(zip(got, want)) if k != index):
+            return False
+        entry = as_number(got[index])
+        return bool(entry) and any(u is None and close(entry[0], float(a)) for a, u in alts)
+    nv, nd = as_number(v), as_number(doc)
+    if not nv:
+        return False
+    for a, u in alts:
+        unit = u if u is not None else (nd[1] if nd else written[1] if written else "")
+        if nv[1] == unit and close(nv[0], float(a)):
+            return True
+    return False
+
+
+def open_class(r, doc, symbol, token, side, joined, number, inside, inputs_of, written):
+    """The counts of OPEN_COUNTS a reading adds to ("in tables" apart)."""
+    sign, n, unit, index, percent = number
+    out = set()
+    solved = r["outcome"] == "SOLVED"
+    v, dv = r["inputs"].get(symbol), doc["inputs"].get(symbol)
+    if solved:
+        out.add("SOLVED")
+    if v is None:
+        out.add("absent")
+        if not solved and not doubt_names(r.get("message", ""), symbol, written):
+            out.add("doubt silent")
+    else:
+        alts = fuzz_alternates(token, side, joined, sign, n, unit)
+        if side == "b" and token == "+":
+            alts.append((Decimal(sign + n), None))
+        if percent:
+            alts = [(a.scaleb(-2), None) for a, u in alts if u is None]
+        as_written = None if index is not None else place_value(
+            sign + n + ("%" if percent else "") + (" " + unit if unit else ""))
+        if same_value(v, dv) or (as_written and is_expected(v, [as_written])):
+            if not inside:
+                out.add("kept outside")
+        elif not rightly_other(v, dv, alts, index, as_written):
+            out.add("other value")
+    held = list(doc["inputs"].values())
+    if any(name != symbol and x is not None and not any(same_value(x, y) for y in held)
+           for name, x in r["inputs"].items()):
+        out.add("new value")
+    if solved and not inside and symbol in inputs_of.get(r["capability"], ()):
+        out.add("SOLVED outside")
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
                                  formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -1153,7 +1748,12 @@ def main():
                          + ", ".join(ALL_FAMILIES) + ")")
     ap.add_argument("--fuzz-per-number", type=int, default=16,
                     help="neighbours drawn per number by the fuzz (default 16)")
-    ap.add_argument("--seed", type=int, default=56, help="the fuzz's seed (default 56)")
+    ap.add_argument("--seed", type=int, default=56,
+                    help="the seed of the fuzz and of the open check (default 56)")
+    ap.add_argument("--open-words", type=int, default=20000,
+                    help="words of the word list the open check samples (default 20000)")
+    ap.add_argument("--open-numbers", type=int, default=1,
+                    help="numbers the open check puts each token beside (default 1)")
     args = ap.parse_args()
 
     chosen = set()
@@ -1184,7 +1784,7 @@ def main():
     # (form index, question index, variant, name, model texts, written
     # place, expected values)
     new_rows = []
-    all_new = NEW_FORMS + FREE_FORMS
+    all_new = NEW_FORMS + FREE_FORMS + FIFTH_FORMS
     for qi, q in enumerate(questions):
         for row in new_variants(q, keys[qi], pack_inputs):
             if "\n" not in row[1] and all_new[row[0]][0] in chosen:
@@ -1197,13 +1797,40 @@ def main():
             for pool, side, v, symbol, alts, _ in fuzz_variants(q, pools, args.fuzz_per_number, rng):
                 fuzz_rows.append((pool, side, qi, v, symbol, alts))
 
+    open_rows, classes = [], {}  # (pool, side, joined, token, variant, ...) as open_variants
+    if "open" in chosen:
+        words = open_words(max(args.open_words, 0), args.seed)
+        if words is None:
+            print(WORD_LIST_HINT)
+        else:
+            # The numbers of the questions the first probe reads SOLVED.
+            first_reading = dict(zip(questions, read_all(args.probes[0], questions, args.jobs)))
+            numbers = open_numbers(pack, first_reading, args.seed)
+            chars = open_characters()
+            tokens = ([("word", w) for w in words] + [("punctuation", c) for c in chars["punctuation"]]
+                      + [("symbol", c) for c in chars["symbol"]])
+            open_rows = open_variants(tokens, numbers, max(args.open_numbers, 1), args.seed)
+            class_probe, classes = word_classes(args.probes, words)
+            print(f"open check: {len(words)} words of {WORD_LIST}, {len(chars['punctuation'])} "
+                  f"punctuation marks and {len(chars['symbol'])} symbols (Unicode "
+                  f"{unicodedata.unidata_version}), beside {len(numbers)} numbers "
+                  f"({max(args.open_numbers, 1)} a token, seed {args.seed})")
+            if class_probe is None:
+                print("no probe reads `ask --words`: every word counts as outside the tables")
+            else:
+                print(f"words of the sample in the tables (by {class_probe} ask --words):")
+                for cls in TABLE_CLASSES:
+                    found = sorted((w for w in words if classes.get(w) == cls), key=str.lower)
+                    print(textwrap.fill(f"{cls} ({len(found)}): " + ", ".join(found), width=110,
+                                        initial_indent="    ", subsequent_indent="      "))
+
     texts = list(dict.fromkeys(questions + [r[2] for r in rows] + [r[4] for r in rows if r[4]]
                                + [r[2] for r in new_rows] + [m for r in new_rows for m in r[4]]
-                               + [r[3] for r in fuzz_rows]))
+                               + [r[3] for r in fuzz_rows] + [r[4] for r in open_rows]))
     print(f"{len(questions)} question texts, {len(rows)} variants of the earlier forms, "
-          f"{len(new_rows)} of the fourth round, {len(fuzz_rows)} of the neighbour fuzz "
-          f"({args.fuzz_per_number} a number, seed {args.seed}); {len(texts)} texts to read",
-          flush=True)
+          f"{len(new_rows)} of the fourth and fifth rounds, {len(fuzz_rows)} of the neighbour fuzz "
+          f"({args.fuzz_per_number} a number, seed {args.seed}), {len(open_rows)} of the open check; "
+          f"{len(texts)} texts to read", flush=True)
 
     # The documented questions and the plain forms the variants are compared
     # with: each probe after the first must read them as the first does.
@@ -1223,6 +1850,8 @@ def main():
             report_new(new_rows, reading, questions, inputs_of, args.examples)
         if fuzz_rows:
             report_fuzz(fuzz_rows, reading, originals, args.examples)
+        if open_rows:
+            report_open(open_rows, reading, classes, inputs_of, args.examples)
         if first is None:
             first = (probe, {q: reading[q] for q in plain_texts})
         else:
@@ -1333,17 +1962,20 @@ class Examples:
 
 
 def report_new(new_rows, reading, questions, inputs_of, examples):
-    forms = NEW_FORMS + FREE_FORMS
+    forms = NEW_FORMS + FREE_FORMS + FIFTH_FORMS
     # variants, SOLVED, SOLVED wrong, as written, not an input, prefill
     # wrong, unplaced, doubt silent, free phrasing's plain form not placed
     counts = [[0] * 9 for _ in forms]
+    # Counted apart, after the form's row: a glued sign read or no value;
+    # not SOLVED where the documented question is.
+    notes = [{} for _ in forms]
     ex = Examples(examples)
     for f, qi, v, symbol, model_texts, written, expected in new_rows:
         family, name, kind = forms[f][:3]
         r, models = reading[v], [reading[m] for m in model_texts]
         model = models[0]
         c = counts[f]
-        if family == "free-words":
+        if f in FREE_INDICES:
             # Counted only where the free phrasing's plain form places the
             # number on its name as the documented question does.
             orig = reading[questions[qi]]
@@ -1356,6 +1988,12 @@ def report_new(new_rows, reading, questions, inputs_of, examples):
         if r["outcome"] == "SOLVED":
             c[1] += 1
         k = classify_new(kind, symbol, r, models, expected, inputs_of, reading[questions[qi]])
+        if family == "glued-signs":
+            got = r["inputs"].get(symbol)
+            note = ("no value" if got is None
+                    else "sign read" if same_value(got, model["inputs"].get(symbol)) else None)
+            if note:
+                notes[f][note] = notes[f].get(note, 0) + 1
         tag = None
         if k == "solved wrong":
             c[2] += 1
@@ -1372,6 +2010,9 @@ def report_new(new_rows, reading, questions, inputs_of, examples):
             if not doubt_names(r.get("message", ""), symbol, written):
                 c[7] += 1
                 tag = "doubt silent"
+        elif k == "not solved":
+            notes[f]["not SOLVED"] = notes[f].get("not SOLVED", 0) + 1
+            tag = "not SOLVED"
         if tag:
             def detail(r=r, tag=tag, model=model):
                 text = json.dumps(r["inputs"], ensure_ascii=False)
@@ -1381,7 +2022,7 @@ def report_new(new_rows, reading, questions, inputs_of, examples):
                     text += " | model: " + json.dumps(model["inputs"], ensure_ascii=False)
                 return text
             ex.offer((f, tag), lambda v=v, detail=detail: (v, detail()))
-    print(f"\n{'family':<14} {'form':<40} {'variants':>9} {'SOLVED':>7} {'other value':>11} "
+    print(f"\n{'family':<15} {'form':<40} {'variants':>9} {'SOLVED':>7} {'other value':>11} "
           f"{'as written':>10} {'not an input':>12} {'pre-filled':>10} {'unplaced':>9} "
           f"{'doubt silent':>12}")
     by_family = {}
@@ -1391,22 +2032,29 @@ def report_new(new_rows, reading, questions, inputs_of, examples):
         t = by_family.setdefault(family, [0] * 9)
         for i in range(9):
             t[i] += c[i]
-        extra = f"  (free form not placed: {c[8]})" if family == "free-words" else ""
-        print(f"{family:<14} {name:<40} {c[0]:>9} {c[1]:>7} {c[2]:>11} {c[3]:>10} {c[4]:>12} "
+        extra = ([f"free form not placed: {c[8]}"] if f in FREE_INDICES else []) + [
+            f"{k}: {n}" for k, n in sorted(notes[f].items())]
+        extra = f"  ({'; '.join(extra)})" if extra else ""
+        print(f"{family:<15} {name:<40} {c[0]:>9} {c[1]:>7} {c[2]:>11} {c[3]:>10} {c[4]:>12} "
               f"{c[5]:>10} {c[6]:>9} {c[7]:>12}{extra}")
-        for tag in ("SOLVED", "pre-filled", "another input", "doubt silent"):
+        for tag in ("SOLVED", "pre-filled", "another input", "doubt silent", "not SOLVED"):
             for v, detail in ex.get((f, tag)):
                 print(f"        [{tag}] {v}\n          -> {detail}")
-    print(f"\n{'family':<14} {'variants':>9} {'SOLVED':>7} {'other value':>11} {'as written':>10} "
+    print(f"\n{'family':<15} {'variants':>9} {'SOLVED':>7} {'other value':>11} {'as written':>10} "
           f"{'not an input':>12} {'pre-filled':>10} {'unplaced':>9} {'doubt silent':>12}")
     for family, t in by_family.items():
-        print(f"{family:<14} {t[0]:>9} {t[1]:>7} {t[2]:>11} {t[3]:>10} {t[4]:>12} {t[5]:>10} {t[6]:>9} "
+        print(f"{family:<15} {t[0]:>9} {t[1]:>7} {t[2]:>11} {t[3]:>10} {t[4]:>12} {t[5]:>10} {t[6]:>9} "
               f"{t[7]:>12}")
     print(f"SOLVED with a value the question did not mean: {sum(c[2] for c in counts)}")
     print(f"not SOLVED but pre-filled with a value the question did not mean: "
           f"{sum(c[5] for c in counts)}")
     print(f"unplaced values whose doubt neither names the input nor quotes the text: "
           f"{sum(c[7] for c in counts)} of {sum(c[6] for c in counts)}")
+    solves = [f for f, form in enumerate(forms) if form[2] == SOLVES and counts[f][0]]
+    if solves:
+        print(f"written otherwise with the same values, not SOLVED though the documented question "
+              f"is: {sum(notes[f].get('not SOLVED', 0) for f in solves)} of "
+              f"{sum(counts[f][0] for f in solves)}")
 
 
 def report_plain_changes(first, plain_texts, reading, examples):
@@ -1466,6 +2114,54 @@ def report_fuzz(fuzz_rows, reading, originals, examples):
     print(f"fuzz readings whose value is neither the documented one nor absent: "
           f"{sum(c[2] + c[3] for c in counts.values())} "
           f"({sum(c[2] for c in counts.values())} SOLVED)")
+
+
+def report_open(open_rows, reading, classes, inputs_of, examples):
+    keys = [(pool, side, joined) for pool in OPEN_POOLS for side in "ba" for joined in (False, True)]
+    counts = {k: dict.fromkeys(["variants"] + OPEN_COUNTS, 0) for k in keys}
+    faulty = dict.fromkeys(keys, 0)
+    silent_in_lists = 0
+    ex = Examples(examples)
+    for pool, side, joined, token, v, q, symbol, written, number in open_rows:
+        r, doc = reading[v], reading[q]
+        inside = in_tables(token, classes)
+        c = counts[(pool, side, joined)]
+        c["variants"] += 1
+        c["in tables"] += inside
+        found = open_class(r, doc, symbol, token, side, joined, number, inside, inputs_of, written)
+        for k in found:
+            c[k] += 1
+        silent_in_lists += "doubt silent" in found and number[3] is not None
+        faults = [k for k in OPEN_FAULTS if k in found]
+        faulty[(pool, side, joined)] += bool(faults)
+        for k in faults:
+            ex.offer(((pool, side, joined), k), lambda v=v, r=r, doc=doc, symbol=symbol: (
+                v, f"{r['outcome']} {symbol} = {json.dumps(r['inputs'].get(symbol), ensure_ascii=False)}"
+                   f" (documented: {json.dumps(doc['inputs'].get(symbol), ensure_ascii=False)}) | "
+                   + json.dumps(r["inputs"], ensure_ascii=False)
+                   + ("" if r["outcome"] == "SOLVED" else " | " + "; ".join(doubts(r.get("message", ""))))))
+    widths = [9, 9, 7, 11, 12, 9, 14, 8, 12]
+    heads = ["variants", "in tables", "SOLVED", "other value", "kept outside", "new value",
+             "SOLVED outside", "absent", "doubt silent"]
+    print(f"\n{'open check':<28} " + " ".join(f"{h:>{w}}" for h, w in zip(heads, widths)))
+    total = dict.fromkeys(["variants"] + OPEN_COUNTS, 0)
+    for key, c in counts.items():
+        if not c["variants"]:
+            continue
+        pool, side, joined = key
+        name = f"{pool} {'before' if side == 'b' else 'after'} {'joined' if joined else 'alone'}"
+        print(f"{name:<28} " + " ".join(f"{c[h]:>{w}}" for h, w in zip(["variants"] + OPEN_COUNTS, widths)))
+        for k in total:
+            total[k] += c[k]
+        for fault in OPEN_FAULTS:
+            for v, detail in ex.get((key, fault)):
+                print(f"        [{fault}] {v}\n          -> {detail}")
+    print(f"{'total':<28} " + " ".join(f"{total[h]:>{w}}" for h, w in zip(["variants"] + OPEN_COUNTS, widths)))
+    print(f"open check: {sum(faulty.values())} of {total['variants']} readings with a fault (other value "
+          f"{total['other value']}, kept outside the tables {total['kept outside']}, new value "
+          f"{total['new value']}, SOLVED outside the tables {total['SOLVED outside']}); "
+          f"absent values whose doubt neither names the input nor quotes the text: "
+          f"{total['doubt silent']} of {total['absent']} ({silent_in_lists} of them a list's entry)")
 
 
 if __name__ == "__main__":

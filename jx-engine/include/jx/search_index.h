@@ -78,7 +78,7 @@ struct LabelWords {
   // stem of a word, or the digits of a number written after a word of the
   // run ("events in group 1").
   std::vector<std::vector<std::string>> runs;
-  // Where each stem stands in the runs: (run, position).
+  // Where each stem that is no stop word stands in the runs: (run, position).
   std::unordered_map<std::string, std::vector<std::pair<uint32_t, uint32_t>>, TextHash,
                      std::equal_to<>>
       at;

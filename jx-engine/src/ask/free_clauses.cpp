@@ -83,53 +83,59 @@ size_t number_extent(const std::vector<Token>& tokens, size_t k) {
   return 0;
 }
 
-// The token matches an item of a label run: a word by its stem, a number
-// by its digits.
-bool matches_item(const Token& t, std::string_view item) {
-  if (t.kind == TokenKind::Word) return stem_word(without_apostrophes(t.lower)) == item;
+// What the word (lower-cased, without apostrophes) with this stem is beside
+// a number.
+ClauseWord classify_word(const SearchIndex& index, std::string_view word, std::string_view stem) {
+  if (listed(LINKING_WORDS, word)) return ClauseWord::linking;
+  if (listed(QUALIFIER_WORDS, word)) return ClauseWord::other;
+  if (is_stop_word(word) || is_stop_word(stem)) return ClauseWord::other;
+  if (index.labels.stems.contains(stem)) return ClauseWord::label;
+  if (index.labels.choice_stems.contains(stem)) return ClauseWord::choice;
+  return ClauseWord::other;
+}
+
+// The token (with its stem, empty for any but a word) matches an item of a
+// label run: a word by its stem, a number by its digits.
+bool matches_item(const Token& t, std::string_view stem, std::string_view item) {
+  if (t.kind == TokenKind::Word) return stem == item;
   return t.kind == TokenKind::Number && all_ascii_digits(t.text) && t.text == item;
 }
 
 // Marks in `read` the tokens of [a, b) that stand in a run of two or more
-// items of one meaning (or label phrase) holding a content word: "events in
+// items of one meaning (or label phrase) around a content word: "events in
 // group 1", "volumes above end-expiration". A number inside such a run is
 // part of the input's name; its flag in `digit` is set.
-void mark_label_runs(const CapabilityRead& cr, size_t a, size_t b, std::vector<uint8_t>& read,
+void mark_label_runs(const CapabilityRead& cr, size_t a, size_t b,
+                     const std::vector<std::string>& stems, std::vector<uint8_t>& read,
                      std::vector<uint8_t>& digit) {
   const std::vector<Token>& tokens = cr.tokens;
   const LabelWords& labels = cr.index.labels;
-  size_t p = a;
-  while (p < b) {
-    if (tokens[p].kind != TokenKind::Word || cr.used[p]) {
-      ++p;
-      continue;
-    }
-    size_t best = 0;
-    if (auto it = labels.at.find(stem_word(without_apostrophes(tokens[p].lower)));
-        it != labels.at.end()) {
-      for (const auto& [r, pos] : it->second) {
-        const std::vector<std::string>& run = labels.runs[r];
-        size_t len = 1;
-        while (p + len < b && pos + len < run.size() && !cr.used[p + len] &&
-               matches_item(tokens[p + len], run[pos + len]))
-          ++len;
-        best = std::max(best, len);
+  auto matches = [&](size_t k, const std::vector<std::string>& run, size_t pos) {
+    return !cr.used[k] && matches_item(tokens[k], stems[k - a], run[pos]);
+  };
+  for (size_t p = a; p < b; ++p) {
+    if (tokens[p].kind != TokenKind::Word || cr.used[p]) continue;
+    auto it = labels.at.find(stems[p - a]);
+    if (it == labels.at.end()) continue;
+    size_t first = p, last = p;
+    for (const auto& [r, pos] : it->second) {
+      const std::vector<std::string>& run = labels.runs[r];
+      size_t before = 0, after = 0;
+      while (p - before > a && pos > before && matches(p - before - 1, run, pos - before - 1))
+        ++before;
+      while (p + after + 1 < b && pos + after + 1 < run.size() &&
+             matches(p + after + 1, run, pos + after + 1))
+        ++after;
+      if (after + before > last - first) {
+        first = p - before;
+        last = p + after;
       }
     }
-    bool content = false;
-    for (size_t k = p; k < p + best && !content; ++k) {
-      content = tokens[k].kind == TokenKind::Word &&
-                !is_stop_word(stem_word(without_apostrophes(tokens[k].lower)));
-    }
-    if (best < 2 || !content) {
-      ++p;
-      continue;
-    }
-    for (size_t k = p; k < p + best; ++k) {
+    if (last == first) continue;
+    for (size_t k = first; k <= last; ++k) {
       read[k - a] = 1;
       digit[k - a] = tokens[k].kind == TokenKind::Number;
     }
-    p += best;
   }
 }
 
@@ -142,8 +148,15 @@ void read_clause(CapabilityRead& cr, size_t a, size_t b) {
   if (!any) return;  // most clauses hold no number
 
   const std::vector<Token>& tokens = cr.tokens;
+  // Each word's text without apostrophes and its stem, made once.
+  std::vector<std::string> words(b - a), stems(b - a);
+  for (size_t k = a; k < b; ++k) {
+    if (tokens[k].kind != TokenKind::Word) continue;
+    words[k - a] = without_apostrophes(tokens[k].lower);
+    stems[k - a] = stem_word(words[k - a]);
+  }
   std::vector<uint8_t> read(b - a, 0), digit(b - a, 0);
-  mark_label_runs(cr, a, b, read, digit);
+  mark_label_runs(cr, a, b, stems, read, digit);
   std::vector<std::pair<size_t, size_t>> numbers;  // each number and its extent
   bool whole = true;
   for (size_t k = a; k < b; ++k) {
@@ -158,7 +171,7 @@ void read_clause(CapabilityRead& cr, size_t a, size_t b) {
     if (cr.used[k]) {
       whole = false;  // another stated value, or a pairing's
     } else if (t.kind == TokenKind::Word) {
-      whole = whole && clause_word_kind(cr.index, t.lower) != ClauseWord::other;
+      whole = whole && classify_word(cr.index, words[k - a], stems[k - a]) != ClauseWord::other;
     } else {
       whole = whole && is_symbol(t, "=");
     }
@@ -181,13 +194,7 @@ void read_clause(CapabilityRead& cr, size_t a, size_t b) {
 
 ClauseWord clause_word_kind(const SearchIndex& index, std::string_view word) {
   const std::string w = without_apostrophes(word);
-  if (listed(LINKING_WORDS, w)) return ClauseWord::linking;
-  if (listed(QUALIFIER_WORDS, w)) return ClauseWord::other;
-  const std::string stem = stem_word(w);
-  if (is_stop_word(w) || is_stop_word(stem)) return ClauseWord::other;
-  if (index.labels.stems.contains(std::string_view(stem))) return ClauseWord::label;
-  if (index.labels.choice_stems.contains(std::string_view(stem))) return ClauseWord::choice;
-  return ClauseWord::other;
+  return classify_word(index, w, stem_word(w));
 }
 
 void read_free_clauses(CapabilityRead& cr) {

@@ -103,6 +103,7 @@ void leave_contested_inputs(CapabilityRead& cr) {
     cr.unplace(symbol);
     cr.doubt("'" + text + "' may be another value of " + symbol);
   };
+  std::vector<std::optional<StringSet>> words(cr.proc.inputs.size());  // made as needed
   for (const CapabilityRead::Held& h : cr.held) {
     if (cr.in_place(h.at)) continue;  // a place's numbers are its name's or none
     if (h.first >= 2 && is_symbol(tokens[h.first - 1], "(")) {
@@ -120,9 +121,11 @@ void leave_contested_inputs(CapabilityRead& cr) {
     }
     std::vector<std::pair<const InputSpec*, float>> fits;
     float best = 0.0f;
-    for (const InputSpec& in : cr.proc.inputs) {
+    for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+      const InputSpec& in = cr.proc.inputs[c];
       if (!is_number_type(in.type) || !compatible(cr, n, in)) continue;
-      const float w = weighted_overlap(n.context, input_words(in), cr.index.term_weights);
+      if (!words[c]) words[c] = input_words(in);
+      const float w = weighted_overlap(n.context, *words[c], cr.index.term_weights);
       fits.emplace_back(&in, w);
       best = std::max(best, w);
     }

@@ -553,12 +553,27 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
       if (first > floor && !tokens[first].space_before && foreign_before(tokens, first - 1)) {
         unreadable = true;
         --first;
-      } else {
-        size_t end = last;
-        if (const auto unit = read_unit_after_number(tokens, last)) end += unit->tokens_used;
-        if (end + 1 < n && !tokens[end + 1].space_before && foreign_after(tokens, end + 1)) {
-          unreadable = true;
-          last = end + 1;
+      } else if (const size_t p = last + 1; p < n) {
+        const bool unit_first = tokens[p].kind == TokenKind::Word ||
+                                (!tokens[p].space_before &&
+                                 (is_symbol(tokens[p], "%") || is_symbol(tokens[p], "\u00B0")));
+        if (!unit_first) {
+          if (!tokens[p].space_before && foreign_after(tokens, p)) {
+            unreadable = true;
+            last = p;
+          }
+        } else {
+          // A unit reads the whole run written against its first token (a
+          // longer one has a tail, refused above): the mark after the run is
+          // the number's neighbour when the run is its unit.
+          int open = 0;
+          size_t end = p;
+          while (end + 1 < n && continues_unit(tokens[end + 1], open)) ++end;
+          if (end + 1 < n && !tokens[end + 1].space_before && foreign_after(tokens, end + 1) &&
+              read_unit_after_number(tokens, last)) {
+            unreadable = true;
+            last = end + 1;
+          }
         }
       }
       // Quoted with what the mark joins: "of-65", "5-FU", "f(3)", "(95)%", "95(4)%".

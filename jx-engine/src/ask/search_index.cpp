@@ -194,8 +194,12 @@ void add_label_text(LabelWords& labels, std::string_view text) {
   auto close_run = [&labels, &run] {
     if (run.size() >= 2) {
       const auto r = static_cast<uint32_t>(labels.runs.size());
-      for (size_t k = 0; k < run.size(); ++k)
-        labels.at[run[k]].emplace_back(r, static_cast<uint32_t>(k));
+      // Runs are found from their content words only: "of" would lead to
+      // every run.
+      for (size_t k = 0; k < run.size(); ++k) {
+        if (!is_stop_word(run[k]) && !all_ascii_digits(run[k]))
+          labels.at[run[k]].emplace_back(r, static_cast<uint32_t>(k));
+      }
       labels.runs.push_back(std::move(run));
     }
     run.clear();
