@@ -227,9 +227,13 @@ void read_explicit_assignments(CapabilityRead& cr) {
           input->symbol + " is written as an expression this reader does not read";
       if (!clear) {
         // A form another phase quoted stands in the place: name the input too.
-        if (!cr.used[i]) cr.doubt(expression);
+        if (!cr.used[i]) {
+          cr.doubt(expression);
+          cr.refused.insert(input->symbol);
+        }
       } else if (mark.kind == PairingMark::Kind::negated || !followed_by_clause(tokens, end)) {
         cr.doubt(expression);
+        cr.refused.insert(input->symbol);
       } else {
         if (std::optional<InputValue> value =
                 assigned_number(cr, *input, v, end, mark.kind == PairingMark::Kind::approximate)) {
@@ -276,6 +280,17 @@ void read_explicit_assignments(CapabilityRead& cr) {
       if (!run_begins && !(read && read->whole && !read->approximate)) {
         lock_place_numbers(cr, v, end);
         cr.doubt(input->symbol + " is written as an expression this reader does not read");
+        cr.refused.insert(input->symbol);
+        continue;
+      }
+    }
+    // A list is the whole of its place: "t = [0, 2, ] 4, 6" is no list of t.
+    if (is_list_type(input->type) && tokens[v].kind == TokenKind::List) {
+      const size_t end = place_end(tokens, v);
+      if (end != v + 1 || !followed_by_clause(tokens, end)) {
+        lock_place_numbers(cr, v, end);
+        cr.doubt(input->symbol + " is written as an expression this reader does not read");
+        cr.refused.insert(input->symbol);
         continue;
       }
     }

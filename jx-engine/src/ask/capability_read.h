@@ -43,10 +43,14 @@ struct CapabilityRead {
     size_t at = 0;
     size_t first = 0;  // the first token of its clause or form
     std::string text;
+    bool in_name = false;  // joined to a word: "5-FU", "COVID-19"
   };
   std::vector<Held> held;
   // The last token of the text each number input's value was read from.
   std::vector<std::pair<std::string, size_t>> value_ends;
+  // The inputs whose place after "name =" was not read: no later phase
+  // gives them a value from elsewhere in the question.
+  StringSet refused;
 
   // The value placed on the symbol, or nullptr.
   const InputValue* placed_value(std::string_view symbol) const;
@@ -56,7 +60,8 @@ struct CapabilityRead {
   void unplace(std::string_view symbol);
   // The token lies inside a pairing's span.
   bool in_place(size_t k) const;
-  // The symbols that hold a value (for the free-slot walks).
+  // The symbols that hold a value, and the refused ones (for the free-slot
+  // walks).
   StringSet used_symbols() const;
   // The input's kind has a dimension (a kind the pack lacks counts as
   // dimensionless); its Dim when it has.

@@ -101,29 +101,41 @@ bool matches_item(const Token& t, std::string_view stem, std::string_view item) 
   return t.kind == TokenKind::Number && all_ascii_digits(t.text) && t.text == item;
 }
 
-// Marks in `read` the tokens of [a, b) that stand in a run of two or more
-// items of one meaning (or label phrase) around a content word: "events in
-// group 1", "volumes above end-expiration". A number inside such a run is
-// part of the input's name; its flag in `digit` is set.
-void mark_label_runs(const CapabilityRead& cr, size_t a, size_t b,
-                     const std::vector<std::string>& stems, std::vector<uint8_t>& read,
-                     std::vector<uint8_t>& digit) {
+// The words of a question as free phrasing reads them: each word's text
+// without apostrophes and its stem, and the runs of a meaning's words.
+struct FreeWords {
+  std::vector<std::string> words, stems;  // empty for any token but a word
+  // The run of an input's meaning (or label phrase) each token stands in,
+  // numbered from 1; 0 for none.
+  std::vector<uint32_t> run;
+  std::vector<uint8_t> digit;  // a number inside a run: part of a name
+};
+
+// Finds the runs of two or more items of one meaning (or label phrase)
+// around a content word: "events in group 1", "volumes above
+// end-expiration", "weight of the forearm and hand". Runs hold words and
+// digits only, so they never cross a mark; they may hold "and" or a word
+// that begins a phrase, which then divide no clause.
+void mark_label_runs(const CapabilityRead& cr, FreeWords& fw) {
   const std::vector<Token>& tokens = cr.tokens;
   const LabelWords& labels = cr.index.labels;
+  const size_t n = tokens.size();
   auto matches = [&](size_t k, const std::vector<std::string>& run, size_t pos) {
-    return !cr.used[k] && matches_item(tokens[k], stems[k - a], run[pos]);
+    return !cr.used[k] && matches_item(tokens[k], fw.stems[k], run[pos]);
   };
-  for (size_t p = a; p < b; ++p) {
-    if (tokens[p].kind != TokenKind::Word || cr.used[p]) continue;
-    auto it = labels.at.find(stems[p - a]);
+  uint32_t id = 0;
+  for (size_t p = 0; p < n; ++p) {
+    if (tokens[p].kind != TokenKind::Word || cr.used[p] || fw.run[p] != 0) continue;
+    auto it = labels.at.find(fw.stems[p]);
     if (it == labels.at.end()) continue;
     size_t first = p, last = p;
     for (const auto& [r, pos] : it->second) {
       const std::vector<std::string>& run = labels.runs[r];
       size_t before = 0, after = 0;
-      while (p - before > a && pos > before && matches(p - before - 1, run, pos - before - 1))
+      while (p - before > 0 && pos > before && fw.run[p - before - 1] == 0 &&
+             matches(p - before - 1, run, pos - before - 1))
         ++before;
-      while (p + after + 1 < b && pos + after + 1 < run.size() &&
+      while (p + after + 1 < n && pos + after + 1 < run.size() &&
              matches(p + after + 1, run, pos + after + 1))
         ++after;
       if (after + before > last - first) {
@@ -132,35 +144,33 @@ void mark_label_runs(const CapabilityRead& cr, size_t a, size_t b,
       }
     }
     if (last == first) continue;
+    ++id;
     for (size_t k = first; k <= last; ++k) {
-      read[k - a] = 1;
-      digit[k - a] = tokens[k].kind == TokenKind::Number;
+      fw.run[k] = id;
+      fw.digit[k] = tokens[k].kind == TokenKind::Number;
     }
+    p = last;
   }
+}
+
+// The token at k stands inside a run, after its first token.
+bool inside_run(const FreeWords& fw, size_t k) {
+  return k > 0 && fw.run[k] != 0 && fw.run[k - 1] == fw.run[k];
 }
 
 // One clause [a, b): its numbers stay free for the number phase when the
 // clause holds one and is read whole; otherwise each is held, with one doubt
 // that quotes the clause.
-void read_clause(CapabilityRead& cr, size_t a, size_t b) {
+void read_clause(CapabilityRead& cr, const FreeWords& fw, size_t a, size_t b) {
   bool any = false;
-  for (size_t k = a; k < b && !any; ++k) any = is_free_number(cr, k);
+  for (size_t k = a; k < b && !any; ++k) any = is_free_number(cr, k) && !fw.digit[k];
   if (!any) return;  // most clauses hold no number
 
   const std::vector<Token>& tokens = cr.tokens;
-  // Each word's text without apostrophes and its stem, made once.
-  std::vector<std::string> words(b - a), stems(b - a);
-  for (size_t k = a; k < b; ++k) {
-    if (tokens[k].kind != TokenKind::Word) continue;
-    words[k - a] = without_apostrophes(tokens[k].lower);
-    stems[k - a] = stem_word(words[k - a]);
-  }
-  std::vector<uint8_t> read(b - a, 0), digit(b - a, 0);
-  mark_label_runs(cr, a, b, stems, read, digit);
   std::vector<std::pair<size_t, size_t>> numbers;  // each number and its extent
   bool whole = true;
   for (size_t k = a; k < b; ++k) {
-    if (read[k - a]) continue;
+    if (fw.run[k] != 0) continue;
     const Token& t = tokens[k];
     if (is_free_number(cr, k)) {
       const size_t extra = std::min(number_extent(tokens, k), b - 1 - k);
@@ -171,14 +181,10 @@ void read_clause(CapabilityRead& cr, size_t a, size_t b) {
     if (cr.used[k]) {
       whole = false;  // another stated value, or a pairing's
     } else if (t.kind == TokenKind::Word) {
-      whole = whole && classify_word(cr.index, words[k - a], stems[k - a]) != ClauseWord::other;
+      whole = whole && classify_word(cr.index, fw.words[k], fw.stems[k]) != ClauseWord::other;
     } else {
       whole = whole && is_symbol(t, "=");
     }
-  }
-  // A number of an input's name is no stated value, whatever the clause.
-  for (size_t k = a; k < b; ++k) {
-    if (digit[k - a]) cr.used[k] = 1;
   }
   if (numbers.empty() || (whole && numbers.size() == 1)) return;
   const std::string text = written_text(tokens, a, b - 1);
@@ -199,15 +205,37 @@ ClauseWord clause_word_kind(const SearchIndex& index, std::string_view word) {
 
 void read_free_clauses(CapabilityRead& cr) {
   const std::vector<Token>& tokens = cr.tokens;
+  const size_t n = tokens.size();
+  bool any = false;
+  for (size_t k = 0; k < n && !any; ++k) any = is_free_number(cr, k);
+  if (!any) return;
+
+  FreeWords fw;
+  fw.words.resize(n);
+  fw.stems.resize(n);
+  fw.run.assign(n, 0);
+  fw.digit.assign(n, 0);
+  for (size_t k = 0; k < n; ++k) {
+    if (tokens[k].kind != TokenKind::Word) continue;
+    fw.words[k] = without_apostrophes(tokens[k].lower);
+    fw.stems[k] = stem_word(fw.words[k]);
+  }
+  mark_label_runs(cr, fw);
+  // A number of an input's name is no stated value, whatever its clause.
+  for (size_t k = 0; k < n; ++k) {
+    if (fw.digit[k]) cr.used[k] = 1;
+  }
+  auto separator = [&](size_t k) { return separates(tokens, k) && !inside_run(fw, k); };
   size_t k = 0;
-  while (k < tokens.size()) {
-    if (separates(tokens, k)) {
+  while (k < n) {
+    if (separator(k)) {
       ++k;
       continue;
     }
     size_t end = k + 1;
-    while (end < tokens.size() && !separates(tokens, end) && !begins_clause(tokens, end)) ++end;
-    read_clause(cr, k, end);
+    while (end < n && !separator(end) && !(begins_clause(tokens, end) && !inside_run(fw, end)))
+      ++end;
+    read_clause(cr, fw, k, end);
     k = end;
   }
 }

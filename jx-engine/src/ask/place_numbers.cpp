@@ -92,9 +92,10 @@ StatedNumber stated_number(const std::vector<Token>& tokens, size_t i) {
 // A number held outside a pairing ("140 kg, corrected to 70 kg", "between
 // 70 kg and 140 kg", "45 (SD 5) year old") may be the value of an input that
 // another clause gave one: the input whose words stand around it (those
-// that share the most, when several do), or, with no such words, any input
-// of its unit's kind; and, in brackets right after a value ("45 (SD 5)"),
-// that value's input. Such an input is left without value rather than keep
+// that share the most, when several do); with no such words, any input of
+// its unit's kind, or for a pure number the input whose value was written
+// last before it; and, in brackets right after a value ("45 (SD 5)"), that
+// value's input. Such an input is left without value rather than keep
 // either number.
 void leave_contested_inputs(CapabilityRead& cr) {
   const std::vector<Token>& tokens = cr.tokens;
@@ -129,8 +130,30 @@ void leave_contested_inputs(CapabilityRead& cr) {
       fits.emplace_back(&in, w);
       best = std::max(best, w);
     }
+    const bool by_unit = std::any_of(fits.begin(), fits.end(),
+                                     [&cr](const auto& f) { return cr.kind_dim(*f.first); });
+    if (best > 0.0f || by_unit) {
+      for (const auto& [in, w] : fits) {
+        if (best > 0.0f ? w == best : cr.kind_dim(*in) != nullptr) leave(in->symbol, h.text);
+      }
+      continue;
+    }
+    // A pure number with no input's words around it ("40, corrected to
+    // 20", "91 (SD 22.75)%"): the value written last before it, unless a
+    // place that gave none stands nearer ("level = 0. 9"). A number joined
+    // to a word is a name's ("5-FU"), no other value.
+    if (h.in_name) continue;
+    const std::pair<std::string, size_t>* nearest = nullptr;
+    for (const auto& e : cr.value_ends) {
+      if (e.second < h.at && (!nearest || e.second > nearest->second)) nearest = &e;
+    }
+    if (!nearest) continue;
+    const bool place_nearer = std::any_of(cr.places.begin(), cr.places.end(), [&](const auto& p) {
+      return p.second <= h.at && p.second > nearest->second + 1;
+    });
+    if (place_nearer) continue;
     for (const auto& [in, w] : fits) {
-      if (best > 0.0f ? w == best : cr.kind_dim(*in) != nullptr) leave(in->symbol, h.text);
+      if (in->symbol == nearest->first) leave(in->symbol, h.text);
     }
   }
 }
@@ -146,7 +169,10 @@ void read_unreadable_numbers(CapabilityRead& cr) {
     for (size_t k = u.first; k <= u.last; ++k) cr.used[k] = 1;
     for (size_t k = u.first; k <= u.last; ++k) {
       if (cr.tokens[k].kind != TokenKind::Number) continue;
-      cr.held.push_back({k, u.first, u.text});
+      bool in_name = false;
+      for (size_t w = u.first; w <= u.last; ++w)
+        in_name = in_name || cr.tokens[w].kind == TokenKind::Word;
+      cr.held.push_back({k, u.first, u.text, in_name});
       break;
     }
   }

@@ -42,7 +42,7 @@ bool CapabilityRead::in_place(size_t k) const {
 }
 
 StringSet CapabilityRead::used_symbols() const {
-  StringSet set;
+  StringSet set = refused;
   for (const NamedInput& in : placed) set.insert(in.symbol);
   return set;
 }

@@ -274,6 +274,10 @@ size_t place_end(const std::vector<Token>& tokens, size_t v) {
       continue;
     }
     if (t.kind != TokenKind::Symbol) continue;
+    // A colon before the next pairing: "t = 6 h: R0 = 50 mg/h".
+    if (t.text == ":" && k > v && k + 2 < n && tokens[k + 1].kind == TokenKind::Word &&
+        pairing_mark(tokens, k + 2).tokens != 0)
+      return k;
     // A mark written inside a run of digits ("1,000", "12.e2") does not end
     // the place: the run is the place's to read.
     const bool inside = k > v && !t.space_before && k + 1 < n && !tokens[k + 1].space_before &&
