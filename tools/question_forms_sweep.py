@@ -147,13 +147,19 @@ Python's tables). Each token is put directly before and directly after a
 number, alone (one blank) and joined to it, on --open-numbers numbers a token
 (default 1) taken in a seeded cycle through the numbers (in a name's place
 and in lists) of the documented questions the first probe reads SOLVED and
-of a seeded sample of 200 form checks it reads SOLVED. A token is "in the
-tables" when it is a word that `jx-probe ask --words` of the last probe (or
-of the one before, without the mode) calls a linking word, a word of an
-input's meaning or a choice, or one of the marks = , ; : . ? ! ( ) [ ] { } "
-' and the number's own marks (minus signs, "+", percent signs); the words of
-the sample in the tables are printed once a run. Counted per pool (word,
-punctuation, symbol), side and joining, for the number's input: "other
+of a seeded sample of 200 form checks it reads SOLVED. A number in a name's
+place whose input has a plain meaning is also taken in free phrasing ("h =
+1.75 m" written "a height of 1.75 m"), counted only where that phrasing
+without the token places the number as the documented question does. A
+token is "in the tables" when it is a word that `jx-probe ask --words` of
+the last probe (or of the one before, without the mode) calls a linking
+word, a word of an input's meaning or a choice, or one of the marks = , ; :
+. ? ! ( ) [ ] { } " ' and the number's own marks (minus and plus signs,
+percent signs, and the approximation marks ~ \u2248 \u223C \u2243, which
+pre-fill the number with a doubt and are never answered at once); the words
+of the sample in the tables are printed once a run. Counted per phrasing
+(pairing, free), pool (word, punctuation, symbol), side and joining, for the
+number's input: "other
 value" (neither the documented value, nor absent, nor a value the token may
 rightly make of the number: "-45", "+45", "45%", "45 kg" for a number
 without unit...), "kept outside" (the documented value, beside a token
@@ -1573,7 +1579,11 @@ OPEN_POOLS = ["word", "punctuation", "symbol"]
 OPEN_CHECKS = 200
 TABLE_CLASSES = ("linking", "label", "choice")
 # The marks the reader reads, and the number's own marks.
-READ_MARKS = set("=,;:.?!()[]{}\"'") | MINUS_SIGNS | {"+"} | set(PERCENT_SIGNS)
+# The approximation marks pre-fill the number with a doubt that says so,
+# never answered at once; the plus signs of typography are the number's
+# sign, as "+" is.
+READ_MARKS = (set("=,;:.?!()[]{}\"'") | MINUS_SIGNS | {"+", "\uFE62", "\uFF0B"}
+              | set(PERCENT_SIGNS) | {"~", "\u2248", "\u223C", "\u2243"})
 OPEN_COUNTS = ["in tables", "SOLVED", "other value", "kept outside", "new value", "SOLVED outside",
                "absent", "doubt silent"]
 OPEN_FAULTS = ["other value", "kept outside", "new value", "SOLVED outside"]
@@ -1615,12 +1625,16 @@ def word_classes(probes, words):
     return None, {}
 
 
-def open_numbers(pack, first, seed):
-    """(text, start, end of the number, end with its unit, sign, number,
-    unit, name, entry index in its list or None, percent) for each number
-    in a name's place or a list of the documented questions that the first
-    probe reads SOLVED (first: text -> reading), and of a seeded sample of
-    OPEN_CHECKS form checks it reads SOLVED."""
+def open_numbers(pack, first, seed, key_of, pack_inputs):
+    """(text, documented question, phrasing, start, end of the number, end
+    with its unit, sign, number, unit, name, entry index in its list or
+    None, percent) for each number in a name's place or a list of the
+    documented questions that the first probe reads SOLVED (first: text ->
+    reading), and of a seeded sample of OPEN_CHECKS form checks it reads
+    SOLVED. A number in a name's place whose input has a plain meaning is
+    given twice: in the question as documented ("pairing"), and with the
+    pairing written as free phrasing ("free": "h = 1.75 m" as "a height of
+    1.75 m"), where the reader's rule for clauses decides."""
     docs = list(dict.fromkeys(q for proc in pack["procedures"] for q in proc.get("questions", [])
                               if isinstance(q, str)))
     checks = list(dict.fromkeys(c["q"] for form in pack.get("forms", []) for c in form.get("checks", [])
@@ -1631,13 +1645,21 @@ def open_numbers(pack, first, seed):
     for q in solved + random.Random(seed).sample(checks, min(OPEN_CHECKS, len(checks))):
         lists = list_spans(q)
         entries = [m.start() for m in NUMBER.finditer(q)]
+        meanings = {p.start: p.meaning for p in places(q, key_of.get(q), pack_inputs)}
         for start, end, sign, n, unit, symbol, in_list, percent in fuzz_numbers(q):
             index = None
             if in_list:
                 a, b = next(span for span in lists if span[0] < start < span[1])
                 index = sum(1 for x in entries if a < x < start)
             num_end = start + len(sign) + len(n) + (1 if percent else 0)
-            out.append((q, start, num_end, end, sign, n, unit, symbol, index, percent))
+            out.append((q, q, "pairing", start, num_end, end, sign, n, unit, symbol, index, percent))
+            pre = pairing_prefix(q, start)
+            if in_list or not meanings.get(start) or not pre or percent:
+                continue
+            head = q[:pre.start()] + "a " + meanings[start] + " of "
+            shift = len(head) - start
+            out.append((head + q[start:], q, "free", start + shift, num_end + shift, end + shift,
+                        sign, n, unit, symbol, index, percent))
     return out
 
 
@@ -1651,7 +1673,8 @@ def open_variants(tokens, numbers, per_token, seed):
     rows, turn = [], 0
     for pool, token in tokens:
         for _ in range(per_token):
-            q, start, num_end, end, sign, n, unit, symbol, index, percent = numbers[order[turn % len(order)]]
+            number = numbers[order[turn % len(order)]]
+            q, doc_q, phrasing, start, num_end, end, sign, n, unit, symbol, index, percent = number
             turn += 1
             for side in "ba":
                 for joined in (False, True):
@@ -1664,8 +1687,8 @@ def open_variants(tokens, numbers, per_token, seed):
                         written = q[start:num_end] + gap + token + q[num_end:end]
                     if "\n" in text or "\r" in text:
                         continue
-                    rows.append((pool, side, joined, token, text, q, symbol, written,
-                                 (sign, n, unit, index, percent)))
+                    rows.append((phrasing, pool, side, joined, token, text, q, doc_q, symbol,
+                                 written, (sign, n, unit, index, percent)))
     return rows
 
 
@@ -1674,10 +1697,19 @@ def in_tables(token, classes):
 
 
 def flat(v):
+    """A list value's entries, nested lists flattened; a plus sign written
+    before an entry ("[6, +25]", kept as written) is dropped."""
+    if isinstance(v, str):
+        v = re.sub(r"(?<![\w.])\+(\.?)(?=\d)", lambda m: "0." if m.group(1) else "", v)
     v = as_list(v)
     if isinstance(v, list):
         return [x for item in v for x in flat(item)]
     return [v]
+
+
+def same_entries(a, b):
+    fa, fb = flat(a), flat(b)
+    return len(fa) == len(fb) and all(same_value(x, y) for x, y in zip(fa, fb))
 
 
 def rightly_other(v, doc, alts, index, written):
@@ -1715,13 +1747,14 @@ def open_class(r, doc, symbol, token, side, joined, number, inside, inputs_of, w
             out.add("doubt silent")
     else:
         alts = fuzz_alternates(token, side, joined, sign, n, unit)
-        if side == "b" and token == "+":
+        if side == "b" and token in ("+", "\uFE62", "\uFF0B"):
             alts.append((Decimal(sign + n), None))
         if percent:
             alts = [(a.scaleb(-2), None) for a, u in alts if u is None]
         as_written = None if index is not None else place_value(
             sign + n + ("%" if percent else "") + (" " + unit if unit else ""))
-        if same_value(v, dv) or (as_written and is_expected(v, [as_written])):
+        if (same_value(v, dv) or (as_written and is_expected(v, [as_written]))
+                or (index is not None and same_entries(v, dv))):
             if not inside:
                 out.add("kept outside")
         elif not rightly_other(v, dv, alts, index, as_written):
@@ -1805,7 +1838,8 @@ def main():
         else:
             # The numbers of the questions the first probe reads SOLVED.
             first_reading = dict(zip(questions, read_all(args.probes[0], questions, args.jobs)))
-            numbers = open_numbers(pack, first_reading, args.seed)
+            numbers = open_numbers(pack, first_reading, args.seed, dict(zip(questions, keys)),
+                                   pack_inputs)
             chars = open_characters()
             tokens = ([("word", w) for w in words] + [("punctuation", c) for c in chars["punctuation"]]
                       + [("symbol", c) for c in chars["symbol"]])
@@ -1826,7 +1860,8 @@ def main():
 
     texts = list(dict.fromkeys(questions + [r[2] for r in rows] + [r[4] for r in rows if r[4]]
                                + [r[2] for r in new_rows] + [m for r in new_rows for m in r[4]]
-                               + [r[3] for r in fuzz_rows] + [r[4] for r in open_rows]))
+                               + [r[3] for r in fuzz_rows] + [r[5] for r in open_rows]
+                               + [r[6] for r in open_rows]))
     print(f"{len(questions)} question texts, {len(rows)} variants of the earlier forms, "
           f"{len(new_rows)} of the fourth and fifth rounds, {len(fuzz_rows)} of the neighbour fuzz "
           f"({args.fuzz_per_number} a number, seed {args.seed}), {len(open_rows)} of the open check; "
@@ -1970,6 +2005,11 @@ def report_new(new_rows, reading, questions, inputs_of, examples):
     # not SOLVED where the documented question is.
     notes = [{} for _ in forms]
     ex = Examples(examples)
+    for f, form in enumerate(forms):
+        if form[0] == "glued-signs":
+            notes[f] = {"sign read": 0, "no value": 0}
+        elif form[2] == SOLVES:
+            notes[f] = {"not SOLVED": 0}
     for f, qi, v, symbol, model_texts, written, expected in new_rows:
         family, name, kind = forms[f][:3]
         r, models = reading[v], [reading[m] for m in model_texts]
@@ -2117,15 +2157,22 @@ def report_fuzz(fuzz_rows, reading, originals, examples):
 
 
 def report_open(open_rows, reading, classes, inputs_of, examples):
-    keys = [(pool, side, joined) for pool in OPEN_POOLS for side in "ba" for joined in (False, True)]
+    keys = [(phrasing, pool, side, joined) for phrasing in ("pairing", "free") for pool in OPEN_POOLS
+            for side in "ba" for joined in (False, True)]
     counts = {k: dict.fromkeys(["variants"] + OPEN_COUNTS, 0) for k in keys}
     faulty = dict.fromkeys(keys, 0)
-    silent_in_lists = 0
+    silent_in_lists = free_not_placed = 0
     ex = Examples(examples)
-    for pool, side, joined, token, v, q, symbol, written, number in open_rows:
+    for phrasing, pool, side, joined, token, v, base, q, symbol, written, number in open_rows:
         r, doc = reading[v], reading[q]
+        if phrasing == "free" and not same_value(reading[base]["inputs"].get(symbol),
+                                                 doc["inputs"].get(symbol)):
+            # The free phrasing without the token does not place the number
+            # as the documented question does: nothing to compare.
+            free_not_placed += 1
+            continue
         inside = in_tables(token, classes)
-        c = counts[(pool, side, joined)]
+        c = counts[(phrasing, pool, side, joined)]
         c["variants"] += 1
         c["in tables"] += inside
         found = open_class(r, doc, symbol, token, side, joined, number, inside, inputs_of, written)
@@ -2133,35 +2180,44 @@ def report_open(open_rows, reading, classes, inputs_of, examples):
             c[k] += 1
         silent_in_lists += "doubt silent" in found and number[3] is not None
         faults = [k for k in OPEN_FAULTS if k in found]
-        faulty[(pool, side, joined)] += bool(faults)
+        faulty[(phrasing, pool, side, joined)] += bool(faults)
         for k in faults:
-            ex.offer(((pool, side, joined), k), lambda v=v, r=r, doc=doc, symbol=symbol: (
-                v, f"{r['outcome']} {symbol} = {json.dumps(r['inputs'].get(symbol), ensure_ascii=False)}"
-                   f" (documented: {json.dumps(doc['inputs'].get(symbol), ensure_ascii=False)}) | "
-                   + json.dumps(r["inputs"], ensure_ascii=False)
-                   + ("" if r["outcome"] == "SOLVED" else " | " + "; ".join(doubts(r.get("message", ""))))))
+            def detail(r=r, doc=doc, symbol=symbol):
+                text = (f"{r['outcome']} {symbol} = "
+                        f"{json.dumps(r['inputs'].get(symbol), ensure_ascii=False)} (documented: "
+                        f"{json.dumps(doc['inputs'].get(symbol), ensure_ascii=False)}) | "
+                        + json.dumps(r["inputs"], ensure_ascii=False))
+                if r["outcome"] != "SOLVED":
+                    text += " | " + "; ".join(doubts(r.get("message", "")))
+                return text
+            ex.offer(((phrasing, pool, side, joined), k), lambda v=v, detail=detail: (v, detail()))
     widths = [9, 9, 7, 11, 12, 9, 14, 8, 12]
-    heads = ["variants", "in tables", "SOLVED", "other value", "kept outside", "new value",
-             "SOLVED outside", "absent", "doubt silent"]
-    print(f"\n{'open check':<28} " + " ".join(f"{h:>{w}}" for h, w in zip(heads, widths)))
+    columns = ["variants"] + OPEN_COUNTS
+
+    def row(name, c):
+        return f"{name:<34} " + " ".join(f"{c[h]:>{w}}" for h, w in zip(columns, widths))
+
+    print("\n" + row("open check", dict(zip(columns, columns))))
     total = dict.fromkeys(["variants"] + OPEN_COUNTS, 0)
     for key, c in counts.items():
         if not c["variants"]:
             continue
-        pool, side, joined = key
-        name = f"{pool} {'before' if side == 'b' else 'after'} {'joined' if joined else 'alone'}"
-        print(f"{name:<28} " + " ".join(f"{c[h]:>{w}}" for h, w in zip(["variants"] + OPEN_COUNTS, widths)))
+        phrasing, pool, side, joined = key
+        name = (f"{phrasing} {pool} {'before' if side == 'b' else 'after'} "
+                f"{'joined' if joined else 'alone'}")
+        print(row(name, c))
         for k in total:
             total[k] += c[k]
         for fault in OPEN_FAULTS:
             for v, detail in ex.get((key, fault)):
                 print(f"        [{fault}] {v}\n          -> {detail}")
-    print(f"{'total':<28} " + " ".join(f"{total[h]:>{w}}" for h, w in zip(["variants"] + OPEN_COUNTS, widths)))
+    print(row("total", total))
     print(f"open check: {sum(faulty.values())} of {total['variants']} readings with a fault (other value "
           f"{total['other value']}, kept outside the tables {total['kept outside']}, new value "
           f"{total['new value']}, SOLVED outside the tables {total['SOLVED outside']}); "
           f"absent values whose doubt neither names the input nor quotes the text: "
-          f"{total['doubt silent']} of {total['absent']} ({silent_in_lists} of them a list's entry)")
+          f"{total['doubt silent']} of {total['absent']} ({silent_in_lists} of them a list's entry); "
+          f"free phrasing not placed without the token, not counted: {free_not_placed}")
 
 
 if __name__ == "__main__":

@@ -697,6 +697,47 @@ const WrittenCase kFreeCases[] = {
     // A colon after a value's place before a pairing ends the place.
     {"Infusion concentration at t = 6 h: R0 = 50 mg/h, CL = 5 L/h, V = 40 L", "SOLVED",
      R"({"R0":"50 mg/h","CL":"5 L/h","V":"40 L","t":"6 h"})", nullptr},
+    // A name no input has keeps its number: no other input is emptied.
+    {"Sensitivity and specificity intervals: TP = 45, FN = 5, TN = 90, FP = 10, level = 95%, zz = "
+     "0",
+     "NEEDS_INPUT", R"({"TP":45.0,"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})",
+     "'zz = 0' is not read as a stated value"},
+    // A pure number held without an input's words empties the value written last before it.
+    {"Sensitivity and specificity intervals: TP = 45, FN = 5, a true negatives of 180, corrected "
+     "to 90, FP = 10, level = 95%",
+     "NEEDS_INPUT", R"({"TP":45.0,"FN":5.0,"FP":10.0,"level":0.95})",
+     "'corrected to 90' may be another value of TN"},
+    {"Time to steady state: CL = 5 L/h, V = 40 L, a fraction of steady state of 91 (SD 22.75)%",
+     "NEEDS_INPUT", R"({"CL":"5 L/h","V":"40 L"})", "'22.75)%' may be another value of f"},
+    // An input's words hold the 'and' or phrase word inside them: the clause is read whole, or held
+    // whole.
+    {"Forearm lever muscle force: W = 50 N, d_load = 35 cm, an estimated weight of the forearm and "
+     "hand of 15 N, d_arm = 15 cm, d_muscle = 4 cm, theta = 80 deg",
+     "NEEDS_INPUT", R"({"d_load":"35 cm","d_arm":"15 cm","d_muscle":"4 cm","theta":"80 deg"})",
+     "'an estimated weight of the forearm and hand of 15 N' is not read as a stated value"},
+    {"Forearm lever muscle force: W = 50 N, d_load = 35 cm, a weight of the forearm and hand of 15 "
+     "N, d_arm = 15 cm, d_muscle = 4 cm, theta = 80 deg",
+     "SOLVED",
+     R"({"W":"50 N","d_load":"35 cm","W_arm":"15 N","d_arm":"15 cm","d_muscle":"4 cm","theta":"80 deg"})",
+     nullptr},
+    // A colon before the next pairing ends a word's place too.
+    {"AUC by trapezoids at method = linear: t = [0, 0.5, 1, 2, 4, 6, 8, 12], C = [0, 4.2, 10.2, "
+     "7.9, 6.1, 4.3, 3.0, 1.5]",
+     "SOLVED",
+     R"({"t":[0,0.5,1,2,4,6,8,12],"C":[0,4.2,10.2,7.9,6.1,4.3,3.0,1.5],"method":"linear"})",
+     nullptr},
+    // A list is the whole of its place, and a place not read keeps its input empty.
+    {"ROC AUC: scores_pos = [0.9, 0.8, 0.7, 0.55, 0.4], scores_neg = [0.6, 0.45, ] 0.4, 0.3, 0.2, "
+     "0.1]",
+     "NEEDS_INPUT", R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4]})",
+     "scores_neg is written as an expression this reader does not read"},
+    {"Indicator dilution cardiac output: m = 5 mg, t = [0, 2, 4, 6, 8, [ 10, 12, 14, 16], C = [0, "
+     "0.5, 2.2, 3.1, 2.4, 1.4, 0.8, 0.4, 0.2]",
+     "NEEDS_INPUT", R"({"m":"5 mg","C":[0,0.5,2.2,3.1,2.4,1.4,0.8,0.4,0.2]})",
+     "t is written as an expression this reader does not read"},
+    // The unit of another capability's symbol is read with its number: no '1' of 'h^-1' is left.
+    {"Body mass index: m = 70 kg, h = 1.75 m, k = 0.1 h^-1", "NEEDS_INPUT",
+     R"({"m":"70 kg","h":"1.75 m"})", nullptr},
 };
 
 TEST(question_number_forms_test, free_phrasing_places_a_number_only_in_a_clause_read_whole) {

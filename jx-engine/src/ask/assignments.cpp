@@ -11,10 +11,14 @@ namespace jx::ask {
 
 namespace {
 
-// After a word value: the end of the question, a clause mark or "and".
+// After a word value: the end of the question, a clause mark, "and", or a
+// colon before the next pairing ("at method = linear: t = ...").
 bool ends_word_value(const std::vector<Token>& tokens, size_t v) {
   if (v + 1 >= tokens.size()) return true;
   const Token& next = tokens[v + 1];
+  if (is_symbol(next, ":"))
+    return v + 3 < tokens.size() && tokens[v + 2].kind == TokenKind::Word &&
+           pairing_mark(tokens, v + 3).tokens != 0;
   if (next.kind == TokenKind::Symbol)
     return next.text == "." || next.text == "," || next.text == ";" || next.text == "!" ||
            next.text == "?";
@@ -79,7 +83,7 @@ size_t lock_place_numbers(CapabilityRead& cr, size_t v, size_t end) {
   for (size_t k = v; k < end; ++k) {
     // A form the reader does not take is counted already; an exponent is
     // no stated number.
-    if (cr.used[k] || (k > 0 && is_symbol(tokens[k - 1], "^")) ||
+    if (cr.used[k] || is_exponent_number(tokens, k) ||
         (tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List))
       continue;
     cr.used[k] = 1;
@@ -258,8 +262,9 @@ void read_explicit_assignments(CapabilityRead& cr) {
       const size_t end = place_end(tokens, v);
       const std::optional<PlaceNumber> read = read_place_number(tokens, v, end);
       if (tokens[v].kind == TokenKind::List || (read && read->whole && !read->approximate)) {
-        // One value ("zz = 10 000" too).
-        const size_t last = tokens[v].kind == TokenKind::List ? v : read->last;
+        // One value ("zz = 10 000" too), read with its unit ("h^-1": no 1
+        // is left behind).
+        const size_t last = tokens[v].kind == TokenKind::List ? v : end - 1;
         for (size_t k = v; k <= last; ++k) cr.used[k] = 1;
         ++cr.reading.unread;
       } else if (lock_place_numbers(cr, v, end) != 0) {

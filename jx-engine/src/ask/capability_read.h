@@ -43,7 +43,9 @@ struct CapabilityRead {
     size_t at = 0;
     size_t first = 0;  // the first token of its clause or form
     std::string text;
-    bool in_name = false;  // joined to a word: "5-FU", "COVID-19"
+    // Part of a name ("5-FU", "COVID-19") or the value of a name no input
+    // has ("zz = 1.0"): no other input's value.
+    bool named = false;
   };
   std::vector<Held> held;
   // The last token of the text each number input's value was read from.
@@ -70,6 +72,13 @@ struct CapabilityRead {
   bool is_distinctive(std::string_view stem) const;
   void doubt(std::string text) { reading.doubts.push_back(std::move(text)); }
 };
+
+// The number at i is an exponent ("m^2", "h^-1"), no stated value.
+inline bool is_exponent_number(const std::vector<Token>& tokens, size_t i) {
+  if (i == 0) return false;
+  if (is_symbol(tokens[i - 1], "^")) return true;
+  return i >= 2 && is_sign_symbol(tokens[i - 1]) && is_symbol(tokens[i - 2], "^");
+}
 
 // An input that takes one number: type "", "number" or "integer".
 inline bool is_number_type(std::string_view type) {

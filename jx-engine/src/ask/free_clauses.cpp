@@ -70,8 +70,7 @@ bool begins_clause(const std::vector<Token>& tokens, size_t k) {
 }
 
 bool is_free_number(const CapabilityRead& cr, size_t k) {
-  return cr.tokens[k].kind == TokenKind::Number && !cr.used[k] &&
-         !(k > 0 && is_symbol(cr.tokens[k - 1], "^"));
+  return cr.tokens[k].kind == TokenKind::Number && !cr.used[k] && !is_exponent_number(cr.tokens, k);
 }
 
 // The tokens after the number at k that are read with it: its percent or
@@ -163,7 +162,7 @@ bool inside_run(const FreeWords& fw, size_t k) {
 // that quotes the clause.
 void read_clause(CapabilityRead& cr, const FreeWords& fw, size_t a, size_t b) {
   bool any = false;
-  for (size_t k = a; k < b && !any; ++k) any = is_free_number(cr, k) && !fw.digit[k];
+  for (size_t k = a; k < b && !any; ++k) any = is_free_number(cr, k);
   if (!any) return;  // most clauses hold no number
 
   const std::vector<Token>& tokens = cr.tokens;
@@ -189,10 +188,12 @@ void read_clause(CapabilityRead& cr, const FreeWords& fw, size_t a, size_t b) {
   if (numbers.empty() || (whole && numbers.size() == 1)) return;
   const std::string text = written_text(tokens, a, b - 1);
   cr.doubt("'" + text + "' is not read as a stated value");
+  // "zz = 1.0": the numbers are that name's.
+  const bool named = tokens[a].kind == TokenKind::Word && pairing_mark(tokens, a + 1).tokens != 0;
   for (const auto& [at, extra] : numbers) {
     for (size_t k = at; k <= at + extra; ++k) cr.used[k] = 1;
     ++cr.reading.unread;
-    cr.held.push_back({at, a, text});
+    cr.held.push_back({at, a, text, named});
   }
 }
 

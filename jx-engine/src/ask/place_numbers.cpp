@@ -140,9 +140,9 @@ void leave_contested_inputs(CapabilityRead& cr) {
     }
     // A pure number with no input's words around it ("40, corrected to
     // 20", "91 (SD 22.75)%"): the value written last before it, unless a
-    // place that gave none stands nearer ("level = 0. 9"). A number joined
-    // to a word is a name's ("5-FU"), no other value.
-    if (h.in_name) continue;
+    // place that gave none stands nearer ("level = 0. 9"). A name's number
+    // ("5-FU", "zz = 1.0") is no other value.
+    if (h.named) continue;
     const std::pair<std::string, size_t>* nearest = nullptr;
     for (const auto& e : cr.value_ends) {
       if (e.second < h.at && (!nearest || e.second > nearest->second)) nearest = &e;
@@ -169,10 +169,10 @@ void read_unreadable_numbers(CapabilityRead& cr) {
     for (size_t k = u.first; k <= u.last; ++k) cr.used[k] = 1;
     for (size_t k = u.first; k <= u.last; ++k) {
       if (cr.tokens[k].kind != TokenKind::Number) continue;
-      bool in_name = false;
+      bool named = false;
       for (size_t w = u.first; w <= u.last; ++w)
-        in_name = in_name || cr.tokens[w].kind == TokenKind::Word;
-      cr.held.push_back({k, u.first, u.text, in_name});
+        named = named || cr.tokens[w].kind == TokenKind::Word;
+      cr.held.push_back({k, u.first, u.text, named});
       break;
     }
   }
@@ -184,7 +184,7 @@ void place_numbers(CapabilityRead& cr) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Number || cr.used[i]) continue;
     // The 3 of 10^3 is an exponent, not a stated number.
-    if (i > 0 && is_symbol(tokens[i - 1], "^")) continue;
+    if (is_exponent_number(tokens, i)) continue;
     numbers.push_back(stated_number(tokens, i));
   }
   if (numbers.empty()) {

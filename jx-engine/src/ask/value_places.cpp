@@ -380,7 +380,7 @@ void read_qualified_numbers(CapabilityRead& cr) {
 
   auto free_number = [&](size_t k) {
     return k < n && tokens[k].kind == TokenKind::Number && !cr.used[k] &&
-           !(k > 0 && is_symbol(tokens[k - 1], "^"));
+           !is_exponent_number(tokens, k);
   };
   for (size_t i = 0; i < n; ++i) {
     if (!free_number(i)) continue;
