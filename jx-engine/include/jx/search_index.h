@@ -75,8 +75,8 @@ struct LabelWords {
   // The stems of the words of every choice input's choices.
   StringSet choice_stems;
   // Each meaning and label phrase as runs of items between its marks: the
-  // stem of a word, or the digits of a number written after a word of the
-  // run ("events in group 1").
+  // stem of a word, the digits of a number written after a word of the run
+  // ("events in group 1"), or a mark that ends a word ("Cl-", "K+").
   std::vector<std::vector<std::string>> runs;
   // Where each stem that is no stop word stands in the runs: (run, position).
   std::unordered_map<std::string, std::vector<std::pair<uint32_t, uint32_t>>, TextHash,

@@ -94,10 +94,20 @@ ClauseWord classify_word(const SearchIndex& index, std::string_view word, std::s
 }
 
 // The token (with its stem, empty for any but a word) matches an item of a
-// label run: a word by its stem, a number by its digits.
+// label run: a word by its stem, a number by its digits, a mark that ends a
+// name ("Cl-") as written against the word before it.
 bool matches_item(const Token& t, std::string_view stem, std::string_view item) {
-  if (t.kind == TokenKind::Word) return stem == item;
-  return t.kind == TokenKind::Number && all_ascii_digits(t.text) && t.text == item;
+  switch (t.kind) {
+    case TokenKind::Word:
+      return stem == item;
+    case TokenKind::Number:
+      return all_ascii_digits(t.text) && t.text == item;
+    case TokenKind::Symbol:
+      return !t.space_before && t.text == item;
+    case TokenKind::List:
+      return false;
+  }
+  return false;
 }
 
 // The words of a question as free phrasing reads them: each word's text

@@ -113,6 +113,12 @@ void leave_contested_inputs(CapabilityRead& cr) {
       }
     }
     StatedNumber n = stated_number(tokens, h.at);
+    // The words around every number of its clause count for each: the 1 of
+    // "a rate of 0.2 1/day" is about a rate too.
+    for (const CapabilityRead::Held& other : cr.held) {
+      if (other.first != h.first || other.at == h.at) continue;
+      for (WeightedWord& w : stated_number(tokens, other.at).context) n.context.push_back(std::move(w));
+    }
     // The name of a pairing written after the number ("...in 2019: SNR1 =
     // 10") names its own value, not this one.
     for (const auto& [name, end] : cr.places) {
@@ -120,15 +126,17 @@ void leave_contested_inputs(CapabilityRead& cr) {
       const std::string stem = stem_word(tokens[name].lower);
       std::erase_if(n.context, [&stem](const WeightedWord& w) { return w.word == stem; });
     }
+    // The words decide where they point, to an input the number fits or not
+    // ("a rate of 0.2 1/day" is about a rate, whatever its unit reads).
     std::vector<std::pair<const InputSpec*, float>> fits;
     float best = 0.0f;
     for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
       const InputSpec& in = cr.proc.inputs[c];
-      if (!is_number_type(in.type) || !compatible(cr, n, in)) continue;
+      if (!is_number_type(in.type)) continue;
       if (!words[c]) words[c] = input_words(in);
       const float w = weighted_overlap(n.context, *words[c], cr.index.term_weights);
-      fits.emplace_back(&in, w);
       best = std::max(best, w);
+      if (compatible(cr, n, in)) fits.emplace_back(&in, w);
     }
     const bool by_unit = std::any_of(fits.begin(), fits.end(),
                                      [&cr](const auto& f) { return cr.kind_dim(*f.first); });

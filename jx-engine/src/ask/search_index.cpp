@@ -204,7 +204,9 @@ void add_label_text(LabelWords& labels, std::string_view text) {
     }
     run.clear();
   };
-  for (const Token& t : tokenize(lower_case_text(text))) {
+  const std::vector<Token> tokens = tokenize(lower_case_text(text));
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    const Token& t = tokens[k];
     if (t.kind == TokenKind::Word) {
       std::string w = t.lower;
       w.erase(std::remove(w.begin(), w.end(), '\''), w.end());
@@ -212,6 +214,10 @@ void add_label_text(LabelWords& labels, std::string_view text) {
     } else if (t.kind == TokenKind::Number && !run.empty() && all_ascii_digits(t.text) &&
                t.space_before) {
       run.push_back(t.text);
+    } else if (t.kind == TokenKind::Symbol && !run.empty() && !t.space_before &&
+               tokens[k - 1].kind == TokenKind::Word &&
+               (k + 1 == tokens.size() || tokens[k + 1].space_before)) {
+      run.push_back(t.text);  // a mark that ends a name: "Cl-", "K+", "T2*"
     } else {
       close_run();
     }
