@@ -122,9 +122,10 @@ struct FreeWords {
 
 // Finds the runs of two or more items of one meaning (or label phrase)
 // around a content word: "events in group 1", "volumes above
-// end-expiration", "weight of the forearm and hand". Runs hold words and
-// digits only, so they never cross a mark; they may hold "and" or a word
-// that begins a phrase, which then divide no clause.
+// end-expiration", "weight of the forearm and hand". Runs hold words,
+// digits and the marks that end a name ("Cl-"), so they never cross a
+// clause mark; they may hold "and" or a word that begins a phrase, which
+// then divide no clause.
 void mark_label_runs(const CapabilityRead& cr, FreeWords& fw) {
   const std::vector<Token>& tokens = cr.tokens;
   const LabelWords& labels = cr.index.labels;

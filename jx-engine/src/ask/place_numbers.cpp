@@ -104,20 +104,29 @@ void leave_contested_inputs(CapabilityRead& cr) {
     cr.unplace(symbol);
     cr.doubt("'" + text + "' may be another value of " + symbol);
   };
-  std::vector<std::optional<StringSet>> words(cr.proc.inputs.size());  // made as needed
-  for (const CapabilityRead::Held& h : cr.held) {
+  if (cr.placed.empty()) return;
+  // Made as needed: the inputs' words, and each held number read as stated.
+  std::vector<std::optional<StringSet>> words(cr.proc.inputs.size());
+  std::vector<std::optional<StatedNumber>> stated(cr.held.size());
+  auto stated_at = [&](size_t i) -> const StatedNumber& {
+    if (!stated[i]) stated[i] = stated_number(tokens, cr.held[i].at);
+    return *stated[i];
+  };
+  for (size_t i = 0; i < cr.held.size(); ++i) {
+    const CapabilityRead::Held& h = cr.held[i];
     if (cr.in_place(h.at)) continue;  // a place's numbers are its name's or none
     if (h.first >= 2 && is_symbol(tokens[h.first - 1], "(")) {
       for (const auto& [symbol, last] : cr.value_ends) {
         if (last + 2 == h.first) leave(symbol, h.text);
       }
     }
-    StatedNumber n = stated_number(tokens, h.at);
+    StatedNumber n = stated_at(i);
     // The words around every number of its clause count for each: the 1 of
     // "a rate of 0.2 1/day" is about a rate too.
-    for (const CapabilityRead::Held& other : cr.held) {
-      if (other.first != h.first || other.at == h.at) continue;
-      for (WeightedWord& w : stated_number(tokens, other.at).context) n.context.push_back(std::move(w));
+    for (size_t j = 0; j < cr.held.size(); ++j) {
+      if (j == i || cr.held[j].first != h.first) continue;
+      const std::vector<WeightedWord>& more = stated_at(j).context;
+      n.context.insert(n.context.end(), more.begin(), more.end());
     }
     // The name of a pairing written after the number ("...in 2019: SNR1 =
     // 10") names its own value, not this one.
