@@ -731,6 +731,10 @@ const WrittenCase kFreeCases[] = {
      "0.1]",
      "NEEDS_INPUT", R"({"scores_pos":[0.9,0.8,0.7,0.55,0.4]})",
      "scores_neg is written as an expression this reader does not read"},
+    {"ROC AUC: scores_pos = [0.9, 0.8], 0.7, 0.55, 0.4], scores_neg = [0.6, 0.45, 0.4, 0.3, 0.2, "
+     "0.1]",
+     "NEEDS_INPUT", R"({"scores_neg":[0.6,0.45,0.4,0.3,0.2,0.1]})",
+     "scores_pos is written as an expression this reader does not read"},
     {"Indicator dilution cardiac output: m = 5 mg, t = [0, 2, 4, 6, 8, [ 10, 12, 14, 16], C = [0, "
      "0.5, 2.2, 3.1, 2.4, 1.4, 0.8, 0.4, 0.2]",
      "NEEDS_INPUT", R"({"m":"5 mg","C":[0,0.5,2.2,3.1,2.4,1.4,0.8,0.4,0.2]})",

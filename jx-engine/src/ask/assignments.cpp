@@ -289,10 +289,13 @@ void read_explicit_assignments(CapabilityRead& cr) {
         continue;
       }
     }
-    // A list is the whole of its place: "t = [0, 2, ] 4, 6" is no list of t.
+    // A list is the whole of its place: "t = [0, 2, ] 4, 6" is no list of
+    // t, nor is "t = [0, 2], 4, 6]" (numbers go on after its bracket).
     if (is_list_type(input->type) && tokens[v].kind == TokenKind::List) {
       const size_t end = place_end(tokens, v);
-      if (end != v + 1 || !followed_by_clause(tokens, end)) {
+      const bool goes_on = end + 1 < tokens.size() && is_symbol(tokens[end], ",") &&
+                           tokens[end + 1].kind == TokenKind::Number;
+      if (end != v + 1 || goes_on || !followed_by_clause(tokens, end)) {
         lock_place_numbers(cr, v, end);
         cr.doubt(input->symbol + " is written as an expression this reader does not read");
         cr.refused.insert(input->symbol);
