@@ -148,10 +148,6 @@ bool leads_to_pairing(const Token& t) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 // Words that, first in a clause of their own after a value, say how that
 // value is meant rather than begin something new: "m = 70 kg and over",
 // "70 kg and up", "70 kg, or so", "70 kg, not sure".
