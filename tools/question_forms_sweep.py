@@ -155,8 +155,10 @@ token is "in the tables" when it is a word that `jx-probe ask --words` of
 the last probe (or of the one before, without the mode) calls a linking
 word, a word of an input's meaning or a choice, or one of the marks = , ; :
 . ? ! ( ) [ ] { } " ' and the number's own marks (minus and plus signs,
-percent signs, and the approximation marks ~ \u2248 \u223C \u2243, which
-pre-fill the number with a doubt and are never answered at once); the words
+percent signs), or one of the reader's approximation marks and words (~
+\u2248 \u223C \u2243, "about", "approximately", "roughly", "around",
+"approx", "circa"), which in a name's place pre-fill the number with a doubt
+and are never answered at once; the words
 of the sample in the tables are printed once a run. Counted per phrasing
 (pairing, free), pool (word, punctuation, symbol), side and joining, for the
 number's input: "other
@@ -1692,15 +1694,24 @@ def open_variants(tokens, numbers, per_token, seed):
     return rows
 
 
+# The reader's approximation words: in a name's place ("d = about 45") they
+# pre-fill the number with a doubt that says so, never answered at once.
+APPROX_TABLE = {"about", "approximately", "roughly", "around", "approx", "circa"}
+
+
 def in_tables(token, classes):
-    return token in READ_MARKS or classes.get(token) in TABLE_CLASSES
+    return (token in READ_MARKS or token.lower() in APPROX_TABLE
+            or classes.get(token) in TABLE_CLASSES)
 
 
 def flat(v):
     """A list value's entries, nested lists flattened; a plus sign written
-    before an entry ("[6, +25]", kept as written) is dropped."""
+    before an entry ("[6, +25]", kept as written) is dropped, and an entry
+    written ".35" or "35." (kept as written) reads as 0.35 and 35."""
     if isinstance(v, str):
         v = re.sub(r"(?<![\w.])\+(\.?)(?=\d)", lambda m: "0." if m.group(1) else "", v)
+        v = re.sub(r"(?<![\w.])\.(?=\d)", "0.", v)
+        v = re.sub(r"(?<=\d)\.(?!\d)", "", v)
     v = as_list(v)
     if isinstance(v, list):
         return [x for item in v for x in flat(item)]

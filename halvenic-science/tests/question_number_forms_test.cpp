@@ -697,6 +697,10 @@ const WrittenCase kFreeCases[] = {
     // A colon after a value's place before a pairing ends the place.
     {"Infusion concentration at t = 6 h: R0 = 50 mg/h, CL = 5 L/h, V = 40 L", "SOLVED",
      R"({"R0":"50 mg/h","CL":"5 L/h","V":"40 L","t":"6 h"})", nullptr},
+    // A unit written apart from its number writes no quantity: "70 height kg" is
+    // no body mass (once a pure 70 for an input that takes one).
+    {"Body mass index: a body mass of 70 height kg, h = 1.75 m", "NEEDS_INPUT", R"({"h":"1.75 m"})",
+     "'a body mass of 70 height kg' is not read as a stated value"},
     // A name no input has keeps its number: no other input is emptied.
     {"Sensitivity and specificity intervals: TP = 45, FN = 5, TN = 90, FP = 10, level = 95%, zz = "
      "0",

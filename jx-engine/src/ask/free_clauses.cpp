@@ -13,6 +13,7 @@
 #include "jx/capability_reading.h"
 #include "jx/num.h"  // all_ascii_digits
 #include "jx/question_values.h"
+#include "jx/units.h"
 
 namespace jx::ask {
 
@@ -110,6 +111,13 @@ bool matches_item(const Token& t, std::string_view stem, std::string_view item) 
   return false;
 }
 
+// A word that reads as a unit of some dimension, standing apart from any
+// number: "500 cable mg" writes no "500 mg".
+bool is_unit_apart(const Token& t) {
+  const auto unit = units::parse_unit_text(t.text);
+  return unit && !units::dim_is_dimensionless(unit->dim);
+}
+
 // The words of a question as free phrasing reads them: each word's text
 // without apostrophes and its stem, and the runs of a meaning's words.
 struct FreeWords {
@@ -191,7 +199,8 @@ void read_clause(CapabilityRead& cr, const FreeWords& fw, size_t a, size_t b) {
     if (cr.used[k]) {
       whole = false;  // another stated value, or a pairing's
     } else if (t.kind == TokenKind::Word) {
-      whole = whole && classify_word(cr.index, fw.words[k], fw.stems[k]) != ClauseWord::other;
+      whole = whole && classify_word(cr.index, fw.words[k], fw.stems[k]) != ClauseWord::other &&
+              !is_unit_apart(t);
     } else {
       whole = whole && is_symbol(t, "=");
     }
