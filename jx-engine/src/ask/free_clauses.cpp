@@ -199,8 +199,10 @@ void read_clause(CapabilityRead& cr, const FreeWords& fw, size_t a, size_t b) {
     if (cr.used[k]) {
       whole = false;  // another stated value, or a pairing's
     } else if (t.kind == TokenKind::Word) {
-      whole = whole && classify_word(cr.index, fw.words[k], fw.stems[k]) != ClauseWord::other &&
-              !is_unit_apart(t);
+      if (!whole) continue;
+      const ClauseWord kind = classify_word(cr.index, fw.words[k], fw.stems[k]);
+      whole = kind == ClauseWord::linking ||
+              (kind != ClauseWord::other && !is_unit_apart(t));
     } else {
       whole = whole && is_symbol(t, "=");
     }
