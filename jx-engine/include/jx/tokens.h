@@ -92,6 +92,9 @@ bool is_stop_word(std::string_view word) noexcept;
 // "us" or "is". Words of at most three characters stay as they are.
 std::string stem_word(std::string_view word);
 
+// The text without its apostrophes: "don't" gives "dont".
+std::string without_apostrophes(std::string_view text);
+
 // The stems of the text's Word tokens (lower case, apostrophes removed) that
 // are not stop words, in text order; a hyphenated word also gives the stems
 // of its non-stop-word pieces: "half-life" gives half-life, half, life.

@@ -45,15 +45,6 @@ bool in_list(const std::array<std::string_view, N>& list, std::string_view word)
   return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-std::string without_apostrophes(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c != '\'') out += c;
-  }
-  return out;
-}
-
 // The five symbols that end a clause, and the word "and".
 bool is_context_stop(const Token& t) {
   if (t.kind == TokenKind::Symbol)

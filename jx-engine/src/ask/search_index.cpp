@@ -208,9 +208,7 @@ void add_label_text(LabelWords& labels, std::string_view text) {
   for (size_t k = 0; k < tokens.size(); ++k) {
     const Token& t = tokens[k];
     if (t.kind == TokenKind::Word) {
-      std::string w = t.lower;
-      w.erase(std::remove(w.begin(), w.end(), '\''), w.end());
-      run.push_back(stem_word(w));
+      run.push_back(stem_word(without_apostrophes(t.lower)));
     } else if (t.kind == TokenKind::Number && !run.empty() && all_ascii_digits(t.text) &&
                t.space_before) {
       run.push_back(t.text);

@@ -22,6 +22,15 @@ const std::array<std::string_view, 110> STOP_WORDS = {
     "value",   "result",  "answer",
 };
 
+std::string without_apostrophes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c != '\'') out += c;
+  }
+  return out;
+}
+
 bool is_stop_word(std::string_view word) noexcept {
   // The longest stop word has 9 bytes; a linear scan of 110 short texts.
   if (word.size() > 9) return false;
