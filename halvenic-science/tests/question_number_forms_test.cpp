@@ -290,6 +290,7 @@ TEST(question_number_forms_test, signs_sizes_bounds_and_whole_numbers_as_written
 #define TIME1_DOUBT "time1 is written as an expression this reader does not read"
 #define TIME2_DOUBT "time2 is written as an expression this reader does not read"
 #define SEIR(r0) "SEIR growth rate: R0 = " r0 ", sigma = 0.2 1/day, gamma = 0.1 1/day"
+#define SEIR_WITHOUT_R0 R"({"sigma":"0.2 1/day","gamma":"0.1 1/day"})"
 #define SPIN_ECHO_TR(tr) \
   "Spin-echo signal: M0 = 1.3, TR " tr ", TE = 15 ms, T1 = 900 ms, T2 = 100 ms"
 #define WITHOUT_TR R"({"M0":1.3,"TE":"15 ms","T1":"900 ms","T2":"100 ms"})"
@@ -370,12 +371,15 @@ const WrittenCase kPlaceCases[] = {
     // A place that holds no number this reader takes: its neighbours'
     // numbers stay theirs (once R0 = 0.1, gamma's number).
     {SEIR("2.5"), "SOLVED", R"({"R0":2.5,"gamma":"0.1 1/day","sigma":"0.2 1/day"})", nullptr},
-    {SEIR("unknown"), "NEEDS_INPUT", "{}",
+    {SEIR("unknown"), "NEEDS_INPUT", SEIR_WITHOUT_R0,
      "R0 is written as an expression this reader does not read"},
-    {SEIR("zero"), "NEEDS_INPUT", "{}", "R0 is written as an expression this reader does not read"},
-    {SEIR("n/a"), "NEEDS_INPUT", "{}", "R0 is written as an expression this reader does not read"},
-    {SEIR("null"), "NEEDS_INPUT", "{}", "R0 is written as an expression this reader does not read"},
-    {SEIR("2 1/2"), "NEEDS_INPUT", "{}",
+    {SEIR("zero"), "NEEDS_INPUT", SEIR_WITHOUT_R0,
+     "R0 is written as an expression this reader does not read"},
+    {SEIR("n/a"), "NEEDS_INPUT", SEIR_WITHOUT_R0,
+     "R0 is written as an expression this reader does not read"},
+    {SEIR("null"), "NEEDS_INPUT", SEIR_WITHOUT_R0,
+     "R0 is written as an expression this reader does not read"},
+    {SEIR("2 1/2"), "NEEDS_INPUT", SEIR_WITHOUT_R0,
      "R0 is written as an expression this reader does not read"},
     // A pairing mark that states no value, or states it only about.
     {SPIN_ECHO_TR("\u2260 500 ms"), "NEEDS_INPUT", WITHOUT_TR,
@@ -418,13 +422,14 @@ const WrittenCase kPlaceCases[] = {
     {BOLUS("5 h 30 min"), "NEEDS_INPUT", BOLUS_WITHOUT_T,
      "'5 h 30 min' is not one number this reader takes"},
     // A phrase after the value ends its place; the phrase's own number is
-    // read as any free number is.
+    // read as any free number is. The asked phrase ("the concentration") is
+    // a clause of its own, and 6 h is of the one time input's kind.
     {"What is the concentration 6 h after an IV bolus of D = 500 mg with a volume of "
      "distribution of 40 L and k = 0.1 h^-1?",
-     "NEEDS_INPUT", BOLUS_WITHOUT_T, nullptr},
+     "SOLVED", R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1","t":"6 h"})", nullptr},
     {"What is the concentration 6 h after an IV bolus of D = 500 mg or more with a volume of "
      "distribution of 40 L and k = 0.1 h^-1?",
-     "NEEDS_INPUT", R"({"V":"40 L","k":"0.1 h^-1"})",
+     "NEEDS_INPUT", R"({"V":"40 L","k":"0.1 h^-1","t":"6 h"})",
      "D is written as an expression this reader does not read"},
 };
 
@@ -517,7 +522,7 @@ const WrittenCase kFreeCases[] = {
     {"Body mass index: m = 70 kg, a height of 1.80 m -> 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
      "is not read as a stated value"},
     {"Body mass index: m = 70 kg, a height of 1.80 m (typo, should be 1.75 m)", "NEEDS_INPUT",
-     R"({"m":"70 kg"})", "'should be 1.75 m' may be another value of h"},
+     R"({"m":"70 kg"})", "h is given two values, '1.80 m' and '1.75 m'"},
     // Ranges, alternatives and spreads: no number of them stays.
     {"Body mass index: m = 70 kg, a height between 1.70 m and 1.80 m", "NEEDS_INPUT",
      R"({"m":"70 kg"})", "'a height between 1.70 m' is not read as a stated value"},
@@ -569,7 +574,7 @@ const WrittenCase kFreeCases[] = {
     {"Larmor frequency for COVID-19 scanners: B = 1.5 T", "NEEDS_INPUT", R"({"B":"1.5 T"})",
      "'COVID-19' is not a number this reader takes"},
     {"SNR averaging in 2019: SNR1 = 10, N = 16", "NEEDS_INPUT", R"({"SNR1":10.0,"N":16.0})",
-     "'SNR averaging in 2019' is not read as a stated value"},
+     "1 stated value(s) could not be placed"},
     {"SNR averaging: SNR1 = 10, N = 16, 5-FU", "NEEDS_INPUT", R"({"SNR1":10.0,"N":16.0})",
      "'5-FU' is not a number this reader takes"},
     {"Basal metabolic rate: m = 70 kg, h = 175 cm, age 2 = 30, sex = male, equation = "
@@ -582,7 +587,7 @@ const WrittenCase kFreeCases[] = {
      "'95% CI' is not read as a stated value"},
     {"Incidence rate ratio: 30 events in group 1, time1 = 1000, events2 = 15, time2 = 1200, level "
      "= 95%",
-     "NEEDS_INPUT", R"({"events1":30,"time1":1000.0,"events2":15.0,"time2":1200.0,"level":0.95})",
+     "SOLVED", R"({"events1":30,"time1":1000.0,"events2":15.0,"time2":1200.0,"level":0.95})",
      nullptr},
     // Letters and marks against a number.
     {"Sensitivity and specificity at a cut-off: scores_pos = [0.9, 0.8, 0.7, 0.55, 0.4], "
@@ -717,7 +722,8 @@ const WrittenCase kFreeCases[] = {
     // whole.
     {"Forearm lever muscle force: W = 50 N, d_load = 35 cm, an estimated weight of the forearm and "
      "hand of 15 N, d_arm = 15 cm, d_muscle = 4 cm, theta = 80 deg",
-     "NEEDS_INPUT", R"({"d_load":"35 cm","d_arm":"15 cm","d_muscle":"4 cm","theta":"80 deg"})",
+     "NEEDS_INPUT",
+     R"({"W":"50 N","d_load":"35 cm","d_arm":"15 cm","d_muscle":"4 cm","theta":"80 deg"})",
      "'an estimated weight of the forearm and hand of 15 N' is not read as a stated value"},
     {"Forearm lever muscle force: W = 50 N, d_load = 35 cm, a weight of the forearm and hand of 15 "
      "N, d_arm = 15 cm, d_muscle = 4 cm, theta = 80 deg",

@@ -49,25 +49,53 @@ bool is_arithmetic_word(std::string_view word) noexcept;
 
 // [SECTION] Free phrasing
 //
-// A number written outside a pairing ("a height of 1.75 m") is placed only
-// when every other token of its clause is read: its unit or percent mark, a
-// word of an input's meaning (or of a label phrase, or a choice) of the
-// pack, a linking word, or "=". Any other word or mark leaves every number
-// of the clause without value, with a doubt that quotes the clause.
+// A number written outside a pairing ("a height of 1.75 m") is placed on an
+// input only when every other token of its clause is read for that input:
+// its unit or percent mark, a word of that input's own (its meaning, its
+// symbol, an everyday word tied to it), a word of the capability's name, a
+// linking word, a preposition, a word that names no quantity, or "=". A
+// word of another input, of an output, of a choice, or of no table leaves
+// the number off that input; off every input, the clause is held with a
+// doubt that quotes it.
 
 // The linking words: articles, "of", "is", "what" and the words that begin
 // a phrase (14).
 extern const std::array<std::string_view, 14> LINKING_WORDS;
+// Prepositions that keep a value's meaning (19).
+extern const std::array<std::string_view, 19> PREPOSITION_WORDS;
+// Words that name no quantity and say nothing of a value: pronouns,
+// auxiliaries, the people a question is about (63).
+extern const std::array<std::string_view, 63> NEUTRAL_WORDS;
+// An everyday word and the inputs it may introduce: those of the kind (when
+// not empty) whose meaning holds the word `meaning` (when not empty).
+struct EverydayWord {
+  std::string_view word;
+  std::string_view kind;
+  std::string_view meaning;
+};
+extern const std::array<EverydayWord, 35> EVERYDAY_WORDS;
 // Words that make a number beside them a bound or an estimate, even where an
 // input's meaning uses one ("above", "maximum"): such a word is read only
 // inside a longer run of that meaning's words (18).
 extern const std::array<std::string_view, 18> QUALIFIER_WORDS;
 
+// A word (lower-cased, without apostrophes) that may stand beside any
+// number: a linking word, a preposition or a neutral word.
+bool is_free_word(std::string_view word);
+
+// The clause words of a procedure (the search index holds them for its own
+// pack's procedures).
+CapabilityClauseWords capability_clause_words(const Procedure& procedure);
+
 enum class ClauseWord : uint8_t { other, linking, label, choice };
 // What a word (lower-cased) written in a clause beside a number is to the
-// reader of the index's pack. Only `other` leaves the number unplaced; a
-// stop word that is no linking word is `other` unless it stands inside a run
-// of a meaning's words, which this one-word test does not see.
+// reader of the index's pack: a word that may stand beside any number
+// (`linking`), a word some input or capability of the pack may have beside
+// its value (`label`), a choice, or none of these (`other`, which leaves the
+// number unplaced). A word is read beside a number only for the inputs
+// whose words it is; a stop word that is no linking word is `other` unless
+// it stands inside a run of a meaning's words, which this one-word test
+// does not see.
 ClauseWord clause_word_kind(const SearchIndex& index, std::string_view word);
 
 // [SECTION] The asked output

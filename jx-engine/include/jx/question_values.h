@@ -42,21 +42,29 @@ std::pair<size_t, size_t> trim_question_tokens(const std::vector<Token>& tokens)
 struct UnitReading {
   std::string text;        // the tokens' texts joined: "m/s", "°C"
   units::Unit unit;        // parse_unit_text of text
-  size_t tokens_used = 0;  // 1 to 7
+  size_t tokens_used = 0;  // 1 to 12
 };
 
 // The longest run of up to 7 tokens after p (only the first may stand apart
 // from the number) whose joined text reads as a unit; nothing when none does.
-// The token at p is not examined.
+// The token at p is not examined. What the documented questions read.
 std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t p);
+// The unit the question reader reads after a stated number: every unit a
+// field reads, as read_unit_after_number finds it but up to 12 tokens
+// ("kg/(m^2*s)") and beginning with the "1" of a reciprocal ("0.31 1/day",
+// never another number), or else a unit as people spell it: a time unit's
+// name or plural ("6 hours", "5 days": h, day), "per" or "/" before a unit
+// ("0.3 per day", "0.25/day": 1/day), "tesla", "litres", "ml". The unit
+// text is the one the unit reader takes ("1/day", "h").
+std::optional<UnitReading> read_stated_unit(const std::vector<Token>& tokens, size_t p);
 
 // The text the question reader tokenizes: the question without the
-// characters that show nothing (zero-width spaces and joiners, the word
-// joiner, soft hyphens, direction marks), except a format character (of
-// Unicode's category Cf) written in or against a number: "7\u200B0" and
-// "-\u200B0.5" keep it, so that the number the user sees, which is not the
-// number the text holds, is not read (unreadable_numbers). The other dashes
-// and minus signs of typography
+// characters that show nothing (Unicode's Default_Ignorable_Code_Point:
+// zero-width spaces and joiners, the word joiner, soft hyphens, direction
+// marks, variation selectors, Hangul fillers), except one written in or
+// against a number: "7\u200B0", "-\u200B0.5" and "7\u31640" keep it, so that
+// the number the user sees, which is not the number the text holds, is not
+// read (unreadable_numbers). The other dashes and minus signs of typography
 // (U+2010 hyphen, U+2011, U+2012 figure dash, U+2015, U+FE58, U+FE63,
 // U+FF0D, U+02D7, U+2796) written "-" and the other plus signs (U+FE62,
 // U+FF0B) written "+", as the tokenizer already writes en and em dashes and
@@ -93,7 +101,7 @@ enum class UnreadableWhy : uint8_t {
   negation,       // "not 45", "except 45", "≠ 45", "~= 45": no stated value
   approximation,  // "about 45", "~45": no value to place
   run,            // "10 000", "160/2", "12 h 30 min": numbers written as one run
-  hidden,         // "7\u200B0", "\u202E70": an invisible format character in or against it
+  hidden,         // "7\u200B0", "\u202E70": an invisible character in or against it
 };
 
 // A number written in a form this reader does not take whole, with the
@@ -103,7 +111,7 @@ struct UnreadableNumber {
   size_t last = 0;   // its last token, inclusive
   std::string text;  // as written: the tokens' texts, a blank where one stands
   UnreadableWhy why = UnreadableWhy::form;
-  char32_t hidden = 0;  // the format character of a `hidden` form
+  char32_t hidden = 0;  // the invisible character of a `hidden` form
 };
 
 // The numbers of a question written in forms this reader cannot take whole,
@@ -139,13 +147,14 @@ struct UnreadableNumber {
 //   "5-FU", "45-ish", "0.O5", "95*%", "(95)%", "95(4)", "$45", "sqrt(45)";
 //   the word the mark joins is quoted with it. A mark between two numbers
 //   ("3-4", "160/2", "12:30", "1,000") is left to the runs of the reader;
-// - a format character in or against the number ("7\u200B0", "\u202E70"):
+// - an invisible character in or against the number ("7\u200B0", "\u202E70",
+//   "7\u31640"):
 //   the number shown is not the number written;
 // - a number whose unit has more written against it than reads as a unit
 //   ("36 mS/cm^2^2", "1.75 m^", "70 kg^99999999999999999999", "0.1 h-1"):
 //   the whole run of tokens written against the unit's first word must be
-//   the unit read_unit_after_number reads, so a unit of more than 7 tokens
-//   ("kg/(m^2*s)") is not taken either.
+//   the unit read_stated_unit reads, so a unit of more than 12 tokens is
+//   not taken either.
 // Taking a part of such a form would place a value the question does not
 // write, so readers place none of it: each form is a stated value they could
 // not place, with the doubt unreadable_number_doubt.

@@ -84,6 +84,7 @@ std::vector<std::string> phrase_words(std::string_view text);
 struct NounPhrase {
   std::vector<std::string> head;        // at most 8 words, not stemmed
   std::vector<std::string> complement;  // at most 6 words, not stemmed
+  size_t head_end = 0;  // the token after the head's last word (from, with no head)
 };
 // The noun phrase that starts at token `from` (to is clipped to the token
 // count): leading filler words, numbers, "'" and "%" are skipped before the
@@ -174,6 +175,10 @@ std::pair<size_t, size_t> question_clause_span(const std::vector<Token>& tokens)
 // question verb, or from its first word when it has no question verb and
 // does not open with a non-asking word ("Is a dose of 5 mg safe?" gives none).
 std::vector<std::string> asked_phrase(const std::vector<Token>& tokens);
+// The tokens of the asking: [first, end) from the question verb (or the
+// first token) to the end of the asked phrase's head; (0, 0) when the
+// question asks about no phrase.
+std::pair<size_t, size_t> asked_head_span(const std::vector<Token>& tokens);
 
 // [SECTION] Free input slots
 

@@ -84,6 +84,36 @@ struct LabelWords {
       at;
 };
 
+// What free phrasing may write beside the value of one capability's inputs
+// ("a clearance of 5 L/h", "a woman weighing 58 kg"): each input's own words
+// and the capability's.
+struct InputClauseWords {
+  // Stems that name this input beside its value: the content words of its
+  // meaning (bracketed remarks aside: a default, a condition, a range, an
+  // example), the pieces of its symbol, and the everyday words tied to its
+  // kind or meaning ("weighing" for a mass, "old" for an age).
+  StringSet own;
+  // What its value is scored with: input_words and the same everyday words.
+  StringSet score;
+};
+
+// A run of one input's meaning: the stems of its words, the digits written
+// after a word ("group 1") and the marks that end a name ("Cl-").
+struct ClauseRun {
+  uint32_t input = 0;
+  std::vector<std::string> items;
+};
+
+struct CapabilityClauseWords {
+  StringSet name;                       // content stems of its name, topic and keywords
+  std::vector<InputClauseWords> inputs;  // at the positions of its inputs
+  std::vector<ClauseRun> runs;           // the runs of two items or more
+  // Where each content stem of a run stands: (run, position).
+  std::unordered_map<std::string, std::vector<std::pair<uint32_t, uint32_t>>, TextHash,
+                     std::equal_to<>>
+      run_at;
+};
+
 struct InputSignatureHash {
   size_t operator()(const InputSignature& s) const noexcept;
 };
@@ -105,6 +135,8 @@ struct SearchIndex {
   StringSet symbols;  // input and relation symbols, lower-cased
   std::unordered_map<InputSignature, std::vector<std::string>, InputSignatureHash> signatures;
   LabelWords labels;
+  // Each procedure's clause words, by capability key.
+  std::unordered_map<std::string, CapabilityClauseWords, TextHash, std::equal_to<>> clause_words;
 
   // Derived lookups for the query side, built with the rest.
   // The position of each vocabulary term.

@@ -90,7 +90,7 @@ size_t lock_place_numbers(CapabilityRead& cr, size_t v, size_t end) {
     ++count;
     // The number's unit is read with it: "12 h 30 min" leaves no unit behind.
     if (tokens[k].kind != TokenKind::Number) continue;
-    if (const auto unit = read_unit_after_number(tokens, k); unit && k + unit->tokens_used < end) {
+    if (const auto unit = read_stated_unit(tokens, k); unit && k + unit->tokens_used < end) {
       for (size_t u = 1; u <= unit->tokens_used; ++u) cr.used[k + u] = 1;
     }
   }
@@ -125,12 +125,18 @@ std::optional<InputValue> assigned_value(CapabilityRead& cr, const InputSpec& in
 // A list value stated in the question: where it starts and its numbers.
 struct ListValue {
   size_t at = 0;
+  size_t last = 0;  // its last token, its unit's when one is written after it
   json::Value list;
+  std::optional<UnitReading> unit;
 };
+
+bool list_takes_unit(const InputSpec& input, const UnitReading& unit);
 
 // A run of three or more numbers from i on, separated by ",", "and" or ", and";
 // a number reached through "and" ends the run (and is left out when a ","
-// follows it). Returns the index of its last token, or nothing.
+// follows it). Numbers written one after the other with only blanks
+// between ("t 0 1 2 4 8 h") are a run too, all of it so written. Returns
+// the index of its last token, or nothing.
 std::optional<size_t> number_run(const CapabilityRead& cr, size_t i, json::Value& out) {
   constexpr size_t kMaxRun = 2000;
   const std::vector<Token>& tokens = cr.tokens;
@@ -138,7 +144,14 @@ std::optional<size_t> number_run(const CapabilityRead& cr, size_t i, json::Value
   // Each number as written: 0.99999999999999999999 is no 0/1 indicator.
   std::vector<const Token*> numbers{&tokens[i]};
   size_t last = i;
-  while (numbers.size() < kMaxRun) {
+  auto blank_next = [&](size_t k) {
+    return k < n && tokens[k].kind == TokenKind::Number && tokens[k].space_before && !cr.used[k];
+  };
+  if (blank_next(i + 1)) {
+    while (numbers.size() < kMaxRun && blank_next(last + 1)) numbers.push_back(&tokens[++last]);
+  }
+  const bool blanks = numbers.size() > 1;
+  while (!blanks && numbers.size() < kMaxRun) {
     size_t next = last + 1;
     bool through_and = false;
     if (next < n && is_symbol(tokens[next], ",")) {
@@ -183,7 +196,7 @@ void place_lists_in_order(CapabilityRead& cr, const std::vector<ListValue>& list
     bool placed = false;
     while (cursor < inputs.size()) {
       const InputSpec& in = *inputs[cursor];
-      if (accepts_depth(in.type, depth)) {
+      if (accepts_depth(in.type, depth) && (!lv.unit || list_takes_unit(in, *lv.unit))) {
         cr.place(in.symbol, InputValue::json(lv.list));
         ++cursor;
         placed = true;
@@ -196,6 +209,129 @@ void place_lists_in_order(CapabilityRead& cr, const std::vector<ListValue>& list
   }
 }
 
+// The word writes the input's symbol as the pack does, or with its "_"
+// left out ("Vrest" for V_rest) where no other input is written so.
+bool written_symbol(const CapabilityRead& cr, std::string_view word, const InputSpec& input) {
+  if (word == input.symbol) return true;
+  if (input.symbol.find('_') == std::string::npos) return false;
+  std::string joined = input.symbol;
+  std::erase(joined, '_');
+  if (word != joined) return false;
+  return std::none_of(cr.proc.inputs.begin(), cr.proc.inputs.end(),
+                      [&](const InputSpec& other) { return other.symbol == joined; });
+}
+
+// A mark or word after a value that ends its place when the value is
+// written without a pairing mark ("TR 12 ms, TE 15 ms", "TP 88 FN 12"):
+// the end of the question, a mark that ends a clause, "and", a word that
+// begins a phrase, or the next pairing.
+bool ends_bare_place(const CapabilityRead& cr, size_t q) {
+  const std::vector<Token>& tokens = cr.tokens;
+  if (q >= tokens.size()) return true;
+  const Token& t = tokens[q];
+  if (t.kind == TokenKind::Symbol)
+    return t.text == "," || t.text == ";" || t.text == "." || t.text == "?" || t.text == "!" ||
+           t.text == ")" || t.text == ":";
+  if (t.kind != TokenKind::Word) return false;
+  if (t.lower == "and" || begins_phrase(t) || pairing_mark(tokens, q + 1).tokens != 0) return true;
+  if (q + 1 >= tokens.size() ||
+      (tokens[q + 1].kind != TokenKind::Number && tokens[q + 1].kind != TokenKind::List))
+    return false;
+  return std::any_of(cr.proc.inputs.begin(), cr.proc.inputs.end(),
+                     [&](const InputSpec& in) { return written_symbol(cr, t.text, in); });
+}
+
+// The word at i is read as the unit of the number right before it ("1.75 m
+// 64 kg": the "m" names no input).
+bool is_unit_of_number_before(const std::vector<Token>& tokens, size_t i) {
+  if (i == 0 || tokens[i - 1].kind != TokenKind::Number) return false;
+  const auto unit = read_stated_unit(tokens, i - 1);
+  return unit.has_value();
+}
+
+// "TR 12 ms", "gNa 120 mS/cm^2", "t [0, 1, 2]": an input's symbol, written
+// exactly as the pack writes it, right before its value with no pairing
+// mark, the value read whole up to the end of its place. The end of the
+// place, or 0 when the word and the value are no such pairing.
+size_t bare_place_end(const CapabilityRead& cr, size_t i, const InputSpec& input) {
+  const std::vector<Token>& tokens = cr.tokens;
+  const size_t v = i + 1;
+  if (v >= tokens.size() || !written_symbol(cr, tokens[i].text, input) || cr.used[v]) return 0;
+  if (is_unit_of_number_before(tokens, i)) return 0;
+  size_t q = 0;
+  if (tokens[v].kind == TokenKind::List && is_list_type(input.type)) {
+    q = v + 1;
+    if (const auto unit = read_stated_unit(tokens, v)) q += unit->tokens_used;
+  } else if (tokens[v].kind == TokenKind::Number && is_number_type(input.type)) {
+    const std::optional<PlaceNumber> read = read_place_number(tokens, v, tokens.size());
+    if (!read || read->approximate) return 0;
+    q = read->last + 1;
+    if (read->mark.tokens != 0) {
+      q += read->mark.tokens;
+    } else if (read->unit) {
+      q += read->unit->tokens_used;
+    } else if (q < tokens.size() && is_ordinal_suffix(read->number, tokens[q])) {
+      ++q;
+    }
+  } else {
+    return 0;
+  }
+  return ends_bare_place(cr, q) ? q : 0;
+}
+
+// A word written right before a pairing's name that names another input of
+// the capability and not this one ("water mu = 19.5 1/m" is no value of mu
+// but of mu_water): the pairing is read as free phrasing instead.
+bool named_otherwise(const CapabilityRead& cr, size_t i, const InputSpec& input) {
+  if (i == 0) return false;
+  const Token& w = cr.tokens[i - 1];
+  if (w.kind != TokenKind::Word || cr.used[i - 1]) return false;
+  const std::string word = without_apostrophes(w.lower);
+  if (is_free_word(word)) return false;
+  const std::string stem = stem_word(word);
+  const CapabilityClauseWords& cw = *cr.words;
+  if (cw.name.contains(std::string_view(stem))) return false;
+  const size_t self = static_cast<size_t>(&input - cr.proc.inputs.data());
+  if (cw.inputs[self].own.contains(std::string_view(stem))) return false;
+  for (size_t c = 0; c < cw.inputs.size(); ++c) {
+    if (c != self && cw.inputs[c].own.contains(std::string_view(stem))) return true;
+  }
+  return false;
+}
+
+// A list input takes a list written with this unit after it ("t = [0, 1,
+// 2, 4] h"): its meaning names the unit ("sampling times in h", "thickness
+// of each layer, cm"), or names the kind of value and the unit is of that
+// kind ("in one time unit", "concentrations ... in one concentration unit",
+// "any one unit").
+bool list_takes_unit(const InputSpec& input, const UnitReading& unit) {
+  const std::vector<Token> m = tokenize(input.meaning);
+  for (size_t p = 0; p < m.size(); ++p) {
+    if (!is_word(m[p], "in") && !is_symbol(m[p], ",")) continue;
+    const auto named = read_stated_unit(m, p);
+    if (!named || units::dim_is_dimensionless(named->unit.dim)) continue;
+    return dims_equal(named->unit.dim, unit.unit.dim) && named->unit.factor == unit.unit.factor &&
+           named->unit.offset == unit.unit.offset;
+  }
+  const std::vector<std::string> words = word_token_texts(tokenize(lower_case_text(input.meaning)));
+  auto has = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
+  auto has_run = [&](std::string_view a, std::string_view b) {
+    for (size_t k = 0; k + 1 < words.size(); ++k) {
+      if (words[k] == a && words[k + 1] == b) return true;
+    }
+    return false;
+  };
+  if (has_run("any", "one") || has_run("any", "unit")) return true;
+  static const units::Unit second = *units::parse_unit_text("s");
+  static const units::Unit mass_concentration = *units::parse_unit_text("kg/m^3");
+  static const units::Unit molar_concentration = *units::parse_unit_text("mol/m^3");
+  if (has("time") || has("times")) return dims_equal(unit.unit.dim, second.dim);
+  if (has("concentration") || has("concentrations"))
+    return dims_equal(unit.unit.dim, mass_concentration.dim) ||
+           dims_equal(unit.unit.dim, molar_concentration.dim);
+  return false;
+}
+
 }  // namespace
 
 void read_explicit_assignments(CapabilityRead& cr) {
@@ -204,26 +340,52 @@ void read_explicit_assignments(CapabilityRead& cr) {
   std::vector<std::string> lower_symbols;
   lower_symbols.reserve(cr.proc.inputs.size());
   for (const InputSpec& in : cr.proc.inputs) lower_symbols.push_back(lower_case_text(in.symbol));
+  // "Cin = 12 mmol/L" for C_in: the symbol with its "_" left out, where it
+  // is no other input's symbol.
+  auto joined_symbol = [&](std::string_view lower) -> const InputSpec* {
+    const InputSpec* found = nullptr;
+    for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+      if (lower_symbols[c] == lower) return nullptr;
+      std::string joined = lower_symbols[c];
+      if (joined.find('_') == std::string::npos) continue;
+      std::erase(joined, '_');
+      if (joined == lower) found = &cr.proc.inputs[c];
+    }
+    return found;
+  };
 
-  for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
-    const PairingMark mark = pairing_mark(tokens, i + 1);
-    if (mark.tokens == 0) continue;
+    PairingMark mark = pairing_mark(tokens, i + 1);
+    const InputSpec* input = nullptr;
+    // The end of the place of a value written without a pairing mark.
+    size_t bare_end = 0;
+    if (mark.tokens == 0) {
+      for (const InputSpec& in : cr.proc.inputs) {
+        if ((bare_end = bare_place_end(cr, i, in)) != 0) {
+          input = &in;
+          break;
+        }
+      }
+      if (!input) continue;
+    } else {
+      const auto found = std::find(lower_symbols.begin(), lower_symbols.end(), tokens[i].lower);
+      input = found == lower_symbols.end()
+                  ? joined_symbol(tokens[i].lower)
+                  : &cr.proc.inputs[static_cast<size_t>(found - lower_symbols.begin())];
+    }
     const size_t v = i + 1 + mark.tokens;
     if (v >= tokens.size()) continue;
-    const auto found = std::find(lower_symbols.begin(), lower_symbols.end(), tokens[i].lower);
-    const InputSpec* input =
-        found == lower_symbols.end()
-            ? nullptr
-            : &cr.proc.inputs[static_cast<size_t>(found - lower_symbols.begin())];
+    if (input && named_otherwise(cr, i, *input)) continue;
+    const size_t place = bare_end != 0 ? bare_end : place_end(tokens, v);
     // A pairing's numbers are its name's or none: no other input may be
     // left without value for them.
     if (input || cr.index.symbols.contains(std::string_view(tokens[i].lower)))
-      cr.places.emplace_back(i, place_end(tokens, v));
+      cr.places.emplace_back(i, place);
     // A number input's place is read whole, and what it holds is that
     // input's or no input's: nothing of it is left to the number phase.
     if (input && is_number_type(input->type)) {
-      const size_t end = place_end(tokens, v);
+      const size_t end = place;
       if (end == v) continue;
       bool clear = !cr.used[i];
       for (size_t k = v; k < end; ++k) clear = clear && !cr.used[k];
@@ -243,10 +405,13 @@ void read_explicit_assignments(CapabilityRead& cr) {
                 assigned_number(cr, *input, v, end, mark.kind == PairingMark::Kind::approximate)) {
           if (cr.placed_value(input->symbol)) cr.doubt(input->symbol + " is given twice");
           cr.place(input->symbol, std::move(*value));
-          cr.value_ends.emplace_back(input->symbol, end - 1);
+          cr.value_spans.push_back({input->symbol, i, end - 1});
           for (size_t k = i; k < end; ++k) cr.used[k] = 1;
           continue;
         }
+        // A place that gives no value ("r = -0.05" with no unit) keeps its
+        // input empty for every later phase.
+        cr.refused.insert(input->symbol);
       }
       lock_place_numbers(cr, v, end);
       continue;
@@ -259,7 +424,19 @@ void read_explicit_assignments(CapabilityRead& cr) {
       // cannot place it. A place that holds more than one number and its
       // unit is left whole, with a doubt that names it.
       if (!cr.index.symbols.contains(std::string_view(tokens[i].lower))) continue;
-      const size_t end = place_end(tokens, v);
+      const size_t end = place;
+      // A run of numbers is that name's list ("t = 0, 0.25, 0.5 h" where
+      // only t_iv and t_oral are inputs): no number of it is another's.
+      json::Value run;
+      if (tokens[v].kind == TokenKind::Number && !cr.used[v]) {
+        if (const std::optional<size_t> last = number_run(cr, v, run)) {
+          size_t through = *last;
+          if (const auto unit = read_stated_unit(tokens, through)) through += unit->tokens_used;
+          for (size_t k = v; k <= through; ++k) cr.used[k] = 1;
+          ++cr.reading.unread;
+          continue;
+        }
+      }
       const std::optional<PlaceNumber> read = read_place_number(tokens, v, end);
       if (tokens[v].kind == TokenKind::List || (read && read->whole && !read->approximate)) {
         // One value ("zz = 10 000" too), read with its unit ("h^-1": no 1
@@ -277,7 +454,7 @@ void read_explicit_assignments(CapabilityRead& cr) {
     // 8 h", "t = 8 h is wrong", "t = unknown") is named, and its numbers are
     // no other input's.
     if (is_list_type(input->type) && tokens[v].kind != TokenKind::List) {
-      const size_t end = place_end(tokens, v);
+      const size_t end = place;
       const bool run_begins = tokens[v].kind == TokenKind::Number && end == v + 1 &&
                               end + 1 < tokens.size() && is_symbol(tokens[end], ",") &&
                               tokens[end + 1].kind == TokenKind::Number;
@@ -292,21 +469,35 @@ void read_explicit_assignments(CapabilityRead& cr) {
     // A list is the whole of its place: "t = [0, 2, ] 4, 6" is no list of
     // t, nor is "t = [0, 2], 4, 6]" (numbers go on after its bracket).
     if (is_list_type(input->type) && tokens[v].kind == TokenKind::List) {
-      const size_t end = place_end(tokens, v);
+      const size_t end = place;
       const bool goes_on = end + 1 < tokens.size() && is_symbol(tokens[end], ",") &&
                            tokens[end + 1].kind == TokenKind::Number;
-      if (end != v + 1 || goes_on || !followed_by_clause(tokens, end)) {
+      // A unit after the list is read when the input takes it.
+      const auto unit = read_stated_unit(tokens, v);
+      const bool with_unit = unit && end == v + 1 + unit->tokens_used;
+      if ((end != v + 1 && !with_unit) || goes_on || !followed_by_clause(tokens, end)) {
         lock_place_numbers(cr, v, end);
         cr.doubt(input->symbol + " is written as an expression this reader does not read");
         cr.refused.insert(input->symbol);
         continue;
+      }
+      if (with_unit && !list_takes_unit(*input, *unit)) {
+        cr.used[v] = 1;
+        ++cr.reading.unread;
+        cr.doubt(input->symbol + " is a list written in '" + unit->text +
+                 "', a unit it does not take");
+        cr.refused.insert(input->symbol);
+        continue;
+      }
+      if (with_unit) {
+        for (size_t k = v + 1; k < end; ++k) cr.used[k] = 1;
       }
     }
     std::optional<InputValue> value = assigned_value(cr, *input, v);
     if (!value) continue;
     if (cr.placed_value(input->symbol)) cr.doubt(input->symbol + " is given twice");
     cr.place(input->symbol, std::move(*value));
-    cr.used[i] = cr.used[i + 1] = cr.used[v] = 1;
+    for (size_t k = i; k <= v; ++k) cr.used[k] = 1;
   }
 }
 
@@ -322,6 +513,17 @@ void read_list_values(CapabilityRead& cr) {
   }
 
   std::vector<ListValue> lists;
+  // A unit written after a list is read with it ("at 1, 3, 7 and 11 h").
+  auto read_unit = [&](ListValue& lv, size_t last) {
+    lv.last = last;
+    if (auto unit = read_stated_unit(tokens, last)) {
+      bool clear = true;
+      for (size_t k = last + 1; k <= last + unit->tokens_used; ++k) clear = clear && !cr.used[k];
+      if (!clear) return;
+      lv.last = last + unit->tokens_used;
+      lv.unit = std::move(unit);
+    }
+  };
   for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     if (cr.used[i]) continue;
@@ -329,7 +531,9 @@ void read_list_values(CapabilityRead& cr) {
       if (!t.text.empty() && t.text[0] == '(' && paren_lists >= 2)
         cr.doubt("points written as pairs are read only by a documented form");
       if (std::optional<json::Value> list = read_list_value(t.text)) {
-        lists.push_back({i, std::move(*list)});
+        ListValue lv{i, i, std::move(*list), std::nullopt};
+        read_unit(lv, i);
+        lists.push_back(std::move(lv));
       } else {
         cr.doubt("a list that is not a list of numbers");
       }
@@ -337,12 +541,17 @@ void read_list_values(CapabilityRead& cr) {
     } else if (t.kind == TokenKind::Number && has_list_input) {
       json::Value run;
       if (std::optional<size_t> last = number_run(cr, i, run)) {
-        lists.push_back({i, std::move(run)});
+        ListValue lv{i, *last, std::move(run), std::nullopt};
+        read_unit(lv, *last);
+        lists.push_back(std::move(lv));
         for (size_t k = i; k <= *last; ++k) cr.used[k] = 1;
       }
     }
   }
   if (lists.empty()) return;
+  for (const ListValue& lv : lists) {
+    for (size_t k = lv.at; k <= lv.last; ++k) cr.used[k] = 1;
+  }
 
   std::vector<const InputSpec*> list_inputs;
   {
@@ -354,27 +563,55 @@ void read_list_values(CapabilityRead& cr) {
     cr.reading.unread += lists.size();
     return;
   }
-  if (lists.size() >= 2) {
-    ScoreMatrix m(lists.size(), std::vector<float>(list_inputs.size(), 0.0f));
-    bool any_positive = false;
+  // Each list scored by its own words (from the end of the value before
+  // it) against each list input that takes its depth and its unit; an input
+  // that alone takes the list's unit takes 1 more.
+  ScoreMatrix m(lists.size(), std::vector<float>(list_inputs.size(), 0.0f));
+  for (size_t r = 0; r < lists.size(); ++r) {
+    const ListValue& lv = lists[r];
+    const size_t lo = r == 0 ? 0 : lists[r - 1].last + 1;
+    const std::vector<Token> before(tokens.begin() + static_cast<std::ptrdiff_t>(lo),
+                                    tokens.begin() + static_cast<std::ptrdiff_t>(lv.at + 1));
+    const std::vector<WeightedWord> words = context_words(before, lv.at - lo, 0);
+    size_t taking = 0, only = 0;
     for (size_t c = 0; c < list_inputs.size(); ++c) {
-      const StringSet words = input_words(*list_inputs[c]);
-      for (size_t r = 0; r < lists.size(); ++r) {
-        if (!accepts_depth(list_inputs[c]->type, list_depth(lists[r].list))) continue;
-        m[r][c] =
-            weighted_overlap(context_words(tokens, lists[r].at, 0), words, cr.index.term_weights);
-        any_positive = any_positive || m[r][c] > 0.0f;
+      if (!accepts_depth(list_inputs[c]->type, list_depth(lv.list))) continue;
+      if (lv.unit && !list_takes_unit(*list_inputs[c], *lv.unit)) continue;
+      m[r][c] = weighted_overlap(words, input_words(*list_inputs[c]), cr.index.term_weights);
+      if (lv.unit) {
+        ++taking;
+        only = c;
       }
     }
-    const Assignment a = assign_one_to_one(m, 1.25f);
-    if (a.free_rows.empty()) {
-      for (const auto& [r, c] : a.pairs)
-        cr.place(list_inputs[c]->symbol, InputValue::json(lists[r].list));
-      return;
-    }
-    if (any_positive) cr.doubt("which list is which is not clear from the words before them");
+    if (taking == 1) m[r][only] += 1.0f;
   }
-  place_lists_in_order(cr, lists, list_inputs);
+  const Assignment a = assign_one_to_one(m, 1.25f);
+  for (const auto& [r, c] : a.pairs)
+    cr.place(list_inputs[c]->symbol, InputValue::json(lists[r].list));
+  if (a.free_rows.empty()) return;
+  bool any_positive = false;
+  for (const auto& row : m) {
+    for (const float x : row) any_positive = any_positive || x > 0.0f;
+  }
+  if (any_positive) cr.doubt("which list is which is not clear from the words before them");
+  // The lists left, in order onto the inputs left, where no such list's own
+  // words point to another input than the one that order gives it.
+  std::vector<ListValue> rest;
+  std::vector<const InputSpec*> open;
+  for (const size_t r : a.free_rows) rest.push_back(lists[r]);
+  for (const size_t c : a.free_columns) open.push_back(list_inputs[c]);
+  bool pointed = false;
+  size_t cursor = 0;
+  for (const size_t r : a.free_rows) {
+    const float own = cursor < a.free_columns.size() ? m[r][a.free_columns[cursor]] : 0.0f;
+    for (size_t c = 0; c < list_inputs.size(); ++c) pointed = pointed || m[r][c] > own;
+    ++cursor;
+  }
+  if (pointed) {
+    cr.reading.unread += rest.size();
+    return;
+  }
+  place_lists_in_order(cr, rest, open);
 }
 
 }  // namespace jx::ask

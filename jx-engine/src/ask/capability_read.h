@@ -28,6 +28,11 @@ struct CapabilityRead {
   const Procedure& proc;
   const std::vector<Token>& tokens;
 
+  // The words free phrasing may write beside each input's value: the
+  // index's, or made for this call when the index holds none.
+  const CapabilityClauseWords* words = nullptr;
+  CapabilityClauseWords made_words;
+
   std::vector<uint8_t> used;       // one flag per token
   std::vector<NamedInput> placed;  // the placed-value map: one entry per symbol
   StringSet question_stems;        // the stems of word_token_texts of every token
@@ -46,10 +51,25 @@ struct CapabilityRead {
     // Part of a name ("5-FU", "COVID-19") or the value of a name no input
     // has ("zz = 1.0"): no other input's value.
     bool named = false;
+    // Its clause, [lo, hi): the words that say what it is.
+    size_t lo = 0, hi = 0;
   };
   std::vector<Held> held;
-  // The last token of the text each number input's value was read from.
-  std::vector<std::pair<std::string, size_t>> value_ends;
+  // A number outside a pairing whose clause is read whole for some input,
+  // with the words of its own: the number phase places it only on those.
+  struct FreeNumber {
+    size_t at = 0, last = 0;  // the number, and its last token (a unit, a mark)
+    size_t lo = 0, hi = 0;    // its words, [lo, hi)
+    uint64_t whole = 0;       // the inputs (bits at their positions) its words are read for
+  };
+  std::vector<FreeNumber> free_numbers;
+  const FreeNumber* free_number(size_t at) const;
+  // The text each number input's value was read from: [first, last].
+  struct ValueSpan {
+    std::string symbol;
+    size_t first = 0, last = 0;
+  };
+  std::vector<ValueSpan> value_spans;
   // The inputs whose place after "name =" was not read: no later phase
   // gives them a value from elsewhere in the question.
   StringSet refused;
@@ -118,6 +138,15 @@ PairingMark pairing_mark(const std::vector<Token>& tokens, size_t p);
 // A word after a value that begins a phrase of its own: "with", "for",
 // "after", "when", "where", "given", "while".
 bool begins_phrase(const Token& t);
+
+// A word first in a clause of its own after a value that says how that
+// value is meant rather than begin something new: "and over", ", or so",
+// "and later".
+bool qualifies_value(const Token& t);
+
+// The bit of the input at position i of a procedure's inputs (none past 63:
+// no procedure has that many).
+inline uint64_t input_bit(size_t i) { return i < 64 ? uint64_t{1} << i : 0; }
 
 // The end (exclusive) of the value's place that starts at v, after a
 // pairing mark: the next ",", ";", "and", end of sentence, closing bracket

@@ -1,18 +1,83 @@
-// The word tables of free phrasing: the linking words, and the words that
-// make a number a bound or an estimate wherever they stand beside it.
+// The word tables of free phrasing: the words that may stand beside any
+// number (linking words, prepositions, words that name no quantity), the
+// everyday words that say which input a value is, and the words that make a
+// number a bound or an estimate wherever they stand beside it. Each table is
+// closed: a word is added for what people write beside a value that keeps
+// its meaning, never to stop a word that changes it.
 #include "jx/capability_reading.h"
 
 namespace jx::ask {
 
 // What the pack's own questions and the free phrasing of an input's meaning
 // ("a height of 1.75 m", "the concentration 6 h after ...") need, and no
-// more: every word added here is a word that may stand beside a number that
-// is then taken as stated. "over" and "under" are not: "a height over 1.75
-// m" is a bound.
+// more. "over" and "under" are not: "a height over 1.75 m" is a bound.
 const std::array<std::string_view, 14> LINKING_WORDS = {
     "a",    "an",  "the", "of",    "is",   "are",   "what",
     "with", "for", "at",  "after", "when", "where", "given",
 };
+
+// Prepositions that keep a value's meaning ("a clearance of 5 L/h in a
+// 70 kg man", "infused over ..." is not one: "over", "under", "below",
+// "above", "within", "up to" and "about" bound or hedge the value).
+const std::array<std::string_view, 19> PREPOSITION_WORDS = {
+    "in",     "into",   "through", "to",     "from",   "by",     "on",
+    "during", "per",    "versus",  "vs",     "via",    "inside", "outside",
+    "across", "toward", "towards", "onto",   "throughout",
+};
+
+// Words that name no quantity and say nothing of a value: pronouns,
+// auxiliaries, the people a question is about. Not "now", "then", "also",
+// "so": they correct, add or hedge.
+const std::array<std::string_view, 63> NEUTRAL_WORDS = {
+    "who",     "whose",   "which",  "that",      "this",       "these",  "those",   "there",
+    "here",    "it",      "its",    "he",        "she",        "his",    "her",     "him",
+    "they",    "their",   "them",   "we",        "our",        "us",     "i",       "my",
+    "me",      "you",     "your",   "has",       "have",       "had",    "having",  "was",
+    "were",    "be",      "been",   "being",     "do",         "does",   "did",     "will",
+    "would",   "can",     "could",  "should",    "if",         "using",  "use",     "assuming",
+    "assume",  "each",    "both",   "patient",   "person",     "man",    "woman",   "male",
+    "female",  "adult",   "child",  "subject",   "someone",    "individual", "volunteer",
+};
+
+// Everyday words that say which input a value is, each tied to the inputs
+// it may introduce: those of a kind, those whose meaning holds a word, or
+// both.
+const std::array<EverydayWord, 35> EVERYDAY_WORDS = {{
+    {"weigh", "mass", ""},
+    {"weighs", "mass", ""},
+    {"weighing", "mass", ""},
+    {"weighed", "mass", ""},
+    {"weight", "mass", ""},
+    {"heavy", "mass", ""},
+    {"tall", "length", "height"},
+    {"aged", "", "age"},
+    {"age", "", "age"},
+    {"old", "", "age"},
+    {"year", "", "age"},
+    {"years", "", "age"},
+    {"y", "", "age"},
+    {"yo", "", "age"},
+    {"every", "time", "interval"},
+    {"after", "time", ""},
+    {"ci", "", "confidence"},
+    {"confidence", "", "confidence"},
+    {"starting", "", "initial"},
+    {"start", "", "initial"},
+    {"initially", "", "initial"},
+    {"baseline", "", "initial"},
+    {"reach", "", "steady"},
+    {"time", "time", ""},
+    {"duration", "time", ""},
+    {"vd", "volume", "distribution"},
+    {"ke", "", "elimination"},
+    {"kel", "", "elimination"},
+    {"conc", "", "concentration"},
+    {"epsilon", "", "eps"},
+    {"receives", "", "dose"},
+    {"received", "", "dose"},
+    {"takes", "", "dose"},
+    {"given", "", "dose"},
+}};
 
 const std::array<std::string_view, 18> QUALIFIER_WORDS = {
     "above",       "below",     "beyond",  "maximum",   "minimum", "max",

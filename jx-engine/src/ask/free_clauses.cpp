@@ -1,12 +1,20 @@
 // Free phrasing: the clauses of a question outside its pairings, and the
-// rule that places a number written in one only when its clause is read
-// whole ("a height of 1.75 m"): every other token of the clause is the
-// number's unit or percent mark, a word the pack gives an input, a linking
-// word or "=". A word that no table holds ("a height of some 1.75 m",
-// "corrected to 70 kg", "SNR averaging in 2019") or a second number ("65 ±
-// 20 year old", "70 kg to 140 kg") leaves every number of the clause
-// without value: no list of bad words can be long enough, so the words that
-// may stand there are the listed ones.
+// rule that reads a number written in one only for the inputs whose words
+// the clause holds ("a height of 1.75 m" is the height's): every other
+// token of the clause is the number's unit or percent mark, a word of that
+// input's own, a word of the capability's name, a linking word, a
+// preposition, a word that names no quantity, or "=". A word of another
+// input, of an output or of no table ("a height of some 1.75 m", "a
+// peripheral volume of 20 L" for the central one, "corrected to 70 kg")
+// keeps the number off the input; off every input, every number of the
+// clause is held with one doubt that quotes it: no list of bad words can be
+// long enough, so the words that may stand there are the listed ones.
+//
+// A clause may hold several numbers, each with its own words ("after 6 h at
+// an infusion rate of 50 mg/h", "a 70 year old woman weighing 58 kg"): the
+// clause is split so that each number's words are read for an input of it.
+// A range, a correction or an alternative ("1.70 m to 1.80 m", "65 ± 20")
+// gives a second number no words of its own and holds every number.
 #include <algorithm>
 
 #include "capability_read.h"
@@ -57,6 +65,11 @@ bool separates(const std::vector<Token>& tokens, size_t k) {
   }
 }
 
+// An end of sentence: after it, a clause is no remark on the value before.
+bool ends_sentence(const Token& t) {
+  return is_symbol(t, ".") || is_symbol(t, "?") || is_symbol(t, "!") || is_symbol(t, ";");
+}
+
 // The token at k begins a clause of its own: a word that begins a phrase
 // ("with a volume of 40 L") or the name of a pairing ("V = 40 L").
 bool begins_clause(const std::vector<Token>& tokens, size_t k) {
@@ -72,25 +85,21 @@ bool is_free_number(const CapabilityRead& cr, size_t k) {
 // per-mille mark, its unit, or an ordinal's suffix ("3rd").
 size_t number_extent(const std::vector<Token>& tokens, size_t k) {
   if (const FractionMark mark = fraction_mark(tokens, k + 1); mark.tokens != 0) return mark.tokens;
-  if (const auto unit = read_unit_after_number(tokens, k)) return unit->tokens_used;
+  if (const auto unit = read_stated_unit(tokens, k)) return unit->tokens_used;
   if (k + 1 < tokens.size() && is_ordinal_suffix(tokens[k], tokens[k + 1])) return 1;
   return 0;
 }
 
-// What the word (lower-cased, without apostrophes) with this stem is beside
-// a number.
-ClauseWord classify_word(const SearchIndex& index, std::string_view word, std::string_view stem) {
-  if (listed(LINKING_WORDS, word)) return ClauseWord::linking;
-  if (listed(QUALIFIER_WORDS, word)) return ClauseWord::other;
-  if (is_stop_word(word) || is_stop_word(stem)) return ClauseWord::other;
-  if (index.labels.stems.contains(stem)) return ClauseWord::label;
-  if (index.labels.choice_stems.contains(stem)) return ClauseWord::choice;
-  return ClauseWord::other;
+// A word that reads as a unit of some dimension, standing apart from any
+// number: "500 cable mg" writes no "500 mg".
+bool is_unit_apart(const Token& t) {
+  const auto unit = units::parse_unit_text(t.text);
+  return unit && !units::dim_is_dimensionless(unit->dim);
 }
 
 // The token (with its stem, empty for any but a word) matches an item of a
-// label run: a word by its stem, a number by its digits, a mark that ends a
-// name ("Cl-") as written against the word before it.
+// run: a word by its stem, a number by its digits, a mark that ends a name
+// ("Cl-") as written against the word before it.
 bool matches_item(const Token& t, std::string_view stem, std::string_view item) {
   switch (t.kind) {
     case TokenKind::Word:
@@ -105,111 +114,406 @@ bool matches_item(const Token& t, std::string_view stem, std::string_view item) 
   return false;
 }
 
-// A word that reads as a unit of some dimension, standing apart from any
-// number: "500 cable mg" writes no "500 mg".
-bool is_unit_apart(const Token& t) {
-  const auto unit = units::parse_unit_text(t.text);
-  return unit && !units::dim_is_dimensionless(unit->dim);
-}
-
-// The words of a question as free phrasing reads them: each word's text
-// without apostrophes and its stem, and the runs of a meaning's words.
-struct FreeWords {
+// What each token of the question is to this capability's free phrasing.
+struct ClauseTokens {
   std::vector<std::string> words, stems;  // empty for any token but a word
-  // The run of an input's meaning (or label phrase) each token stands in,
-  // numbered from 1; 0 for none.
-  std::vector<uint32_t> run;
+  // The inputs (bits at their positions) for which the token may stand
+  // beside a value.
+  std::vector<uint64_t> mask;
+  // The token names an input: a word of its own, or an item of a run of
+  // its meaning.
+  std::vector<uint8_t> names;
+  // Inside a run of a meaning, after its first item: an "and" or a phrase
+  // word there divides no clause ("weight of the forearm and hand").
+  std::vector<uint8_t> run_inside;
   std::vector<uint8_t> digit;  // a number inside a run: part of a name
+  std::vector<uint8_t> asked_end;  // begins a clause: the end of the asked phrase
 };
 
-// Finds the runs of two or more items of one meaning (or label phrase)
-// around a content word: "events in group 1", "volumes above
-// end-expiration", "weight of the forearm and hand". Runs hold words,
-// digits and the marks that end a name ("Cl-"), so they never cross a
-// clause mark; they may hold "and" or a word that begins a phrase, which
-// then divide no clause.
-void mark_label_runs(const CapabilityRead& cr, FreeWords& fw) {
+// The runs of the capability's meanings written in the question: each
+// token of a match of two items or more may stand beside that input's
+// value ("events in group 1", "relative permeability to Cl-").
+void mark_runs(const CapabilityRead& cr, ClauseTokens& ct) {
   const std::vector<Token>& tokens = cr.tokens;
-  const LabelWords& labels = cr.index.labels;
+  const CapabilityClauseWords& cw = *cr.words;
   const size_t n = tokens.size();
-  auto matches = [&](size_t k, const std::vector<std::string>& run, size_t pos) {
-    return !cr.used[k] && matches_item(tokens[k], fw.stems[k], run[pos]);
-  };
-  uint32_t id = 0;
   for (size_t p = 0; p < n; ++p) {
-    if (tokens[p].kind != TokenKind::Word || cr.used[p] || fw.run[p] != 0) continue;
-    auto it = labels.at.find(fw.stems[p]);
-    if (it == labels.at.end()) continue;
-    size_t first = p, last = p;
+    if (tokens[p].kind != TokenKind::Word || cr.used[p]) continue;
+    auto it = cw.run_at.find(ct.stems[p]);
+    if (it == cw.run_at.end()) continue;
     for (const auto& [r, pos] : it->second) {
-      const std::vector<std::string>& run = labels.runs[r];
+      const ClauseRun& run = cw.runs[r];
+      auto matches = [&](size_t k, size_t item) {
+        return !cr.used[k] && matches_item(tokens[k], ct.stems[k], run.items[item]);
+      };
       size_t before = 0, after = 0;
-      while (p - before > 0 && pos > before && fw.run[p - before - 1] == 0 &&
-             matches(p - before - 1, run, pos - before - 1))
-        ++before;
-      while (p + after + 1 < n && pos + after + 1 < run.size() &&
-             matches(p + after + 1, run, pos + after + 1))
+      while (p - before > 0 && pos > before && matches(p - before - 1, pos - before - 1)) ++before;
+      while (p + after + 1 < n && pos + after + 1 < run.items.size() &&
+             matches(p + after + 1, pos + after + 1))
         ++after;
-      if (after + before > last - first) {
-        first = p - before;
-        last = p + after;
+      if (before + after == 0) continue;
+      for (size_t k = p - before; k <= p + after; ++k) {
+        ct.mask[k] |= input_bit(run.input);
+        ct.names[k] = 1;
+        if (k > p - before) ct.run_inside[k] = 1;
+        if (tokens[k].kind == TokenKind::Number) ct.digit[k] = 1;
       }
     }
-    if (last == first) continue;
-    ++id;
-    for (size_t k = first; k <= last; ++k) {
-      fw.run[k] = id;
-      fw.digit[k] = tokens[k].kind == TokenKind::Number;
-    }
-    p = last;
   }
 }
 
-// The token at k stands inside a run, after its first token.
-bool inside_run(const FreeWords& fw, size_t k) {
-  return k > 0 && fw.run[k] != 0 && fw.run[k - 1] == fw.run[k];
+// The choices of the capability written whole in the question ("male",
+// "three element"): values of their own, which stand beside a number as a
+// neutral word does.
+void mark_choices(const CapabilityRead& cr, ClauseTokens& ct, uint64_t all) {
+  std::vector<std::pair<size_t, std::string>> pieces;  // (token, word piece)
+  for (size_t k = 0; k < cr.tokens.size(); ++k) {
+    if (cr.tokens[k].kind != TokenKind::Word) continue;
+    const std::vector<Token> one{cr.tokens[k]};
+    for (std::string& w : word_token_texts(one)) pieces.emplace_back(k, std::move(w));
+  }
+  for (const InputSpec& in : cr.proc.inputs) {
+    if (in.type != "choice") continue;
+    for (const std::string& choice : in.choices) {
+      const std::vector<std::string> cw = phrase_words(choice);
+      if (cw.empty() || cw.size() > pieces.size()) continue;
+      for (size_t s = 0; s + cw.size() <= pieces.size(); ++s) {
+        bool found = true;
+        for (size_t j = 0; j < cw.size() && found; ++j) found = pieces[s + j].second == cw[j];
+        if (!found) continue;
+        for (size_t j = 0; j < cw.size(); ++j) ct.mask[pieces[s + j].first] = all;
+      }
+    }
+  }
 }
 
-// One clause [a, b): its numbers stay free for the number phase when the
-// clause holds one and is read whole; otherwise each is held, with one doubt
-// that quotes the clause.
-void read_clause(CapabilityRead& cr, const FreeWords& fw, size_t a, size_t b) {
-  bool any = false;
-  for (size_t k = a; k < b && !any; ++k) any = is_free_number(cr, k);
-  if (!any) return;  // most clauses hold no number
+// The inputs a word (its stem) may stand beside as a word of their own or
+// of the capability's name; `names` set when it is an input's own.
+uint64_t word_inputs(const CapabilityClauseWords& cw, std::string_view stem, uint64_t all,
+                     uint8_t& names) {
+  uint64_t own = 0;
+  for (size_t c = 0; c < cw.inputs.size(); ++c) {
+    if (cw.inputs[c].own.contains(stem)) own |= input_bit(c);
+  }
+  if (own != 0) names = 1;
+  if (cw.name.contains(stem)) own = all;
+  return own;
+}
 
+ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
   const std::vector<Token>& tokens = cr.tokens;
-  std::vector<std::pair<size_t, size_t>> numbers;  // each number and its extent
-  bool whole = true;
-  for (size_t k = a; k < b; ++k) {
-    if (fw.run[k] != 0) continue;
+  const CapabilityClauseWords& cw = *cr.words;
+  const size_t n = tokens.size();
+  ClauseTokens ct;
+  ct.words.resize(n);
+  ct.stems.resize(n);
+  ct.mask.assign(n, 0);
+  ct.names.assign(n, 0);
+  ct.run_inside.assign(n, 0);
+  ct.digit.assign(n, 0);
+  ct.asked_end.assign(n, 0);
+  for (size_t k = 0; k < n; ++k) {
     const Token& t = tokens[k];
-    if (is_free_number(cr, k)) {
-      const size_t extra = std::min(number_extent(tokens, k), b - 1 - k);
-      numbers.emplace_back(k, extra);
-      k += extra;
+    if (t.kind == TokenKind::Symbol) {
+      // "=", and a "/" between two words ("sensitivity/specificity").
+      const bool between_words = t.text == "/" && k > 0 && k + 1 < n && !t.space_before &&
+                                 !tokens[k + 1].space_before &&
+                                 tokens[k - 1].kind == TokenKind::Word &&
+                                 tokens[k + 1].kind == TokenKind::Word;
+      if (t.text == "=" || between_words) ct.mask[k] = all;
       continue;
     }
-    if (cr.used[k]) {
-      whole = false;  // another stated value, or a pairing's
-    } else if (t.kind == TokenKind::Word) {
-      if (!whole) continue;
-      const ClauseWord kind = classify_word(cr.index, fw.words[k], fw.stems[k]);
-      whole = kind == ClauseWord::linking ||
-              (kind != ClauseWord::other && !is_unit_apart(t));
-    } else {
-      whole = whole && is_symbol(t, "=");
+    if (t.kind != TokenKind::Word) continue;
+    ct.words[k] = without_apostrophes(t.lower);
+    ct.stems[k] = stem_word(ct.words[k]);
+    const std::string& w = ct.words[k];
+    const std::string& s = ct.stems[k];
+    if (is_free_word(w)) {
+      ct.mask[k] = all;
+      // "inside", "outside" name the concentrations they stand beside.
+      word_inputs(cw, s, all, ct.names[k]);
+      continue;
+    }
+    if (listed(QUALIFIER_WORDS, w) || is_stop_word(w) || is_stop_word(s)) continue;
+    uint64_t own = word_inputs(cw, s, all, ct.names[k]);
+    // A hyphenated word is read when each of its pieces is: "year-old".
+    if (own == 0 && w.find('-') != std::string::npos) {
+      own = all;
+      uint8_t names = 0;
+      for (const std::string& piece : split_stems(w, '-')) {
+        if (piece.empty() || is_free_word(piece)) continue;
+        own &= is_stop_word(piece) ? 0 : word_inputs(cw, piece, all, names);
+      }
+      if (own != 0) ct.names[k] = names;
+    }
+    // A word that reads as a unit, apart from its number, is read only as
+    // the exact symbol of an input: "70 height kg" is no body mass.
+    if (own != 0 && is_unit_apart(t)) {
+      uint64_t exact = 0;
+      for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+        if (cr.proc.inputs[c].symbol == t.text) exact |= input_bit(c);
+      }
+      own &= exact;
+    }
+    ct.mask[k] = own;
+  }
+  mark_runs(cr, ct);
+  mark_choices(cr, ct, all);
+  // The asked phrase is a clause of its own: "What is the ultrasound
+  // wavelength at 7 MHz?" asks about the wavelength and states a frequency.
+  // A question verb inside a clause ("steady state of 0.9") asks nothing.
+  if (const auto [first, end] = asked_head_span(tokens); end > first) {
+    const Token& verb = tokens[first];
+    const bool opens = first == 0 || separates(tokens, first - 1) || is_word(verb, "what") ||
+                       is_word(verb, "how") || is_word(verb, "which");
+    bool named = false;
+    for (size_t k = first; k < end; ++k)
+      named = named || (tokens[k].kind == TokenKind::Word && !is_stop_word(ct.stems[k]) &&
+                        !is_question_verb(tokens[k].lower));
+    if (opens && named) {
+      if (end < n) ct.asked_end[end] = 1;
+      ct.asked_end[first] = 1;
     }
   }
-  if (numbers.empty() || (whole && numbers.size() == 1)) return;
-  const std::string text = written_text(tokens, a, b - 1);
+  return ct;
+}
+
+// The inputs the number at k may be placed on by its unit and type.
+uint64_t fitting_inputs(const CapabilityRead& cr, size_t k) {
+  const std::vector<Token>& tokens = cr.tokens;
+  std::optional<UnitReading> unit;
+  const FractionMark mark = fraction_mark(tokens, k + 1);
+  if (mark.tokens == 0) unit = read_stated_unit(tokens, k);
+  uint64_t fits = 0;
+  for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+    const InputSpec& in = cr.proc.inputs[c];
+    if (!is_number_type(in.type)) continue;
+    if (const Dim* dim = cr.kind_dim(in)) {
+      if (!unit || !dims_equal(unit->unit.dim, *dim)) continue;
+    } else if (unit && !units::dim_is_dimensionless(unit->unit.dim)) {
+      continue;
+    }
+    if (in.type == "integer" && (!written_whole(tokens[k]) || mark.tokens != 0)) continue;
+    fits |= input_bit(c);
+  }
+  return fits;
+}
+
+// One number of a clause, with the tokens read with it.
+struct ClauseNumber {
+  size_t at = 0, last = 0;
+  uint64_t fits = 0;
+  bool pure = true;  // no unit
+  Dim dim{};
+};
+
+// The inputs all tokens of [a, b) may stand beside, numbers' own tokens
+// left out.
+uint64_t span_mask(const ClauseTokens& ct, size_t a, size_t b, uint64_t all) {
+  uint64_t m = all;
+  for (size_t k = a; k < b; ++k) m &= ct.mask[k];
+  return m;
+}
+
+// A word or mark that joins the two ends of a range or two alternatives.
+bool joins_range(const Token& t) {
+  if (t.kind == TokenKind::Word)
+    return t.lower == "to" || t.lower == "or" || t.lower == "through" || t.lower == "until" ||
+           t.lower == "till" || t.lower == "versus" || t.lower == "vs" || t.lower == "thru";
+  return is_symbol(t, "-") || is_symbol(t, "/") || is_symbol(t, "~");
+}
+
+bool names_input(const ClauseTokens& ct, size_t a, size_t b) {
+  for (size_t k = a; k < b; ++k) {
+    if (ct.names[k]) return true;
+  }
+  return false;
+}
+
+// The split of a clause of several numbers into each number's words: for
+// the gap between two numbers, where the words of the second begin. Each
+// number's words must be read for an input it fits; of the splits that do
+// so, the one that gives later numbers the most words before them. Empty
+// when there is none.
+std::vector<size_t> split_clause(const ClauseTokens& ct, const std::vector<ClauseNumber>& nums,
+                                 size_t a, size_t b, uint64_t all) {
+  const size_t m = nums.size();
+  // The gap before number i (i >= 1) is [nums[i-1].last + 1, nums[i].at).
+  auto gap_begin = [&](size_t i) { return nums[i - 1].last + 1; };
+  auto gap_end = [&](size_t i) { return nums[i].at; };
+  // ok[i][p]: numbers 0..i-1 can be read with the gap before number i split
+  // at p (an offset into the gap). Suffix and prefix masks of each gap make
+  // each test a pair of lookups.
+  std::vector<std::vector<uint8_t>> ok(m);
+  std::vector<std::vector<uint64_t>> prefix(m), suffix(m);
+  for (size_t i = 1; i < m; ++i) {
+    const size_t g0 = gap_begin(i), g1 = gap_end(i), len = g1 - g0;
+    prefix[i].assign(len + 1, all);
+    suffix[i].assign(len + 1, all);
+    for (size_t p = 0; p < len; ++p) prefix[i][p + 1] = prefix[i][p] & ct.mask[g0 + p];
+    for (size_t p = len; p-- > 0;) suffix[i][p] = suffix[i][p + 1] & ct.mask[g0 + p];
+    ok[i].assign(len + 1, 0);
+  }
+  const uint64_t lead0 = span_mask(ct, a, nums[0].at, all);
+  for (size_t i = 1; i < m; ++i) {
+    const size_t len = gap_end(i) - gap_begin(i);
+    for (size_t p = 0; p <= len; ++p) {
+      // Number i-1 takes the gap before it from q on, and this gap up to p.
+      if (i == 1) {
+        ok[i][p] = (lead0 & prefix[i][p] & nums[0].fits) != 0;
+        continue;
+      }
+      const size_t before = gap_end(i - 1) - gap_begin(i - 1);
+      for (size_t q = 0; q <= before && !ok[i][p]; ++q) {
+        ok[i][p] = ok[i - 1][q] && (suffix[i - 1][q] & prefix[i][p] & nums[i - 1].fits) != 0;
+      }
+    }
+  }
+  // The last number takes the rest of the clause.
+  const uint64_t tail = span_mask(ct, nums[m - 1].last + 1, b, all);
+  std::vector<size_t> split(m, 0);
+  const size_t last_len = gap_end(m - 1) - gap_begin(m - 1);
+  bool found = false;
+  for (size_t q = 0; q <= last_len && !found; ++q) {
+    if (ok[m - 1][q] && (suffix[m - 1][q] & tail & nums[m - 1].fits) != 0) {
+      split[m - 1] = q;
+      found = true;
+    }
+  }
+  if (!found) return {};
+  // Back: each earlier split the smallest that reaches the one after it.
+  for (size_t i = m - 1; i >= 2; --i) {
+    const size_t q_next = split[i];
+    const size_t len = gap_end(i - 1) - gap_begin(i - 1);
+    for (size_t q = 0; q <= len; ++q) {
+      if (ok[i - 1][q] && (suffix[i - 1][q] & prefix[i][q_next] & nums[i - 1].fits) != 0) {
+        split[i - 1] = q;
+        break;
+      }
+    }
+  }
+  return split;
+}
+
+// A numberless clause right after a number's clause that remarks on that
+// number: it opens with a word that qualifies a value ("and below", ", or
+// more", "and later") or holds nothing but such words, linking words and
+// marks (", at most", "(?)").
+bool is_remark_clause(const CapabilityRead& cr, size_t a, size_t b) {
+  const std::vector<Token>& tokens = cr.tokens;
+  if (a >= b) return false;
+  if (qualifies_value(tokens[a])) return true;
+  bool any = false;
+  for (size_t k = a; k < b; ++k) {
+    const Token& t = tokens[k];
+    if (cr.used[k] || t.kind == TokenKind::Number || t.kind == TokenKind::List) return false;
+    if (t.kind == TokenKind::Word) {
+      if (!(qualifies_value(t) || listed(QUALIFIER_WORDS, t.lower) || listed(LINKING_WORDS, t.lower)))
+        return false;
+    }
+    any = true;
+  }
+  return any;
+}
+
+struct Clause {
+  size_t a = 0, b = 0;
+  std::vector<size_t> numbers;  // the numbers recorded as free, by index into free_numbers
+};
+
+void hold_numbers(CapabilityRead& cr, const std::vector<ClauseNumber>& nums, size_t a, size_t b,
+                  const std::string& text) {
   cr.doubt("'" + text + "' is not read as a stated value");
   // "zz = 1.0": the numbers are that name's.
-  const bool named = tokens[a].kind == TokenKind::Word && pairing_mark(tokens, a + 1).tokens != 0;
-  for (const auto& [at, extra] : numbers) {
-    for (size_t k = at; k <= at + extra; ++k) cr.used[k] = 1;
+  const bool named =
+      cr.tokens[a].kind == TokenKind::Word && pairing_mark(cr.tokens, a + 1).tokens != 0;
+  for (const ClauseNumber& num : nums) {
+    for (size_t k = num.at; k <= num.last; ++k) cr.used[k] = 1;
     ++cr.reading.unread;
-    cr.held.push_back({at, a, text, named});
+    cr.held.push_back({num.at, a, text, named, a, b});
+  }
+}
+
+// One clause [a, b): each number is recorded free with the words read for
+// it, or every number is held with a doubt that quotes the clause.
+void read_clause(CapabilityRead& cr, const ClauseTokens& ct, Clause& clause, uint64_t all) {
+  // With no number input, every number only counts as unread.
+  if (all == 0) return;
+  const size_t a = clause.a, b = clause.b;
+  const std::vector<Token>& tokens = cr.tokens;
+  std::vector<ClauseNumber> nums;
+  bool pairing = false;  // another stated value, or a pairing's token
+  for (size_t k = a; k < b; ++k) {
+    if (ct.digit[k]) continue;
+    if (is_free_number(cr, k)) {
+      ClauseNumber num;
+      num.at = k;
+      const size_t extra = std::min(number_extent(tokens, k), b - 1 - k);
+      num.last = k + extra;
+      num.fits = fitting_inputs(cr, k);
+      if (fraction_mark(tokens, k + 1).tokens == 0) {
+        if (const auto unit = read_stated_unit(tokens, k); unit && extra >= unit->tokens_used) {
+          num.pure = units::dim_is_dimensionless(unit->unit.dim);
+          num.dim = unit->unit.dim;
+        }
+      }
+      nums.push_back(num);
+      k = num.last;
+      continue;
+    }
+    if (cr.used[k]) pairing = true;
+  }
+  if (nums.empty()) return;
+  // A lone number that fits no input (its unit is no input's kind) is no
+  // doubt where its words are read ("a rod length of 5 kg"): it only
+  // counts as unread.
+  if (nums.size() == 1 && nums[0].fits == 0 && !pairing &&
+      (span_mask(ct, a, nums[0].at, all) & span_mask(ct, nums[0].last + 1, b, all)) != 0)
+    return;
+  // A number written before "=" is part of a name: "age 2 = 30".
+  for (const ClauseNumber& num : nums) {
+    const size_t after = num.last + 1;
+    pairing = pairing || (pairing_mark(tokens, after).tokens != 0 &&
+                          !(is_symbol(tokens[after], ":") &&
+                            (after + 1 >= tokens.size() || tokens[after + 1].space_before)));
+  }
+
+  std::vector<size_t> split;
+  bool whole = !pairing;
+  if (whole && nums.size() >= 2) {
+    split = split_clause(ct, nums, a, b, all);
+    whole = !split.empty();
+    // A second number joined to one of its kind by "to", "or", a dash...,
+    // without words of its own, is a range, a correction or an
+    // alternative: "1.70 m to 1.80 m", "10 to 20 mg/L".
+    for (size_t i = 1; i < nums.size() && whole; ++i) {
+      const size_t lo = nums[i - 1].last + 1 + split[i];
+      const size_t hi = i + 1 == nums.size() ? b : nums[i].last + 1 + split[i + 1];
+      const bool same_kind =
+          nums[i - 1].pure || (!nums[i].pure && dims_equal(nums[i - 1].dim, nums[i].dim));
+      bool joined = false;
+      for (size_t k = nums[i - 1].last + 1; k < nums[i].at; ++k) joined = joined || joins_range(tokens[k]);
+      if (same_kind && joined && !names_input(ct, lo, nums[i].at) &&
+          !names_input(ct, nums[i].last + 1, hi))
+        whole = false;
+    }
+  }
+  std::vector<CapabilityRead::FreeNumber> read;
+  for (size_t i = 0; i < nums.size() && whole; ++i) {
+    const size_t lo = i == 0 ? a : nums[i - 1].last + 1 + split[i];
+    const size_t hi = i + 1 == nums.size() ? b : nums[i].last + 1 + split[i + 1];
+    const uint64_t mask =
+        span_mask(ct, lo, nums[i].at, all) & span_mask(ct, nums[i].last + 1, hi, all) & nums[i].fits;
+    if (mask == 0) whole = false;
+    read.push_back({nums[i].at, nums[i].last, lo, hi, mask});
+  }
+  if (!whole) {
+    hold_numbers(cr, nums, a, b, written_text(tokens, a, b - 1));
+    return;
+  }
+  for (const auto& f : read) {
+    clause.numbers.push_back(cr.free_numbers.size());
+    cr.free_numbers.push_back(f);
   }
 }
 
@@ -217,32 +521,54 @@ void read_clause(CapabilityRead& cr, const FreeWords& fw, size_t a, size_t b) {
 
 ClauseWord clause_word_kind(const SearchIndex& index, std::string_view word) {
   const std::string w = without_apostrophes(word);
-  return classify_word(index, w, stem_word(w));
+  const std::string stem = stem_word(w);
+  if (is_free_word(w)) return ClauseWord::linking;
+  if (listed(QUALIFIER_WORDS, w)) return ClauseWord::other;
+  if (is_stop_word(w) || is_stop_word(stem)) return ClauseWord::other;
+  if (index.labels.stems.contains(stem)) return ClauseWord::label;
+  if (index.labels.choice_stems.contains(stem)) return ClauseWord::choice;
+  return ClauseWord::other;
 }
 
 void read_free_clauses(CapabilityRead& cr) {
   const std::vector<Token>& tokens = cr.tokens;
   const size_t n = tokens.size();
-  bool any = false;
+  bool any = !cr.held.empty();
   for (size_t k = 0; k < n && !any; ++k) any = is_free_number(cr, k);
   if (!any) return;
 
-  FreeWords fw;
-  fw.words.resize(n);
-  fw.stems.resize(n);
-  fw.run.assign(n, 0);
-  fw.digit.assign(n, 0);
-  for (size_t k = 0; k < n; ++k) {
-    if (tokens[k].kind != TokenKind::Word) continue;
-    fw.words[k] = without_apostrophes(tokens[k].lower);
-    fw.stems[k] = stem_word(fw.words[k]);
+  uint64_t all = 0;
+  for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+    if (is_number_type(cr.proc.inputs[c].type)) all |= input_bit(c);
   }
-  mark_label_runs(cr, fw);
+  const ClauseTokens ct = clause_tokens(cr, all);
   // A number of an input's name is no stated value, whatever its clause.
   for (size_t k = 0; k < n; ++k) {
-    if (fw.digit[k]) cr.used[k] = 1;
+    if (ct.digit[k]) cr.used[k] = 1;
   }
-  auto separator = [&](size_t k) { return separates(tokens, k) && !inside_run(fw, k); };
+  auto separator = [&](size_t k) {
+    return separates(tokens, k) && !(tokens[k].kind == TokenKind::Word && ct.run_inside[k]);
+  };
+  // A pairing's place is a clause of its own, whether or not a mark
+  // writes it ("TR 12 ms TE 15 ms").
+  std::vector<uint8_t> place_edge(n + 1, 0);
+  for (const auto& [name, end] : cr.places) {
+    place_edge[name] = 1;
+    place_edge[std::min(end, n)] = 1;
+  }
+  // A pairing's name written after a word of its own ("water mu = 19.5
+  // 1/m") is part of that phrase, which the assignments did not read as a
+  // pairing.
+  auto named_on = [&](size_t k) {
+    return k > 0 && tokens[k - 1].kind == TokenKind::Word && !cr.used[k - 1] &&
+           !is_free_word(ct.words[k - 1]) && !separates(tokens, k - 1);
+  };
+  auto begins = [&](size_t k) {
+    if (ct.asked_end[k] || place_edge[k]) return true;
+    if (!begins_clause(tokens, k) || ct.run_inside[k]) return false;
+    return begins_phrase(tokens[k]) || !named_on(k);
+  };
+  std::vector<Clause> clauses;
   size_t k = 0;
   while (k < n) {
     if (separator(k)) {
@@ -250,11 +576,52 @@ void read_free_clauses(CapabilityRead& cr) {
       continue;
     }
     size_t end = k + 1;
-    while (end < n && !separator(end) && !(begins_clause(tokens, end) && !inside_run(fw, end)))
-      ++end;
-    read_clause(cr, fw, k, end);
+    while (end < n && !separator(end) && !begins(end)) ++end;
+    clauses.push_back({k, end, {}});
     k = end;
   }
+  for (Clause& c : clauses) read_clause(cr, ct, c, all);
+
+  // The clause of each number held before (a bound, a form the reader
+  // does not take): the words that say what it is, from the clause of the
+  // form's first token, or of the token before a bracket it opens with
+  // ("a confidence level of (95)%"), to the clause of its number.
+  auto clause_of = [&](size_t k) -> const Clause* {
+    for (const Clause& c : clauses) {
+      if (c.a <= k && k < c.b) return &c;
+    }
+    return nullptr;
+  };
+  for (CapabilityRead::Held& h : cr.held) {
+    if (h.hi > h.lo) continue;
+    const Clause* at = clause_of(h.at);
+    if (!at) continue;
+    size_t from = h.first;
+    while (from > 0 && !clause_of(from) && separates(tokens, from)) --from;
+    const Clause* first = clause_of(from);
+    h.lo = first && first->a < at->a ? first->a : at->a;
+    h.hi = at->b;
+  }
+
+  // A remark on a number in a clause of its own right after it ("15 mg/L
+  // and below", "70 kg, at most", "70 kg (?)") holds that number.
+  for (size_t i = 0; i + 1 < clauses.size(); ++i) {
+    const Clause& c = clauses[i];
+    if (c.numbers.empty()) continue;
+    const Clause& next = clauses[i + 1];
+    bool sentence_end = false;
+    for (size_t s = c.b; s < next.a; ++s) sentence_end = sentence_end || ends_sentence(tokens[s]);
+    if (sentence_end || !is_remark_clause(cr, next.a, next.b)) continue;
+    const size_t f = c.numbers.back();
+    const CapabilityRead::FreeNumber num = cr.free_numbers[f];
+    cr.free_numbers[f].whole = 0;
+    const std::string text = written_text(tokens, c.a, next.b - 1);
+    cr.doubt("'" + text + "' is not read as a stated value");
+    for (size_t t = num.at; t <= num.last; ++t) cr.used[t] = 1;
+    ++cr.reading.unread;
+    cr.held.push_back({num.at, c.a, text, false, c.a, next.b});
+  }
+  std::erase_if(cr.free_numbers, [](const CapabilityRead::FreeNumber& f) { return f.whole == 0; });
 }
 
 }  // namespace jx::ask

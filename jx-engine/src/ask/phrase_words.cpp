@@ -125,6 +125,7 @@ NounPhrase noun_phrase(const std::vector<Token>& tokens, size_t from, size_t to)
       break;
     }
   }
+  p.head_end = p.head.empty() ? from : i;
   if (i < to && in_list(COMPLEMENT_OPENERS, tokens[i].lower)) {
     for (size_t j = i + 1; j < to && p.complement.size() < 6; ++j) {
       if (tokens[j].kind != TokenKind::Word) break;

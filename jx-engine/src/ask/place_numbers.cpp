@@ -23,6 +23,7 @@ struct StatedNumber {
   FractionMark mark;  // "%", "percent", "‰"...
   bool percent = false;
   std::vector<WeightedWord> context;
+  uint64_t whole = ~uint64_t{0};  // the inputs its words are read for
 };
 
 // The unit's dimension fits the input's kind, and an integer input gets a
@@ -76,103 +77,239 @@ struct OutputWords {
   StringSet meaning_and_symbol;  // and the stems of the symbol's "_" pieces
 };
 
-StatedNumber stated_number(const std::vector<Token>& tokens, size_t i) {
+// context_words of the number at `at` (with `extra` tokens read with it),
+// from its own words only: the tokens of [lo, hi).
+std::vector<WeightedWord> own_context_words(const std::vector<Token>& tokens, size_t at,
+                                            size_t extra, size_t lo, size_t hi) {
+  if (lo == 0 && hi >= tokens.size()) return context_words(tokens, at, extra);
+  const std::vector<Token> clause(tokens.begin() + static_cast<std::ptrdiff_t>(lo),
+                                  tokens.begin() + static_cast<std::ptrdiff_t>(std::min(hi, tokens.size())));
+  return context_words(clause, at - lo, extra);
+}
+
+StatedNumber stated_number(const CapabilityRead& cr, size_t i) {
+  const std::vector<Token>& tokens = cr.tokens;
   StatedNumber n;
   n.at = i;
-  n.unit = read_unit_after_number(tokens, i);
+  n.unit = read_stated_unit(tokens, i);
   n.mark = fraction_mark(tokens, i + 1);
   n.percent = n.mark.tokens != 0;
   // A percent word is no unit ("percent" would read as one).
   if (n.percent && !is_symbol(tokens[i + 1], "%")) n.unit.reset();
   const size_t extra = n.percent ? n.mark.tokens : (n.unit ? n.unit->tokens_used : 0);
-  n.context = context_words(tokens, i, extra);
+  if (const CapabilityRead::FreeNumber* f = cr.free_number(i)) {
+    n.context = own_context_words(tokens, i, extra, f->lo, f->hi);
+    n.whole = f->whole;
+  } else {
+    n.context = context_words(tokens, i, extra);
+  }
   return n;
 }
 
-// A number held outside a pairing ("140 kg, corrected to 70 kg", "between
-// 70 kg and 140 kg", "45 (SD 5) year old") may be the value of an input that
-// another clause gave one: the input whose words stand around it (those
-// that share the most, when several do); with no such words, any input of
-// its unit's kind, or for a pure number the input whose value was written
-// last before it; and, in brackets right after a value ("45 (SD 5)"), that
-// value's input. Such an input is left without value rather than keep
-// either number.
-void leave_contested_inputs(CapabilityRead& cr) {
-  const std::vector<Token>& tokens = cr.tokens;
-  auto leave = [&cr](const std::string& symbol, const std::string& text) {
-    if (!cr.placed_value(symbol)) return;
-    cr.unplace(symbol);
-    cr.doubt("'" + text + "' may be another value of " + symbol);
-  };
-  if (cr.placed.empty()) return;
-  // Made as needed: the inputs' words, and each held number read as stated.
-  std::vector<std::optional<StringSet>> words(cr.proc.inputs.size());
-  std::vector<std::optional<StatedNumber>> stated(cr.held.size());
-  auto stated_at = [&](size_t i) -> const StatedNumber& {
-    if (!stated[i]) stated[i] = stated_number(tokens, cr.held[i].at);
-    return *stated[i];
-  };
-  for (size_t i = 0; i < cr.held.size(); ++i) {
-    const CapabilityRead::Held& h = cr.held[i];
-    if (cr.in_place(h.at)) continue;  // a place's numbers are its name's or none
-    if (h.first >= 2 && is_symbol(tokens[h.first - 1], "(")) {
-      for (const auto& [symbol, last] : cr.value_ends) {
-        if (last + 2 == h.first) leave(symbol, h.text);
+// The input whose kind alone fits the number's unit ("64 kg" in a question
+// on a body mass index): the only number input of the capability of that
+// dimension, placed or not. Its position, or SIZE_MAX.
+size_t only_input_of_unit(const CapabilityRead& cr, const StatedNumber& n) {
+  if (!n.unit || units::dim_is_dimensionless(n.unit->unit.dim)) return SIZE_MAX;
+  size_t found = SIZE_MAX;
+  for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+    const InputSpec& in = cr.proc.inputs[c];
+    if (!is_number_type(in.type)) continue;
+    const Dim* dim = cr.kind_dim(in);
+    if (!dim || !dims_equal(*dim, n.unit->unit.dim)) continue;
+    if (found != SIZE_MAX) return SIZE_MAX;
+    found = c;
+  }
+  return found;
+}
+
+size_t input_position(const CapabilityRead& cr, const InputSpec& input) {
+  return static_cast<size_t>(&input - cr.proc.inputs.data());
+}
+
+// A number outside a pairing's value may be another value of an input that
+// already holds one; such an input is left without value rather than keep
+// either. The words around the number decide: the inputs they share most
+// with (whether or not the number fits them: "a rate of 0.2 1/day" is
+// about a rate); with no such words, a number held or left unplaced is any
+// input of its unit's kind, and a pure one the value written last before
+// it; and one in brackets right after a value ("45 (SD 5)") is that
+// value's. A number's words are those of its own clause, gathered once a
+// clause.
+class Contest {
+ public:
+  explicit Contest(CapabilityRead& cr) : cr_(cr) {}
+
+  // A number held or left unplaced, with the words that say what it is.
+  void unread(size_t at, size_t first, const std::vector<WeightedWord>& words,
+              const std::string& text, bool named, bool held) {
+    const std::vector<Token>& tokens = cr_.tokens;
+    if (cr_.in_place(at)) return;  // a place's numbers are its name's or none
+    if (first >= 2 && is_symbol(tokens[first - 1], "(")) {
+      for (const auto& v : value_spans()) {
+        if (v.last + 2 == first) leave(v.symbol, text, at, held);
       }
     }
-    StatedNumber n = stated_at(i);
-    // The words around every number of its clause count for each: the 1 of
-    // "a rate of 0.2 1/day" is about a rate too.
-    for (size_t j = 0; j < cr.held.size(); ++j) {
-      if (j == i || cr.held[j].first != h.first) continue;
-      const std::vector<WeightedWord>& more = stated_at(j).context;
-      n.context.insert(n.context.end(), more.begin(), more.end());
-    }
-    // The name of a pairing written after the number ("...in 2019: SNR1 =
-    // 10") names its own value, not this one.
-    for (const auto& [name, end] : cr.places) {
-      if (name <= h.at) continue;
-      const std::string stem = stem_word(tokens[name].lower);
-      std::erase_if(n.context, [&stem](const WeightedWord& w) { return w.word == stem; });
-    }
-    // The words decide where they point, to an input the number fits or not
-    // ("a rate of 0.2 1/day" is about a rate, whatever its unit reads).
-    std::vector<std::pair<const InputSpec*, float>> fits;
-    float best = 0.0f;
-    for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
-      const InputSpec& in = cr.proc.inputs[c];
-      if (!is_number_type(in.type)) continue;
-      if (!words[c]) words[c] = input_words(in);
-      const float w = weighted_overlap(n.context, *words[c], cr.index.term_weights);
-      best = std::max(best, w);
-      if (compatible(cr, n, in)) fits.emplace_back(&in, w);
-    }
-    const bool by_unit = std::any_of(fits.begin(), fits.end(),
-                                     [&cr](const auto& f) { return cr.kind_dim(*f.first); });
+    StatedNumber n = stated_number(cr_, at);
+    // A number read whole and left unplaced points among the inputs its
+    // words are read for; a held one, among all.
+    const auto [best, fits] = pointed(n, words, true, held ? ~uint64_t{0} : n.whole);
+    // A number left unplaced with no words says only its kind: it may be
+    // the value of the one input of that kind, not of any of several.
+    const bool by_unit =
+        std::any_of(fits.begin(), fits.end(), [&](const auto& f) { return cr_.kind_dim(*f.first); }) &&
+        (held || only_input_of_unit(cr_, n) != SIZE_MAX);
     if (best > 0.0f || by_unit) {
+      // A number read whole points to an input only when that input alone
+      // has its best words: "with a 4 ms time constant" is the membrane's or
+      // the synapse's, and takes neither value away.
+      size_t at_best = 0;
+      for (const auto& f : fits) at_best += f.second == best ? 1 : 0;
+      if (!held && best > 0.0f && at_best != 1) return;
       for (const auto& [in, w] : fits) {
-        if (best > 0.0f ? w == best : cr.kind_dim(*in) != nullptr) leave(in->symbol, h.text);
+        if (best > 0.0f ? w == best : cr_.kind_dim(*in) != nullptr) leave(in->symbol, text, at, held);
       }
-      continue;
+      return;
     }
     // A pure number with no input's words around it ("40, corrected to
     // 20", "91 (SD 22.75)%"): the value written last before it, unless a
     // place that gave none stands nearer ("level = 0. 9"). A name's number
     // ("5-FU", "zz = 1.0") is no other value.
-    if (h.named) continue;
-    const std::pair<std::string, size_t>* nearest = nullptr;
-    for (const auto& e : cr.value_ends) {
-      if (e.second < h.at && (!nearest || e.second > nearest->second)) nearest = &e;
+    if (named) return;
+    const CapabilityRead::ValueSpan* nearest = nullptr;
+    for (const auto& v : cr_.value_spans) {
+      if (v.last < at && (!nearest || v.last > nearest->last)) nearest = &v;
     }
-    if (!nearest) continue;
-    const bool place_nearer = std::any_of(cr.places.begin(), cr.places.end(), [&](const auto& p) {
-      return p.second <= h.at && p.second > nearest->second + 1;
+    if (!nearest) return;
+    const bool place_nearer = std::any_of(cr_.places.begin(), cr_.places.end(), [&](const auto& p) {
+      return p.second <= at && p.second > nearest->last + 1;
     });
-    if (place_nearer) continue;
+    if (place_nearer) return;
     for (const auto& [in, w] : fits) {
-      if (in->symbol == nearest->first) leave(in->symbol, h.text);
+      if (in->symbol == nearest->symbol) leave(in->symbol, text, at, held);
     }
   }
+
+  // A number placed on `placed`: an input its words point to more, which
+  // holds another value, holds none; nor does `placed`.
+  void placed(size_t at, const std::string& placed_symbol, const std::vector<WeightedWord>& words) {
+    StatedNumber n = stated_number(cr_, at);
+    const auto [best, fits] = pointed(n, words, true, n.whole);
+    if (best <= 0.0f) return;
+    // Only an input its words name more than the one it was placed on.
+    float own = 0.0f;
+    for (const auto& [in, w] : fits) {
+      if (in->symbol == placed_symbol) own = w;
+    }
+    if (own >= best) return;
+    bool second = false;
+    for (const auto& [in, w] : fits) {
+      if (w != best || !cr_.placed_value(in->symbol)) continue;
+      leave(in->symbol, "", at, false);
+      second = true;
+    }
+    if (second) cr_.unplace(placed_symbol);
+  }
+
+ private:
+  std::vector<CapabilityRead::ValueSpan> value_spans() const { return cr_.value_spans; }
+
+  // The best overlap of the words with a number input among `among`, and
+  // those inputs (the ones the number fits, unless `fitting` is false) with
+  // their overlaps.
+  std::pair<float, std::vector<std::pair<const InputSpec*, float>>> pointed(
+      const StatedNumber& n, const std::vector<WeightedWord>& words, bool fitting,
+      uint64_t among) {
+    std::vector<std::pair<const InputSpec*, float>> fits;
+    float best = 0.0f;
+    for (size_t c = 0; c < cr_.proc.inputs.size(); ++c) {
+      const InputSpec& in = cr_.proc.inputs[c];
+      if (!is_number_type(in.type) || (among & input_bit(c)) == 0) continue;
+      const float w = weighted_overlap(words, cr_.words->inputs[c].score, cr_.index.term_weights);
+      best = std::max(best, w);
+      if (!fitting || compatible(cr_, n, in)) fits.emplace_back(&in, w);
+    }
+    return {best, std::move(fits)};
+  }
+
+  // Takes the input's value away, with a doubt that quotes the number (and,
+  // for a value read as stated, the input's value too).
+  void leave(const std::string& symbol, const std::string& text, size_t at, bool held) {
+    if (!cr_.placed_value(symbol)) return;
+    std::string first;
+    for (const auto& v : cr_.value_spans) {
+      if (v.symbol == symbol) first = written_text(cr_.tokens, v.first, v.last);
+    }
+    cr_.unplace(symbol);
+    if (held || first.empty()) {
+      cr_.doubt("'" + (text.empty() ? cr_.tokens[at].text : text) + "' may be another value of " +
+                symbol);
+    } else {
+      const CapabilityRead::FreeNumber* f = cr_.free_number(at);
+      const std::string second =
+          f ? written_text(cr_.tokens, f->at, f->last) : cr_.tokens[at].text;
+      cr_.doubt(symbol + " is given two values, '" + first + "' and '" + second + "'");
+    }
+  }
+
+  CapabilityRead& cr_;
+};
+
+// The words of the clause [lo, hi) that say what a number of it is, each
+// once with weight 1: its words outside pairings (a pairing's name names
+// its own value).
+std::vector<WeightedWord> clause_words(const CapabilityRead& cr, size_t lo, size_t hi) {
+  std::vector<WeightedWord> out;
+  for (size_t k = lo; k < hi && k < cr.tokens.size(); ++k) {
+    // A number's unit or percent word says its kind, not what it is.
+    if (cr.tokens[k].kind == TokenKind::Number) {
+      if (const FractionMark mark = fraction_mark(cr.tokens, k + 1); mark.tokens != 0) {
+        k += mark.tokens;
+      } else if (const auto unit = read_stated_unit(cr.tokens, k)) {
+        k += unit->tokens_used;
+      }
+      continue;
+    }
+    if (cr.tokens[k].kind != TokenKind::Word || cr.in_place(k)) continue;
+    const std::vector<Token> one{cr.tokens[k]};
+    for (WeightedWord& w : context_words(one, 1, 0)) out.push_back(std::move(w));
+  }
+  return out;
+}
+
+// The numbers held and the stated numbers left unplaced each may take an
+// input's value away; so may a placed number whose words point elsewhere.
+void leave_contested_inputs(CapabilityRead& cr, const std::vector<StatedNumber>& unplaced,
+                            const std::vector<std::pair<StatedNumber, std::string>>& placed) {
+  if (cr.placed.empty()) return;
+  Contest contest(cr);
+  // Held numbers: the words of their clause (or of their form's
+  // neighbourhood, for a form outside any clause), once a clause.
+  std::vector<std::pair<std::pair<size_t, size_t>, std::vector<WeightedWord>>> gathered;
+  for (const CapabilityRead::Held& h : cr.held) {
+    const std::vector<WeightedWord>* words = nullptr;
+    std::vector<WeightedWord> around;
+    if (h.hi > h.lo) {
+      const std::pair<size_t, size_t> key{h.lo, h.hi};
+      auto it = std::find_if(gathered.begin(), gathered.end(),
+                             [&](const auto& g) { return g.first == key; });
+      if (it == gathered.end()) {
+        gathered.emplace_back(key, clause_words(cr, h.lo, h.hi));
+        it = gathered.end() - 1;
+      }
+      words = &it->second;
+    } else {
+      around = stated_number(cr, h.at).context;
+      words = &around;
+    }
+    contest.unread(h.at, h.first, *words, h.text, h.named, true);
+  }
+  for (const StatedNumber& n : unplaced) {
+    const CapabilityRead::FreeNumber* f = cr.free_number(n.at);
+    contest.unread(n.at, f ? f->lo : n.at, n.context, written_text(cr.tokens, n.at, n.at), false,
+                   false);
+  }
+  for (const auto& [n, symbol] : placed) contest.placed(n.at, symbol, n.context);
 }
 
 }  // namespace
@@ -202,10 +339,13 @@ void place_numbers(CapabilityRead& cr) {
     if (tokens[i].kind != TokenKind::Number || cr.used[i]) continue;
     // The 3 of 10^3 is an exponent, not a stated number.
     if (is_exponent_number(tokens, i)) continue;
-    numbers.push_back(stated_number(tokens, i));
+    numbers.push_back(stated_number(cr, i));
+    // The number's unit is read with it: the 1 of "0.2 1/day" is no number.
+    const StatedNumber& n = numbers.back();
+    i += n.percent ? n.mark.tokens : (n.unit ? n.unit->tokens_used : 0);
   }
   if (numbers.empty()) {
-    leave_contested_inputs(cr);
+    leave_contested_inputs(cr, {}, {});
     return;
   }
 
@@ -215,16 +355,24 @@ void place_numbers(CapabilityRead& cr) {
     InputWalk walk(cr.proc.inputs);
     while (const InputSpec* in = next_free_number_input(walk, used)) inputs.push_back(in);
   }
-  std::vector<StringSet> words;
-  words.reserve(inputs.size());
-  for (const InputSpec* in : inputs) words.push_back(input_words(*in));
+  std::vector<size_t> positions;
+  positions.reserve(inputs.size());
+  for (const InputSpec* in : inputs) positions.push_back(input_position(cr, *in));
 
   const TermWeightMap& weights = cr.index.term_weights;
+  auto words_of = [&](size_t c) -> const StringSet& { return cr.words->inputs[positions[c]].score; };
+  // A number is scored for an input only when its words are read for it;
+  // an input that alone has the kind of the number's unit takes 1 more.
+  auto readable = [&](const StatedNumber& n, size_t c) {
+    return (n.whole & input_bit(positions[c])) != 0 && compatible(cr, n, *inputs[c]);
+  };
   ScoreMatrix m(numbers.size(), std::vector<float>(inputs.size(), 0.0f));
   for (size_t r = 0; r < numbers.size(); ++r) {
+    const size_t only = only_input_of_unit(cr, numbers[r]);
     for (size_t c = 0; c < inputs.size(); ++c) {
-      if (compatible(cr, numbers[r], *inputs[c]))
-        m[r][c] = weighted_overlap(numbers[r].context, words[c], weights);
+      if (!readable(numbers[r], c)) continue;
+      m[r][c] = weighted_overlap(numbers[r].context, words_of(c), weights);
+      if (positions[c] == only) m[r][c] += 1.0f;
     }
   }
   Assignment a = assign_one_to_one(m, 1.5f);
@@ -252,7 +400,7 @@ void place_numbers(CapabilityRead& cr) {
     }
     const bool row_is_zero =
         std::all_of(m[r].begin(), m[r].end(), [](float x) { return x == 0.0f; });
-    if (required_count == 1 && row_is_zero && compatible(cr, numbers[r], *inputs[*required]) &&
+    if (required_count == 1 && row_is_zero && readable(numbers[r], *required) &&
         described_by_collection_words(*inputs[*required]) &&
         std::none_of(outputs.begin(), outputs.end(), [&](const OutputWords& ow) {
           return weighted_overlap(numbers[r].context, ow.meaning, weights) > 0.0f;
@@ -262,9 +410,10 @@ void place_numbers(CapabilityRead& cr) {
     }
   }
 
+  std::vector<std::pair<StatedNumber, std::string>> placed;
   for (const auto& [r, c] : a.pairs) {
     const StatedNumber& n = numbers[r];
-    const float w = weighted_overlap(n.context, words[c], weights);
+    const float w = weighted_overlap(n.context, words_of(c), weights);
     for (const OutputWords& ow : outputs) {
       if (weighted_overlap(n.context, ow.meaning_and_symbol, weights) > w) {
         cr.doubt("the words before " + tokens[n.at].text + " describe a result, not " +
@@ -275,11 +424,14 @@ void place_numbers(CapabilityRead& cr) {
     cr.place(inputs[c]->symbol, number_value(cr, n, *inputs[c]));
     // The number and its unit or "%" are read: the wording checks skip them.
     const size_t extra = n.percent ? n.mark.tokens : (n.unit ? n.unit->tokens_used : 0);
-    cr.value_ends.emplace_back(inputs[c]->symbol, n.at + extra);
+    cr.value_spans.push_back({inputs[c]->symbol, n.at, n.at + extra});
     for (size_t k = 0; k <= extra; ++k) cr.used[n.at + k] = 1;
+    placed.emplace_back(n, inputs[c]->symbol);
   }
   cr.reading.unread += a.free_rows.size();
-  leave_contested_inputs(cr);
+  std::vector<StatedNumber> unplaced;
+  for (const size_t r : a.free_rows) unplaced.push_back(numbers[r]);
+  leave_contested_inputs(cr, unplaced, placed);
 }
 
 void place_choices(CapabilityRead& cr) {

@@ -69,6 +69,22 @@ std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
   return {};
 }
 
+std::pair<size_t, size_t> asked_head_span(const std::vector<Token>& tokens) {
+  if (tokens.empty()) return {0, 0};
+  const auto [start, end] = question_clause_span(tokens);
+  size_t from = start;
+  if (is_question_verb_token(tokens[start])) {
+    from = start + 1;
+  } else if (tokens[0].kind != TokenKind::Word ||
+             std::find(NON_ASKING_OPENERS.begin(), NON_ASKING_OPENERS.end(), tokens[0].lower) !=
+                 NON_ASKING_OPENERS.end()) {
+    return {0, 0};
+  }
+  const NounPhrase p = noun_phrase(tokens, from, end);
+  if (p.head.empty()) return {0, 0};
+  return {start, p.head_end};
+}
+
 namespace {
 
 enum class SlotClass : uint8_t { Number, Choice, List, None };

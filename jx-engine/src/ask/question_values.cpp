@@ -30,6 +30,8 @@ constexpr std::string_view kEndMarks = ".?!";
 constexpr std::string_view kUnitSymbols = "/^*()\u00B0%-";
 constexpr std::string_view kContinuation = "(*-/^";
 constexpr size_t kMaxUnitTokens = 7;
+// Long enough for every unit the pack's fields read ("kg/(m^2*s)" is 9).
+constexpr size_t kMaxStatedUnitTokens = 12;
 constexpr size_t kMaxListEntries = 2000;
 constexpr int kMaxLenientDepth = 3;
 
@@ -83,10 +85,81 @@ std::pair<size_t, size_t> trim_question_tokens(const std::vector<Token>& tokens)
   return {start, end};
 }
 
-std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t p) {
+namespace {
+
+// "1/day", "1/cm": a "1", a "/" and a word written against each other.
+bool begins_reciprocal(const std::vector<Token>& tokens, size_t p) {
+  return p + 2 < tokens.size() && tokens[p].text == "1" && is_symbol(tokens[p + 1], "/") &&
+         !tokens[p + 1].space_before && tokens[p + 2].kind == TokenKind::Word &&
+         !tokens[p + 2].space_before;
+}
+
+// Units as people spell them after a number, each with the unit text the
+// unit reader takes: "6 hours" is 6 h, "0.3 per day" 0.3 1/day.
+constexpr std::pair<std::string_view, std::string_view> kSpelledUnits[] = {
+    {"day", "day"},      {"days", "day"},     {"hour", "h"},        {"hours", "h"},
+    {"hrs", "h"},        {"minute", "min"},   {"minutes", "min"},   {"mins", "min"},
+    {"second", "s"},     {"seconds", "s"},    {"sec", "s"},         {"secs", "s"},
+    {"millisecond", "ms"}, {"milliseconds", "ms"}, {"msec", "ms"},  {"tesla", "T"},
+    {"litre", "L"},      {"litres", "L"},     {"liter", "L"},       {"liters", "L"},
+    {"ml", "mL"},        {"kelvin", "K"},
+};
+
+// The unit text of one word written as a unit: the word itself when the
+// unit reader takes it, or its spelled form's unit text.
+std::optional<std::string> unit_word(const Token& t) {
+  if (t.kind != TokenKind::Word) return std::nullopt;
+  if (units::parse_unit_text(t.text)) return t.text;
+  for (const auto& [spelled, unit] : kSpelledUnits) {
+    if (t.lower == spelled) return std::string(unit);
+  }
+  return std::nullopt;
+}
+
+std::optional<UnitReading> unit_reading(std::string text, size_t tokens_used) {
+  auto u = units::parse_unit_text(text);
+  if (!u) return std::nullopt;
+  return UnitReading{std::move(text), *u, tokens_used};
+}
+
+// A unit spelled as people write it: "hours", "per day", "/day".
+std::optional<UnitReading> spelled_unit_after(const std::vector<Token>& tokens, size_t p) {
+  const size_t n = tokens.size();
+  if (p + 1 >= n) return std::nullopt;
+  const Token& t = tokens[p + 1];
+  // The word must stand on its own: "hours^2" or "days-old" is no unit.
+  auto alone = [&](size_t k) {
+    return k + 1 >= n || tokens[k + 1].space_before ||
+           std::string_view(",;:.?!)]").find(tokens[k + 1].text[0]) != std::string_view::npos;
+  };
+  if (is_word(t, "per") && p + 2 < n && alone(p + 2)) {
+    if (const auto unit = unit_word(tokens[p + 2])) return unit_reading("1/" + *unit, 2);
+    return std::nullopt;
+  }
+  if (is_symbol(t, "/") && !t.space_before && p + 2 < n && !tokens[p + 2].space_before &&
+      alone(p + 2)) {
+    if (const auto unit = unit_word(tokens[p + 2])) return unit_reading("1/" + *unit, 2);
+    return std::nullopt;
+  }
+  if (t.kind == TokenKind::Word && alone(p + 1)) {
+    for (const auto& [spelled, unit] : kSpelledUnits) {
+      if (t.lower == spelled) return unit_reading(std::string(unit), 1);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+namespace {
+
+// The longest run of at most `most` tokens after p that reads as a unit;
+// a "1" written against "/" and a word begins one when `reciprocal`.
+std::optional<UnitReading> read_unit(const std::vector<Token>& tokens, size_t p, size_t most,
+                                     bool reciprocal) {
   std::optional<UnitReading> best;
   std::string buffer;
-  for (size_t k = 1; k <= kMaxUnitTokens; ++k) {
+  for (size_t k = 1; k <= most; ++k) {
     if (p + k >= tokens.size()) break;
     const Token& t = tokens[p + k];
     if (k >= 2 && t.space_before) break;
@@ -95,13 +168,25 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
       if (!contains(kUnitSymbols, t.text)) break;
       if (k == 1 && t.text != "%" && t.text != "\u00B0") break;
     }
-    if (t.kind == TokenKind::Number && k == 1) break;
+    if (t.kind == TokenKind::Number && k == 1 && !(reciprocal && begins_reciprocal(tokens, p + 1)))
+      break;
     buffer += t.text;
     if (!buffer.empty() && kContinuation.find(buffer.back()) != std::string_view::npos) continue;
     auto u = units::parse_unit_text(buffer);
     if (u) best = UnitReading{buffer, *u, k};
   }
   return best;
+}
+
+}  // namespace
+
+std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t p) {
+  return read_unit(tokens, p, kMaxUnitTokens, false);
+}
+
+std::optional<UnitReading> read_stated_unit(const std::vector<Token>& tokens, size_t p) {
+  if (auto best = read_unit(tokens, p, kMaxStatedUnitTokens, true)) return best;
+  return spelled_unit_after(tokens, p);
 }
 
 namespace {
@@ -169,7 +254,7 @@ size_t unit_tail_end(const std::vector<Token>& tokens, size_t number) {
   size_t end = unit;
   while (end + 1 < n && continues_unit(tokens[end + 1], open)) ++end;
   if (end == unit) return 0;
-  auto u = read_unit_after_number(tokens, number);
+  auto u = read_stated_unit(tokens, number);
   if (!u || number + u->tokens_used >= end) return 0;
   return end;
 }
@@ -248,13 +333,14 @@ std::pair<size_t, bool> sign_before(const std::vector<Token>& tokens, size_t i, 
   return {p, in_sign_position(tokens, p)};
 }
 
-// A character of Unicode's format category, kept beside a number by
-// question_reading_text; its code point, or 0.
-char32_t format_char(const Token& t) {
+// A character that shows nothing (Unicode's Default_Ignorable_Code_Point:
+// a format character, a variation selector, a Hangul filler), kept beside
+// a number by question_reading_text; its code point, or 0.
+char32_t invisible_char(const Token& t) {
   if (t.kind != TokenKind::Symbol || static_cast<unsigned char>(t.text[0]) < 0x80) return 0;
   size_t at = 0;
   const char32_t c = utf8_next(t.text, at);
-  return u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR ? c : 0;
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ? c : 0;
 }
 
 bool is_closing_bracket(const Token& t) {
@@ -425,9 +511,9 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
     // An invisible character before the number, with the signs it stands
     // among: "\u202E70", "-\u200B0.5".
     for (size_t k = first; k > floor && !tokens[k].space_before &&
-                           (format_char(tokens[k - 1]) || is_sign_symbol(tokens[k - 1]));
+                           (invisible_char(tokens[k - 1]) || is_sign_symbol(tokens[k - 1]));
          --k) {
-      if (const char32_t c = format_char(tokens[k - 1])) {
+      if (const char32_t c = invisible_char(tokens[k - 1])) {
         hidden = c;
         first = k - 1;
       }
@@ -471,7 +557,7 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
       }
       if (next.space_before) break;
       // An invisible character in or against the number: "7\u200B0".
-      if (const char32_t c = format_char(next)) {
+      if (const char32_t c = invisible_char(next)) {
         unreadable = true;
         why = UnreadableWhy::hidden;
         hidden = c;
@@ -506,7 +592,7 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
         // An ordinal is its number: "3rd" reads as "3 rd" does.
         if (is_ordinal_suffix(t, next)) break;
         // Letters against the number itself may be its unit: "12kg", "5m/s".
-        if (read_unit_after_number(tokens, i)) break;
+        if (read_stated_unit(tokens, i)) break;
       }
       unreadable = true;
       ++last;
@@ -570,7 +656,7 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
           size_t end = p;
           while (end + 1 < n && continues_unit(tokens[end + 1], open)) ++end;
           if (end + 1 < n && !tokens[end + 1].space_before && foreign_after(tokens, end + 1) &&
-              read_unit_after_number(tokens, last)) {
+              read_stated_unit(tokens, last)) {
             unreadable = true;
             last = end + 1;
           }
@@ -584,7 +670,7 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
       // Quoted as the user sees it, without the invisible characters.
       std::string shown;
       for (size_t k = first; k <= last; ++k) {
-        if (format_char(tokens[k])) continue;
+        if (invisible_char(tokens[k])) continue;
         if (tokens[k].space_before && !shown.empty()) shown += ' ';
         shown += tokens[k].text;
       }

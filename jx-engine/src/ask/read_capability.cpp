@@ -10,6 +10,12 @@ namespace jx::ask {
 CapabilityRead::CapabilityRead(const Pack& pack_, const SearchIndex& index_,
                                const Procedure& procedure, const std::vector<Token>& tokens_)
     : pack(pack_), index(index_), proc(procedure), tokens(tokens_), used(tokens_.size(), 0) {
+  if (auto it = index.clause_words.find(proc.key); it != index.clause_words.end()) {
+    words = &it->second;
+  } else {
+    made_words = capability_clause_words(proc);
+    words = &made_words;
+  }
   for (const std::string& w : word_token_texts(tokens)) question_stems.insert(stem_word(w));
   threshold = distinctive_threshold(index.entries.size());
   reading.key = proc.key;
@@ -34,6 +40,13 @@ void CapabilityRead::place(std::string_view symbol, InputValue value) {
 
 void CapabilityRead::unplace(std::string_view symbol) {
   std::erase_if(placed, [symbol](const NamedInput& in) { return in.symbol == symbol; });
+}
+
+const CapabilityRead::FreeNumber* CapabilityRead::free_number(size_t at) const {
+  for (const FreeNumber& f : free_numbers) {
+    if (f.at == at) return &f;
+  }
+  return nullptr;
 }
 
 bool CapabilityRead::in_place(size_t k) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "jx/capability_reading.h"  // capability_clause_words, EVERYDAY_WORDS
 #include "jx/input_text.h"  // lower_case_text
 #include "jx/num.h"         // all_ascii_digits
 #include "jx/question_words.h"  // phrase_words
@@ -213,6 +214,7 @@ void add_label_text(LabelWords& labels, std::string_view text) {
                t.space_before) {
       run.push_back(t.text);
     } else if (t.kind == TokenKind::Symbol && !run.empty() && !t.space_before &&
+               std::string_view(",;:.?!").find(t.text[0]) == std::string_view::npos &&
                tokens[k - 1].kind == TokenKind::Word &&
                (k + 1 == tokens.size() || tokens[k + 1].space_before)) {
       run.push_back(t.text);  // a mark that ends a name: "Cl-", "K+", "T2*"
@@ -238,6 +240,16 @@ LabelWords label_words(const Pack& pack) {
   for (const auto& [phrase, label] : pack.labels) phrases.push_back(phrase);
   std::sort(phrases.begin(), phrases.end());
   for (const std::string& phrase : phrases) add_label_text(labels, phrase);
+  // The words a capability's name gives every input of it, and the
+  // everyday words that say which input a value is.
+  for (const auto& p : pack.procedures) {
+    string_set_extend(labels.stems, content_words(p.name));
+    std::string topic = p.topic;
+    std::replace(topic.begin(), topic.end(), '_', ' ');
+    string_set_extend(labels.stems, content_words(topic));
+    for (const std::string& k : p.keywords) string_set_extend(labels.stems, content_words(k));
+  }
+  for (const EverydayWord& e : EVERYDAY_WORDS) labels.stems.insert(stem_word(e.word));
   return labels;
 }
 
@@ -312,6 +324,7 @@ std::shared_ptr<const SearchIndex> build_search_index(const Model& model) {
   }
 
   ix.labels = label_words(pack);
+  for (const auto& p : pack.procedures) ix.clause_words.emplace(p.key, capability_clause_words(p));
   derive_lookups(ix, &snippet_words);
   return index;
 }

@@ -19,9 +19,13 @@ constexpr size_t kMaxListPieces = 2000;  // numbers of a list in parentheses
 
 bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// A character that shows nothing (a Hangul filler, a variation selector) is
+// no letter, though some are of a letter's category: it stands apart, as a
+// symbol, so that it is not read into a word or a number.
 bool is_alphabetic(char32_t c) {
   if (c < 0x80) return is_ascii_letter(c);
-  return u_isUAlphabetic(static_cast<UChar32>(c));
+  return u_isUAlphabetic(static_cast<UChar32>(c)) &&
+         !u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 // Unicode general categories Nd, Nl and No.
 bool is_numeric(char32_t c) {

@@ -157,15 +157,15 @@ constexpr std::string_view kQualifyingNext[] = {
     "longer", "shorter", "so",      "thereabouts", "upward",  "upwards", "onward",        "onwards",
     "plus",   "max",     "maximum", "min",         "minimum", "approx",  "approximately", "roughly",
     "about",  "around",  "or",      "not",         "maybe",   "perhaps", "possibly",      "ish",
-    "odd",    "either",  "counting"};
+    "odd",    "either",  "counting", "later",   "earlier", "sooner"};
+
+}  // namespace
 
 bool qualifies_value(const Token& t) {
   if (t.kind != TokenKind::Word) return false;
   return std::find(std::begin(kQualifyingNext), std::end(kQualifyingNext), t.lower) !=
          std::end(kQualifyingNext);
 }
-
-}  // namespace
 
 bool followed_by_clause(const std::vector<Token>& tokens, size_t end) {
   const size_t n = tokens.size();
@@ -212,6 +212,10 @@ PairingMark pairing_mark(const std::vector<Token>& tokens, size_t p) {
   const size_t n = tokens.size();
   if (p >= n || tokens[p].kind != TokenKind::Symbol) return {};
   const Token& t = tokens[p];
+  // "=>" is an arrow: "1.80 m => 1.75 m" pairs no "m".
+  if (is_symbol(t, "=") && p + 1 < n && is_symbol(tokens[p + 1], ">") &&
+      !tokens[p + 1].space_before)
+    return {};
   if (is_pairing_mark(t)) return {1, PairingMark::Kind::plain};
   if (t.text == "\u2260") return {1, PairingMark::Kind::negated};      // ≠
   if (t.text == "\u2248") return {1, PairingMark::Kind::approximate};  // ≈
@@ -278,6 +282,8 @@ size_t place_end(const std::vector<Token>& tokens, size_t v) {
     // the place: the run is the place's to read.
     const bool inside = k > v && !t.space_before && k + 1 < n && !tokens[k + 1].space_before &&
                         tokens[k - 1].kind == TokenKind::Number;
+    // "level = 0.90: Wilson CIs ...": a colon before a blank ends the value.
+    if (t.text == ":" && k > v && (k + 1 >= n || tokens[k + 1].space_before)) return k;
     if (t.text == "," || t.text == ";") {
       if (inside && t.text == "," && tokens[k + 1].kind == TokenKind::Number) continue;
       // "95,%": the mark belongs to the number, and the place is no number
@@ -349,7 +355,7 @@ std::optional<PlaceNumber> read_place_number(const std::vector<Token>& tokens, s
   out.mark = fraction_mark(tokens, out.last + 1);
   size_t q = out.last + 1 + out.mark.tokens;
   if (out.mark.tokens == 0) {
-    out.unit = read_unit_after_number(tokens, out.last);
+    out.unit = read_stated_unit(tokens, out.last);
     if (out.unit) {
       q += out.unit->tokens_used;
     } else if (q < end && is_ordinal_suffix(out.number, tokens[q])) {
@@ -410,10 +416,10 @@ void read_qualified_numbers(CapabilityRead& cr) {
     if (last == i) {
       // "12 h 30 min": a number and a unit, then a number with a unit of the
       // same dimension.
-      if (const auto u = read_unit_after_number(tokens, i)) {
+      if (const auto u = read_stated_unit(tokens, i)) {
         const size_t k = i + u->tokens_used + 1;
         if (free_number(k) && tokens[k].space_before) {
-          const auto v = read_unit_after_number(tokens, k);
+          const auto v = read_stated_unit(tokens, k);
           if (v && dims_equal(u->unit.dim, v->unit.dim)) last = k + v->tokens_used;
         }
       }
@@ -432,7 +438,7 @@ void read_qualified_numbers(CapabilityRead& cr) {
       const FractionMark mark = fraction_mark(tokens, i + 1);
       if (mark.tokens) {
         end = i + mark.tokens;
-      } else if (const auto u = read_unit_after_number(tokens, i)) {
+      } else if (const auto u = read_stated_unit(tokens, i)) {
         end = i + u->tokens_used;
       }
       if (const size_t after = qualifier_after(tokens, end)) {

@@ -102,7 +102,7 @@ void read_stated_quantities(const std::vector<Token>& tokens, WordingAnalysis& w
     }
     StatedQuantity q;
     size_t k = 0;
-    if (auto unit = read_unit_after_number(tokens, i)) {
+    if (auto unit = read_stated_unit(tokens, i)) {
       q.text = t.text + " " + unit->text;
       q.dim = unit->unit.dim;
       k = unit->tokens_used;

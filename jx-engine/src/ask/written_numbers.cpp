@@ -12,6 +12,7 @@
 
 #include "jx/input_text.h"  // as_written, literal_is_whole
 #include "jx/num.h"         // parse_decimal_double, parse_decimal_percent, with_exponent_raised
+#include "jx/capability_reading.h"  // EVERYDAY_WORDS
 #include "jx/question_values.h"
 #include "jx/utf8.h"
 
@@ -237,7 +238,8 @@ bool digit_beside(const std::vector<char32_t>& c, size_t i, int step) {
 }  // namespace
 
 std::string question_reading_text(std::string_view question) {
-  // Whether a format character stays depends on what stands beside it.
+  // Whether a character that shows nothing stays depends on what stands
+  // beside it.
   std::vector<char32_t> chars;
   std::vector<size_t> starts;
   chars.reserve(question.size());
@@ -253,8 +255,7 @@ std::string question_reading_text(std::string_view question) {
     if (c < 0x80) {
       out += static_cast<char>(c);
     } else if (is_ignorable(c)) {
-      if (u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR &&
-          (digit_beside(chars, k, -1) || digit_beside(chars, k, 1)))
+      if (digit_beside(chars, k, -1) || digit_beside(chars, k, 1))
         out.append(question, starts[k], starts[k + 1] - starts[k]);
     } else if (is_other_dash(c)) {
       out += '-';
@@ -267,6 +268,27 @@ std::string question_reading_text(std::string_view question) {
   return out;
 }
 
+namespace {
+
+// Each piece of the word (between hyphens) is a unit or an everyday word
+// of a value: "year-old", "mg", "day".
+bool words_a_number_joins(std::string_view word) {
+  size_t i = 0;
+  while (i <= word.size()) {
+    size_t dash = word.find('-', i);
+    if (dash == std::string_view::npos) dash = word.size();
+    const std::string_view piece = word.substr(i, dash - i);
+    if (piece.empty()) return false;
+    const bool everyday = std::any_of(EVERYDAY_WORDS.begin(), EVERYDAY_WORDS.end(),
+                                      [piece](const EverydayWord& e) { return e.word == piece; });
+    if (!everyday && !units::parse_unit_text(piece)) return false;
+    i = dash + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<Token> join_written_numbers(std::vector<Token> tokens) {
   std::vector<Token> out;
   out.reserve(tokens.size());
@@ -277,6 +299,19 @@ std::vector<Token> join_written_numbers(std::vector<Token> tokens) {
       ++i;
     } else {
       out.push_back(std::move(tokens[i]));
+    }
+    // "52-year-old", "10-mg": a dash that joins a number to its unit or to
+    // an everyday word of a value is a blank.
+    if (out.back().kind == TokenKind::Number && i + 2 < tokens.size() &&
+        is_symbol(tokens[i + 1], "-") && !tokens[i + 1].space_before &&
+        tokens[i + 2].kind == TokenKind::Word && !tokens[i + 2].space_before &&
+        (i + 3 >= tokens.size() || tokens[i + 3].space_before ||
+         tokens[i + 3].kind == TokenKind::Symbol) &&
+        words_a_number_joins(tokens[i + 2].lower)) {
+      out.push_back(std::move(tokens[i + 2]));
+      out.back().space_before = true;
+      i += 2;
+      continue;
     }
     // "45 thousand": a number (not an exponent) and the word after it.
     Token& number = out.back();

@@ -169,21 +169,22 @@ TEST(capability_reading_test, a_place_is_read_whole) {
        "reader does not read"},
       {"fix_profile_auc", "Area under a concentration profile: t = 0, 1, 2, C = [4, 2, 1]",
        "t=[0.0,1.0,2.0] C=[4,2,1] | target AUC"},
-      // Outside a pairing: a bound or a run is quoted, and so is a clause
-      // that holds two numbers or words of no input ("kinetic energy").
+      // Outside a pairing: a bound or a run is quoted, and so is the clause
+      // it stands in. The asked phrase ("kinetic energy") is a clause of its
+      // own, and a number whose unit is of one input's kind alone is that
+      // input's.
       {"fix_kinetic_energy", "Kinetic energy of 3 kg at no more than 4 km/h",
        " | needs m v | unread 2 | target E_k | doubts: 'no more than 4 km/h' is a bound, not a "
-       "stated value; 'Kinetic energy of 3 kg at no more than 4 km/h' is not read as a stated "
-       "value"},
+       "stated value; 'of 3 kg at no more than 4 km/h' is not read as a stated value"},
       {"fix_kinetic_energy", "Kinetic energy of 3 kg at 4 km/h",
-       " | needs m v | unread 2 | target E_k | doubts: 'Kinetic energy of 3 kg at 4 km/h' is not "
-       "read as a stated value"},
+       "m=\"3 kg\" v=\"4 km/h\" | target E_k"},
       {"fix_kinetic_energy", "Kinetic energy of 3 kg at 4 km/h 5 m/s",
        " | needs m v | unread 2 | target E_k | doubts: '4 km/h 5 m/s' is not one number this "
-       "reader takes; 'Kinetic energy of 3 kg at 4 km/h 5 m/s' is not read as a stated value"},
+       "reader takes; 'of 3 kg at 4 km/h 5 m/s' is not read as a stated value"},
+      // A number is scored with the words of its own clause: those of the
+      // asked result stand in another.
       {"fix_kinetic_energy", "Kinetic energy with a mass of 3 kg, a speed of 4 km/h",
-       "m=\"3 kg\" v=\"4 km/h\" | target E_k | doubts: the words before 3 describe a result, "
-       "not m"},
+       "m=\"3 kg\" v=\"4 km/h\" | target E_k"},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -195,9 +196,9 @@ TEST(capability_reading_test, list_values) {
        "t=[0.0,1.0,2.0,4.0] | needs C | target AUC"},
       {"fix_profile_auc", "Area under the curve for sample times 0, 1",
        " | needs t C | unread 2 | target AUC"},
+      // Numbers with blanks between are a run too.
       {"fix_profile_auc", "Area under the curve for sample times 0 1 2",
-       " | needs t C | unread 3 | target AUC | doubts: 'for sample times 0 1 2' is not read as a "
-       "stated value"},
+       "t=[0.0,1.0,2.0] | needs C | target AUC"},
       {"fix_profile_auc", "Area under the curve for sample times 1, 2 and 3, 4",
        " | needs t C | unread 4 | target AUC"},
       {"fix_profile_auc",
@@ -238,10 +239,9 @@ TEST(capability_reading_test, numbers_by_kind_and_wording) {
       {"fix_rod_volume",
        "What is the rod volume for a rod length of 5 m and a cross-sectional area of 2 m^2?",
        "L=\"5 m\" A=\"2 m^2\" | target V"},
-      // "volume" is a word of the result, of no input: the clause is not read.
-      {"fix_rod_volume", "What is the rod volume 3 m?",
-       " | needs L A | unread 1 | target V | doubts: 'What is the rod volume 3 m' is not read as a "
-       "stated value"},
+      // "rod volume" is the asked phrase, a clause of its own; 3 m is of the
+      // one length input's kind.
+      {"fix_rod_volume", "What is the rod volume 3 m?", "L=\"3 m\" | needs A | target V"},
       // "%" on a fraction is a hundredth, on a percentage input it stays; an
       // integer input gets an Int.
       {"fix_expected_cases",
@@ -251,11 +251,13 @@ TEST(capability_reading_test, numbers_by_kind_and_wording) {
        "N=2000 p=0.05 c=80.0 | target cases"},
       {"fix_expected_cases",
        "What are the expected infected cases for population size 2000 and infected fraction 0.1?",
-       "N=2000 p=0.1 | target cases | doubts: the words before 2000 describe a result, not N"},
-      // 2.5 is never an integer; 3 is the Int 3.
+       "N=2000 p=0.1 | target cases"},
+      // 2.5 is never an integer; 3 is the Int 3. 2.5 fits the fraction, whose
+      // words its clause does not hold.
       {"fix_expected_cases",
        "Population size 2.5, infected fraction 0.1: what are the expected infected cases?",
-       "p=0.1 | needs N | unread 1 | target cases"},
+       "p=0.1 | needs N | unread 1 | target cases | doubts: 'Population size 2.5' is not read as a "
+       "stated value"},
       {"fix_expected_cases",
        "Population size 3, infected fraction 0.1: what are the expected infected cases?",
        "N=3 p=0.1 | target cases"},
@@ -263,11 +265,10 @@ TEST(capability_reading_test, numbers_by_kind_and_wording) {
       // value, unless the words around it are the result's.
       {"fix_doubling", "Doubling: 21", "x=21.0 | target y"},
       {"fix_doubling", "What is the doubled amount of 21?",
-       " | needs x | unread 1 | target y | doubts: 'What is the doubled amount of 21' is not read "
-       "as a stated value; the asked 'doubled' is not a word of this capability"},
+       "x=21.0 | target y | doubts: the asked 'doubled' is not a word of this capability"},
       {"fix_kinetic_energy", "What is the kinetic energy of a 3 kg ball moving at 4 m/s?",
-       " | needs m v | unread 2 | target E_k | doubts: 'What is the kinetic energy of a 3 kg ball "
-       "moving at 4 m/s' is not read as a stated value"},
+       " | needs m v | unread 2 | target E_k | doubts: 'of a 3 kg ball moving at 4 m/s' is not "
+       "read as a stated value"},
       // 2 x 10^3 is one stated value that the reader does not take (no part
       // of it is placed, the mantissa 2 neither).
       {"fix_kinetic_energy", "What is the kinetic energy of a ball of mass 2 x 10^3 kg?",
@@ -327,10 +328,8 @@ TEST(capability_reading_test, asked_quantity) {
        "L=\"2 m\" A=\"3 m^2\" | target - | doubts: the question does not name a result this "
        "capability gives; the asked 'stiffness' is not a word of this capability"},
       // The asked head names the capability itself: its primary output (21
-      // stands in a clause of no input's words, and is not read).
-      {"fix_doubling", "What is the doubling of 21?",
-       " | needs x | unread 1 | target y | doubts: 'What is the doubling of 21' is not read as a "
-       "stated value"},
+      // stands in a clause of its own after it).
+      {"fix_doubling", "What is the doubling of 21?", "x=21.0 | target y"},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

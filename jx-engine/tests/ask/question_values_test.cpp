@@ -75,6 +75,42 @@ const UnitCase kUnitCases[] = {
     {"7 foo", 0, nullptr, 0},
 };
 
+// The unit the question reader reads after a stated number: every unit a
+// field reads, and the units people spell.
+const UnitCase kStatedUnitCases[] = {
+    {"0.1 1/day", 0, "1/day", 3},  // a reciprocal's 1 begins a unit
+    {"1 1/mm", 0, "1/mm", 3},
+    {"2 1/2", 0, nullptr, 0},  // another number does not: a fraction
+    {"0.1 1 /day", 0, nullptr, 0},
+    {"5 kg/(m^2*s)", 0, "kg/(m^2*s)", 9},
+    {"2 kg*m/s^2*K*mol/s", 0, "kg*m/s^2*K*mol", 11},  // never more than 12 tokens
+    {"4 m/s.", 0, "m/s", 3},
+    {"6 hours", 0, "h", 1},
+    {"5 days,", 0, "day", 1},
+    {"30 seconds)", 0, "s", 1},
+    {"0.3 per day", 0, "1/day", 2},
+    {"0.25/day", 0, "1/day", 2},
+    {"0.25/hour", 0, "1/h", 2},
+    {"9.4 tesla", 0, "T", 1},
+    {"2 per cent", 0, nullptr, 0},
+    {"6 hours^2", 0, nullptr, 0},  // a spelled unit stands alone
+    {"0.3 per days-old", 0, nullptr, 0},
+};
+
+TEST(question_values_test, read_stated_unit) {
+  for (const auto& c : kStatedUnitCases) {
+    SCOPED_TRACE(c.text);
+    auto u = jx::ask::read_stated_unit(tokenize(c.text), c.number_at);
+    if (!c.unit) {
+      EXPECT_FALSE(u.has_value());
+      continue;
+    }
+    ASSERT_TRUE(u.has_value());
+    EXPECT_EQ(u->text, c.unit);
+    EXPECT_EQ(u->tokens_used, c.tokens_used);
+  }
+}
+
 TEST(question_values_test, read_unit_after_number) {
   for (const auto& c : kUnitCases) {
     SCOPED_TRACE(c.text);
@@ -184,13 +220,13 @@ TEST(question_values_test, unreadable_numbers) {
        "10\u2075[0-1] | 45\u00B2[2-3] | 45\u00BD[4-5] | 0.5\u00B2[6-7] | 10\u207B\u00B3[8-10]"},
       {"5 m\u00B2, x\u00B2, 5. \u00BD", "\u00BD[7-7]"},
       // A unit is taken only whole: what is written against it must read
-      // with it as one unit (a unit takes at most 7 tokens).
+      // with it as one unit (a unit takes at most 12 tokens).
       {"36 mS/cm^2^2, 1.75 m^, 70 kg^99999999999999999999",
        "36 mS/cm^2^2[0-7] | 1.75 m^[9-11] | 70 kg^99999999999999999999[13-16]"},
       {"70 kg^1.0000000000000000001, 36 mS/cm^2x, 36 mS/cm^2^0",
        "70 kg^1.0000000000000000001[0-3] | 36 mS/cm^2x[5-11] | 36 mS/cm^2^0[13-20]"},
       {"12kg^2^2 and 0.1 h-1 and 5 kg/(m^2*s) and 20 mg%",
-       "12kg^2^2[0-5] | 0.1 h-1[7-10] | 5 kg/(m^2*s)[12-21] | 20 mg%[23-25]"},
+       "12kg^2^2[0-5] | 0.1 h-1[7-10] | 20 mg%[23-25]"},
       {"36 mS/cm^2, 0.1 h^-1, 4 m/s., (1.75 m), 20 \u00B0C, 50%, 12kg, 5 m^2. 3 kg m", ""},
       // A literal beyond every double; one below the smallest reads as 0.
       {"1e400 and 1e-400 and 0e-400 and 0.0", "1e400[0-0]"},

@@ -1,0 +1,174 @@
+// The words free phrasing may write beside the value of each input of a
+// capability, made once per procedure when the search index is built.
+#include <algorithm>
+
+#include "jx/capability_reading.h"
+#include "jx/input_text.h"  // lower_case_text
+#include "jx/num.h"         // all_ascii_digits
+#include "jx/question_words.h"
+
+namespace jx::ask {
+
+namespace {
+
+template <size_t N>
+bool listed(const std::array<std::string_view, N>& table, std::string_view word) {
+  return std::find(table.begin(), table.end(), word) != table.end();
+}
+
+// A bracketed part of a meaning that remarks on the input rather than names
+// it: a default ("default: the proton"), a condition ("three-element model
+// only", "> 0"), a range ("1 to 30"), an example or the unit to use.
+bool is_remark(std::string_view inner) {
+  for (const Token& t : tokenize(lower_case_text(inner))) {
+    switch (t.kind) {
+      case TokenKind::Number:
+      case TokenKind::List:
+        return true;
+      case TokenKind::Symbol:
+        if (t.text == "<" || t.text == ">" || t.text == "=") return true;
+        break;
+      case TokenKind::Word:
+        if (t.lower == "default" || t.lower == "only" || t.lower == "or" || t.lower == "unit")
+          return true;
+        break;
+    }
+  }
+  return false;
+}
+
+// The meaning with its remarks left out (a blank in place of each).
+std::string without_remarks(std::string_view meaning) {
+  std::string out;
+  out.reserve(meaning.size());
+  size_t i = 0;
+  while (i < meaning.size()) {
+    if (meaning[i] == '(') {
+      size_t j = i + 1;
+      int depth = 1;
+      for (; j < meaning.size(); ++j) {
+        if (meaning[j] == '(') ++depth;
+        if (meaning[j] == ')' && --depth == 0) break;
+      }
+      if (j < meaning.size() && is_remark(meaning.substr(i + 1, j - i - 1))) {
+        out += ' ';
+        i = j + 1;
+        continue;
+      }
+    }
+    out += meaning[i++];
+  }
+  return out;
+}
+
+// A mark that ends a clause or a sentence: never an item of a run.
+bool ends_clause(std::string_view text) {
+  return text.size() == 1 && std::string_view(",;:.?!()[]{}").find(text[0]) != std::string_view::npos;
+}
+
+// The runs of a text: stems of words, digits written after a word ("group
+// 1"), marks that end a name ("Cl-", "K+"), between the other marks.
+void add_runs(CapabilityClauseWords& cw, uint32_t input, std::string_view text) {
+  std::vector<std::string> run;
+  auto close_run = [&] {
+    if (run.size() >= 2) {
+      const auto r = static_cast<uint32_t>(cw.runs.size());
+      for (size_t k = 0; k < run.size(); ++k) {
+        if (!is_stop_word(run[k]) && !all_ascii_digits(run[k]))
+          cw.run_at[run[k]].emplace_back(r, static_cast<uint32_t>(k));
+      }
+      cw.runs.push_back({input, std::move(run)});
+    }
+    run.clear();
+  };
+  const std::vector<Token> tokens = tokenize(lower_case_text(text));
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    const Token& t = tokens[k];
+    if (t.kind == TokenKind::Word) {
+      run.push_back(stem_word(without_apostrophes(t.lower)));
+    } else if (t.kind == TokenKind::Number && !run.empty() && all_ascii_digits(t.text) &&
+               t.space_before) {
+      run.push_back(t.text);
+    } else if (t.kind == TokenKind::Symbol && !run.empty() && !t.space_before &&
+               !ends_clause(t.text) && tokens[k - 1].kind == TokenKind::Word &&
+               (k + 1 == tokens.size() || tokens[k + 1].space_before)) {
+      run.push_back(t.text);
+    } else {
+      close_run();
+    }
+  }
+  close_run();
+}
+
+// The everyday word may introduce the input.
+bool ties_to(const EverydayWord& e, const InputSpec& input, const StringSet& meaning) {
+  if (e.kind.empty() && e.meaning.empty()) return false;
+  if (!e.kind.empty() && e.kind != input.kind) return false;
+  return e.meaning.empty() || meaning.contains(stem_word(e.meaning));
+}
+
+}  // namespace
+
+bool is_free_word(std::string_view word) {
+  return listed(LINKING_WORDS, word) || listed(PREPOSITION_WORDS, word) ||
+         listed(NEUTRAL_WORDS, word);
+}
+
+// The name's words that are words: the "x2" of "2x2" is none.
+void add_name_words(StringSet& set, std::string_view text) {
+  for (std::string& w : content_words(text)) {
+    if (std::none_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      set.insert(std::move(w));
+  }
+}
+
+CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
+  CapabilityClauseWords cw;
+  add_name_words(cw.name, procedure.name);
+  std::string topic = procedure.topic;
+  std::replace(topic.begin(), topic.end(), '_', ' ');
+  add_name_words(cw.name, topic);
+  for (const std::string& k : procedure.keywords) add_name_words(cw.name, k);
+
+  cw.inputs.reserve(procedure.inputs.size());
+  for (size_t i = 0; i < procedure.inputs.size(); ++i) {
+    const InputSpec& in = procedure.inputs[i];
+    InputClauseWords iw;
+    const std::string named = without_remarks(in.meaning);
+    for (std::string& w : content_words(named)) {
+      // "cut-off" is also written "cutoff".
+      if (w.find('-') != std::string::npos) {
+        std::string joined = w;
+        std::erase(joined, '-');
+        iw.own.insert(stem_word(joined));
+      }
+      iw.own.insert(std::move(w));
+    }
+    iw.score = input_words(in);
+    const std::string symbol = lower_case_text(in.symbol);
+    for (const std::string& piece : split_stems(symbol, '_')) {
+      if (!piece.empty()) iw.own.insert(piece);
+    }
+    // "Vrest" for V_rest, and "gK max" for gK_max.
+    std::string joined = symbol;
+    std::erase(joined, '_');
+    iw.own.insert(stem_word(joined));
+    if (symbol.find('_') != std::string::npos) {
+      std::string spaced = symbol;
+      std::replace(spaced.begin(), spaced.end(), '_', ' ');
+      add_runs(cw, static_cast<uint32_t>(i), spaced);
+    }
+    StringSet meaning;
+    string_set_extend(meaning, content_words(in.meaning));
+    for (const EverydayWord& e : EVERYDAY_WORDS) {
+      if (!ties_to(e, in, meaning)) continue;
+      iw.own.insert(stem_word(e.word));
+      iw.score.insert(stem_word(e.word));
+    }
+    add_runs(cw, static_cast<uint32_t>(i), named);
+    cw.inputs.push_back(std::move(iw));
+  }
+  return cw;
+}
+
+}  // namespace jx::ask
