@@ -67,13 +67,15 @@ extern const std::array<std::string_view, 19> PREPOSITION_WORDS;
 // auxiliaries, the people a question is about (63).
 extern const std::array<std::string_view, 63> NEUTRAL_WORDS;
 // An everyday word and the inputs it may introduce: those of the kind (when
-// not empty) whose meaning holds the word `meaning` (when not empty).
+// not empty) whose meaning holds the word `meaning` (when not empty). A
+// word tied to a meaning also scores its number for those inputs; one tied
+// to a kind alone ("after" for a time) only lets the number be read.
 struct EverydayWord {
   std::string_view word;
   std::string_view kind;
   std::string_view meaning;
 };
-extern const std::array<EverydayWord, 35> EVERYDAY_WORDS;
+extern const std::array<EverydayWord, 49> EVERYDAY_WORDS;
 // Words that make a number beside them a bound or an estimate, even where an
 // input's meaning uses one ("above", "maximum"): such a word is read only
 // inside a longer run of that meaning's words (18).

@@ -2,6 +2,7 @@
 // an input by its symbol ("v = 3 m/s", "mode: fast"), and the lists a
 // question states, bracketed or as runs of numbers, given to list inputs.
 #include <algorithm>
+#include <array>
 
 #include "capability_read.h"
 #include "jx/input_text.h"  // lower_case_text
@@ -213,6 +214,12 @@ void place_lists_in_order(CapabilityRead& cr, const std::vector<ListValue>& list
 // left out ("Vrest" for V_rest) where no other input is written so.
 bool written_symbol(const CapabilityRead& cr, std::string_view word, const InputSpec& input) {
   if (word == input.symbol) return true;
+  // "P_K" for PK.
+  if (word.find('_') != std::string_view::npos && input.symbol.find('_') == std::string::npos) {
+    std::string joined(word);
+    std::erase(joined, '_');
+    return joined == input.symbol;
+  }
   if (input.symbol.find('_') == std::string::npos) return false;
   std::string joined = input.symbol;
   std::erase(joined, '_');
@@ -229,9 +236,14 @@ bool ends_bare_place(const CapabilityRead& cr, size_t q) {
   const std::vector<Token>& tokens = cr.tokens;
   if (q >= tokens.size()) return true;
   const Token& t = tokens[q];
-  if (t.kind == TokenKind::Symbol)
+  if (t.kind == TokenKind::Symbol) {
+    // "3,0" and "12:30" write one run, no end.
+    if (q + 1 < tokens.size() && !tokens[q + 1].space_before &&
+        tokens[q + 1].kind == TokenKind::Number)
+      return false;
     return t.text == "," || t.text == ";" || t.text == "." || t.text == "?" || t.text == "!" ||
            t.text == ")" || t.text == ":";
+  }
   if (t.kind != TokenKind::Word) return false;
   if (t.lower == "and" || begins_phrase(t) || pairing_mark(tokens, q + 1).tokens != 0) return true;
   if (q + 1 >= tokens.size() ||
@@ -255,8 +267,17 @@ bool is_unit_of_number_before(const std::vector<Token>& tokens, size_t i) {
 // place, or 0 when the word and the value are no such pairing.
 size_t bare_place_end(const CapabilityRead& cr, size_t i, const InputSpec& input) {
   const std::vector<Token>& tokens = cr.tokens;
-  const size_t v = i + 1;
+  // "R0 is 5", "R0 of 2.5", "R0 equals 2.5": a word between that says the
+  // value is the symbol's.
+  size_t v = i + 1;
+  if (v < tokens.size() && (is_word(tokens[v], "is") || is_word(tokens[v], "of") ||
+                            is_word(tokens[v], "equals")))
+    ++v;
   if (v >= tokens.size() || !written_symbol(cr, tokens[i].text, input) || cr.used[v]) return 0;
+  // The name stands apart: the "rho" of "mu/rho" is no name of its own.
+  if (i > 0 && !tokens[i].space_before && tokens[i - 1].kind == TokenKind::Symbol &&
+      !is_symbol(tokens[i - 1], "(") && !is_symbol(tokens[i - 1], ","))
+    return 0;
   if (is_unit_of_number_before(tokens, i)) return 0;
   size_t q = 0;
   if (tokens[v].kind == TokenKind::List && is_list_type(input.type)) {
@@ -276,7 +297,11 @@ size_t bare_place_end(const CapabilityRead& cr, size_t i, const InputSpec& input
   } else {
     return 0;
   }
-  return ends_bare_place(cr, q) ? q : 0;
+  // A list is read to its bracket: the next value may follow it at once
+  // ("x [1, 0, 1] 90% CI").
+  const bool list_then_number = tokens[v].kind == TokenKind::List && q < tokens.size() &&
+                                tokens[q].kind == TokenKind::Number;
+  return ends_bare_place(cr, q) || list_then_number ? q : 0;
 }
 
 // A word written right before a pairing's name that names another input of
@@ -314,21 +339,28 @@ bool list_takes_unit(const InputSpec& input, const UnitReading& unit) {
            named->unit.offset == unit.unit.offset;
   }
   const std::vector<std::string> words = word_token_texts(tokenize(lower_case_text(input.meaning)));
-  auto has = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
-  auto has_run = [&](std::string_view a, std::string_view b) {
-    for (size_t k = 0; k + 1 < words.size(); ++k) {
-      if (words[k] == a && words[k + 1] == b) return true;
-    }
-    return false;
-  };
-  if (has_run("any", "one") || has_run("any", "unit")) return true;
   static const units::Unit second = *units::parse_unit_text("s");
   static const units::Unit mass_concentration = *units::parse_unit_text("kg/m^3");
   static const units::Unit molar_concentration = *units::parse_unit_text("mol/m^3");
-  if (has("time") || has("times")) return dims_equal(unit.unit.dim, second.dim);
-  if (has("concentration") || has("concentrations"))
+  auto of_kind = [&](std::string_view kind) {
+    if (kind == "time" || kind == "times") return dims_equal(unit.unit.dim, second.dim);
     return dims_equal(unit.unit.dim, mass_concentration.dim) ||
            dims_equal(unit.unit.dim, molar_concentration.dim);
+  };
+  auto is_kind_word = [](std::string_view w) {
+    return w == "time" || w == "times" || w == "concentration" || w == "concentrations";
+  };
+  // "in one time unit", "in one concentration unit", "any one unit".
+  for (size_t k = 1; k < words.size(); ++k) {
+    if (words[k] != "unit") continue;
+    if (words[k - 1] == "one" && k >= 2 && words[k - 2] == "any") return true;
+    if (is_kind_word(words[k - 1])) return of_kind(words[k - 1]);
+  }
+  // Else the values the meaning names first: "sampling times", "oral
+  // concentrations".
+  for (const std::string& w : words) {
+    if (is_kind_word(w)) return of_kind(w);
+  }
   return false;
 }
 
@@ -354,6 +386,10 @@ void read_explicit_assignments(CapabilityRead& cr) {
     return found;
   };
 
+  std::array<bool, 256> may_be_symbol{};
+  for (const InputSpec& in : cr.proc.inputs) {
+    if (!in.symbol.empty()) may_be_symbol[static_cast<unsigned char>(in.symbol[0])] = true;
+  }
   for (size_t i = 0; i + 1 < tokens.size(); ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     PairingMark mark = pairing_mark(tokens, i + 1);
@@ -361,6 +397,8 @@ void read_explicit_assignments(CapabilityRead& cr) {
     // The end of the place of a value written without a pairing mark.
     size_t bare_end = 0;
     if (mark.tokens == 0) {
+      // Most words are no symbol: compare the first letter before anything.
+      if (!may_be_symbol[static_cast<unsigned char>(tokens[i].text[0])]) continue;
       for (const InputSpec& in : cr.proc.inputs) {
         if ((bare_end = bare_place_end(cr, i, in)) != 0) {
           input = &in;
@@ -374,9 +412,15 @@ void read_explicit_assignments(CapabilityRead& cr) {
                   ? joined_symbol(tokens[i].lower)
                   : &cr.proc.inputs[static_cast<size_t>(found - lower_symbols.begin())];
     }
+    // A bare pairing may have "is" between ("R0 is 5"): the word stands in
+    // the mark's place.
+    if (bare_end != 0 && tokens[i + 1].kind == TokenKind::Word) mark.tokens = 1;
     const size_t v = i + 1 + mark.tokens;
     if (v >= tokens.size()) continue;
     if (input && named_otherwise(cr, i, *input)) continue;
+    // Another capability's symbol before a colon and a word ("the GHK
+    // equation: permeability 4e-9 m/s") is a heading, no pairing.
+    if (!input && is_symbol(tokens[i + 1], ":") && tokens[v].kind == TokenKind::Word) continue;
     const size_t place = bare_end != 0 ? bare_end : place_end(tokens, v);
     // A pairing's numbers are its name's or none: no other input may be
     // left without value for them.

@@ -61,6 +61,9 @@ struct CapabilityRead {
     size_t at = 0, last = 0;  // the number, and its last token (a unit, a mark)
     size_t lo = 0, hi = 0;    // its words, [lo, hi)
     uint64_t whole = 0;       // the inputs (bits at their positions) its words are read for
+    // For a later number of a clause, the words that lead the clause
+    // ("load 80 N at 0.32 m"): they say more of what it is, at half weight.
+    size_t lead_lo = 0, lead_hi = 0;
   };
   std::vector<FreeNumber> free_numbers;
   const FreeNumber* free_number(size_t at) const;
@@ -136,7 +139,7 @@ struct PairingMark {
 PairingMark pairing_mark(const std::vector<Token>& tokens, size_t p);
 
 // A word after a value that begins a phrase of its own: "with", "for",
-// "after", "when", "where", "given", "while".
+// "after", "when", "where", "given", "while", "every" ("500 mg every 12 h").
 bool begins_phrase(const Token& t);
 
 // A word first in a clause of its own after a value that says how that
@@ -174,6 +177,16 @@ struct PlaceNumber {
 };
 std::optional<PlaceNumber> read_place_number(const std::vector<Token>& tokens, size_t v,
                                              size_t end);
+
+// The question's words as the choice search reads them (word_token_texts),
+// each with the token it comes from.
+std::vector<std::pair<size_t, std::string>> word_pieces(const std::vector<Token>& tokens);
+// Where a choice's words (phrase_words) are written as a run of the pieces,
+// in any order ("revised Harris-Benedict" for harris_benedict_revised), a
+// word people write for a choice standing for it ("woman" for female): the
+// position of each run's first piece.
+std::vector<size_t> choice_matches(const std::vector<std::pair<size_t, std::string>>& pieces,
+                                   const std::vector<std::string>& words);
 
 // Phases, in the order read_capability runs them.
 void read_unreadable_numbers(CapabilityRead& cr);

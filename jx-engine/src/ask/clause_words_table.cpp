@@ -42,7 +42,7 @@ const std::array<std::string_view, 63> NEUTRAL_WORDS = {
 // Everyday words that say which input a value is, each tied to the inputs
 // it may introduce: those of a kind, those whose meaning holds a word, or
 // both.
-const std::array<EverydayWord, 35> EVERYDAY_WORDS = {{
+const std::array<EverydayWord, 49> EVERYDAY_WORDS = {{
     {"weigh", "mass", ""},
     {"weighs", "mass", ""},
     {"weighing", "mass", ""},
@@ -77,6 +77,21 @@ const std::array<EverydayWord, 35> EVERYDAY_WORDS = {{
     {"received", "", "dose"},
     {"takes", "", "dose"},
     {"given", "", "dose"},
+    {"weigh", "", "weight"},
+    {"weighs", "", "weight"},
+    {"weighing", "", "weight"},
+    {"away", "", "distance"},
+    {"out", "", "outside"},
+    {"extracellular", "", "outside"},
+    {"intracellular", "", "inside"},
+    {"potassium", "", "k"},
+    {"sodium", "", "na"},
+    {"chloride", "", "cl"},
+    {"stepping", "", "step"},
+    {"stepped", "", "step"},
+    {"hold", "", "holding"},
+    {"held", "", "holding"},
+    {"dye", "", "indicator"},
 }};
 
 const std::array<std::string_view, 18> QUALIFIER_WORDS = {

@@ -163,25 +163,28 @@ void mark_runs(const CapabilityRead& cr, ClauseTokens& ct) {
 }
 
 // The choices of the capability written whole in the question ("male",
-// "three element"): values of their own, which stand beside a number as a
-// neutral word does.
+// "three element"), and the words of the choice input's own written right
+// after one ("sealed end"): values of their own, which stand beside a number
+// as a neutral word does.
 void mark_choices(const CapabilityRead& cr, ClauseTokens& ct, uint64_t all) {
-  std::vector<std::pair<size_t, std::string>> pieces;  // (token, word piece)
-  for (size_t k = 0; k < cr.tokens.size(); ++k) {
-    if (cr.tokens[k].kind != TokenKind::Word) continue;
-    const std::vector<Token> one{cr.tokens[k]};
-    for (std::string& w : word_token_texts(one)) pieces.emplace_back(k, std::move(w));
-  }
-  for (const InputSpec& in : cr.proc.inputs) {
+  std::vector<std::pair<size_t, std::string>> pieces;
+  bool split = false;
+  for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+    const InputSpec& in = cr.proc.inputs[c];
     if (in.type != "choice") continue;
+    if (!split) {
+      pieces = word_pieces(cr.tokens);
+      split = true;
+    }
+    const InputClauseWords& own = cr.words->inputs[c];
     for (const std::string& choice : in.choices) {
       const std::vector<std::string> cw = phrase_words(choice);
-      if (cw.empty() || cw.size() > pieces.size()) continue;
-      for (size_t s = 0; s + cw.size() <= pieces.size(); ++s) {
-        bool found = true;
-        for (size_t j = 0; j < cw.size() && found; ++j) found = pieces[s + j].second == cw[j];
-        if (!found) continue;
-        for (size_t j = 0; j < cw.size(); ++j) ct.mask[pieces[s + j].first] = all;
+      for (const size_t s : choice_matches(pieces, cw)) {
+        size_t j = s;
+        for (; j < s + cw.size(); ++j) ct.mask[pieces[j].first] = all;
+        for (; j < pieces.size() && own.own.contains(std::string_view(stem_word(pieces[j].second)));
+             ++j)
+          ct.mask[pieces[j].first] = all;
       }
     }
   }
@@ -261,20 +264,31 @@ ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
   mark_choices(cr, ct, all);
   // The asked phrase is a clause of its own: "What is the ultrasound
   // wavelength at 7 MHz?" asks about the wavelength and states a frequency.
-  // A question verb inside a clause ("steady state of 0.9") asks nothing.
-  if (const auto [first, end] = asked_head_span(tokens); end > first) {
-    const Token& verb = tokens[first];
-    const bool opens = first == 0 || separates(tokens, first - 1) || is_word(verb, "what") ||
-                       is_word(verb, "how") || is_word(verb, "which");
+  // So is every asking phrase ("what is the MTF at 0.1 mm^-1 and at what
+  // frequency ..."); a question verb inside a clause ("steady state of 0.9")
+  // asks nothing.
+  auto mark_asked = [&](size_t first, size_t end) {
     bool named = false;
     for (size_t k = first; k < end; ++k)
       named = named || (tokens[k].kind == TokenKind::Word && !is_stop_word(ct.stems[k]) &&
                         !is_question_verb(tokens[k].lower));
-    if (opens && named) {
-      if (end < n) ct.asked_end[end] = 1;
-      ct.asked_end[first] = 1;
-    }
+    if (!named) return;
+    if (end < n) ct.asked_end[end] = 1;
+    ct.asked_end[first] = 1;
+  };
+  for (size_t k = 0; k < n; ++k) {
+    const Token& verb = tokens[k];
+    if (verb.kind != TokenKind::Word || !is_question_verb(verb.lower)) continue;
+    const bool opens = k == 0 || separates(tokens, k - 1) || is_word(verb, "what") ||
+                       is_word(verb, "how") || is_word(verb, "which");
+    if (!opens) continue;
+    size_t stop = k + 1;
+    while (stop < n && !ends_sentence(tokens[stop])) ++stop;
+    mark_asked(k, noun_phrase(tokens, k + 1, stop).head_end);
   }
+  if (const auto [first, end] = asked_head_span(tokens); end > first && first == 0 &&
+                                                          !is_question_verb(tokens[0].lower))
+    mark_asked(first, end);
   return ct;
 }
 
@@ -505,7 +519,7 @@ void read_clause(CapabilityRead& cr, const ClauseTokens& ct, Clause& clause, uin
     const uint64_t mask =
         span_mask(ct, lo, nums[i].at, all) & span_mask(ct, nums[i].last + 1, hi, all) & nums[i].fits;
     if (mask == 0) whole = false;
-    read.push_back({nums[i].at, nums[i].last, lo, hi, mask});
+    read.push_back({nums[i].at, nums[i].last, lo, hi, mask, i == 0 ? 0 : a, i == 0 ? 0 : nums[0].at});
   }
   if (!whole) {
     hold_numbers(cr, nums, a, b, written_text(tokens, a, b - 1));

@@ -66,9 +66,9 @@ bool ends_clause(std::string_view text) {
   return text.size() == 1 && std::string_view(",;:.?!()[]{}").find(text[0]) != std::string_view::npos;
 }
 
-// The runs of a text: stems of words, digits written after a word ("group
-// 1"), marks that end a name ("Cl-", "K+"), between the other marks.
-void add_runs(CapabilityClauseWords& cw, uint32_t input, std::string_view text) {
+// The runs of a text's tokens: stems of words, digits written after a word
+// ("group 1"), marks that end a name ("Cl-", "K+"), between the other marks.
+void add_runs(CapabilityClauseWords& cw, uint32_t input, const std::vector<Token>& tokens) {
   std::vector<std::string> run;
   auto close_run = [&] {
     if (run.size() >= 2) {
@@ -81,7 +81,6 @@ void add_runs(CapabilityClauseWords& cw, uint32_t input, std::string_view text) 
     }
     run.clear();
   };
-  const std::vector<Token> tokens = tokenize(lower_case_text(text));
   for (size_t k = 0; k < tokens.size(); ++k) {
     const Token& t = tokens[k];
     if (t.kind == TokenKind::Word) {
@@ -100,11 +99,28 @@ void add_runs(CapabilityClauseWords& cw, uint32_t input, std::string_view text) 
   close_run();
 }
 
+// The everyday words with the stems of the word and of its meaning word.
+struct EverydayStems {
+  const EverydayWord* entry;
+  std::string word, meaning;
+};
+
+const std::vector<EverydayStems>& everyday_stems() {
+  static const std::vector<EverydayStems> stems = [] {
+    std::vector<EverydayStems> out;
+    for (const EverydayWord& e : EVERYDAY_WORDS)
+      out.push_back({&e, stem_word(e.word), e.meaning.empty() ? "" : stem_word(e.meaning)});
+    return out;
+  }();
+  return stems;
+}
+
 // The everyday word may introduce the input.
-bool ties_to(const EverydayWord& e, const InputSpec& input, const StringSet& meaning) {
+bool ties_to(const EverydayWord& e, std::string_view meaning_stem, const InputSpec& input,
+             const StringSet& meaning) {
   if (e.kind.empty() && e.meaning.empty()) return false;
   if (!e.kind.empty() && e.kind != input.kind) return false;
-  return e.meaning.empty() || meaning.contains(stem_word(e.meaning));
+  return e.meaning.empty() || meaning.contains(meaning_stem);
 }
 
 }  // namespace
@@ -134,8 +150,15 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
   for (size_t i = 0; i < procedure.inputs.size(); ++i) {
     const InputSpec& in = procedure.inputs[i];
     InputClauseWords iw;
-    const std::string named = without_remarks(in.meaning);
-    for (std::string& w : content_words(named)) {
+    // content_words of the meaning without its remarks, from tokens made once.
+    const std::vector<Token> named = tokenize(lower_case_text(without_remarks(in.meaning)));
+    std::string text;
+    for (const Token& t : named) {
+      if (t.kind != TokenKind::Word) continue;
+      if (!text.empty()) text += ' ';
+      text += t.lower;
+    }
+    for (std::string& w : content_words(text)) {
       // "cut-off" is also written "cutoff".
       if (w.find('-') != std::string::npos) {
         std::string joined = w;
@@ -156,18 +179,30 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
     if (symbol.find('_') != std::string::npos) {
       std::string spaced = symbol;
       std::replace(spaced.begin(), spaced.end(), '_', ' ');
-      add_runs(cw, static_cast<uint32_t>(i), spaced);
+      add_runs(cw, static_cast<uint32_t>(i), tokenize(spaced));
     }
-    StringSet meaning;
-    string_set_extend(meaning, content_words(in.meaning));
-    for (const EverydayWord& e : EVERYDAY_WORDS) {
-      if (!ties_to(e, in, meaning)) continue;
-      iw.own.insert(stem_word(e.word));
-      iw.score.insert(stem_word(e.word));
+    const StringSet meaning = iw.score;  // the meaning's words and the symbol's pieces
+    for (const EverydayStems& e : everyday_stems()) {
+      if (!ties_to(*e.entry, e.meaning, in, meaning)) continue;
+      iw.own.insert(e.word);
+      if (!e.meaning.empty()) iw.score.insert(e.word);
     }
     add_runs(cw, static_cast<uint32_t>(i), named);
     cw.inputs.push_back(std::move(iw));
   }
+  // A word of the name that is an input's own or a choice's stays that
+  // input's or choice's: "mass" of "body mass index" names the body mass,
+  // not a height; "three" of "three-element" a model.
+  StringSet taken;
+  for (const InputClauseWords& iw : cw.inputs) {
+    for (const std::string& w : iw.own) taken.insert(w);
+  }
+  for (const InputSpec& in : procedure.inputs) {
+    for (const std::string& choice : in.choices) {
+      for (const std::string& piece : phrase_words(choice)) taken.insert(stem_word(piece));
+    }
+  }
+  std::erase_if(cw.name, [&taken](const std::string& w) { return taken.contains(std::string_view(w)); });
   return cw;
 }
 

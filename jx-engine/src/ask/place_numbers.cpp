@@ -100,6 +100,14 @@ StatedNumber stated_number(const CapabilityRead& cr, size_t i) {
   if (const CapabilityRead::FreeNumber* f = cr.free_number(i)) {
     n.context = own_context_words(tokens, i, extra, f->lo, f->hi);
     n.whole = f->whole;
+    for (size_t k = f->lead_lo; k < f->lead_hi; ++k) {
+      if (tokens[k].kind != TokenKind::Word) continue;
+      const std::vector<Token> one{tokens[k]};
+      for (WeightedWord& w : context_words(one, 1, 0)) {
+        w.weight = 0.5f;
+        n.context.push_back(std::move(w));
+      }
+    }
   } else {
     n.context = context_words(tokens, i, extra);
   }
@@ -432,25 +440,124 @@ void place_numbers(CapabilityRead& cr) {
   std::vector<StatedNumber> unplaced;
   for (const size_t r : a.free_rows) unplaced.push_back(numbers[r]);
   leave_contested_inputs(cr, unplaced, placed);
+  // The words a placed number was read with are read too: the wording
+  // checks do not ask about "every" of "every 12 h".
+  for (const auto& [n, symbol] : placed) {
+    if (!cr.placed_value(symbol)) continue;
+    if (const CapabilityRead::FreeNumber* f = cr.free_number(n.at)) {
+      for (size_t k = f->lo; k < f->hi; ++k) {
+        if (tokens[k].kind == TokenKind::Word) cr.used[k] = 1;
+      }
+    }
+  }
+}
+
+namespace {
+
+// Words written before a choice that say it is not the one: "not the
+// three element model", "other than male". The first token of them, or
+// SIZE_MAX when the choice is written plainly.
+size_t choice_negation(const std::vector<Token>& tokens, size_t first) {
+  size_t k = first;
+  while (k > 0 && (is_word(tokens[k - 1], "the") || is_word(tokens[k - 1], "a") ||
+                   is_word(tokens[k - 1], "an")))
+    --k;
+  if (k == 0 || tokens[k - 1].kind != TokenKind::Word) return SIZE_MAX;
+  const std::string_view w = tokens[k - 1].lower;
+  if (w == "not" || w == "no" || w == "never" || w == "without" || w == "except" || w == "nor" ||
+      w == "neither" || w == "non")
+    return k - 1;
+  if (k < 2 || tokens[k - 2].kind != TokenKind::Word) return SIZE_MAX;
+  const std::string_view v = tokens[k - 2].lower;
+  if ((w == "than" && (v == "other" || v == "rather")) || (w == "of" && v == "instead") ||
+      (w == "but" && v == "anything"))
+    return k - 2;
+  return SIZE_MAX;
+}
+
+// Words people write for a choice: "a 40 year old woman" is female.
+constexpr std::pair<std::string_view, std::string_view> kChoiceWords[] = {
+    {"woman", "female"}, {"women", "female"}, {"girl", "female"}, {"lady", "female"},
+    {"man", "male"},     {"men", "male"},     {"boy", "male"},
+};
+
+std::string_view choice_word(std::string_view piece) {
+  for (const auto& [written, choice] : kChoiceWords) {
+    if (piece == written) return choice;
+  }
+  return piece;
+}
+
+}  // namespace
+
+std::vector<std::pair<size_t, std::string>> word_pieces(const std::vector<Token>& tokens) {
+  std::vector<std::pair<size_t, std::string>> pieces;
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word) continue;
+    const std::string_view text = tokens[k].lower;
+    size_t i = 0;
+    while (i <= text.size()) {
+      size_t dash = text.find('-', i);
+      if (dash == std::string_view::npos) dash = text.size();
+      if (dash > i) pieces.emplace_back(k, without_apostrophes(text.substr(i, dash - i)));
+      i = dash + 1;
+    }
+  }
+  return pieces;
+}
+
+std::vector<size_t> choice_matches(const std::vector<std::pair<size_t, std::string>>& pieces,
+                                   const std::vector<std::string>& words) {
+  std::vector<size_t> at;
+  const size_t m = words.size();
+  if (m == 0 || m > pieces.size()) return at;
+  std::vector<std::string_view> want(words.begin(), words.end());
+  std::sort(want.begin(), want.end());
+  std::vector<std::string_view> got(m);
+  for (size_t s = 0; s + m <= pieces.size(); ++s) {
+    for (size_t j = 0; j < m; ++j) got[j] = choice_word(pieces[s + j].second);
+    std::sort(got.begin(), got.end());
+    if (got == want) at.push_back(s);
+  }
+  return at;
 }
 
 void place_choices(CapabilityRead& cr) {
-  const std::vector<std::string> w = word_token_texts(cr.tokens);
+  const std::vector<Token>& tokens = cr.tokens;
   const StringSet used = cr.used_symbols();
   InputWalk walk(cr.proc.inputs);
+  std::vector<std::pair<size_t, std::string>> pieces;
+  bool split = false;
   while (const InputSpec* in = next_free_choice_input(walk, used)) {
+    if (!split) {
+      pieces = word_pieces(tokens);
+      split = true;
+    }
     const std::string* found = nullptr;
     size_t count = 0;
+    std::string negated;
     for (const std::string& choice : in->choices) {
       const std::vector<std::string> cw = phrase_words(choice);
-      if (cw.empty() || cw.size() > w.size()) continue;
-      if (std::search(w.begin(), w.end(), cw.begin(), cw.end()) == w.end()) continue;
+      bool plain = false;
+      for (const size_t s : choice_matches(pieces, cw)) {
+        if (plain) break;
+        const size_t first = pieces[s].first, last = pieces[s + cw.size() - 1].first;
+        const size_t negation = choice_negation(tokens, first);
+        if (negation == SIZE_MAX) {
+          plain = true;
+        } else if (negated.empty()) {
+          negated = written_text(tokens, negation, last);
+        }
+      }
+      if (!plain) continue;
       if (count++ == 0) found = &choice;
     }
     if (count == 1) {
       cr.place(in->symbol, InputValue::text(*found));
     } else if (count >= 2) {
       cr.doubt("several values of " + in->symbol + " are written");
+    } else if (!negated.empty()) {
+      cr.doubt("'" + negated + "' is not read as a value of " + in->symbol);
     }
   }
 }

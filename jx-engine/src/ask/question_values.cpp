@@ -146,6 +146,12 @@ std::optional<UnitReading> spelled_unit_after(const std::vector<Token>& tokens, 
       if (t.lower == spelled) return unit_reading(std::string(unit), 1);
     }
   }
+  // Spatial frequency as imaging writes it: "2 cycles/mm", "0.5 lp/mm".
+  if ((is_word(t, "cycles") || is_word(t, "cycle") || is_word(t, "lp")) && p + 3 < n &&
+      is_symbol(tokens[p + 2], "/") && !tokens[p + 2].space_before &&
+      !tokens[p + 3].space_before && alone(p + 3)) {
+    if (const auto unit = unit_word(tokens[p + 3])) return unit_reading("1/" + *unit, 3);
+  }
   return std::nullopt;
 }
 
@@ -250,6 +256,8 @@ size_t unit_tail_end(const std::vector<Token>& tokens, size_t number) {
   // The run written against the unit's first token. Most units are one word
   // with nothing against it: then nothing is left over and the unit need
   // not be read here.
+  // "n=20 m=1": a word written against "=" is the next pairing's name.
+  if (unit + 1 < n && is_symbol(tokens[unit + 1], "=")) return 0;
   int open = 0;
   size_t end = unit;
   while (end + 1 < n && continues_unit(tokens[end + 1], open)) ++end;

@@ -201,7 +201,7 @@ bool followed_by_clause(const std::vector<Token>& tokens, size_t end) {
 bool begins_phrase(const Token& t) {
   if (t.kind != TokenKind::Word) return false;
   constexpr std::string_view kBegins[] = {"with",  "for",   "after", "when",
-                                          "where", "given", "while"};
+                                          "where", "given", "while", "every"};
   for (std::string_view w : kBegins) {
     if (t.lower == w) return true;
   }
@@ -274,6 +274,10 @@ size_t place_end(const std::vector<Token>& tokens, size_t v) {
       continue;
     }
     if (t.kind != TokenKind::Symbol) continue;
+    // An arrow ends the value: "i0 = 0.01 -> final susceptible fraction?".
+    if (t.text == "-" && k > v && k + 1 < n && is_symbol(tokens[k + 1], ">") &&
+        !tokens[k + 1].space_before)
+      return k;
     // A colon before the next pairing: "t = 6 h: R0 = 50 mg/h".
     if (t.text == ":" && k > v && k + 2 < n && tokens[k + 1].kind == TokenKind::Word &&
         pairing_mark(tokens, k + 2).tokens != 0)
@@ -356,6 +360,9 @@ std::optional<PlaceNumber> read_place_number(const std::vector<Token>& tokens, s
   size_t q = out.last + 1 + out.mark.tokens;
   if (out.mark.tokens == 0) {
     out.unit = read_stated_unit(tokens, out.last);
+    // A word read as a unit that is the next pairing's name is no unit:
+    // "n=20 m=1".
+    if (out.unit && out.last + out.unit->tokens_used >= end) out.unit.reset();
     if (out.unit) {
       q += out.unit->tokens_used;
     } else if (q < end && is_ordinal_suffix(out.number, tokens[q])) {
