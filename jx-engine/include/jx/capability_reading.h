@@ -75,7 +75,7 @@ struct EverydayWord {
   std::string_view kind;
   std::string_view meaning;
 };
-extern const std::array<EverydayWord, 49> EVERYDAY_WORDS;
+extern const std::array<EverydayWord, 58> EVERYDAY_WORDS;
 // Words that make a number beside them a bound or an estimate, even where an
 // input's meaning uses one ("above", "maximum"): such a word is read only
 // inside a longer run of that meaning's words (18).

@@ -95,6 +95,8 @@ struct InputClauseWords {
   StringSet own;
   // What its value is scored with: input_words and the same everyday words.
   StringSet score;
+  // The units its meaning names ("... in MHz/T").
+  std::vector<std::string> units;
 };
 
 // A run of one input's meaning: the stems of its words, the digits written

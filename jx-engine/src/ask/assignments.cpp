@@ -51,7 +51,8 @@ std::optional<InputValue> assigned_number(CapabilityRead& cr, const InputSpec& i
       return std::nullopt;
     }
     value = InputValue::text(quantity_text(t, unit->text));
-  } else if (unit && !units::dim_is_dimensionless(unit->unit.dim)) {
+  } else if (unit && !units::dim_is_dimensionless(unit->unit.dim) &&
+             !names_unit(cr, input, unit->text)) {
     cr.doubt(input.symbol + " is a pure number, but a unit is written after it");
     return std::nullopt;
   } else if (read->mark.tokens != 0) {
@@ -183,6 +184,51 @@ std::optional<size_t> number_run(const CapabilityRead& cr, size_t i, json::Value
   return last;
 }
 
+// A table written row by row: numbers separated by "," or blanks, rows by
+// ";" or a "/" between blanks ("50, 12; 6, 32", "25 4 1 / 3 18 5 / 0 2 22"),
+// two rows or more, all of one length of two or more. The index of its last
+// token, or nothing.
+std::optional<size_t> number_table(const CapabilityRead& cr, size_t i, json::Value& out) {
+  const std::vector<Token>& tokens = cr.tokens;
+  const size_t n = tokens.size();
+  auto number = [&](size_t k) {
+    return k < n && tokens[k].kind == TokenKind::Number && !cr.used[k] &&
+           !(tokens[k].text[0] == '-' && !tokens[k].space_before);
+  };
+  std::vector<std::vector<const Token*>> rows(1);
+  size_t k = i, last = i;
+  while (number(k)) {
+    rows.back().push_back(&tokens[k]);
+    last = k;
+    if (rows.size() * rows.front().size() > 2000) return std::nullopt;
+    if (k + 1 < n && is_symbol(tokens[k + 1], ",") && number(k + 2)) {
+      k += 2;
+    } else if (number(k + 1) && tokens[k + 1].space_before) {
+      k += 1;
+    } else if (k + 1 < n &&
+               (is_symbol(tokens[k + 1], ";") ||
+                (is_symbol(tokens[k + 1], "/") && tokens[k + 1].space_before && k + 2 < n &&
+                 tokens[k + 2].space_before)) &&
+               number(k + 2)) {
+      rows.emplace_back();
+      k += 2;
+    } else {
+      break;
+    }
+  }
+  if (rows.size() < 2 || rows.front().size() < 2) return std::nullopt;
+  for (const auto& row : rows) {
+    if (row.size() != rows.front().size()) return std::nullopt;
+  }
+  out = json::Value::array();
+  for (const auto& row : rows) {
+    json::Value r = json::Value::array();
+    for (const Token* t : row) r.push(written_json_number(t->value, t->text));
+    out.push(std::move(r));
+  }
+  return last;
+}
+
 bool accepts_depth(std::string_view type, size_t depth) {
   return type == "vector" ? depth == 1 : depth == 2;  // "matrix" and "edges"
 }
@@ -304,6 +350,17 @@ size_t bare_place_end(const CapabilityRead& cr, size_t i, const InputSpec& input
   return ends_bare_place(cr, q) || list_then_number ? q : 0;
 }
 
+// The word at k is a word of one of the capability's inputs' own.
+bool names_an_input(const CapabilityRead& cr, size_t k) {
+  const Token& w = cr.tokens[k];
+  if (w.kind != TokenKind::Word || cr.used[k]) return false;
+  const std::string word = without_apostrophes(w.lower);
+  if (is_free_word(word) || is_stop_word(word)) return false;
+  const std::string stem = stem_word(word);
+  return std::any_of(cr.words->inputs.begin(), cr.words->inputs.end(),
+                     [&stem](const InputClauseWords& iw) { return iw.own.contains(std::string_view(stem)); });
+}
+
 // A word written right before a pairing's name that names another input of
 // the capability and not this one ("water mu = 19.5 1/m" is no value of mu
 // but of mu_water): the pairing is read as free phrasing instead.
@@ -361,7 +418,11 @@ bool list_takes_unit(const InputSpec& input, const UnitReading& unit) {
   for (const std::string& w : words) {
     if (is_kind_word(w)) return of_kind(w);
   }
-  return false;
+  // Scores of any one measure ("troponin values ... in ng/L"): a meaning of
+  // values compared among themselves leaves their unit free. An indicator or
+  // a count ("1 = event, 0 = censored") takes none.
+  return std::any_of(words.begin(), words.end(),
+                     [](const std::string& w) { return w == "scores" || w == "score"; });
 }
 
 }  // namespace
@@ -418,6 +479,10 @@ void read_explicit_assignments(CapabilityRead& cr) {
     const size_t v = i + 1 + mark.tokens;
     if (v >= tokens.size()) continue;
     if (input && named_otherwise(cr, i, *input)) continue;
+    // Another capability's symbol that is a word of this one's inputs
+    // ("times = [0, 1, 2]" for sampling times) or written after one
+    // ("treated events = 30"): free phrasing, no pairing.
+    if (!input && (names_an_input(cr, i) || (i > 0 && names_an_input(cr, i - 1)))) continue;
     // Another capability's symbol before a colon and a word ("the GHK
     // equation: permeability 4e-9 m/s") is a heading, no pairing.
     if (!input && is_symbol(tokens[i + 1], ":") && tokens[v].kind == TokenKind::Word) continue;
@@ -551,6 +616,9 @@ void read_list_values(CapabilityRead& cr) {
   const bool has_list_input = std::any_of(inputs.begin(), inputs.end(), [](const InputSpec& in) {
     return is_list_type(in.type);
   });
+  const bool has_table_input = std::any_of(inputs.begin(), inputs.end(), [](const InputSpec& in) {
+    return in.type == "matrix";
+  });
   size_t paren_lists = 0;
   for (const Token& t : tokens) {
     if (t.kind == TokenKind::List && !t.text.empty() && t.text[0] == '(') ++paren_lists;
@@ -584,7 +652,12 @@ void read_list_values(CapabilityRead& cr) {
       cr.used[i] = 1;
     } else if (t.kind == TokenKind::Number && has_list_input) {
       json::Value run;
-      if (std::optional<size_t> last = number_run(cr, i, run)) {
+      if (std::optional<size_t> last = has_table_input ? number_table(cr, i, run) : std::nullopt) {
+        ListValue lv{i, *last, std::move(run), std::nullopt};
+        lists.push_back(std::move(lv));
+        for (size_t k = i; k <= *last; ++k) cr.used[k] = 1;
+        i = *last;
+      } else if (std::optional<size_t> last = number_run(cr, i, run)) {
         ListValue lv{i, *last, std::move(run), std::nullopt};
         read_unit(lv, *last);
         lists.push_back(std::move(lv));
@@ -595,6 +668,7 @@ void read_list_values(CapabilityRead& cr) {
   if (lists.empty()) return;
   for (const ListValue& lv : lists) {
     for (size_t k = lv.at; k <= lv.last; ++k) cr.used[k] = 1;
+    cr.list_spans.emplace_back(lv.at, lv.last);
   }
 
   std::vector<const InputSpec*> list_inputs;

@@ -73,6 +73,9 @@ struct CapabilityRead {
     size_t first = 0, last = 0;
   };
   std::vector<ValueSpan> value_spans;
+  // Where each list value the question states stands: [first, last]. A list
+  // is a clause of its own for free phrasing.
+  std::vector<std::pair<size_t, size_t>> list_spans;
   // The inputs whose place after "name =" was not read: no later phase
   // gives them a value from elsewhere in the question.
   StringSet refused;
@@ -112,6 +115,11 @@ inline bool is_number_type(std::string_view type) {
 inline bool is_list_type(std::string_view type) {
   return type == "vector" || type == "matrix" || type == "edges";
 }
+
+// A pure-number input whose meaning names the unit its number is in
+// ("reduced gyromagnetic ratio gamma/2 pi in MHz/T"): that unit written
+// after the number leaves the number as it is.
+bool names_unit(const CapabilityRead& cr, const InputSpec& input, std::string_view unit);
 
 // The number as written, a blank and the unit text: what the engine converts.
 std::string quantity_text(const Token& number, std::string_view unit);

@@ -42,7 +42,7 @@ const std::array<std::string_view, 63> NEUTRAL_WORDS = {
 // Everyday words that say which input a value is, each tied to the inputs
 // it may introduce: those of a kind, those whose meaning holds a word, or
 // both.
-const std::array<EverydayWord, 49> EVERYDAY_WORDS = {{
+const std::array<EverydayWord, 58> EVERYDAY_WORDS = {{
     {"weigh", "mass", ""},
     {"weighs", "mass", ""},
     {"weighing", "mass", ""},
@@ -92,6 +92,15 @@ const std::array<EverydayWord, 49> EVERYDAY_WORDS = {{
     {"hold", "", "holding"},
     {"held", "", "holding"},
     {"dye", "", "indicator"},
+    {"holds", "", "held"},
+    {"holding", "", "held"},
+    {"inserts", "", "insertion"},
+    {"inserting", "", "insertion"},
+    {"inserted", "", "insertion"},
+    {"attached", "", "insertion"},
+    {"biceps", "", "muscle"},
+    {"scanner", "magnetic_field", ""},
+    {"magnet", "magnetic_field", ""},
 }};
 
 const std::array<std::string_view, 18> QUALIFIER_WORDS = {

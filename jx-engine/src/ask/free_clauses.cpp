@@ -304,7 +304,8 @@ uint64_t fitting_inputs(const CapabilityRead& cr, size_t k) {
     if (!is_number_type(in.type)) continue;
     if (const Dim* dim = cr.kind_dim(in)) {
       if (!unit || !dims_equal(unit->unit.dim, *dim)) continue;
-    } else if (unit && !units::dim_is_dimensionless(unit->unit.dim)) {
+    } else if (unit && !units::dim_is_dimensionless(unit->unit.dim) &&
+               !names_unit(cr, in, unit->text)) {
       continue;
     }
     if (in.type == "integer" && (!written_whole(tokens[k]) || mark.tokens != 0)) continue;
@@ -569,6 +570,10 @@ void read_free_clauses(CapabilityRead& cr) {
   for (const auto& [name, end] : cr.places) {
     place_edge[name] = 1;
     place_edge[std::min(end, n)] = 1;
+  }
+  for (const auto& [first, last] : cr.list_spans) {
+    place_edge[first] = 1;
+    place_edge[std::min(last + 1, n)] = 1;
   }
   // A pairing's name written after a word of its own ("water mu = 19.5
   // 1/m") is part of that phrase, which the assignments did not read as a

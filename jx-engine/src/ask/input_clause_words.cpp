@@ -5,6 +5,7 @@
 #include "jx/capability_reading.h"
 #include "jx/input_text.h"  // lower_case_text
 #include "jx/num.h"         // all_ascii_digits
+#include "jx/question_values.h"  // read_stated_unit
 #include "jx/question_words.h"
 
 namespace jx::ask {
@@ -188,6 +189,11 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
       if (!e.meaning.empty()) iw.score.insert(e.word);
     }
     add_runs(cw, static_cast<uint32_t>(i), named);
+    const std::vector<Token> meaning_tokens = tokenize(in.meaning);
+    for (size_t p = 0; p + 1 < meaning_tokens.size(); ++p) {
+      if (!is_word(meaning_tokens[p], "in")) continue;
+      if (const auto unit = read_stated_unit(meaning_tokens, p)) iw.units.push_back(unit->text);
+    }
     cw.inputs.push_back(std::move(iw));
   }
   // A word of the name that is an input's own or a choice's stays that

@@ -31,7 +31,8 @@ struct StatedNumber {
 bool compatible(const CapabilityRead& cr, const StatedNumber& n, const InputSpec& input) {
   if (const Dim* dim = cr.kind_dim(input)) {
     if (!n.unit || !dims_equal(n.unit->unit.dim, *dim)) return false;
-  } else if (n.unit && !units::dim_is_dimensionless(n.unit->unit.dim)) {
+  } else if (n.unit && !units::dim_is_dimensionless(n.unit->unit.dim) &&
+             !names_unit(cr, input, n.unit->text)) {
     return false;
   }
   // Whole as written: "2.99999999999999999999" is no whole number, though
@@ -44,6 +45,8 @@ InputValue number_value(const CapabilityRead& cr, const StatedNumber& n, const I
   const Token& t = cr.tokens[n.at];
   // compatible() saw the unit of a dimensioned kind.
   if (cr.kind_dim(input) && n.unit) return InputValue::text(quantity_text(t, n.unit->text));
+  // A unit the meaning names is the number's as it stands.
+  if (n.unit && !units::dim_is_dimensionless(n.unit->unit.dim)) return InputValue::real(t.value);
   // A percentage for an input stated in percent stays as written; a
   // per-mille value is then read in percent.
   if (n.percent) {
@@ -536,11 +539,30 @@ void place_choices(CapabilityRead& cr) {
     const std::string* found = nullptr;
     size_t count = 0;
     std::string negated;
+    // Where each choice is written; a choice written only inside another's
+    // words ("linear" of "linear-up/log-down") is not written itself.
+    std::vector<std::vector<size_t>> matches;
+    std::vector<size_t> lengths;
     for (const std::string& choice : in->choices) {
+      lengths.push_back(phrase_words(choice).size());
+      matches.push_back(choice_matches(pieces, phrase_words(choice)));
+    }
+    auto inside_another = [&](size_t c, size_t s) {
+      for (size_t o = 0; o < matches.size(); ++o) {
+        if (o == c || lengths[o] <= lengths[c]) continue;
+        for (const size_t t : matches[o]) {
+          if (t <= s && s + lengths[c] <= t + lengths[o]) return true;
+        }
+      }
+      return false;
+    };
+    for (size_t c = 0; c < in->choices.size(); ++c) {
+      const std::string& choice = in->choices[c];
       const std::vector<std::string> cw = phrase_words(choice);
       bool plain = false;
-      for (const size_t s : choice_matches(pieces, cw)) {
+      for (const size_t s : matches[c]) {
         if (plain) break;
+        if (inside_another(c, s)) continue;
         const size_t first = pieces[s].first, last = pieces[s + cw.size() - 1].first;
         const size_t negation = choice_negation(tokens, first);
         if (negation == SIZE_MAX) {

@@ -102,7 +102,7 @@ constexpr std::pair<std::string_view, std::string_view> kSpelledUnits[] = {
     {"second", "s"},     {"seconds", "s"},    {"sec", "s"},         {"secs", "s"},
     {"millisecond", "ms"}, {"milliseconds", "ms"}, {"msec", "ms"},  {"tesla", "T"},
     {"litre", "L"},      {"litres", "L"},     {"liter", "L"},       {"liters", "L"},
-    {"ml", "mL"},        {"kelvin", "K"},
+    {"ml", "mL"},        {"kelvin", "K"},         {"degrees", "deg"},   {"degree", "deg"},
 };
 
 // The unit text of one word written as a unit: the word itself when the

@@ -71,6 +71,13 @@ bool CapabilityRead::is_distinctive(std::string_view stem) const {
   return it != index.term_weights.end() && it->second >= threshold;
 }
 
+bool names_unit(const CapabilityRead& cr, const InputSpec& input, std::string_view unit) {
+  const size_t at = static_cast<size_t>(&input - cr.proc.inputs.data());
+  if (at >= cr.words->inputs.size()) return false;
+  const std::vector<std::string>& named = cr.words->inputs[at].units;
+  return std::find(named.begin(), named.end(), unit) != named.end();
+}
+
 std::string quantity_text(const Token& number, std::string_view unit) {
   std::string s = number.text;
   s += ' ';
