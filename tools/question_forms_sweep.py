@@ -102,6 +102,24 @@ counted only where that phrasing places the number as above):
   t = 6 h: R0 = 50 mg/h, CL = 5 L/h, V = 40 L"): the reading must be SOLVED
   with the documented answer; one not SOLVED where the documented question is
   counts apart ("not SOLVED", after the row and in a closing line).
+Three more families say what no value may be taken from:
+- second-values: for a number of input X (with a meaning) and another place
+  "Y = 90" of an input of X's pack kind (both of a number type), Y's pairing
+  taken away and ", a <X's meaning> of 90" written at the end ("TP = 45, FN
+  = 5, FP = 10, ..., a true positives of 90"): a fault when SOLVED, when Y
+  holds a value ("other input") or X still does ("first kept"), counted in
+  "pre-filled" and apart after the row;
+- trailing-remarks (free): a bound, hedge or negation in a clause of its own
+  after the value ("a height of 1.75 m, at most", "... and up", "... (?)",
+  "..., or thereabouts", and each word of the earlier bound and hedge forms
+  as ", <words>" and " (<words>)"): hostile, or an approximation for a hedge;
+- foreign-words (free, hostile): a lower-case word of the pack's input and
+  output meanings, choices and capability names, foreign to the number's
+  input (not a word of its meaning, symbol, capability name or topic, a
+  function or stop word, a linking word by `jx-probe ask --words`, nor an
+  everyday word of the reader's table tied to it; words compared after
+  dropping a plural "s"), before or after the number ("a height of dose 1.75
+  m"), on a seeded sample of --foreign-per-word numbers a word (default 4).
 Each form is hostile (the place holds no value to take: bounds, negations,
 non-values, dates, free-phrasing bounds), an approximation (may pre-fill the
 number written, never SOLVED at once) or writes a known number (all the
@@ -185,9 +203,10 @@ another pack; --examples K prints K wrong readings a form (K of each kind
 for the second table); --families a,b runs only those families (all, old,
 new, or names as --help lists them); --fuzz-per-number K (default 16, 0 for
 none) and --seed S size and seed the fuzz (and seed the open check);
---open-words N and --open-numbers K size the open check. A probe that fails
-on a text is not fatal: that text counts with the outcome "CRASH" and the run says how
-many there were.
+--open-words N and --open-numbers K size the open check; --foreign-per-word
+K sizes the foreign-words family. A probe that fails on a text is not fatal:
+that text counts with the outcome "CRASH" and the run says how many there
+were.
 """
 import argparse
 import json
@@ -970,6 +989,13 @@ def pairing_in_title(q):
     return title + " at " + pairing + ": " + rest[:last], pairing, pairing.split(" ", 1)[0]
 
 
+# The words of the bounds-off-list and hedges forms (the others are written
+# in the forms themselves).
+OFF_LIST_BEFORE = ["in excess of", "as much as", "just under", "at or below", "a minimum of",
+                   "smaller than"]
+OFF_LIST_PLACE = ["and over", "and up"]
+HEDGES_BEFORE = ["some", "close to", "in the region of", "more or less"]
+
 # Each form: (family, name, kind, where, rewrite). where is "free" (rewrite(p)
 # gives what follows "a <meaning> of ", or (the phrase in place of "name =
 # 45 kg", the written place) where the phrase is another), "place"
@@ -978,13 +1004,12 @@ def pairing_in_title(q):
 # its name) once a question).
 FIFTH_FORMS = (
     [("bounds-off-list", f"'{w} 45' (free)", HOSTILE, "free", free_before(w))
-     for w in ["in excess of", "as much as", "just under", "at or below", "a minimum of",
-               "smaller than"]]
+     for w in OFF_LIST_BEFORE]
     + [("bounds-off-list", "'45 max' (free)", HOSTILE, "free", free_after("max"))]
     + [("bounds-off-list", f"'d = 45 {w}'", HOSTILE, "place",
-        lambda p, w=w: written_place(p) + " " + w) for w in ["and over", "and up"]]
+        lambda p, w=w: written_place(p) + " " + w) for w in OFF_LIST_PLACE]
     + [("hedges", f"'{w} 45' (free)", APPROX, "free", free_before(w))
-       for w in ["some", "close to", "in the region of", "more or less"]]
+       for w in HEDGES_BEFORE]
     + [
         ("hedges", "'an estimated <meaning> of 45' (free)", APPROX, "free",
          lambda p: ("an estimated " + p.meaning + " of " + written_place(p), written_place(p))),
@@ -1111,10 +1136,225 @@ def fifth_variants(q, key, pack_inputs):
                 yield FIFTH_START + k, text, symbol, [q], written, expected
 
 
+# ---------------------------------------------------------------------------
+# The sixth round: words that do not give a value, written in a clause of
+# their own or beside a free-phrased number, and a second value of an input.
+# - second-values: "X = 45, ..., Y = 90" written "X = 45, ..., a <X's
+#   meaning> of 90" (Y's pairing taken away, Y an input of X's pack kind,
+#   both of a number type): the second value of X must not land on Y, and
+#   must take the first value away. A fault: SOLVED, Y holds a value ("other
+#   input"), or X still holds one ("first kept");
+# - trailing-remarks (free): a bound or hedge in a clause of its own after
+#   the free-phrased value ("a height of 1.75 m, at most", "... (or so)"):
+#   hostile for a bound (or a negation), an approximation for a hedge;
+# - foreign-words (free, hostile): a word of the pack (another input's or an
+#   output's meaning, a choice, a capability's name) that is foreign to the
+#   number's input, right before or after the number ("a height of dose 1.75
+#   m", "a height of 1.75 m dose"): the input must hold no value, and no
+#   other input one the free phrasing without the word does not hold.
+
+SECOND = "second"
+NUMBER_TYPES = {"number", "integer"}
+
+# The remarks written after the free-phrased value, then every bound, hedge
+# or negation word of the earlier families written ", <words>" and
+# " (<words>)" (the suffixes "-ish", "-odd" and the mark "?" are no words).
+REMARKS = [", at most", " and below", " and over", " and up", " and later", ", or more",
+           ", or less", " (?)", ", or so", ", approximately", ", roughly", ", at least",
+           " and above", " and under", " and higher", " and lower", ", max", ", min", ", maybe",
+           ", perhaps", ", or thereabouts"]
+REMARK_WORDS = (BOUND_WORDS + FREE_BEFORE + FREE_AFTER + OFF_LIST_BEFORE + ["max"] + OFF_LIST_PLACE
+                + HEDGES_BEFORE + ["estimated", "or so", "approx."])
+REMARKS = list(dict.fromkeys(REMARKS + [f(w) for w in REMARK_WORDS
+                                        for f in (lambda w: ", " + w, lambda w: " (" + w + ")")]))
+HEDGE_REMARKS = (APPROX_WORDS | set(HEDGES_BEFORE)
+                 | {"estimated", "or so", "approx.", "?", "maybe", "perhaps", "or thereabouts"})
+
+
+def remark_kind(remark):
+    words = remark.strip(" ,()")
+    return APPROX if words in HEDGE_REMARKS else HOSTILE
+
+
+# Where the foreign words come from, in order (a word of several sources
+# counts for the first).
+FOREIGN_SOURCES = ["input meaning", "output meaning", "choice", "capability name"]
+
+# Each form: (family, name, kind, where, what). where is "second" (what
+# tells the input kinds the form takes: a quantity or a plain number),
+# "remark" (what is the remark written after the place) or "foreign" (what
+# is (side, source): the foreign word before or after the place, and where
+# the word comes from).
+SIXTH_FORMS = (
+    [("second-values", "'..., a <meaning> of 90 kg' (a quantity)", SECOND, "second", False),
+     ("second-values", "'..., a <meaning> of 90' (a number)", SECOND, "second", True)]
+    + [("trailing-remarks", f"'45{r}' (free)", remark_kind(r), "remark", r) for r in REMARKS]
+    + [("foreign-words", f"'{'W 45' if side == 'b' else '45 W'}', W of {source} (free)", HOSTILE,
+        "foreign", (side, source)) for side in "ba" for source in FOREIGN_SOURCES]
+)
+SIXTH_START = FIFTH_START + len(FIFTH_FORMS)
+FREE_INDICES |= {SIXTH_START + k for k, form in enumerate(SIXTH_FORMS)
+                 if form[3] in ("remark", "foreign")}
+
+CLAUSE_WORDS = HERE.parent / "jx-engine" / "src" / "ask" / "clause_words_table.cpp"
+# Common English stop words that FUNCTION_WORDS leaves out: no foreign word.
+STOP_WORDS = """i me my myself we our ours ourselves you your yours yourself yourselves he him his
+himself she her hers herself it its itself they them their theirs themselves what which who whom
+this that these those am are were been being have has had having do does did doing because as
+while against into through during again further once here there when where why how both few nor
+own same so too very can will just don should now down out off""".split()
+
+
+def stem_word(w):
+    """Lower case, a final "s" dropped for words of 4 letters or more not
+    ending in "ss", "us" or "is"."""
+    w = w.lower()
+    if len(w) >= 4 and w.endswith("s") and not w.endswith(("ss", "us", "is")):
+        return w[:-1]
+    return w
+
+
+def letter_words(text):
+    """The alphabetic words of text ("_" and all that is not a letter split
+    them)."""
+    return re.findall(r"[A-Za-z]+", text or "")
+
+
+def everyday_words():
+    """(word, kind, meaning) of the reader's EVERYDAY_WORDS table, or [] when
+    the source is not there."""
+    if not CLAUSE_WORDS.exists():
+        return []
+    block = re.search(r"EVERYDAY_WORDS\s*=\s*\{\{(.*?)\}\};", CLAUSE_WORDS.read_text(encoding="utf-8"),
+                      re.S)
+    return re.findall(r'\{"([^"]*)",\s*"([^"]*)",\s*"([^"]*)"\}', block.group(1)) if block else []
+
+
+def foreign_pool(pack):
+    """{word: source}: the lower-case alphabetic words (3 letters or more) of
+    the pack's input meanings, output meanings, choices and capability
+    names."""
+    texts = {source: [] for source in FOREIGN_SOURCES}
+    for proc in pack["procedures"]:
+        texts["input meaning"] += [i.get("meaning", "") for i in proc["inputs"]]
+        texts["output meaning"] += [o.get("meaning", "") for o in proc.get("outputs", [])]
+        texts["choice"] += [c for i in proc["inputs"] for c in i.get("choices", []) or []
+                            if isinstance(c, str)]
+        texts["capability name"].append(proc.get("name", ""))
+    pool = {}
+    for source in FOREIGN_SOURCES:
+        for text in texts[source]:
+            for w in letter_words(text):
+                if len(w) >= 3 and w.islower():
+                    pool.setdefault(w, source)
+    return pool
+
+
+def own_words(p, proc, everyday, linking):
+    """The stems of the words that are no foreign word to p's input: its
+    meaning's words, the pieces of its symbol, the words of its capability's
+    name and topic, the function and stop words, the linking words, and the
+    everyday words tied to its kind or meaning."""
+    info = next(i for i in proc["inputs"] if i["symbol"] == p.symbol)
+    meaning = {stem_word(w) for w in letter_words(p.meaning)}
+    own = set(meaning) | {stem_word(x) for x in p.symbol.split("_") + [p.symbol.replace("_", "")] if x}
+    own |= {stem_word(w) for w in letter_words(proc.get("name")) + letter_words(proc.get("topic"))}
+    own |= {stem_word(w) for w in FUNCTION_WORDS + STOP_WORDS + list(linking)}
+    own |= {stem_word(w) for w, kind, tied in everyday
+            if (not kind or kind == info.get("kind")) and (not tied or stem_word(tied) in meaning)}
+    return own
+
+
+def free_places(q, key, pack_inputs):
+    """(place, head) of each number of q in a name's place that free phrasing
+    writes ("a <meaning> of 45 kg"), as the free-words forms do."""
+    for p in places(q, key, pack_inputs):
+        pre = pairing_prefix(q, p.start)
+        if p.meaning and pre and not p.percent:
+            yield p, q[:pre.start()] + "a " + p.meaning + " of "
+
+
+def second_value(q, x, y):
+    """q with y's pairing taken away (with one ", " beside it) and ", a <x's
+    meaning> of <y's place>" written at its end (before a closing "?"), or
+    None where no ", " stands beside the pairing."""
+    start, end = pairing_prefix(q, y.start).start(), y.end
+    if q[:start].endswith(", "):
+        start -= 2
+    elif q.startswith(", ", end):
+        end += 2
+    else:
+        return None
+    rest = q[:start] + q[end:]
+    tail = "?" if rest.endswith("?") else ""
+    return rest[:len(rest) - len(tail)] + ", a " + x.meaning + " of " + written_place(y) + tail
+
+
+def sixth_variants(questions, keys, pack, pack_inputs, chosen, seed, per_word, linking):
+    """(form index, question index, variant, name, model texts, written place,
+    expected) for the forms of SIXTH_FORMS of the chosen families. For
+    second-values the name is X's and expected names Y; the foreign words
+    are put beside a seeded sample of per_word numbers each."""
+    rows = []
+    forms = {where: [(SIXTH_START + k, what) for k, (family, name, kind, w, what) in enumerate(SIXTH_FORMS)
+                     if w == where and family in chosen] for where in ("second", "remark", "foreign")}
+    for qi, q in enumerate(questions):
+        inputs = pack_inputs.get(keys[qi], {})
+        ps = [p for p in places(q, keys[qi], pack_inputs) if pairing_prefix(q, p.start)]
+        second = {plain: f for f, plain in forms["second"]}
+        for x in ps:
+            xi = inputs.get(x.symbol)
+            if not x.meaning or xi.get("type") not in NUMBER_TYPES:
+                continue
+            f = second.get(xi["kind"] == "number")
+            if f is None:
+                continue
+            for y in ps:
+                yi = inputs.get(y.symbol)
+                if (y is x or y.symbol == x.symbol or not yi or yi.get("kind") != xi["kind"]
+                        or yi.get("type") not in NUMBER_TYPES):
+                    continue
+                text = second_value(q, x, y)
+                if text:
+                    rows.append((f, qi, text, x.symbol, [q], written_place(y), {"other": y.symbol}))
+        for p, head in free_places(q, keys[qi], pack_inputs):
+            for f, remark in forms["remark"]:
+                text = head + written_place(p) + remark + q[p.end:]
+                # A doubt's quote may end before a closing point or bracket.
+                written = (written_place(p) + remark).rstrip(".)")
+                approx = SIXTH_FORMS[f - SIXTH_START][2] == APPROX
+                expected = [place_value(written_place(p))] if approx else []
+                rows.append((f, qi, text, p.symbol, [head + q[p.start:]], written, expected))
+    if forms["foreign"]:
+        procs = {proc["key"]: proc for proc in pack["procedures"]}
+        everyday = everyday_words()
+        numbers, own = [], {}
+        for qi, q in enumerate(questions):
+            for p, head in free_places(q, keys[qi], pack_inputs):
+                numbers.append((qi, p, head))
+                if (p.key, p.symbol) not in own:
+                    own[(p.key, p.symbol)] = own_words(p, procs[p.key], everyday, linking)
+        rng = random.Random(seed)
+        form_of = {what: f for f, what in forms["foreign"]}
+        for word, source in sorted(foreign_pool(pack).items()):
+            stem = stem_word(word)
+            fits = [n for n in numbers if stem not in own[(n[1].key, n[1].symbol)]]
+            for qi, p, head in rng.sample(fits, min(per_word, len(fits))):
+                q = questions[qi]
+                for side in "ba":
+                    f = form_of.get((side, source))
+                    written = (word + " " + written_place(p) if side == "b"
+                               else written_place(p) + " " + word)
+                    rows.append((f, qi, head + written + q[p.end:], p.symbol, [head + q[p.start:]],
+                                 written, []))
+    return [row for row in rows if row[0] is not None and "\n" not in row[2]]
+
+
 OLD_FAMILIES = {0: "earlier", 1: "digits", 2: "superscripts", 3: "letters", 4: "unit-tails",
                 5: "percent-sign", 6: "ordinals", 7: "tiny", 51.1: "signs", 51.2: "multipliers",
                 51.3: "bound-signs", 51.4: "whole"}
-NEW_FAMILIES = list(dict.fromkeys(f[0] for f in NEW_FORMS + FREE_FORMS + FIFTH_FORMS))
+NEW_FAMILIES = list(dict.fromkeys(f[0] for f in NEW_FORMS + FREE_FORMS + FIFTH_FORMS
+                                   + SIXTH_FORMS))
 ALL_FAMILIES = list(OLD_FAMILIES.values()) + NEW_FAMILIES + ["fuzz", "open", "everyday"]
 
 
@@ -1294,7 +1534,8 @@ def classify_new(kind, symbol, r, models, expected, inputs_of, orig):
     """One of "solved wrong", "as written", "not an input", "prefill wrong",
     "moved" (not SOLVED, another input holds a value the model reading does
     not), "unplaced", "kept" (not SOLVED, an allowed value kept), "not
-    solved" (the kind "solves" only) or "other". A model reading that names
+    solved" (the kind "solves" only), "other input" and "first kept" (the
+    kind "second" only) or "other". A model reading that names
     no capability (a documented question the package refuses) gives no answer
     to compare: its expected values do."""
     model = models[0]
@@ -1302,6 +1543,16 @@ def classify_new(kind, symbol, r, models, expected, inputs_of, orig):
     v = r["inputs"].get(symbol)
     # An ambiguous or unrecognised question opens no form to fill.
     open_form = r["outcome"] not in ("AMBIGUOUS", "UNRECOGNIZED_FORMAT", "CRASH")
+    if kind == SECOND:
+        # expected names the input whose pairing was taken away: it must stay
+        # empty, and symbol, given two values, must hold neither.
+        if r["outcome"] == "SOLVED":
+            return "solved wrong"
+        if r["inputs"].get(expected["other"]) is not None:
+            return "other input"
+        if v is not None:
+            return "first kept"
+        return "unplaced" if is_input and open_form else "other"
     if kind == INSERTED:
         # expected maps each name to the value the question writes for it.
         stray = any(inserted_number(x) and not same_value(x, orig["inputs"].get(name))
@@ -1910,6 +2161,8 @@ def main():
                     help="words of the word list the open check samples (default 20000)")
     ap.add_argument("--open-numbers", type=int, default=1,
                     help="numbers the open check puts each token beside (default 1)")
+    ap.add_argument("--foreign-per-word", type=int, default=4,
+                    help="numbers the foreign-words family puts each word beside (default 4)")
     args = ap.parse_args()
 
     chosen = set()
@@ -1945,6 +2198,18 @@ def main():
         for row in new_variants(q, keys[qi], pack_inputs):
             if "\n" not in row[1] and all_new[row[0]][0] in chosen:
                 new_rows.append((row[0], qi) + row[1:])
+    fifth_count = len(new_rows)
+    if chosen & {form[0] for form in SIXTH_FORMS}:
+        linking = []
+        if "foreign-words" in chosen:
+            pool = sorted(foreign_pool(pack))
+            class_probe, word_class = word_classes(args.probes, pool)
+            linking = [w for w in pool if word_class.get(w) == "linking"]
+            print(f"foreign words: {len(pool)} words of the pack, {len(linking)} of them linking words "
+                  f"(by {class_probe or 'no probe'} ask --words), {len(everyday_words())} everyday "
+                  f"words; {max(args.foreign_per_word, 0)} numbers a word, seed {args.seed}")
+        new_rows += sixth_variants(questions, keys, pack, pack_inputs, chosen, args.seed,
+                                   max(args.foreign_per_word, 0), linking)
     fuzz_rows = []  # (pool, side, question index, variant, name, alternates)
     if "fuzz" in chosen and args.fuzz_per_number > 0:
         pools = fuzz_vocabulary(pack)
@@ -1987,7 +2252,9 @@ def main():
                                + [r[3] for r in fuzz_rows] + [r[5] for r in open_rows]
                                + [r[6] for r in open_rows]))
     print(f"{len(questions)} question texts, {len(rows)} variants of the earlier forms, "
-          f"{len(new_rows)} of the fourth and fifth rounds, {len(fuzz_rows)} of the neighbour fuzz "
+          f"{fifth_count} of the fourth and fifth rounds, "
+          + (f"{len(new_rows) - fifth_count} of the sixth, " if len(new_rows) > fifth_count else "")
+          + f"{len(fuzz_rows)} of the neighbour fuzz "
           f"({args.fuzz_per_number} a number, seed {args.seed}), {len(open_rows)} of the open check; "
           f"{len(texts)} texts to read", flush=True)
 
@@ -2123,7 +2390,7 @@ class Examples:
 
 
 def report_new(new_rows, reading, questions, inputs_of, examples):
-    forms = NEW_FORMS + FREE_FORMS + FIFTH_FORMS
+    forms = NEW_FORMS + FREE_FORMS + FIFTH_FORMS + SIXTH_FORMS
     # variants, SOLVED, SOLVED wrong, as written, not an input, prefill
     # wrong, unplaced, doubt silent, free phrasing's plain form not placed
     counts = [[0] * 9 for _ in forms]
@@ -2136,6 +2403,8 @@ def report_new(new_rows, reading, questions, inputs_of, examples):
             notes[f] = {"sign read": 0, "no value": 0}
         elif form[2] == SOLVES:
             notes[f] = {"not SOLVED": 0}
+        elif form[2] == SECOND:
+            notes[f] = {"first kept": 0, "other input": 0}
     for f, qi, v, symbol, model_texts, written, expected in new_rows:
         family, name, kind = forms[f][:3]
         r, models = reading[v], [reading[m] for m in model_texts]
@@ -2160,6 +2429,11 @@ def report_new(new_rows, reading, questions, inputs_of, examples):
                     else "sign read" if same_value(got, model["inputs"].get(symbol)) else None)
             if note:
                 notes[f][note] = notes[f].get(note, 0) + 1
+        if kind == SECOND:
+            # Counted apart, SOLVED or not: the first value kept, the second
+            # on the other input.
+            notes[f]["first kept"] += r["inputs"].get(symbol) is not None
+            notes[f]["other input"] += r["inputs"].get(expected["other"]) is not None
         tag = None
         if k == "solved wrong":
             c[2] += 1
@@ -2171,6 +2445,9 @@ def report_new(new_rows, reading, questions, inputs_of, examples):
         elif k in ("prefill wrong", "moved"):
             c[5] += 1
             tag = "pre-filled" if k == "prefill wrong" else "another input"
+        elif k in ("other input", "first kept"):
+            c[5] += 1
+            tag = k
         elif k == "unplaced":
             c[6] += 1
             if not doubt_names(r.get("message", ""), symbol, written):
@@ -2203,7 +2480,8 @@ def report_new(new_rows, reading, questions, inputs_of, examples):
         extra = f"  ({'; '.join(extra)})" if extra else ""
         print(f"{family:<15} {name:<40} {c[0]:>9} {c[1]:>7} {c[2]:>11} {c[3]:>10} {c[4]:>12} "
               f"{c[5]:>10} {c[6]:>9} {c[7]:>12}{extra}")
-        for tag in ("SOLVED", "pre-filled", "another input", "doubt silent", "not SOLVED"):
+        for tag in ("SOLVED", "pre-filled", "another input", "other input", "first kept",
+                    "doubt silent", "not SOLVED"):
             for v, detail in ex.get((f, tag)):
                 print(f"        [{tag}] {v}\n          -> {detail}")
     print(f"\n{'family':<15} {'variants':>9} {'SOLVED':>7} {'other value':>11} {'as written':>10} "
