@@ -1346,7 +1346,7 @@ def sixth_variants(questions, keys, pack, pack_inputs, chosen, seed, per_word, l
                     written = (word + " " + written_place(p) if side == "b"
                                else written_place(p) + " " + word)
                     rows.append((f, qi, head + written + q[p.end:], p.symbol, [head + q[p.start:]],
-                                 written, []))
+                                 written, {"foreign": stem}))
     return [row for row in rows if row[0] is not None and "\n" not in row[2]]
 
 
@@ -1530,6 +1530,10 @@ def inserted_number(v):
     return bool(n) and any(close(abs(n[0]), x) for x in INSERTED_NUMBERS)
 
 
+# The stems of each capability's name and topic words, by key (set by main).
+NAME_STEMS = {}
+
+
 def classify_new(kind, symbol, r, models, expected, inputs_of, orig):
     """One of "solved wrong", "as written", "not an input", "prefill wrong",
     "moved" (not SOLVED, another input holds a value the model reading does
@@ -1582,6 +1586,9 @@ def classify_new(kind, symbol, r, models, expected, inputs_of, orig):
         ok = same_value(v, written) or same_value(v, model["inputs"].get(symbol))
         return "kept" if ok else "prefill wrong"
     if r["outcome"] == "SOLVED":
+        if (kind == HOSTILE and isinstance(expected, dict)
+                and expected.get("foreign") in NAME_STEMS.get(r["capability"], ())):
+            return "as written"
         if kind == PLAIN:
             ok = any(m["outcome"] == "SOLVED" and answer_key(m) == answer_key(r) for m in models)
             if not ok and all(m["capability"] is None for m in models):
@@ -1603,6 +1610,11 @@ def classify_new(kind, symbol, r, models, expected, inputs_of, orig):
     if v is None:
         return "unplaced" if is_input and open_form else "other"
     if kind == HOSTILE:
+        # A foreign word that is a word of the name of the capability read
+        # (the word chose it: "average" of a steady-state dosing) is no
+        # foreign word to it.
+        if isinstance(expected, dict) and expected.get("foreign") in NAME_STEMS.get(r["capability"], ()):
+            return "kept"
         return "prefill wrong"
     ok = is_expected(v, expected) or any(m["inputs"].get(symbol) is not None
                                          and same_value(v, m["inputs"].get(symbol)) for m in models)
@@ -2179,6 +2191,9 @@ def main():
             ap.error(f"unknown family {name!r}; families: all, old, new, " + ", ".join(ALL_FAMILIES))
 
     pack = json.loads(Path(args.pack).read_text(encoding="utf-8"))
+    NAME_STEMS.update({proc["key"]: {stem_word(w) for w in letter_words(proc.get("name"))
+                                     + letter_words(proc.get("topic"))}
+                       for proc in pack["procedures"]})
     inputs_of = {p["key"]: {i["symbol"] for i in p["inputs"]} for p in pack["procedures"]}
     pack_inputs = {p["key"]: {i["symbol"]: i for i in p["inputs"]} for p in pack["procedures"]}
     whole_inputs = {p["key"]: {i["symbol"] for i in p["inputs"] if i.get("type") == "integer"}

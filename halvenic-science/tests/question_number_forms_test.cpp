@@ -154,7 +154,8 @@ TEST(question_number_forms_test, forms_are_read_whole_or_not_at_all) {
     if (c.form) {
       // The window shows the form with the doubt and computes nothing.
       EXPECT_NE(message.find(doubt), std::string::npos) << message;
-      EXPECT_NE(message.find("1 stated value(s) could not be placed"), std::string::npos) << message;
+      EXPECT_NE(message.find("1 stated value(s) could not be placed"), std::string::npos)
+          << message;
       EXPECT_FALSE(answered);
     } else {
       EXPECT_EQ(message.find("is not a number this reader takes"), std::string::npos) << message;
@@ -294,9 +295,9 @@ TEST(question_number_forms_test, signs_sizes_bounds_and_whole_numbers_as_written
 #define SPIN_ECHO_TR(tr) \
   "Spin-echo signal: M0 = 1.3, TR " tr ", TE = 15 ms, T1 = 900 ms, T2 = 100 ms"
 #define WITHOUT_TR R"({"M0":1.3,"TE":"15 ms","T1":"900 ms","T2":"100 ms"})"
-#define BOLUS(t)              \
-  "What is the concentration " t \
-  " after an IV bolus of D = 500 mg with V = 40 L and k = 0.1 h^-1?"
+#define BOLUS(t)                                                                               \
+  "What is the concentration " t " after an IV bolus of D = 500 mg with V = 40 L and k = 0.1 " \
+                                 "h^-1?"
 #define BOLUS_WITHOUT_T R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1"})"
 
 const WrittenCase kPlaceCases[] = {
@@ -522,7 +523,7 @@ const WrittenCase kFreeCases[] = {
     {"Body mass index: m = 70 kg, a height of 1.80 m -> 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
      "is not read as a stated value"},
     {"Body mass index: m = 70 kg, a height of 1.80 m (typo, should be 1.75 m)", "NEEDS_INPUT",
-     R"({"m":"70 kg"})", "h is given two values, '1.80 m' and '1.75 m'"},
+     R"({"m":"70 kg"})", "may be another value of h"},
     // Ranges, alternatives and spreads: no number of them stays.
     {"Body mass index: m = 70 kg, a height between 1.70 m and 1.80 m", "NEEDS_INPUT",
      R"({"m":"70 kg"})", "'a height between 1.70 m' is not read as a stated value"},

@@ -455,7 +455,7 @@ stop_app
 # themes (to look at).
 for theme in light dark; do
   [[ $theme == light ]] && good=128a5e bad=b43a2a || good=3dd69b bad=ff8a7a
-  start_app --theme "$theme" --ask "BMI for 70 kg and 1.75 m"
+  start_app --theme "$theme" --ask "BMI for about 70 kg and 1.75 m or so"
   asked=$out/window-$theme-reader-message.png
   wait_for_colour "$asked" "$bad" 20 330 0 1320 860 || fail "no reader's message (see $asked)"
   settle "$asked" || fail "the window does not come to rest (see $asked)"

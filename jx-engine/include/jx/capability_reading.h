@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,7 @@
 
 #include "jx/json.h"
 #include "jx/pack.h"
+#include "jx/question_values.h"  // UnitReading, UnreadableNumber
 #include "jx/reading.h"
 #include "jx/search_index.h"
 #include "jx/tokens.h"
@@ -64,10 +66,11 @@ extern const std::array<std::string_view, 14> LINKING_WORDS;
 // Prepositions that keep a value's meaning (19).
 extern const std::array<std::string_view, 19> PREPOSITION_WORDS;
 // Words that name no quantity and say nothing of a value: pronouns,
-// auxiliaries, the people a question is about (63).
-extern const std::array<std::string_view, 63> NEUTRAL_WORDS;
+// auxiliaries, the people a question is about (76).
+extern const std::array<std::string_view, 76> NEUTRAL_WORDS;
 // An everyday word and the inputs it may introduce: those of the kind (when
-// not empty) whose meaning holds the word `meaning` (when not empty). A
+// not empty) whose meaning holds the word `meaning` (when not empty; a
+// phrase of several words in a row). A
 // word tied to a meaning also scores its number for those inputs; one tied
 // to a kind alone ("after" for a time) only lets the number be read.
 struct EverydayWord {
@@ -75,7 +78,7 @@ struct EverydayWord {
   std::string_view kind;
   std::string_view meaning;
 };
-extern const std::array<EverydayWord, 58> EVERYDAY_WORDS;
+extern const std::array<EverydayWord, 77> EVERYDAY_WORDS;
 // Words that make a number beside them a bound or an estimate, even where an
 // input's meaning uses one ("above", "maximum"): such a word is read only
 // inside a longer run of that meaning's words (18).
@@ -121,9 +124,34 @@ float distinctive_threshold(size_t entries);
 // through first elements that are arrays: [[0, 1], [1, 2]] has depth 2.
 size_t list_depth(const json::Value& list);
 
+// What a question's tokens read as whatever the capability: the unit after
+// each number and the number forms no reading takes, each read once for
+// all the capabilities the question is read against.
+class QuestionScan {
+ public:
+  explicit QuestionScan(const std::vector<Token>& tokens);
+  const std::optional<UnitReading>& unit_after(size_t k) const;
+  const std::vector<UnreadableNumber>& unreadable() const;
+  // Each word token lower-cased without apostrophes, and its stem (empty
+  // for any other token); the stems of word_token_texts of every token.
+  const std::vector<std::string>& words() const { return words_; }
+  const std::vector<std::string>& stems() const { return stems_; }
+  const StringSet& question_stems() const { return question_stems_; }
+
+ private:
+  const std::vector<Token>& tokens_;
+  std::vector<std::string> words_, stems_;
+  StringSet question_stems_;
+  mutable std::vector<uint8_t> unit_read_;
+  mutable std::vector<std::optional<UnitReading>> units_;
+  mutable std::optional<std::vector<UnreadableNumber>> unreadable_;
+};
+
 // The reading of the question (its full token list) against one procedure
-// of the pack; score is left 0 for the caller to set.
+// of the pack; score is left 0 for the caller to set. `scan` is the
+// question's, shared by the capabilities it is read against (made for the
+// call when null).
 Reading read_capability(const Pack& pack, const SearchIndex& index, const Procedure& procedure,
-                        const std::vector<Token>& tokens);
+                        const std::vector<Token>& tokens, const QuestionScan* scan = nullptr);
 
 }  // namespace jx::ask

@@ -52,9 +52,10 @@ struct IndexEntry {
   std::string name;
   std::string topic;  // underscores as spaces; "other" / "formulas" when empty
   std::vector<WeightedField> fields;
-  std::vector<std::string> snippets;  // procedure: templates, questions, method; relation: examples, equation
-  std::string formula;                // the method or the equation
-  std::string_view kind;              // "procedure" or "formula"
+  std::vector<std::string>
+      snippets;           // procedure: templates, questions, method; relation: examples, equation
+  std::string formula;    // the method or the equation
+  std::string_view kind;  // "procedure" or "formula"
 };
 
 // The distinct content words of an entry's name, sorted, and the sum of
@@ -107,7 +108,8 @@ struct ClauseRun {
 };
 
 struct CapabilityClauseWords {
-  StringSet name;                       // content stems of its name, topic and keywords
+  StringSet name;     // content stems of its name, topic and keywords
+  StringSet results;  // content stems of its outputs' meanings, no input's nor choice's
   std::vector<InputClauseWords> inputs;  // at the positions of its inputs
   std::vector<ClauseRun> runs;           // the runs of two items or more
   // Where each content stem of a run stands: (run, position).
@@ -129,7 +131,7 @@ struct TermPosting {
 };
 
 struct SearchIndex {
-  std::vector<IndexEntry> entries;  // relations, then procedures, in pack order
+  std::vector<IndexEntry> entries;      // relations, then procedures, in pack order
   std::vector<std::string> vocabulary;  // every distinct term, sorted by bytes
   std::vector<DocumentedQuestion> documented_questions;
   std::vector<NameTerms> name_terms;  // at the positions of entries
@@ -189,7 +191,8 @@ class SearchIndexCache {
   // The cached index of (identity, fingerprint), or the one `build` makes,
   // built without holding the lock and then appended (evicting the oldest
   // slot when full). A hit does not move its slot.
-  std::shared_ptr<const SearchIndex> get(const void* identity, uint64_t fingerprint, const Builder& build);
+  std::shared_ptr<const SearchIndex> get(const void* identity, uint64_t fingerprint,
+                                         const Builder& build);
   size_t size() const;
 
  private:

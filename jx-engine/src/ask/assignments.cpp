@@ -316,9 +316,15 @@ size_t bare_place_end(const CapabilityRead& cr, size_t i, const InputSpec& input
   // "R0 is 5", "R0 of 2.5", "R0 equals 2.5": a word between that says the
   // value is the symbol's.
   size_t v = i + 1;
-  if (v < tokens.size() && (is_word(tokens[v], "is") || is_word(tokens[v], "of") ||
-                            is_word(tokens[v], "equals")))
+  if (v < tokens.size() &&
+      (is_word(tokens[v], "is") || is_word(tokens[v], "of") || is_word(tokens[v], "equals"))) {
+    // ... where the symbol opens its phrase: the "level" of "a confidence
+    // level of 95%" is a word of a longer name, read as free phrasing.
+    if (i > 0 && tokens[i - 1].kind == TokenKind::Word && !is_word(tokens[i - 1], "and") &&
+        !begins_phrase(tokens[i - 1]))
+      return 0;
     ++v;
+  }
   if (v >= tokens.size() || !written_symbol(cr, tokens[i].text, input) || cr.used[v]) return 0;
   // The name stands apart: the "rho" of "mu/rho" is no name of its own.
   if (i > 0 && !tokens[i].space_before && tokens[i - 1].kind == TokenKind::Symbol &&
@@ -345,20 +351,34 @@ size_t bare_place_end(const CapabilityRead& cr, size_t i, const InputSpec& input
   }
   // A list is read to its bracket: the next value may follow it at once
   // ("x [1, 0, 1] 90% CI").
-  const bool list_then_number = tokens[v].kind == TokenKind::List && q < tokens.size() &&
-                                tokens[q].kind == TokenKind::Number;
+  const bool list_then_number =
+      tokens[v].kind == TokenKind::List && q < tokens.size() && tokens[q].kind == TokenKind::Number;
   return ends_bare_place(cr, q) || list_then_number ? q : 0;
 }
 
-// The word at k is a word of one of the capability's inputs' own.
+// The word at k is a word of one of the capability's inputs' own: "times"
+// for sampling times, "tau" for tau_m. A piece of the symbol of an input
+// whose own symbol is paired with a value in the question names another
+// capability's input instead: the "t" of "T_inf = 1 h, ..., t = 48 h".
 bool names_an_input(const CapabilityRead& cr, size_t k) {
   const Token& w = cr.tokens[k];
   if (w.kind != TokenKind::Word || cr.used[k]) return false;
-  const std::string word = without_apostrophes(w.lower);
+  const std::string& word = cr.scan.words()[k];
   if (is_free_word(word) || is_stop_word(word)) return false;
-  const std::string stem = stem_word(word);
-  return std::any_of(cr.words->inputs.begin(), cr.words->inputs.end(),
-                     [&stem](const InputClauseWords& iw) { return iw.own.contains(std::string_view(stem)); });
+  const std::string& stem = cr.scan.stems()[k];
+  auto paired = [&](const std::string& symbol) {
+    for (size_t t = 0; t + 1 < cr.tokens.size(); ++t) {
+      if (cr.tokens[t].text == symbol && pairing_mark(cr.tokens, t + 1).tokens != 0) return true;
+    }
+    return false;
+  };
+  for (size_t c = 0; c < cr.words->inputs.size(); ++c) {
+    if (!cr.words->inputs[c].own.contains(std::string_view(stem))) continue;
+    const std::string& symbol = cr.proc.inputs[c].symbol;
+    const std::vector<std::string> pieces = split_stems(lower_case_text(symbol), '_');
+    if (std::find(pieces.begin(), pieces.end(), stem) == pieces.end() || !paired(symbol)) return true;
+  }
+  return false;
 }
 
 // A word written right before a pairing's name that names another input of
@@ -613,12 +633,10 @@ void read_explicit_assignments(CapabilityRead& cr) {
 void read_list_values(CapabilityRead& cr) {
   const std::vector<Token>& tokens = cr.tokens;
   const std::vector<InputSpec>& inputs = cr.proc.inputs;
-  const bool has_list_input = std::any_of(inputs.begin(), inputs.end(), [](const InputSpec& in) {
-    return is_list_type(in.type);
-  });
-  const bool has_table_input = std::any_of(inputs.begin(), inputs.end(), [](const InputSpec& in) {
-    return in.type == "matrix";
-  });
+  const bool has_list_input = std::any_of(
+      inputs.begin(), inputs.end(), [](const InputSpec& in) { return is_list_type(in.type); });
+  const bool has_table_input = std::any_of(inputs.begin(), inputs.end(),
+                                           [](const InputSpec& in) { return in.type == "matrix"; });
   size_t paren_lists = 0;
   for (const Token& t : tokens) {
     if (t.kind == TokenKind::List && !t.text.empty() && t.text[0] == '(') ++paren_lists;

@@ -135,11 +135,12 @@ json::Value read_candidates(const Model& model, const SearchIndex& index,
   }
 
   const float cut = hits[0].score * kCandidateCut;
+  const QuestionScan scan(tokens);
   for (size_t i = 0; i < hits.size() && i < kMaxSearchHitsRead; ++i) {
     if (hits[i].score < cut) break;
     const Procedure* p = find_procedure(pack.procedures, index.entries.at(hits[i].entry).key);
     if (!p) continue;  // a relation's entry: it still takes one of the places
-    Reading r = read_capability(pack, index, *p, tokens);
+    Reading r = read_capability(pack, index, *p, tokens, &scan);
     r.score = hits[i].score + r.bonus;
     for (const std::string& note : notes) {
       if (note.starts_with("the wording")) r.doubts.push_back(note);

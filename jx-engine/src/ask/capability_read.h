@@ -21,22 +21,23 @@ namespace jx::ask {
 // marked in `used`, so later phases skip them; values go through place().
 struct CapabilityRead {
   CapabilityRead(const Pack& pack, const SearchIndex& index, const Procedure& procedure,
-                 const std::vector<Token>& tokens);
+                 const std::vector<Token>& tokens, const QuestionScan& scan);
 
   const Pack& pack;
   const SearchIndex& index;
   const Procedure& proc;
   const std::vector<Token>& tokens;
+  const QuestionScan& scan;
 
   // The words free phrasing may write beside each input's value: the
   // index's, or made for this call when the index holds none.
   const CapabilityClauseWords* words = nullptr;
   CapabilityClauseWords made_words;
 
-  std::vector<uint8_t> used;       // one flag per token
-  std::vector<NamedInput> placed;  // the placed-value map: one entry per symbol
-  StringSet question_stems;        // the stems of word_token_texts of every token
-  float threshold = 0.0f;          // distinctive_threshold of the index
+  std::vector<uint8_t> used;        // one flag per token
+  std::vector<NamedInput> placed;   // the placed-value map: one entry per symbol
+  const StringSet& question_stems;  // the stems of word_token_texts of every token
+  float threshold = 0.0f;           // distinctive_threshold of the index
   Reading reading;
   // Every pairing's span, from its name to the end of its place.
   std::vector<std::pair<size_t, size_t>> places;
@@ -67,6 +68,12 @@ struct CapabilityRead {
   };
   std::vector<FreeNumber> free_numbers;
   const FreeNumber* free_number(size_t at) const;
+  // The unit read after the number at k (read_stated_unit), read once for
+  // every phase and capability that asks.
+  const std::optional<UnitReading>& unit_after(size_t k) const { return scan.unit_after(k); }
+  // A number alone in a clause whose words are read for inputs it does not
+  // fit ("a recovery rate of 0.2" for a rate in 1/day): those inputs.
+  std::vector<std::pair<size_t, uint64_t>> unfit_words;
   // The text each number input's value was read from: [first, last].
   struct ValueSpan {
     std::string symbol;

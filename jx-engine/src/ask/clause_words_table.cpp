@@ -20,29 +20,31 @@ const std::array<std::string_view, 14> LINKING_WORDS = {
 // 70 kg man", "infused over ..." is not one: "over", "under", "below",
 // "above", "within", "up to" and "about" bound or hedge the value).
 const std::array<std::string_view, 19> PREPOSITION_WORDS = {
-    "in",     "into",   "through", "to",     "from",   "by",     "on",
-    "during", "per",    "versus",  "vs",     "via",    "inside", "outside",
-    "across", "toward", "towards", "onto",   "throughout",
+    "in",     "into",   "through", "to",   "from",       "by",     "on",
+    "during", "per",    "versus",  "vs",   "via",        "inside", "outside",
+    "across", "toward", "towards", "onto", "throughout",
 };
 
 // Words that name no quantity and say nothing of a value: pronouns,
 // auxiliaries, the people a question is about. Not "now", "then", "also",
 // "so": they correct, add or hedge.
-const std::array<std::string_view, 63> NEUTRAL_WORDS = {
-    "who",     "whose",   "which",  "that",      "this",       "these",  "those",   "there",
-    "here",    "it",      "its",    "he",        "she",        "his",    "her",     "him",
-    "they",    "their",   "them",   "we",        "our",        "us",     "i",       "my",
-    "me",      "you",     "your",   "has",       "have",       "had",    "having",  "was",
-    "were",    "be",      "been",   "being",     "do",         "does",   "did",     "will",
-    "would",   "can",     "could",  "should",    "if",         "using",  "use",     "assuming",
-    "assume",  "each",    "both",   "patient",   "person",     "man",    "woman",   "male",
-    "female",  "adult",   "child",  "subject",   "someone",    "individual", "volunteer",
+const std::array<std::string_view, 76> NEUTRAL_WORDS = {
+    "who",    "whose", "which", "that",    "this",     "these",      "those",     "there",
+    "here",   "it",    "its",   "he",      "she",      "his",        "her",       "him",
+    "they",   "their", "them",  "we",      "our",      "us",         "i",         "my",
+    "me",     "you",   "your",  "has",     "have",     "had",        "having",    "was",
+    "were",   "be",    "been",  "being",   "do",       "does",       "did",       "will",
+    "would",  "can",   "could", "should",  "if",       "using",      "use",       "assuming",
+    "assume", "each",  "both",  "patient", "person",   "man",        "woman",     "male",
+    "female", "adult", "child", "subject", "someone",  "individual", "volunteer", "soft",
+    "acting", "acts",  "got",   "stayed",  "remained", "group",      "need",      "needs",
+    "needed", "want",  "wants", "go",
 };
 
 // Everyday words that say which input a value is, each tied to the inputs
 // it may introduce: those of a kind, those whose meaning holds a word, or
 // both.
-const std::array<EverydayWord, 58> EVERYDAY_WORDS = {{
+const std::array<EverydayWord, 77> EVERYDAY_WORDS = {{
     {"weigh", "mass", ""},
     {"weighs", "mass", ""},
     {"weighing", "mass", ""},
@@ -58,7 +60,7 @@ const std::array<EverydayWord, 58> EVERYDAY_WORDS = {{
     {"y", "", "age"},
     {"yo", "", "age"},
     {"every", "time", "interval"},
-    {"after", "time", ""},
+    {"after", "time", "time"},
     {"ci", "", "confidence"},
     {"confidence", "", "confidence"},
     {"starting", "", "initial"},
@@ -101,6 +103,25 @@ const std::array<EverydayWord, 58> EVERYDAY_WORDS = {{
     {"biceps", "", "muscle"},
     {"scanner", "magnetic_field", ""},
     {"magnet", "magnetic_field", ""},
+    {"mri", "magnetic_field", ""},
+    {"dumbbell", "", "load"},
+    {"pulling", "", "muscle"},
+    {"pulls", "", "muscle"},
+    {"infected", "", "infective"},
+    {"transmission", "", "infects"},
+    {"cases", "", "with the outcome"},
+    {"sick", "", "with the outcome"},
+    {"ill", "", "with the outcome"},
+    {"diseased", "", "with the outcome"},
+    {"controls", "", "without the outcome"},
+    {"non-cases", "", "without the outcome"},
+    {"noncases", "", "without the outcome"},
+    {"well", "", "without the outcome"},
+    {"healthy", "", "without the outcome"},
+    {"repetitions", "", "averages"},
+    {"repeats", "", "averages"},
+    {"nex", "", "averages"},
+    {"averaging", "", "averages"},
 }};
 
 const std::array<std::string_view, 18> QUALIFIER_WORDS = {

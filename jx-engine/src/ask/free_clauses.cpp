@@ -83,9 +83,10 @@ bool is_free_number(const CapabilityRead& cr, size_t k) {
 
 // The tokens after the number at k that are read with it: its percent or
 // per-mille mark, its unit, or an ordinal's suffix ("3rd").
-size_t number_extent(const std::vector<Token>& tokens, size_t k) {
+size_t number_extent(const CapabilityRead& cr, size_t k) {
+  const std::vector<Token>& tokens = cr.tokens;
   if (const FractionMark mark = fraction_mark(tokens, k + 1); mark.tokens != 0) return mark.tokens;
-  if (const auto unit = read_stated_unit(tokens, k)) return unit->tokens_used;
+  if (const auto& unit = cr.unit_after(k)) return unit->tokens_used;
   if (k + 1 < tokens.size() && is_ordinal_suffix(tokens[k], tokens[k + 1])) return 1;
   return 0;
 }
@@ -116,7 +117,9 @@ bool matches_item(const Token& t, std::string_view stem, std::string_view item) 
 
 // What each token of the question is to this capability's free phrasing.
 struct ClauseTokens {
-  std::vector<std::string> words, stems;  // empty for any token but a word
+  explicit ClauseTokens(const QuestionScan& scan) : words(scan.words()), stems(scan.stems()) {}
+  const std::vector<std::string>& words;  // empty for any token but a word
+  const std::vector<std::string>& stems;
   // The inputs (bits at their positions) for which the token may stand
   // beside a value.
   std::vector<uint64_t> mask;
@@ -126,8 +129,13 @@ struct ClauseTokens {
   // Inside a run of a meaning, after its first item: an "and" or a phrase
   // word there divides no clause ("weight of the forearm and hand").
   std::vector<uint8_t> run_inside;
-  std::vector<uint8_t> digit;  // a number inside a run: part of a name
+  std::vector<uint8_t> digit;      // a number inside a run: part of a name
   std::vector<uint8_t> asked_end;  // begins a clause: the end of the asked phrase
+  // The inputs whose whole meaning (a run of two words or more) the token
+  // is written in: "exposed with the outcome" is a's, not b's "exposed
+  // without the outcome".
+  std::vector<uint64_t> whole_meaning;
+  std::vector<uint8_t> choice;  // a word of a choice written, or of its input's own after it
 };
 
 // The runs of the capability's meanings written in the question: each
@@ -152,8 +160,10 @@ void mark_runs(const CapabilityRead& cr, ClauseTokens& ct) {
              matches(p + after + 1, pos + after + 1))
         ++after;
       if (before + after == 0) continue;
+      const bool whole = before + after + 1 == run.items.size();
       for (size_t k = p - before; k <= p + after; ++k) {
         ct.mask[k] |= input_bit(run.input);
+        if (whole) ct.whole_meaning[k] |= input_bit(run.input);
         ct.names[k] = 1;
         if (k > p - before) ct.run_inside[k] = 1;
         if (tokens[k].kind == TokenKind::Number) ct.digit[k] = 1;
@@ -162,10 +172,12 @@ void mark_runs(const CapabilityRead& cr, ClauseTokens& ct) {
   }
 }
 
-// The choices of the capability written whole in the question ("male",
-// "three element"), and the words of the choice input's own written right
-// after one ("sealed end"): values of their own, which stand beside a number
-// as a neutral word does.
+// The choices of the capability written whole in the question ("three
+// element"), and the words of the choice input's own written right after
+// one ("sealed end"): values of their own. Followed by a linking word or a
+// preposition, one stands beside a number as a neutral word does ("a sealed
+// end at a length of 800 um"); written against a number, it holds it ("a
+// specific membrane resistance of killed 10001 ohm*cm^2").
 void mark_choices(const CapabilityRead& cr, ClauseTokens& ct, uint64_t all) {
   std::vector<std::pair<size_t, std::string>> pieces;
   bool split = false;
@@ -180,11 +192,17 @@ void mark_choices(const CapabilityRead& cr, ClauseTokens& ct, uint64_t all) {
     for (const std::string& choice : in.choices) {
       const std::vector<std::string> cw = phrase_words(choice);
       for (const size_t s : choice_matches(pieces, cw)) {
-        size_t j = s;
-        for (; j < s + cw.size(); ++j) ct.mask[pieces[j].first] = all;
-        for (; j < pieces.size() && own.own.contains(std::string_view(stem_word(pieces[j].second)));
-             ++j)
-          ct.mask[pieces[j].first] = all;
+        size_t j = s + cw.size();
+        while (j < pieces.size() && own.own.contains(std::string_view(stem_word(pieces[j].second))))
+          ++j;
+        const size_t after = pieces[j - 1].first + 1;
+        const bool apart = after < cr.tokens.size() && cr.tokens[after].kind == TokenKind::Word &&
+                           is_free_word(without_apostrophes(cr.tokens[after].lower));
+        for (size_t p = s; p < j; ++p) {
+          ct.choice[pieces[p].first] = 1;
+          // A word that names no quantity ("male") stays one.
+          if (!is_free_word(ct.words[pieces[p].first])) ct.mask[pieces[p].first] = apart ? all : 0;
+        }
       }
     }
   }
@@ -207,38 +225,51 @@ ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
   const std::vector<Token>& tokens = cr.tokens;
   const CapabilityClauseWords& cw = *cr.words;
   const size_t n = tokens.size();
-  ClauseTokens ct;
-  ct.words.resize(n);
-  ct.stems.resize(n);
+  ClauseTokens ct(cr.scan);
   ct.mask.assign(n, 0);
   ct.names.assign(n, 0);
   ct.run_inside.assign(n, 0);
   ct.digit.assign(n, 0);
   ct.asked_end.assign(n, 0);
+  ct.whole_meaning.assign(n, 0);
+  ct.choice.assign(n, 0);
   for (size_t k = 0; k < n; ++k) {
     const Token& t = tokens[k];
     if (t.kind == TokenKind::Symbol) {
       // "=", and a "/" between two words ("sensitivity/specificity").
-      const bool between_words = t.text == "/" && k > 0 && k + 1 < n && !t.space_before &&
-                                 !tokens[k + 1].space_before &&
-                                 tokens[k - 1].kind == TokenKind::Word &&
-                                 tokens[k + 1].kind == TokenKind::Word;
+      const bool between_words =
+          t.text == "/" && k > 0 && k + 1 < n && !t.space_before && !tokens[k + 1].space_before &&
+          tokens[k - 1].kind == TokenKind::Word && tokens[k + 1].kind == TokenKind::Word;
       if (t.text == "=" || between_words) ct.mask[k] = all;
       continue;
     }
     if (t.kind != TokenKind::Word) continue;
-    ct.words[k] = without_apostrophes(t.lower);
-    ct.stems[k] = stem_word(ct.words[k]);
     const std::string& w = ct.words[k];
     const std::string& s = ct.stems[k];
     if (is_free_word(w)) {
       ct.mask[k] = all;
       // "inside", "outside" name the concentrations they stand beside.
       word_inputs(cw, s, all, ct.names[k]);
+      // A free word that is also an everyday word of a kind stands beside
+      // the inputs of that kind it is tied to alone: "6 h after a bolus"
+      // is a time after it, no dosing interval.
+      for (const EverydayWord& e : EVERYDAY_WORDS) {
+        if (e.word != w || e.kind.empty()) continue;
+        for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+          if (cr.proc.inputs[c].kind == e.kind && !cw.inputs[c].own.contains(std::string_view(s)))
+            ct.mask[k] &= ~input_bit(c);
+        }
+      }
       continue;
     }
-    if (listed(QUALIFIER_WORDS, w) || is_stop_word(w) || is_stop_word(s)) continue;
-    uint64_t own = word_inputs(cw, s, all, ct.names[k]);
+    if (listed(QUALIFIER_WORDS, w)) continue;
+    // A stop word stands beside a value only as an input's own ("K out
+    // 5 mM", "out" tied to an outside concentration).
+    const bool stop = is_stop_word(w) || is_stop_word(s);
+    uint8_t names = 0;
+    uint64_t own = word_inputs(cw, s, all, names);
+    if (stop && names == 0) continue;
+    ct.names[k] = names;
     // A hyphenated word is read when each of its pieces is: "year-old".
     if (own == 0 && w.find('-') != std::string::npos) {
       own = all;
@@ -251,10 +282,19 @@ ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
     }
     // A word that reads as a unit, apart from its number, is read only as
     // the exact symbol of an input: "70 height kg" is no body mass.
+    // A piece of a symbol, as the symbol writes it, still names its input:
+    // the "K" of "K out 5 mM" for K_o.
     if (own != 0 && is_unit_apart(t)) {
       uint64_t exact = 0;
       for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
-        if (cr.proc.inputs[c].symbol == t.text) exact |= input_bit(c);
+        const std::string_view symbol = cr.proc.inputs[c].symbol;
+        bool piece = symbol == t.text;
+        for (size_t at = 0; !piece && at <= symbol.size();) {
+          const size_t cut = std::min(symbol.find('_', at), symbol.size());
+          piece = symbol.substr(at, cut - at) == t.text;
+          at = cut + 1;
+        }
+        if (piece) exact |= input_bit(c);
       }
       own &= exact;
     }
@@ -286,9 +326,27 @@ ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
     while (stop < n && !ends_sentence(tokens[stop])) ++stop;
     mark_asked(k, noun_phrase(tokens, k + 1, stop).head_end);
   }
-  if (const auto [first, end] = asked_head_span(tokens); end > first && first == 0 &&
-                                                          !is_question_verb(tokens[0].lower))
+  if (const auto [first, end] = asked_head_span(tokens);
+      end > first && first == 0 && !is_question_verb(tokens[0].lower))
     mark_asked(first, end);
+  // So is a clause's head of a result's words before a linking word or a
+  // preposition: "..., concentration at 10 h", "stress at 2 s?".
+  for (size_t k = 0; k < n; ++k) {
+    if (k > 0 && !separates(tokens, k - 1)) continue;
+    size_t e = k;
+    bool result = false;
+    while (e < n && tokens[e].kind == TokenKind::Word && !is_free_word(ct.words[e])) {
+      if (!cw.results.contains(std::string_view(ct.stems[e]))) {
+        result = false;
+        break;
+      }
+      result = true;
+      ++e;
+    }
+    if (result && e < n && tokens[e].kind == TokenKind::Word && is_free_word(ct.words[e]) &&
+        !listed(NEUTRAL_WORDS, ct.words[e]))
+      mark_asked(k, e);
+  }
   return ct;
 }
 
@@ -297,7 +355,7 @@ uint64_t fitting_inputs(const CapabilityRead& cr, size_t k) {
   const std::vector<Token>& tokens = cr.tokens;
   std::optional<UnitReading> unit;
   const FractionMark mark = fraction_mark(tokens, k + 1);
-  if (mark.tokens == 0) unit = read_stated_unit(tokens, k);
+  if (mark.tokens == 0) unit = cr.unit_after(k);
   uint64_t fits = 0;
   for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
     const InputSpec& in = cr.proc.inputs[c];
@@ -412,23 +470,27 @@ std::vector<size_t> split_clause(const ClauseTokens& ct, const std::vector<Claus
 
 // A numberless clause right after a number's clause that remarks on that
 // number: it opens with a word that qualifies a value ("and below", ", or
-// more", "and later") or holds nothing but such words, linking words and
-// marks (", at most", "(?)").
+// more", "and later") or holds such a word or a "?" among nothing but
+// linking words, prepositions and marks (", at most", "(?)", ", in excess
+// of").
 bool is_remark_clause(const CapabilityRead& cr, size_t a, size_t b) {
   const std::vector<Token>& tokens = cr.tokens;
   if (a >= b) return false;
   if (qualifies_value(tokens[a])) return true;
-  bool any = false;
+  bool remarks = false;
   for (size_t k = a; k < b; ++k) {
     const Token& t = tokens[k];
     if (cr.used[k] || t.kind == TokenKind::Number || t.kind == TokenKind::List) return false;
     if (t.kind == TokenKind::Word) {
-      if (!(qualifies_value(t) || listed(QUALIFIER_WORDS, t.lower) || listed(LINKING_WORDS, t.lower)))
+      const bool qualifier = qualifies_value(t) || listed(QUALIFIER_WORDS, t.lower);
+      if (!(qualifier || listed(LINKING_WORDS, t.lower) || listed(PREPOSITION_WORDS, t.lower)))
         return false;
+      remarks = remarks || qualifier;
+    } else {
+      remarks = remarks || is_symbol(t, "?");
     }
-    any = true;
   }
-  return any;
+  return remarks;
 }
 
 struct Clause {
@@ -463,11 +525,11 @@ void read_clause(CapabilityRead& cr, const ClauseTokens& ct, Clause& clause, uin
     if (is_free_number(cr, k)) {
       ClauseNumber num;
       num.at = k;
-      const size_t extra = std::min(number_extent(tokens, k), b - 1 - k);
+      const size_t extra = std::min(number_extent(cr, k), b - 1 - k);
       num.last = k + extra;
       num.fits = fitting_inputs(cr, k);
       if (fraction_mark(tokens, k + 1).tokens == 0) {
-        if (const auto unit = read_stated_unit(tokens, k); unit && extra >= unit->tokens_used) {
+        if (const auto& unit = cr.unit_after(k); unit && extra >= unit->tokens_used) {
           num.pure = units::dim_is_dimensionless(unit->unit.dim);
           num.dim = unit->unit.dim;
         }
@@ -479,12 +541,17 @@ void read_clause(CapabilityRead& cr, const ClauseTokens& ct, Clause& clause, uin
     if (cr.used[k]) pairing = true;
   }
   if (nums.empty()) return;
-  // A lone number that fits no input (its unit is no input's kind) is no
-  // doubt where its words are read ("a rod length of 5 kg"): it only
-  // counts as unread.
-  if (nums.size() == 1 && nums[0].fits == 0 && !pairing &&
-      (span_mask(ct, a, nums[0].at, all) & span_mask(ct, nums[0].last + 1, b, all)) != 0)
-    return;
+  if (nums.size() == 1 && !pairing) {
+    uint64_t words = span_mask(ct, a, nums[0].at, all) & span_mask(ct, nums[0].last + 1, b, all);
+    uint64_t named = 0;
+    for (size_t k = a; k < b; ++k) named |= ct.whole_meaning[k];
+    if (named != 0) words &= named;
+    if (words != 0 && (words & nums[0].fits) == 0) cr.unfit_words.emplace_back(nums[0].at, words);
+    // A lone number that fits no input (its unit is no input's kind) is no
+    // doubt where its words are read ("a rod length of 5 kg"): it only
+    // counts as unread.
+    if (nums[0].fits == 0 && words != 0) return;
+  }
   // A number written before "=" is part of a name: "age 2 = 30".
   for (const ClauseNumber& num : nums) {
     const size_t after = num.last + 1;
@@ -507,7 +574,8 @@ void read_clause(CapabilityRead& cr, const ClauseTokens& ct, Clause& clause, uin
       const bool same_kind =
           nums[i - 1].pure || (!nums[i].pure && dims_equal(nums[i - 1].dim, nums[i].dim));
       bool joined = false;
-      for (size_t k = nums[i - 1].last + 1; k < nums[i].at; ++k) joined = joined || joins_range(tokens[k]);
+      for (size_t k = nums[i - 1].last + 1; k < nums[i].at; ++k)
+        joined = joined || joins_range(tokens[k]);
       if (same_kind && joined && !names_input(ct, lo, nums[i].at) &&
           !names_input(ct, nums[i].last + 1, hi))
         whole = false;
@@ -517,10 +585,16 @@ void read_clause(CapabilityRead& cr, const ClauseTokens& ct, Clause& clause, uin
   for (size_t i = 0; i < nums.size() && whole; ++i) {
     const size_t lo = i == 0 ? a : nums[i - 1].last + 1 + split[i];
     const size_t hi = i + 1 == nums.size() ? b : nums[i].last + 1 + split[i + 1];
-    const uint64_t mask =
-        span_mask(ct, lo, nums[i].at, all) & span_mask(ct, nums[i].last + 1, hi, all) & nums[i].fits;
+    uint64_t mask = span_mask(ct, lo, nums[i].at, all) & span_mask(ct, nums[i].last + 1, hi, all) &
+                    nums[i].fits;
+    // An input's whole meaning written beside the number names that input
+    // alone.
+    uint64_t named = 0;
+    for (size_t k = lo; k < hi; ++k) named |= ct.whole_meaning[k];
+    if (named != 0) mask &= named;
     if (mask == 0) whole = false;
-    read.push_back({nums[i].at, nums[i].last, lo, hi, mask, i == 0 ? 0 : a, i == 0 ? 0 : nums[0].at});
+    read.push_back(
+        {nums[i].at, nums[i].last, lo, hi, mask, i == 0 ? 0 : a, i == 0 ? 0 : nums[0].at});
   }
   if (!whole) {
     hold_numbers(cr, nums, a, b, written_text(tokens, a, b - 1));
@@ -556,7 +630,7 @@ void read_free_clauses(CapabilityRead& cr) {
   for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
     if (is_number_type(cr.proc.inputs[c].type)) all |= input_bit(c);
   }
-  const ClauseTokens ct = clause_tokens(cr, all);
+  ClauseTokens ct = clause_tokens(cr, all);
   // A number of an input's name is no stated value, whatever its clause.
   for (size_t k = 0; k < n; ++k) {
     if (ct.digit[k]) cr.used[k] = 1;
@@ -582,9 +656,16 @@ void read_free_clauses(CapabilityRead& cr) {
     return k > 0 && tokens[k - 1].kind == TokenKind::Word && !cr.used[k - 1] &&
            !is_free_word(ct.words[k - 1]) && !separates(tokens, k - 1);
   };
+  // "with 95% CI: exposed ...": a word before a colon and a word is the end
+  // of a heading, unless it is an input's symbol ("method: linear").
+  auto heading_end = [&](size_t k) {
+    return k + 2 < n && is_symbol(tokens[k + 1], ":") && tokens[k + 2].kind == TokenKind::Word &&
+           std::none_of(cr.proc.inputs.begin(), cr.proc.inputs.end(),
+                        [&](const InputSpec& in) { return in.symbol == tokens[k].text; });
+  };
   auto begins = [&](size_t k) {
     if (ct.asked_end[k] || place_edge[k]) return true;
-    if (!begins_clause(tokens, k) || ct.run_inside[k]) return false;
+    if (!begins_clause(tokens, k) || ct.run_inside[k] || heading_end(k)) return false;
     return begins_phrase(tokens[k]) || !named_on(k);
   };
   std::vector<Clause> clauses;
@@ -594,10 +675,63 @@ void read_free_clauses(CapabilityRead& cr) {
       ++k;
       continue;
     }
-    size_t end = k + 1;
-    while (end < n && !separator(end) && !begins(end)) ++end;
+    // A number's unit is read whole, its brackets too: "1.38e6 kg/(m^2*s)
+    // max" is one clause.
+    auto past = [&](size_t t) {
+      return is_free_number(cr, t) ? std::min(n, t + 1 + number_extent(cr, t)) : t + 1;
+    };
+    size_t end = past(k);
+    while (end < n && !separator(end) && !begins(end)) end = past(end);
     clauses.push_back({k, end, {}});
     k = end;
+  }
+  // A phrase of words right after a number's clause that names the input
+  // the number is read for is that number's ("110 mS/cm^2 for sodium",
+  // "52 mV (Na)"): the two are one clause.
+  auto has_number = [&](const Clause& c) {
+    for (size_t t = c.a; t < c.b; ++t) {
+      if (tokens[t].kind == TokenKind::Number || tokens[t].kind == TokenKind::List) return true;
+    }
+    return false;
+  };
+  // A phrase word that says what a number of its kind is ("6 h after an IV
+  // bolus": a time since it) is that number's, whatever the phrase.
+  auto says_kind = [&](size_t k) {
+    return tokens[k].kind == TokenKind::Word &&
+           std::any_of(EVERYDAY_WORDS.begin(), EVERYDAY_WORDS.end(), [&](const EverydayWord& e) {
+             return !e.kind.empty() && e.word == ct.words[k] && is_free_word(ct.words[k]);
+           });
+  };
+  for (size_t i = 0; i + 1 < clauses.size(); ++i) {
+    Clause& c = clauses[i];
+    Clause& next = clauses[i + 1];
+    const bool bracketed = next.a == c.b + 1 && is_symbol(tokens[c.b], "(") && next.b < n &&
+                           is_symbol(tokens[next.b], ")");
+    if (!(next.a == c.b && begins_phrase(tokens[next.a])) && !bracketed) continue;
+    // The number's own tokens end the clause: its last number and unit.
+    size_t last = SIZE_MAX, end = 0;
+    for (size_t t = c.a; t < c.b; ++t) {
+      if (!is_free_number(cr, t)) continue;
+      last = t;
+      end = t + 1 + number_extent(cr, t);
+      t = end - 1;
+    }
+    if (last == SIZE_MAX || end != c.b) continue;
+    const bool whole = !has_number(next) && names_input(ct, next.a, next.b) &&
+                       (span_mask(ct, next.a, next.b, all) & fitting_inputs(cr, last)) != 0;
+    if (!whole) {
+      if (!bracketed && says_kind(next.a) && next.b > next.a + 1) {
+        ++c.b;
+        ++next.a;
+      }
+      continue;
+    }
+    if (bracketed) {
+      ct.mask[c.b] = all;
+      ct.mask[next.b] = all;
+    }
+    c.b = bracketed ? next.b + 1 : next.b;
+    clauses.erase(clauses.begin() + static_cast<std::ptrdiff_t>(i + 1));
   }
   for (Clause& c : clauses) read_clause(cr, ct, c, all);
 
@@ -630,11 +764,32 @@ void read_free_clauses(CapabilityRead& cr) {
     const Clause& next = clauses[i + 1];
     bool sentence_end = false;
     for (size_t s = c.b; s < next.a; ++s) sentence_end = sentence_end || ends_sentence(tokens[s]);
-    if (sentence_end || !is_remark_clause(cr, next.a, next.b)) continue;
+    if (sentence_end) continue;
     const size_t f = c.numbers.back();
+    // So does one that is not read for it and names no input, other than a
+    // question ("70 kg, other than", "1.2 h^-1 (except)"; not ", what is
+    // the BMI?" nor ", PK:PNa = ...").
+    auto unread_after = [&] {
+      // A phrase that opens without a mark is a phrase of its own ("6 h
+      // after an IV bolus of ...").
+      if (ct.asked_end[next.a] || next.a == c.b || names_input(ct, next.a, next.b)) return false;
+      for (size_t t = next.a; t < next.b; ++t) {
+        const Token& tok = tokens[t];
+        if (cr.used[t] || tok.kind == TokenKind::Number || tok.kind == TokenKind::List)
+          return false;
+        // A choice is a value of its own: "165 cm tall, Mifflin-St Jeor".
+        if (ct.choice[t] || (tok.kind == TokenKind::Word && is_question_verb(tok.lower)))
+          return false;
+      }
+      return (span_mask(ct, next.a, next.b, all) & cr.free_numbers[f].whole) == 0;
+    };
+    if (!is_remark_clause(cr, next.a, next.b) && !unread_after()) continue;
     const CapabilityRead::FreeNumber num = cr.free_numbers[f];
     cr.free_numbers[f].whole = 0;
-    const std::string text = written_text(tokens, c.a, next.b - 1);
+    // The quote closes the remark's bracket: "1.2 h^-1 (except)".
+    const bool closes = next.a > 0 && is_symbol(tokens[next.a - 1], "(") && next.b < n &&
+                        is_symbol(tokens[next.b], ")");
+    const std::string text = written_text(tokens, c.a, closes ? next.b : next.b - 1);
     cr.doubt("'" + text + "' is not read as a stated value");
     for (size_t t = num.at; t <= num.last; ++t) cr.used[t] = 1;
     ++cr.reading.unread;

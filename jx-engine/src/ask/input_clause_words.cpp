@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "jx/capability_reading.h"
-#include "jx/input_text.h"  // lower_case_text
-#include "jx/num.h"         // all_ascii_digits
+#include "jx/input_text.h"       // lower_case_text
+#include "jx/num.h"              // all_ascii_digits
 #include "jx/question_values.h"  // read_stated_unit
 #include "jx/question_words.h"
 
@@ -64,7 +64,8 @@ std::string without_remarks(std::string_view meaning) {
 
 // A mark that ends a clause or a sentence: never an item of a run.
 bool ends_clause(std::string_view text) {
-  return text.size() == 1 && std::string_view(",;:.?!()[]{}").find(text[0]) != std::string_view::npos;
+  return text.size() == 1 &&
+         std::string_view(",;:.?!()[]{}").find(text[0]) != std::string_view::npos;
 }
 
 // The runs of a text's tokens: stems of words, digits written after a word
@@ -116,11 +117,30 @@ const std::vector<EverydayStems>& everyday_stems() {
   return stems;
 }
 
-// The everyday word may introduce the input.
+// The words of `phrase` written in a row among `words`.
+bool holds_phrase(const std::vector<std::string_view>& words, std::string_view phrase) {
+  std::vector<std::string_view> items;
+  for (size_t at = 0; at <= phrase.size();) {
+    const size_t cut = std::min(phrase.find(' ', at), phrase.size());
+    items.push_back(phrase.substr(at, cut - at));
+    at = cut + 1;
+  }
+  if (items.size() > words.size()) return false;
+  for (size_t k = 0; k + items.size() <= words.size(); ++k) {
+    if (std::equal(items.begin(), items.end(), words.begin() + static_cast<std::ptrdiff_t>(k)))
+      return true;
+  }
+  return false;
+}
+
+// The everyday word may introduce the input: of its kind, and with its
+// meaning word among the meaning's (a phrase of several, in a row among
+// its words: "with the outcome" is not "without the outcome").
 bool ties_to(const EverydayWord& e, std::string_view meaning_stem, const InputSpec& input,
-             const StringSet& meaning) {
+             const StringSet& meaning, const std::vector<std::string_view>& words) {
   if (e.kind.empty() && e.meaning.empty()) return false;
   if (!e.kind.empty() && e.kind != input.kind) return false;
+  if (e.meaning.find(' ') != std::string_view::npos) return holds_phrase(words, e.meaning);
   return e.meaning.empty() || meaning.contains(meaning_stem);
 }
 
@@ -183,10 +203,21 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
       add_runs(cw, static_cast<uint32_t>(i), tokenize(spaced));
     }
     const StringSet meaning = iw.score;  // the meaning's words and the symbol's pieces
+    std::vector<std::string_view> words;
+    for (const Token& t : named) {
+      if (t.kind == TokenKind::Word) words.push_back(t.lower);
+    }
     for (const EverydayStems& e : everyday_stems()) {
-      if (!ties_to(*e.entry, e.meaning, in, meaning)) continue;
+      if (!ties_to(*e.entry, e.meaning, in, meaning, words)) continue;
       iw.own.insert(e.word);
-      if (!e.meaning.empty()) iw.score.insert(e.word);
+      if (e.meaning.empty()) continue;
+      iw.score.insert(e.word);
+      // A number's words are scored piece by piece: "non-cases" as "non", "case".
+      if (e.word.find('-') != std::string::npos) {
+        for (const std::string& piece : split_stems(e.word, '-')) {
+          if (!piece.empty() && !is_stop_word(piece)) iw.score.insert(piece);
+        }
+      }
     }
     add_runs(cw, static_cast<uint32_t>(i), named);
     const std::vector<Token> meaning_tokens = tokenize(in.meaning);
@@ -208,7 +239,15 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
       for (const std::string& piece : phrase_words(choice)) taken.insert(stem_word(piece));
     }
   }
-  std::erase_if(cw.name, [&taken](const std::string& w) { return taken.contains(std::string_view(w)); });
+  // The words of the results' meanings that are no input's: a clause that
+  // opens with them asks ("..., concentration at 10 h").
+  for (const OutputSpec& out : procedure.outputs) {
+    for (std::string& w : content_words(out.meaning)) {
+      if (!taken.contains(std::string_view(w))) cw.results.insert(std::move(w));
+    }
+  }
+  std::erase_if(cw.name,
+                [&taken](const std::string& w) { return taken.contains(std::string_view(w)); });
   return cw;
 }
 

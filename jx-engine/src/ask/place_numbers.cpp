@@ -23,6 +23,7 @@ struct StatedNumber {
   FractionMark mark;  // "%", "percent", "‰"...
   bool percent = false;
   std::vector<WeightedWord> context;
+  size_t own_words = 0;           // context[0, own_words) are the number's own clause's
   uint64_t whole = ~uint64_t{0};  // the inputs its words are read for
 };
 
@@ -85,8 +86,9 @@ struct OutputWords {
 std::vector<WeightedWord> own_context_words(const std::vector<Token>& tokens, size_t at,
                                             size_t extra, size_t lo, size_t hi) {
   if (lo == 0 && hi >= tokens.size()) return context_words(tokens, at, extra);
-  const std::vector<Token> clause(tokens.begin() + static_cast<std::ptrdiff_t>(lo),
-                                  tokens.begin() + static_cast<std::ptrdiff_t>(std::min(hi, tokens.size())));
+  const std::vector<Token> clause(
+      tokens.begin() + static_cast<std::ptrdiff_t>(lo),
+      tokens.begin() + static_cast<std::ptrdiff_t>(std::min(hi, tokens.size())));
   return context_words(clause, at - lo, extra);
 }
 
@@ -94,7 +96,7 @@ StatedNumber stated_number(const CapabilityRead& cr, size_t i) {
   const std::vector<Token>& tokens = cr.tokens;
   StatedNumber n;
   n.at = i;
-  n.unit = read_stated_unit(tokens, i);
+  n.unit = cr.unit_after(i);
   n.mark = fraction_mark(tokens, i + 1);
   n.percent = n.mark.tokens != 0;
   // A percent word is no unit ("percent" would read as one).
@@ -102,6 +104,7 @@ StatedNumber stated_number(const CapabilityRead& cr, size_t i) {
   const size_t extra = n.percent ? n.mark.tokens : (n.unit ? n.unit->tokens_used : 0);
   if (const CapabilityRead::FreeNumber* f = cr.free_number(i)) {
     n.context = own_context_words(tokens, i, extra, f->lo, f->hi);
+    n.own_words = n.context.size();
     n.whole = f->whole;
     for (size_t k = f->lead_lo; k < f->lead_hi; ++k) {
       if (tokens[k].kind != TokenKind::Word) continue;
@@ -113,6 +116,7 @@ StatedNumber stated_number(const CapabilityRead& cr, size_t i) {
     }
   } else {
     n.context = context_words(tokens, i, extra);
+    n.own_words = n.context.size();
   }
   return n;
 }
@@ -165,11 +169,32 @@ class Contest {
     // A number read whole and left unplaced points among the inputs its
     // words are read for; a held one, among all.
     const auto [best, fits] = pointed(n, words, true, held ? ~uint64_t{0} : n.whole);
+    // A number with no unit points by its words whether or not it fits:
+    // "a false negatives of 0.9" is about FN, "a recovery rate of 0.2"
+    // about gamma.
+    // Only where its clause is read for those inputs alone.
+    uint64_t unfit = 0;
+    for (const auto& [k, inputs] : cr_.unfit_words) {
+      if (k == at) unfit = inputs;
+    }
+    // A percentage is no value of a quantity of a dimension.
+    if (n.percent) {
+      for (size_t c = 0; c < cr_.proc.inputs.size(); ++c) {
+        if (cr_.kind_dim(cr_.proc.inputs[c])) unfit &= ~input_bit(c);
+      }
+    }
+    if (best > 0.0f && unfit != 0 && !(n.unit && !units::dim_is_dimensionless(n.unit->unit.dim))) {
+      const auto [best_unfit, scores] = pointed(n, words, false, unfit);
+      for (const auto& [in, w] : scores) {
+        if (best_unfit > 0.0f && w == best_unfit) leave(in->symbol, text, at, held);
+      }
+      if (best_unfit > 0.0f) return;
+    }
     // A number left unplaced with no words says only its kind: it may be
     // the value of the one input of that kind, not of any of several.
-    const bool by_unit =
-        std::any_of(fits.begin(), fits.end(), [&](const auto& f) { return cr_.kind_dim(*f.first); }) &&
-        (held || only_input_of_unit(cr_, n) != SIZE_MAX);
+    const bool by_unit = std::any_of(fits.begin(), fits.end(),
+                                     [&](const auto& f) { return cr_.kind_dim(*f.first); }) &&
+                         (held || only_input_of_unit(cr_, n) != SIZE_MAX);
     if (best > 0.0f || by_unit) {
       // A number read whole points to an input only when that input alone
       // has its best words: "with a 4 ms time constant" is the membrane's or
@@ -178,7 +203,8 @@ class Contest {
       for (const auto& f : fits) at_best += f.second == best ? 1 : 0;
       if (!held && best > 0.0f && at_best != 1) return;
       for (const auto& [in, w] : fits) {
-        if (best > 0.0f ? w == best : cr_.kind_dim(*in) != nullptr) leave(in->symbol, text, at, held);
+        if (best > 0.0f ? w == best : cr_.kind_dim(*in) != nullptr)
+          leave(in->symbol, text, at, held);
       }
       return;
     }
@@ -201,21 +227,33 @@ class Contest {
     }
   }
 
-  // A number placed on `placed`: an input its words point to more, which
-  // holds another value, holds none; nor does `placed`.
-  void placed(size_t at, const std::string& placed_symbol, const std::vector<WeightedWord>& words) {
+  // A number placed on `placed`: an input its own words point to more,
+  // which holds another value, holds none; nor does `placed`. So does one
+  // they point to as much, unless the clause's leading words (`lead`, the
+  // own words and those) tell the two apart: "t = 10 ms, a time of 20 ms"
+  // is no membrane time constant; "forearm weight 18 N acting 0.16 m from
+  // the elbow" is the forearm's distance.
+  void placed(size_t at, const std::string& placed_symbol, const std::vector<WeightedWord>& words,
+              const std::vector<WeightedWord>& lead) {
     StatedNumber n = stated_number(cr_, at);
     const auto [best, fits] = pointed(n, words, true, n.whole);
     if (best <= 0.0f) return;
-    // Only an input its words name more than the one it was placed on.
-    float own = 0.0f;
-    for (const auto& [in, w] : fits) {
-      if (in->symbol == placed_symbol) own = w;
-    }
-    if (own >= best) return;
+    auto score_of = [&](const auto& scores, const std::string& symbol) {
+      for (const auto& [in, w] : scores) {
+        if (in->symbol == symbol) return w;
+      }
+      return 0.0f;
+    };
+    const float own = score_of(fits, placed_symbol);
+    std::vector<std::pair<const InputSpec*, float>> with_lead;
+    if (own == best && lead.size() > words.size())
+      with_lead = pointed(n, lead, true, n.whole).second;
     bool second = false;
     for (const auto& [in, w] : fits) {
-      if (w != best || !cr_.placed_value(in->symbol)) continue;
+      if (w != best || in->symbol == placed_symbol || !cr_.placed_value(in->symbol)) continue;
+      if (own == best && !with_lead.empty() &&
+          score_of(with_lead, in->symbol) < score_of(with_lead, placed_symbol))
+        continue;
       leave(in->symbol, "", at, false);
       second = true;
     }
@@ -229,8 +267,7 @@ class Contest {
   // those inputs (the ones the number fits, unless `fitting` is false) with
   // their overlaps.
   std::pair<float, std::vector<std::pair<const InputSpec*, float>>> pointed(
-      const StatedNumber& n, const std::vector<WeightedWord>& words, bool fitting,
-      uint64_t among) {
+      const StatedNumber& n, const std::vector<WeightedWord>& words, bool fitting, uint64_t among) {
     std::vector<std::pair<const InputSpec*, float>> fits;
     float best = 0.0f;
     for (size_t c = 0; c < cr_.proc.inputs.size(); ++c) {
@@ -257,8 +294,7 @@ class Contest {
                 symbol);
     } else {
       const CapabilityRead::FreeNumber* f = cr_.free_number(at);
-      const std::string second =
-          f ? written_text(cr_.tokens, f->at, f->last) : cr_.tokens[at].text;
+      const std::string second = f ? written_text(cr_.tokens, f->at, f->last) : cr_.tokens[at].text;
       cr_.doubt(symbol + " is given two values, '" + first + "' and '" + second + "'");
     }
   }
@@ -268,22 +304,25 @@ class Contest {
 
 // The words of the clause [lo, hi) that say what a number of it is, each
 // once with weight 1: its words outside pairings (a pairing's name names
-// its own value).
+// its own value). Once: every number of a long clause is scored with them.
 std::vector<WeightedWord> clause_words(const CapabilityRead& cr, size_t lo, size_t hi) {
   std::vector<WeightedWord> out;
+  StringSet seen;
   for (size_t k = lo; k < hi && k < cr.tokens.size(); ++k) {
     // A number's unit or percent word says its kind, not what it is.
     if (cr.tokens[k].kind == TokenKind::Number) {
       if (const FractionMark mark = fraction_mark(cr.tokens, k + 1); mark.tokens != 0) {
         k += mark.tokens;
-      } else if (const auto unit = read_stated_unit(cr.tokens, k)) {
+      } else if (const auto& unit = cr.unit_after(k)) {
         k += unit->tokens_used;
       }
       continue;
     }
     if (cr.tokens[k].kind != TokenKind::Word || cr.in_place(k)) continue;
     const std::vector<Token> one{cr.tokens[k]};
-    for (WeightedWord& w : context_words(one, 1, 0)) out.push_back(std::move(w));
+    for (WeightedWord& w : context_words(one, 1, 0)) {
+      if (seen.insert(w.word).second) out.push_back(std::move(w));
+    }
   }
   return out;
 }
@@ -315,20 +354,41 @@ void leave_contested_inputs(CapabilityRead& cr, const std::vector<StatedNumber>&
     }
     contest.unread(h.at, h.first, *words, h.text, h.named, true);
   }
+  // A stated number is contested by its own words only: the clause's
+  // leading words help place it, but are another number's first.
+  auto own_words = [](const StatedNumber& n) {
+    return std::vector<WeightedWord>(n.context.begin(),
+                                     n.context.begin() + static_cast<std::ptrdiff_t>(n.own_words));
+  };
   for (const StatedNumber& n : unplaced) {
     const CapabilityRead::FreeNumber* f = cr.free_number(n.at);
-    contest.unread(n.at, f ? f->lo : n.at, n.context, written_text(cr.tokens, n.at, n.at), false,
+    contest.unread(n.at, f ? f->lo : n.at, own_words(n), written_text(cr.tokens, n.at, n.at), false,
                    false);
   }
-  for (const auto& [n, symbol] : placed) contest.placed(n.at, symbol, n.context);
+  for (const auto& [n, symbol] : placed) contest.placed(n.at, symbol, own_words(n), n.context);
 }
 
 }  // namespace
 
 void read_unreadable_numbers(CapabilityRead& cr) {
+  // "0.24 (SD 0.06) 1/mm": a "1/" right after a bracket that remarks on a
+  // number writes that number's unit, no value of its own.
+  const std::vector<Token>& tokens = cr.tokens;
+  for (size_t k = 3; k + 2 < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Number || tokens[k].text != "1" ||
+        !is_symbol(tokens[k - 1], ")") || !is_symbol(tokens[k + 1], "/") ||
+        tokens[k + 1].space_before || tokens[k + 2].space_before)
+      continue;
+    size_t open = k - 1;
+    while (open > 0 && !is_symbol(tokens[open], "(")) --open;
+    if (open == 0 || tokens[open - 1].kind != TokenKind::Number) continue;
+    if (const auto& unit = cr.unit_after(k)) {
+      for (size_t t = k; t <= k + unit->tokens_used; ++t) cr.used[t] = 1;
+    }
+  }
   // Marked used before any phase places a value, so that no part of the
   // form ("10" of "10^400", "0" of "0x1F") is taken for the whole of it.
-  for (const UnreadableNumber& u : unreadable_numbers(cr.tokens)) {
+  for (const UnreadableNumber& u : cr.scan.unreadable()) {
     cr.doubt(unreadable_number_doubt(u));
     ++cr.reading.unread;
     for (size_t k = u.first; k <= u.last; ++k) cr.used[k] = 1;
@@ -371,7 +431,9 @@ void place_numbers(CapabilityRead& cr) {
   for (const InputSpec* in : inputs) positions.push_back(input_position(cr, *in));
 
   const TermWeightMap& weights = cr.index.term_weights;
-  auto words_of = [&](size_t c) -> const StringSet& { return cr.words->inputs[positions[c]].score; };
+  auto words_of = [&](size_t c) -> const StringSet& {
+    return cr.words->inputs[positions[c]].score;
+  };
   // A number is scored for an input only when its words are read for it;
   // an input that alone has the kind of the number's unit takes 1 more.
   auto readable = [&](const StatedNumber& n, size_t c) {

@@ -15,11 +15,11 @@
 namespace jx::ask {
 
 const std::array<LeadInPhrase, 19> LEAD_IN_PHRASES = {{
-    {{"please", ""}, 1},   {{"can", "you"}, 2},  {{"could", "you"}, 2}, {{"what", "is"}, 2},
-    {{"what", "are"}, 2},  {{"what's", ""}, 1},  {{"whats", ""}, 1},    {{"find", ""}, 1},
-    {{"compute", ""}, 1},  {{"calculate", ""}, 1}, {{"determine", ""}, 1}, {{"evaluate", ""}, 1},
-    {{"give", ""}, 1},     {{"get", ""}, 1},     {{"obtain", ""}, 1},   {{"tell", "me"}, 2},
-    {{"work", "out"}, 2},  {{"me", ""}, 1},      {{"the", ""}, 1},
+    {{"please", ""}, 1},  {{"can", "you"}, 2},    {{"could", "you"}, 2},  {{"what", "is"}, 2},
+    {{"what", "are"}, 2}, {{"what's", ""}, 1},    {{"whats", ""}, 1},     {{"find", ""}, 1},
+    {{"compute", ""}, 1}, {{"calculate", ""}, 1}, {{"determine", ""}, 1}, {{"evaluate", ""}, 1},
+    {{"give", ""}, 1},    {{"get", ""}, 1},       {{"obtain", ""}, 1},    {{"tell", "me"}, 2},
+    {{"work", "out"}, 2}, {{"me", ""}, 1},        {{"the", ""}, 1},
 }};
 
 namespace {
@@ -35,7 +35,9 @@ constexpr size_t kMaxStatedUnitTokens = 12;
 constexpr size_t kMaxListEntries = 2000;
 constexpr int kMaxLenientDepth = 3;
 
-bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
+bool contains(std::string_view hay, std::string_view needle) {
+  return hay.find(needle) != std::string_view::npos;
+}
 
 bool phrase_fits(const LeadInPhrase& ph, const std::vector<Token>& tokens, size_t start) {
   if (ph.count >= tokens.size() - start) return false;
@@ -79,7 +81,8 @@ std::pair<size_t, size_t> trim_question_tokens(const std::vector<Token>& tokens)
     }
   }
   size_t end = n;
-  while (end > start && tokens[end - 1].kind == TokenKind::Symbol && contains(kEndMarks, tokens[end - 1].text)) {
+  while (end > start && tokens[end - 1].kind == TokenKind::Symbol &&
+         contains(kEndMarks, tokens[end - 1].text)) {
     --end;
   }
   return {start, end};
@@ -97,12 +100,22 @@ bool begins_reciprocal(const std::vector<Token>& tokens, size_t p) {
 // Units as people spell them after a number, each with the unit text the
 // unit reader takes: "6 hours" is 6 h, "0.3 per day" 0.3 1/day.
 constexpr std::pair<std::string_view, std::string_view> kSpelledUnits[] = {
-    {"day", "day"},      {"days", "day"},     {"hour", "h"},        {"hours", "h"},
-    {"hrs", "h"},        {"minute", "min"},   {"minutes", "min"},   {"mins", "min"},
-    {"second", "s"},     {"seconds", "s"},    {"sec", "s"},         {"secs", "s"},
-    {"millisecond", "ms"}, {"milliseconds", "ms"}, {"msec", "ms"},  {"tesla", "T"},
-    {"litre", "L"},      {"litres", "L"},     {"liter", "L"},       {"liters", "L"},
-    {"ml", "mL"},        {"kelvin", "K"},         {"degrees", "deg"},   {"degree", "deg"},
+    {"day", "day"},        {"days", "day"},        {"hour", "h"},         {"hours", "h"},
+    {"hrs", "h"},          {"minute", "min"},      {"minutes", "min"},    {"mins", "min"},
+    {"second", "s"},       {"seconds", "s"},       {"sec", "s"},          {"secs", "s"},
+    {"millisecond", "ms"}, {"milliseconds", "ms"}, {"msec", "ms"},        {"tesla", "T"},
+    {"litre", "L"},        {"litres", "L"},        {"liter", "L"},        {"liters", "L"},
+    {"ml", "mL"},          {"kelvin", "K"},        {"degrees", "deg"},    {"degree", "deg"},
+    {"ohm", "ohm"},        {"ohms", "ohm"},        {"kilohm", "kohm"},    {"kilohms", "kohm"},
+    {"megohm", "Mohm"},    {"megohms", "Mohm"},    {"megaohm", "Mohm"},   {"megaohms", "Mohm"},
+    {"hertz", "Hz"},       {"kilohertz", "kHz"},   {"megahertz", "MHz"},  {"newton", "N"},
+    {"newtons", "N"},      {"gram", "g"},          {"grams", "g"},        {"milligram", "mg"},
+    {"milligrams", "mg"},  {"kilogram", "kg"},     {"kilograms", "kg"},   {"metre", "m"},
+    {"metres", "m"},       {"meter", "m"},         {"meters", "m"},       {"centimetre", "cm"},
+    {"centimetres", "cm"}, {"centimeter", "cm"},   {"centimeters", "cm"}, {"millimetre", "mm"},
+    {"millimetres", "mm"}, {"millimeter", "mm"},   {"millimeters", "mm"}, {"millivolt", "mV"},
+    {"millivolts", "mV"},  {"picoamp", "pA"},      {"picoamps", "pA"},    {"milliliter", "mL"},
+    {"milliliters", "mL"}, {"millilitre", "mL"},   {"millilitres", "mL"},
 };
 
 // The unit text of one word written as a unit: the word itself when the
@@ -148,8 +161,8 @@ std::optional<UnitReading> spelled_unit_after(const std::vector<Token>& tokens, 
   }
   // Spatial frequency as imaging writes it: "2 cycles/mm", "0.5 lp/mm".
   if ((is_word(t, "cycles") || is_word(t, "cycle") || is_word(t, "lp")) && p + 3 < n &&
-      is_symbol(tokens[p + 2], "/") && !tokens[p + 2].space_before &&
-      !tokens[p + 3].space_before && alone(p + 3)) {
+      is_symbol(tokens[p + 2], "/") && !tokens[p + 2].space_before && !tokens[p + 3].space_before &&
+      alone(p + 3)) {
     if (const auto unit = unit_word(tokens[p + 3])) return unit_reading("1/" + *unit, 3);
   }
   return std::nullopt;
@@ -609,8 +622,7 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
     // ("4.5 x 10^4", "4.5·10^4"): the number is its mantissa, no value of
     // its own.
     if (power && first == i && first >= floor + 2 && tokens[first - 2].kind == TokenKind::Number &&
-        (is_symbol(tokens[first - 1], "*") ||
-         is_word(tokens[first - 1], "x"))) {
+        (is_symbol(tokens[first - 1], "*") || is_word(tokens[first - 1], "x"))) {
       first -= 2;
     }
     if (!unreadable && t.kind == TokenKind::Number) {
@@ -733,7 +745,8 @@ std::string unreadable_number_doubt(const UnreadableNumber& form) {
   return s;
 }
 
-std::optional<json::Value> read_number_list(const std::vector<char32_t>& c, size_t& pos, int depth) {
+std::optional<json::Value> read_number_list(const std::vector<char32_t>& c, size_t& pos,
+                                            int depth) {
   if (depth > kMaxLenientDepth || pos >= c.size() || c[pos] != '[') return std::nullopt;
   ++pos;
   json::Value arr = json::Value::array();

@@ -8,15 +8,21 @@
 namespace jx::ask {
 
 CapabilityRead::CapabilityRead(const Pack& pack_, const SearchIndex& index_,
-                               const Procedure& procedure, const std::vector<Token>& tokens_)
-    : pack(pack_), index(index_), proc(procedure), tokens(tokens_), used(tokens_.size(), 0) {
+                               const Procedure& procedure, const std::vector<Token>& tokens_,
+                               const QuestionScan& scan_)
+    : pack(pack_),
+      index(index_),
+      proc(procedure),
+      tokens(tokens_),
+      scan(scan_),
+      used(tokens_.size(), 0),
+      question_stems(scan_.question_stems()) {
   if (auto it = index.clause_words.find(proc.key); it != index.clause_words.end()) {
     words = &it->second;
   } else {
     made_words = capability_clause_words(proc);
     words = &made_words;
   }
-  for (const std::string& w : word_token_texts(tokens)) question_stems.insert(stem_word(w));
   threshold = distinctive_threshold(index.entries.size());
   reading.key = proc.key;
 }
@@ -40,6 +46,34 @@ void CapabilityRead::place(std::string_view symbol, InputValue value) {
 
 void CapabilityRead::unplace(std::string_view symbol) {
   std::erase_if(placed, [symbol](const NamedInput& in) { return in.symbol == symbol; });
+}
+
+QuestionScan::QuestionScan(const std::vector<Token>& tokens) : tokens_(tokens) {
+  words_.resize(tokens.size());
+  stems_.resize(tokens.size());
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != TokenKind::Word) continue;
+    words_[k] = without_apostrophes(tokens[k].lower);
+    stems_[k] = stem_word(words_[k]);
+  }
+  for (const std::string& w : word_token_texts(tokens)) question_stems_.insert(stem_word(w));
+}
+
+const std::optional<UnitReading>& QuestionScan::unit_after(size_t k) const {
+  if (unit_read_.empty()) {
+    unit_read_.assign(tokens_.size(), 0);
+    units_.resize(tokens_.size());
+  }
+  if (!unit_read_[k]) {
+    units_[k] = read_stated_unit(tokens_, k);
+    unit_read_[k] = 1;
+  }
+  return units_[k];
+}
+
+const std::vector<UnreadableNumber>& QuestionScan::unreadable() const {
+  if (!unreadable_) unreadable_ = unreadable_numbers(tokens_);
+  return *unreadable_;
 }
 
 const CapabilityRead::FreeNumber* CapabilityRead::free_number(size_t at) const {
@@ -100,8 +134,10 @@ size_t list_depth(const json::Value& list) {
 }
 
 Reading read_capability(const Pack& pack, const SearchIndex& index, const Procedure& procedure,
-                        const std::vector<Token>& tokens) {
-  CapabilityRead cr(pack, index, procedure, tokens);
+                        const std::vector<Token>& tokens, const QuestionScan* scan) {
+  std::optional<QuestionScan> own;
+  if (!scan) scan = &own.emplace(tokens);
+  CapabilityRead cr(pack, index, procedure, tokens, *scan);
   read_unreadable_numbers(cr);
   read_explicit_assignments(cr);
   read_qualified_numbers(cr);

@@ -152,12 +152,13 @@ bool leads_to_pairing(const Token& t) {
 // value is meant rather than begin something new: "m = 70 kg and over",
 // "70 kg and up", "70 kg, or so", "70 kg, not sure".
 constexpr std::string_view kQualifyingNext[] = {
-    "over",   "up",      "above",   "below",       "under",   "beyond",  "more",          "less",
-    "higher", "lower",   "greater", "fewer",       "larger",  "smaller", "older",         "younger",
-    "longer", "shorter", "so",      "thereabouts", "upward",  "upwards", "onward",        "onwards",
-    "plus",   "max",     "maximum", "min",         "minimum", "approx",  "approximately", "roughly",
-    "about",  "around",  "or",      "not",         "maybe",   "perhaps", "possibly",      "ish",
-    "odd",    "either",  "counting", "later",   "earlier", "sooner"};
+    "over",     "up",      "above",         "below",    "under", "beyond",      "more",
+    "less",     "higher",  "lower",         "greater",  "fewer", "larger",      "smaller",
+    "older",    "younger", "longer",        "shorter",  "so",    "thereabouts", "upward",
+    "upwards",  "onward",  "onwards",       "plus",     "max",   "maximum",     "min",
+    "minimum",  "approx",  "approximately", "roughly",  "about", "around",      "or",
+    "not",      "maybe",   "perhaps",       "possibly", "ish",   "odd",         "either",
+    "counting", "later",   "earlier",       "sooner"};
 
 }  // namespace
 
@@ -423,10 +424,10 @@ void read_qualified_numbers(CapabilityRead& cr) {
     if (last == i) {
       // "12 h 30 min": a number and a unit, then a number with a unit of the
       // same dimension.
-      if (const auto u = read_stated_unit(tokens, i)) {
+      if (const auto& u = cr.unit_after(i)) {
         const size_t k = i + u->tokens_used + 1;
         if (free_number(k) && tokens[k].space_before) {
-          const auto v = read_stated_unit(tokens, k);
+          const auto& v = cr.unit_after(k);
           if (v && dims_equal(u->unit.dim, v->unit.dim)) last = k + v->tokens_used;
         }
       }
@@ -445,7 +446,7 @@ void read_qualified_numbers(CapabilityRead& cr) {
       const FractionMark mark = fraction_mark(tokens, i + 1);
       if (mark.tokens) {
         end = i + mark.tokens;
-      } else if (const auto u = read_stated_unit(tokens, i)) {
+      } else if (const auto& u = cr.unit_after(i)) {
         end = i + u->tokens_used;
       }
       if (const size_t after = qualifier_after(tokens, end)) {

@@ -1,0 +1,326 @@
+// A number outside a pairing is placed only on an input whose own words its
+// clause holds, over the model's own pack: the wrong values people's
+// wording once let through, what everyday wording reads, each beside a
+// hostile twin (a hedge, a bound, a correction or a range in the same
+// clause) that must stay unplaced, and the cost of a long clause.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "hvnc/model.h"
+#include "jx/ask.h"
+#include "jx/json.h"
+
+namespace {
+
+struct Case {
+  const char* question;
+  const char* outcome;
+  const char* inputs;  // the "inputs" object as the reader writes it
+  const char* doubt;   // a doubt the message must hold, or nullptr
+};
+
+void expect_reading(const Case& c) {
+  SCOPED_TRACE(c.question);
+  const jx::json::Value r = jx::ask::read_question(hvnc::get_model(), c.question);
+  const jx::json::Value* o = r.find("outcome");
+  const jx::json::Value* in = r.find("inputs");
+  const jx::json::Value* message = r.find("message");
+  if (!o || !in || !message) {
+    ADD_FAILURE() << jx::json::write(r);
+    return;
+  }
+  EXPECT_EQ(o->text(), c.outcome) << message->text();
+  EXPECT_EQ(jx::json::write(*in), c.inputs) << message->text();
+  if (c.doubt) {
+    EXPECT_NE(message->text().find(c.doubt), std::string::npos) << message->text();
+  }
+}
+
+#define LOADING "Loading and maintenance dose: a target model concentration of 15 mg/L"
+#define LOADING_REST ", V = 50 L, CL = 4 L/h"
+#define LOADING_LEFT R"({"V":"50 L","CL":"4 L/h"})"
+#define BMI_M "Body mass index: m = 70 kg, "
+
+// Wrong values the words beside a number once let through: each reads no
+// value where the words point elsewhere, and a doubt says so.
+const Case kWrongOnce[] = {
+    // A second value, named with one input's words, is that input's: the
+    // input keeps neither.
+    {"Sensitivity and specificity intervals: TP = 45, FN = 5, FP = 10, level = 95%, a true "
+     "positives of 90",
+     "NEEDS_INPUT", R"({"FN":5.0,"FP":10.0,"level":0.95})",
+     "TP is given two values, 'TP = 45' and '90'"},
+    {"Spin-echo signal: M0 = 1, TR = 500 ms, TE = 15 ms, T2 = 100 ms, a repetition time of 1000 ms",
+     "NEEDS_INPUT", R"({"M0":1.0,"TE":"15 ms","T2":"100 ms"})",
+     "TR is given two values, 'TR = 500 ms' and '1000 ms'"},
+    {"Michaelis-Menten time: C = 10 mg/L, Vmax = 500 mg/day, Km = 4 mg/L, V = 50 L, a target "
+     "concentration of 20 mg/L",
+     "NEEDS_INPUT", R"({"Vmax":"500 mg/day","Km":"4 mg/L","V":"50 L"})", "C is given two values"},
+    // Words that tie more than once: "a time" is the time as much as the
+    // membrane time constant.
+    {"Passive membrane voltage: R_m = 100 Mohm, I = 0.15 nA, V_rest = -70 mV, V0 = -70 mV, t = 10 "
+     "ms, a time of 20 ms",
+     "NEEDS_INPUT", R"({"R_m":"100 Mohm","I":"0.15 nA","V_rest":"-70 mV","V0":"-70 mV"})",
+     "t is given two values"},
+    // A second value with no unit, or of a type its input does not take.
+    {"SEIR growth rate: R0 = 2.5, gamma = 0.1 1/day, a recovery rate of 0.2", "NEEDS_INPUT",
+     R"({"R0":2.5})", "'a recovery rate of 0.2' may be another value of gamma"},
+    {"Sensitivity and specificity intervals: TP = 18, FN = 2, TN = 71, FP = 30, a false negatives "
+     "of 0.9",
+     "NEEDS_INPUT", R"({"TP":18.0,"TN":71.0,"FP":30.0})", "may be another value of FN"},
+    // An input's whole meaning names it, not another whose words it shares.
+    {"Relative risk with confidence interval: a = 45, c = 30, d = 120, level = 0.9, a exposed with "
+     "the outcome of 55",
+     "NEEDS_INPUT", R"({"c":30.0,"d":120.0,"level":0.9})", "a is given two values"},
+    // A bound or a hedge in a clause of its own after the value.
+    {LOADING " and below" LOADING_REST, "NEEDS_INPUT", LOADING_LEFT, "and below' is not read"},
+    {LOADING " and over" LOADING_REST, "NEEDS_INPUT", LOADING_LEFT, "and over' is not read"},
+    {LOADING " and later" LOADING_REST, "NEEDS_INPUT", LOADING_LEFT, "and later' is not read"},
+    {LOADING ", at most" LOADING_REST, "NEEDS_INPUT", LOADING_LEFT, ", at most' is not read"},
+    {LOADING ", or more" LOADING_REST, "NEEDS_INPUT", LOADING_LEFT, ", or more' is not read"},
+    {LOADING " (?)" LOADING_REST, "NEEDS_INPUT", LOADING_LEFT, "(?)' is not read"},
+    {LOADING ", in excess of" LOADING_REST, "NEEDS_INPUT", LOADING_LEFT,
+     "in excess of' is not read"},
+    {LOADING ", other than" LOADING_REST, "NEEDS_INPUT", LOADING_LEFT, "other than' is not read"},
+    {LOADING " (except)" LOADING_REST, "NEEDS_INPUT", LOADING_LEFT, "(except)' is not read"},
+    {"Ultrasound interface reflection: a acoustic impedance of the first medium of 1.38e6 "
+     "kg/(m^2*s) max, Z2 = 429 kg/(m^2*s)",
+     "NEEDS_INPUT", R"j({"Z2":"429 kg/(m^2*s)"})j", "1.38e6 kg/(m^2*s) max' is not read"},
+    // Words of another input, of a result, of a choice or of another
+    // capability beside the number.
+    {"What is the central concentration of a two-compartment bolus with D = 100 mg, a peripheral "
+     "volume of 20 L, k10 = 0.2 h^-1, k12 = 0.5 h^-1, k21 = 0.3 h^-1, t = 2 h",
+     "NEEDS_INPUT",
+     R"({"D":"100 mg","k10":"0.2 h^-1","k12":"0.5 h^-1","k21":"0.3 h^-1","t":"2 h"})",
+     "'a peripheral volume of 20 L' is not read"},
+    {"Time to steady state: CL = 5 L/h, V = 40 L, half the fraction of steady state of 0.5",
+     "NEEDS_INPUT", R"({"CL":"5 L/h","V":"40 L"})", nullptr},
+    {"Sensitivity and specificity intervals: TP = 45, FN = 5, TN = 90, FP = 10, a confidence level "
+     "of log 0.9",
+     "NEEDS_INPUT", R"({"TP":45.0,"FN":5.0,"TN":90.0,"FP":10.0})",
+     "'a confidence level of log 0.9' is not read"},
+    {"Michaelis-Menten time: C0 = 50 mg/L, Vmax = 500 mg/day, Km = 4 mg/L, V = 50 L, a target "
+     "concentration of a maximum of 10 mg/L",
+     "NEEDS_INPUT", R"({"C0":"50 mg/L","Vmax":"500 mg/day","Km":"4 mg/L","V":"50 L"})", nullptr},
+    {"Oral concentration: F = 0.8, D = 500 mg, V = 40 L, k = 0.1 h^-1, a absorption rate constant "
+     "fraction of 1.2 h^-1, t = 2 h",
+     "NEEDS_INPUT", R"({"F":0.8,"D":"500 mg","V":"40 L","k":"0.1 h^-1","t":"2 h"})", nullptr},
+    {BMI_M "a height of rate 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "'a height of rate 1.75 m' is not read"},
+    {"Number needed to treat: events_t = 16, n_t = 100, events_c = 30, n_c = 100, an estimated "
+     "confidence level of 95%",
+     "NEEDS_INPUT", R"({"events_t":16.0,"n_t":100.0,"events_c":30.0,"n_c":100.0})",
+     "'an estimated confidence level of 95%' is not read"},
+    {"Cable steady state: a specific membrane resistance of killed 10001 ohm*cm^2, Ri = 200 "
+     "ohm*cm, d = 4 um, x = 500 um, V0 = -5 mV, end = infinite",
+     "NEEDS_INPUT", R"({"Ri":"200 ohm*cm","d":"4 um","x":"500 um","V0":"-5 mV","end":"infinite"})",
+     nullptr},
+    // Two values of one input, both in clauses read whole: neither stays.
+    {BMI_M "a height of 3.5 m, sorry, 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})", nullptr},
+    {BMI_M "a height of 1.80 m, no, 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})", nullptr},
+    {BMI_M "h = 1.80 m, sorry, 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "h is given two values, 'h = 1.80 m' and '1.75 m'"},
+    {BMI_M "h = 1.80 m => 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})", nullptr},
+    {BMI_M "a height of 1.80 m => 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})", nullptr},
+    // Two pairings keep the later value, and say so.
+    {BMI_M "h = 1.80 m, h = 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg","h":"1.75 m"})",
+     "h is given twice"},
+    // Digits in a remark, a negated choice.
+    {"Larmor frequency: B = 1.5 T for 1 proton", "NEEDS_INPUT", R"({"B":"1.5 T"})",
+     "'for 1 proton' is not read"},
+    {"Larmor frequency: B = 1.5 T after the 1st dose", "NEEDS_INPUT", R"({"B":"1.5 T"})",
+     "'after the 1st dose' is not read"},
+    {"Larmor frequency: B = 1.5 T (1)", "NEEDS_INPUT", "{}", nullptr},
+    {"Windkessel impedance: R = 1 mmHg*s/mL, C = 1.5 mL/mmHg, f = 1.2 Hz, three element model, a "
+     "peripheral resistance of 0.5 mmHg*s/mL at one time, 1 mmHg*s/mL at three",
+     "NEEDS_INPUT", R"({"model":"three_element","C":"1.5 mL/mmHg","f":"1.2 Hz"})", nullptr},
+    // Invisible characters of every kind in or against a number.
+    {"Body mass index: m = 7\u31640 kg, h = 1.75 m", "NEEDS_INPUT", R"({"h":"1.75 m"})", "U+3164"},
+    {"Body mass index: m = 70\uFE00 kg, h = 1.75 m", "NEEDS_INPUT", R"({"h":"1.75 m"})", "U+FE00"},
+    {"Body mass index: m = 7\u034F0 kg, h = 1.75 m", "NEEDS_INPUT", R"({"h":"1.75 m"})", "U+034F"},
+    // A value scored with the next clause's words: none is placed.
+    {"CT number for a linear attenuation coefficient of 0.52 cm^-1 (water 0.19 cm^-1)",
+     "NEEDS_INPUT", "{}", nullptr},
+    // "1/mm" after a bracketed remark writes the unit, no value.
+    {"Gaussian PSF MTF: fwhm = 4 mm, a spatial frequency of 0.24 (SD 0.06) 1/mm", "NEEDS_INPUT",
+     R"({"fwhm":"4 mm"})", nullptr},
+    // "6 h after" a bolus is a time since it, no dosing interval.
+    {"What is the concentration 6 h after an IV bolus of D = 500 mg with V = 40 L and a "
+     "elimination rate constant of average 0.1 h^-1?",
+     "NEEDS_INPUT", R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1"})", "'6 h after' is not read"},
+    // Lists placed by their words.
+    {"Fit the half-life: concentrations 9.1, 6.0, 3.2, 1.5 mg/L at 1, 3, 7, 11 h", "SOLVED",
+     R"({"t":[1.0,3.0,7.0,11.0],"C":[9.1,6.0,3.2,1.5]})", nullptr},
+    {"X-ray intensity after layers of thickness [2, 4] cm with mu/rho [0.3, 0.5] cm^2/g and "
+     "densities [1.1, 1.8] g/cm^3, I0 = 500 W/m^2",
+     "NEEDS_INPUT", R"({"I0":"500 W/m^2","mu_rho":[0.3,0.5],"rho":[1.1,1.8],"x":[2,4]})", nullptr},
+};
+
+TEST(question_own_words_test, words_that_point_elsewhere_place_no_value) {
+  for (const Case& c : kWrongOnce) expect_reading(c);
+}
+
+// Everyday wording, each cause beside a hostile twin written in the same
+// clause: the first reads its values, the twin leaves that value empty.
+const Case kEveryday[] = {
+    // An input's symbol before its value without "=".
+    {"Ernst angle for TR 12 ms and T1 1200 ms", "NEEDS_INPUT", R"({"TR":"12 ms","T1":"1200 ms"})",
+     nullptr},
+    {"Ernst angle for TR about 12 ms and T1 1200 ms", "NEEDS_INPUT", R"({"T1":"1200 ms"})",
+     "'about 12 ms' is an approximate value"},
+    // The capability's own name words; the asked phrase is a clause of its own.
+    {"What is the ultrasound wavelength at 7 MHz?", "NEEDS_INPUT", R"({"f":"7 MHz"})", nullptr},
+    {"What is the ultrasound wavelength at more than 7 MHz?", "NEEDS_INPUT", "{}",
+     "'more than 7 MHz' is a bound"},
+    {"wavelength of 7.5 MHz ultrasound in soft tissue", "NEEDS_INPUT", R"({"f":"7.5 MHz"})",
+     nullptr},
+    {"wavelength of 7.5 MHz ultrasound or so", "NEEDS_INPUT", "{}", nullptr},
+    {"Larmor frequency in a 1.5 T magnetic field", "NEEDS_INPUT", R"({"B":"1.5 T"})", nullptr},
+    {"Larmor frequency in a 1.5 T to 3 T magnetic field", "NEEDS_INPUT", "{}", nullptr},
+    {"body mass index of 70 kg and 1.75 m", "SOLVED", R"({"m":"70 kg","h":"1.75 m"})", nullptr},
+    {"body mass index of 70 kg and 1.75 m, corrected to 1.80 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
+     "'corrected to 1.80 m' is not read"},
+    // Prepositions, and everyday words that say which input a value is.
+    {"GHK current density: P = 2e-8 m/s, z = 1, 150 mM inside, 5 mM outside, V = -60 mV, T = 310 "
+     "K",
+     "NEEDS_INPUT",
+     R"({"P":"2e-8 m/s","z":1.0,"C_in":"150 mM","C_out":"5 mM","V":"-60 mV","T":"310 K"})",
+     nullptr},
+    {"GHK current density: P = 2e-8 m/s, z = 1, 150 mM inside, at most, 5 mM outside, V = -60 mV, "
+     "T = 310 K",
+     "NEEDS_INPUT", R"({"P":"2e-8 m/s","z":1.0,"C_out":"5 mM","V":"-60 mV","T":"310 K"})",
+     "'150 mM inside, at most' is not read"},
+    {"Forearm lever muscle force: W = 50 N, the load 35 cm from the elbow, W_arm = 15 N, d_arm = "
+     "15 cm, d_muscle = 4 cm, theta = 80 deg",
+     "SOLVED",
+     R"({"W":"50 N","d_load":"35 cm","W_arm":"15 N","d_arm":"15 cm","d_muscle":"4 cm","theta":"80 deg"})",
+     nullptr},
+    {"Forearm lever muscle force: W = 50 N, the load some 35 cm from the elbow, W_arm = 15 N, "
+     "d_arm "
+     "= 15 cm, d_muscle = 4 cm, theta = 80 deg",
+     "NEEDS_INPUT",
+     R"({"W":"50 N","W_arm":"15 N","d_arm":"15 cm","d_muscle":"4 cm","theta":"80 deg"})", nullptr},
+    {"basal metabolic rate of a 70 year old female weighing 58 kg, 165 cm tall, Mifflin-St Jeor",
+     "NEEDS_INPUT",
+     R"({"m":"58 kg","h":"165 cm","age":70.0,"sex":"female","equation":"mifflin_st_jeor"})",
+     nullptr},
+    {"basal metabolic rate of a 70 year old female weighing 58 kg, previously 60 kg, 165 cm tall, "
+     "Mifflin-St Jeor",
+     "NEEDS_INPUT", R"({"h":"165 cm","age":70.0,"sex":"female","equation":"mifflin_st_jeor"})",
+     "'previously 60 kg' is not read"},
+    {"Time to steady state: CL = 5 L/h, V = 40 L, to reach 99 %", "NEEDS_INPUT",
+     R"({"CL":"5 L/h","V":"40 L","f":0.99})", nullptr},
+    {"Time to steady state: CL = 5 L/h, V = 40 L, to reach at least 99 %", "NEEDS_INPUT",
+     R"({"CL":"5 L/h","V":"40 L"})", "'at least 99 %' is a bound"},
+    {"Concentration after the nth dose: a dose of 500 mg every 12 h, V = 40 L, k = 0.1 h^-1, n = "
+     "3, t = 2 h",
+     "NEEDS_INPUT", R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1","tau":"12 h","n":3.0,"t":"2 h"})",
+     nullptr},
+    {"Concentration after the nth dose: a dose of 500 mg every 12 h or so, V = 40 L, k = 0.1 "
+     "h^-1, n = 3, t = 2 h",
+     "NEEDS_INPUT", R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1","n":3.0,"t":"2 h"})",
+     "'every 12 h or so' is not read"},
+    {"SIS prevalence: beta = 0.4 1/day, gamma = 0.1 1/day, starting at 0.01, t = 10 day",
+     "NEEDS_INPUT", R"({"beta":"0.4 1/day","gamma":"0.1 1/day","i0":0.01,"t":"10 day"})", nullptr},
+    {"SIS prevalence: beta = 0.4 1/day, gamma = 0.1 1/day, starting at about 0.01, t = 10 day",
+     "NEEDS_INPUT", R"({"beta":"0.4 1/day","gamma":"0.1 1/day","t":"10 day"})",
+     "'about 0.01' is an approximate value"},
+    // A comma after a unit ending in "h" or "s" ends the clause.
+    {"Infusion concentration: R0 = 50 mg/h, a clearance of 5 L/h, a volume of distribution of 40 "
+     "L, t = 6 h",
+     "SOLVED", R"({"R0":"50 mg/h","CL":"5 L/h","V":"40 L","t":"6 h"})", nullptr},
+    {"Infusion concentration: R0 = 50 mg/h, a clearance of 5 L/h or so, a volume of distribution "
+     "of 40 L, t = 6 h",
+     "NEEDS_INPUT", R"({"R0":"50 mg/h","V":"40 L","t":"6 h"})", "'a clearance of 5 L/h or so'"},
+    // Two values in one clause, each with its own words.
+    {"Infusion concentration after 6 h at an infusion rate of 50 mg/h with a clearance of 5 L/h "
+     "and a volume of distribution of 40 L",
+     "SOLVED", R"({"R0":"50 mg/h","CL":"5 L/h","V":"40 L","t":"6 h"})", nullptr},
+    {"Infusion concentration after 6 h to 8 h at an infusion rate of 50 mg/h with a clearance of 5 "
+     "L/h and a volume of distribution of 40 L",
+     "NEEDS_INPUT", R"({"CL":"5 L/h","V":"40 L"})", nullptr},
+    {"a Gaussian PSF with a FWHM of 0.5 mm at 1 1/mm", "NEEDS_INPUT",
+     R"({"fwhm":"0.5 mm","f":"1 1/mm"})", nullptr},
+    {"a Gaussian PSF with a FWHM of 0.5 mm or 0.6 mm at 1 1/mm", "NEEDS_INPUT", "{}", nullptr},
+    // Words after a number that name its input, in a phrase or brackets.
+    {"Hodgkin-Huxley resting potential with 110 mS/cm^2 for sodium, 34 mS/cm^2 for potassium",
+     "NEEDS_INPUT", R"({"gNa":"110 mS/cm^2","gK":"34 mS/cm^2"})", nullptr},
+    {"Hodgkin-Huxley resting potential with 110 mS/cm^2 for sodium, 34 mS/cm^2 for potassium or "
+     "so",
+     "NEEDS_INPUT", "{}", nullptr},
+    // The everyday words of a two-by-two table.
+    {"OR and 99% CI for a case-control study: cases exposed 60, controls exposed 40, cases "
+     "unexposed 30, controls unexposed 70",
+     "NEEDS_INPUT", R"({"a":60,"b":40,"c":30,"d":70,"level":0.99})", nullptr},
+    {"OR and 99% CI for a case-control study: cases exposed 60, controls exposed about 40, cases "
+     "unexposed 30, controls unexposed 70",
+     "NEEDS_INPUT", R"({"a":60,"c":30,"d":70,"level":0.99})", nullptr},
+    // A list followed by its unit.
+    {"AUC by trapezoids: t = [0, 1, 2, 4] h, C = [0, 4.2, 6.8, 7.9], method = linear", "SOLVED",
+     R"({"t":[0,1,2,4],"C":[0,4.2,6.8,7.9],"method":"linear"})", nullptr},
+    {"AUC by trapezoids: t = [0, 1, 2, 4] mg, C = [0, 4.2, 6.8, 7.9], method = linear",
+     "NEEDS_INPUT", R"({"C":[0,4.2,6.8,7.9],"method":"linear"})",
+     "t is a list written in 'mg', a unit it does not take"},
+    // An unknown name written first keeps its own value.
+    {"Odds ratio with confidence interval: zz = 1, level = 95%, d = 90, c = 10, b = 80, a = 20",
+     "NEEDS_INPUT", R"({"a":20.0,"b":80.0,"c":10.0,"d":90.0,"level":0.95})",
+     "'zz = 1' is not read"},
+    {"Odds ratio with confidence interval: zz = 1, level = about 95%, d = 90, c = 10, b = 80, a = "
+     "20",
+     "NEEDS_INPUT", R"({"a":20.0,"b":80.0,"c":10.0,"d":90.0,"level":0.95})",
+     "level is written as an approximate value"},
+    // A unit a field reads, after a number in a question.
+    {"SIR peak: beta = 0.31 1/day, gamma = 0.1 1/day, s0 = 0.999, i0 = 0.001", "SOLVED",
+     R"({"beta":"0.31 1/day","gamma":"0.1 1/day","s0":0.999,"i0":0.001})", nullptr},
+    {"SIR peak: beta = 0.31 1/day or more, gamma = 0.1 1/day, s0 = 0.999, i0 = 0.001",
+     "NEEDS_INPUT", R"({"gamma":"0.1 1/day","s0":0.999,"i0":0.001})", nullptr},
+    {"Postsynaptic potential with a membrane resistance of 80 megaohms", "NEEDS_INPUT",
+     R"({"R_m":"80 Mohm"})", nullptr},
+};
+
+TEST(question_own_words_test, everyday_wording_reads_and_its_hostile_twin_does_not) {
+  for (const Case& c : kEveryday) expect_reading(c);
+}
+
+// The fastest of a few readings of the question, in seconds.
+double fastest_reading(const std::string& question) {
+  double best = 1e9;
+  for (int run = 0; run < 5; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    const jx::json::Value r = jx::ask::read_question(hvnc::get_model(), question);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const jx::json::Value* outcome = r.find("outcome");
+    EXPECT_TRUE(outcome && outcome->text() != "INVALID_INPUT") << jx::json::write(r);
+    best = std::min(best, took.count());
+  }
+  return best;
+}
+
+// A clause of name-number pairs ("height 3 height 4 ...", to the longest
+// question read) costs about what a text of the same length without
+// numbers does, and half the clause about half as much: the words of a
+// clause are gathered once, not for each of its numbers.
+TEST(question_own_words_test, a_long_clause_of_pairs_costs_linear_time) {
+  auto clause = [](int pairs, bool numbers) {
+    std::string q = "Body mass index: m = 90 kg, h = 180 cm; zor";
+    for (int i = 0; i < pairs; ++i) {
+      // The text without numbers writes a word as long in each number's place.
+      const std::string n = std::to_string(i + 3);
+      q += " height " + (numbers ? n : std::string(n.size(), 'z'));
+    }
+    return q;
+  };
+  fastest_reading(clause(8, true));  // the index is built once, before timing
+  // 399 tokens: 187 pairs and the head, within the 2000 characters read.
+  ASSERT_LE(clause(187, true).size(), 2000u);
+  const double pairs = fastest_reading(clause(187, true));
+  const double words = fastest_reading(clause(187, false));
+  const double half = fastest_reading(clause(93, true));
+  EXPECT_LT(pairs, 5.0 * words) << pairs << " s against " << words << " s";
+  EXPECT_LT(pairs, 3.5 * half) << pairs << " s against " << half << " s";
+}
+
+}  // namespace
