@@ -321,7 +321,7 @@ size_t bare_place_end(const CapabilityRead& cr, size_t i, const InputSpec& input
     // ... where the symbol opens its phrase: the "level" of "a confidence
     // level of 95%" is a word of a longer name, read as free phrasing.
     if (i > 0 && tokens[i - 1].kind == TokenKind::Word && !is_word(tokens[i - 1], "and") &&
-        !begins_phrase(tokens[i - 1]))
+        !begins_phrase(tokens[i - 1]) && !is_free_word(without_apostrophes(tokens[i - 1].lower)))
       return 0;
     ++v;
   }

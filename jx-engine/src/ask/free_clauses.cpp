@@ -221,6 +221,9 @@ uint64_t word_inputs(const CapabilityClauseWords& cw, std::string_view stem, uin
   return own;
 }
 
+// A word that opens a question: a question verb, "what's".
+bool asks(std::string_view word) { return is_question_verb(word) || word == "whats"; }
+
 ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
   const std::vector<Token>& tokens = cr.tokens;
   const CapabilityClauseWords& cw = *cr.words;
@@ -318,7 +321,7 @@ ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
   };
   for (size_t k = 0; k < n; ++k) {
     const Token& verb = tokens[k];
-    if (verb.kind != TokenKind::Word || !is_question_verb(verb.lower)) continue;
+    if (verb.kind != TokenKind::Word || !asks(ct.words[k])) continue;
     const bool opens = k == 0 || separates(tokens, k - 1) || is_word(verb, "what") ||
                        is_word(verb, "how") || is_word(verb, "which");
     if (!opens) continue;
@@ -778,7 +781,7 @@ void read_free_clauses(CapabilityRead& cr) {
         if (cr.used[t] || tok.kind == TokenKind::Number || tok.kind == TokenKind::List)
           return false;
         // A choice is a value of its own: "165 cm tall, Mifflin-St Jeor".
-        if (ct.choice[t] || (tok.kind == TokenKind::Word && is_question_verb(tok.lower)))
+        if (ct.choice[t] || (tok.kind == TokenKind::Word && asks(ct.words[t])))
           return false;
       }
       return (span_mask(ct, next.a, next.b, all) & cr.free_numbers[f].whole) == 0;
