@@ -376,7 +376,8 @@ bool names_an_input(const CapabilityRead& cr, size_t k) {
     if (!cr.words->inputs[c].own.contains(std::string_view(stem))) continue;
     const std::string& symbol = cr.proc.inputs[c].symbol;
     const std::vector<std::string> pieces = split_stems(lower_case_text(symbol), '_');
-    if (std::find(pieces.begin(), pieces.end(), stem) == pieces.end() || !paired(symbol)) return true;
+    if (std::find(pieces.begin(), pieces.end(), stem) == pieces.end() || !paired(symbol))
+      return true;
   }
   return false;
 }

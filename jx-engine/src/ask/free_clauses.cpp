@@ -781,8 +781,7 @@ void read_free_clauses(CapabilityRead& cr) {
         if (cr.used[t] || tok.kind == TokenKind::Number || tok.kind == TokenKind::List)
           return false;
         // A choice is a value of its own: "165 cm tall, Mifflin-St Jeor".
-        if (ct.choice[t] || (tok.kind == TokenKind::Word && asks(ct.words[t])))
-          return false;
+        if (ct.choice[t] || (tok.kind == TokenKind::Word && asks(ct.words[t]))) return false;
       }
       return (span_mask(ct, next.a, next.b, all) & cr.free_numbers[f].whole) == 0;
     };
