@@ -82,6 +82,7 @@ const Case kWrongOnce[] = {
     {LOADING ", at most" LOADING_REST, "NEEDS_INPUT", LOADING_LEFT, ", at most' is not read"},
     {LOADING ", or more" LOADING_REST, "NEEDS_INPUT", LOADING_LEFT, ", or more' is not read"},
     {LOADING " (?)" LOADING_REST, "NEEDS_INPUT", LOADING_LEFT, "(?)' is not read"},
+    {BMI_M "a height of 1.75 m (?", "NEEDS_INPUT", R"({"m":"70 kg"})", "1.75 m (?' is not read"},
     {LOADING ", in excess of" LOADING_REST, "NEEDS_INPUT", LOADING_LEFT,
      "in excess of' is not read"},
     {LOADING ", other than" LOADING_REST, "NEEDS_INPUT", LOADING_LEFT, "other than' is not read"},
@@ -285,24 +286,22 @@ TEST(question_own_words_test, everyday_wording_reads_and_its_hostile_twin_does_n
   for (const Case& c : kEveryday) expect_reading(c);
 }
 
-// The fastest of a few readings of the question, in seconds.
-double fastest_reading(const std::string& question) {
-  double best = 1e9;
-  for (int run = 0; run < 5; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    const jx::json::Value r = jx::ask::read_question(hvnc::get_model(), question);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    const jx::json::Value* outcome = r.find("outcome");
-    EXPECT_TRUE(outcome && outcome->text() != "INVALID_INPUT") << jx::json::write(r);
-    best = std::min(best, took.count());
-  }
-  return best;
+// The time of one reading of the question, in seconds.
+double reading_time(const std::string& question) {
+  const auto start = std::chrono::steady_clock::now();
+  const jx::json::Value r = jx::ask::read_question(hvnc::get_model(), question);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  const jx::json::Value* outcome = r.find("outcome");
+  EXPECT_TRUE(outcome && outcome->text() != "INVALID_INPUT") << jx::json::write(r);
+  return took.count();
 }
 
 // A clause of name-number pairs ("height 3 height 4 ...", to the longest
 // question read) costs about what a text of the same length without
 // numbers does, and half the clause about half as much: the words of a
-// clause are gathered once, not for each of its numbers.
+// clause are gathered once, not for each of its numbers. The three are
+// timed in turn, the fastest of several rounds each, so that a busy
+// machine slows them alike.
 TEST(question_own_words_test, a_long_clause_of_pairs_costs_linear_time) {
   auto clause = [](int pairs, bool numbers) {
     std::string q = "Body mass index: m = 90 kg, h = 180 cm; zor";
@@ -313,12 +312,18 @@ TEST(question_own_words_test, a_long_clause_of_pairs_costs_linear_time) {
     }
     return q;
   };
-  fastest_reading(clause(8, true));  // the index is built once, before timing
+  reading_time(clause(8, true));  // the index is built once, before timing
   // 399 tokens: 187 pairs and the head, within the 2000 characters read.
-  ASSERT_LE(clause(187, true).size(), 2000u);
-  const double pairs = fastest_reading(clause(187, true));
-  const double words = fastest_reading(clause(187, false));
-  const double half = fastest_reading(clause(93, true));
+  const std::string long_pairs = clause(187, true);
+  const std::string long_words = clause(187, false);
+  const std::string half_pairs = clause(93, true);
+  ASSERT_LE(long_pairs.size(), 2000u);
+  double pairs = 1e9, words = 1e9, half = 1e9;
+  for (int round = 0; round < 9; ++round) {
+    pairs = std::min(pairs, reading_time(long_pairs));
+    words = std::min(words, reading_time(long_words));
+    half = std::min(half, reading_time(half_pairs));
+  }
   EXPECT_LT(pairs, 5.0 * words) << pairs << " s against " << words << " s";
   EXPECT_LT(pairs, 3.5 * half) << pairs << " s against " << half << " s";
 }

@@ -760,10 +760,26 @@ void read_free_clauses(CapabilityRead& cr) {
   }
 
   // A remark on a number in a clause of its own right after it ("15 mg/L
-  // and below", "70 kg, at most", "70 kg (?)") holds that number.
-  for (size_t i = 0; i + 1 < clauses.size(); ++i) {
+  // and below", "70 kg, at most", "70 kg (?)", "70 kg (?" at the end)
+  // holds that number.
+  auto hold_free = [&](const Clause& c, size_t f, size_t last) {
+    const CapabilityRead::FreeNumber num = cr.free_numbers[f];
+    cr.free_numbers[f].whole = 0;
+    const std::string text = written_text(tokens, c.a, last);
+    cr.doubt("'" + text + "' is not read as a stated value");
+    for (size_t t = num.at; t <= num.last; ++t) cr.used[t] = 1;
+    ++cr.reading.unread;
+    cr.held.push_back({num.at, c.a, text, false, c.a, last + 1});
+  };
+  for (size_t i = 0; i < clauses.size(); ++i) {
     const Clause& c = clauses[i];
     if (c.numbers.empty()) continue;
+    if (c.b + 1 < n && is_symbol(tokens[c.b], "(") && is_symbol(tokens[c.b + 1], "?") &&
+        (c.b + 2 == n || !is_symbol(tokens[c.b + 2], ")"))) {
+      hold_free(c, c.numbers.back(), c.b + 1);
+      continue;
+    }
+    if (i + 1 == clauses.size()) continue;
     const Clause& next = clauses[i + 1];
     bool sentence_end = false;
     for (size_t s = c.b; s < next.a; ++s) sentence_end = sentence_end || ends_sentence(tokens[s]);
@@ -786,16 +802,10 @@ void read_free_clauses(CapabilityRead& cr) {
       return (span_mask(ct, next.a, next.b, all) & cr.free_numbers[f].whole) == 0;
     };
     if (!is_remark_clause(cr, next.a, next.b) && !unread_after()) continue;
-    const CapabilityRead::FreeNumber num = cr.free_numbers[f];
-    cr.free_numbers[f].whole = 0;
     // The quote closes the remark's bracket: "1.2 h^-1 (except)".
     const bool closes = next.a > 0 && is_symbol(tokens[next.a - 1], "(") && next.b < n &&
                         is_symbol(tokens[next.b], ")");
-    const std::string text = written_text(tokens, c.a, closes ? next.b : next.b - 1);
-    cr.doubt("'" + text + "' is not read as a stated value");
-    for (size_t t = num.at; t <= num.last; ++t) cr.used[t] = 1;
-    ++cr.reading.unread;
-    cr.held.push_back({num.at, c.a, text, false, c.a, next.b});
+    hold_free(c, f, closes ? next.b : next.b - 1);
   }
   std::erase_if(cr.free_numbers, [](const CapabilityRead::FreeNumber& f) { return f.whole == 0; });
 }
