@@ -1,6 +1,14 @@
 // The working state of one read_capability call and its phases, shared by
 // the files that hold them (assignments, lists, numbers and choices, the
 // asked quantity, the wording checks). Internal to the question reader.
+//
+// The phases that read the values a question states live in src/ask/values/:
+// the numbers as written (written_numbers, question_values), the place of a
+// value after its name (value_places), the pairings and lists
+// (assignments), the words free phrasing may write beside each input
+// (input_clause_words, clause_words_table), the clauses of free phrasing
+// (free_clauses), and the number phase with its scores (place_numbers,
+// assignment). They call src/search/ for tokens and stems only.
 #pragma once
 
 #include <cstdint>

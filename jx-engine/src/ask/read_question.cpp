@@ -1,3 +1,11 @@
+// src/ask/ is the question reader's stages: this entry, the documented
+// questions (documented_match, documented_read), the candidates the search
+// proposes (candidates, relation_reading), reading one capability
+// (read_capability, capability_read.h), the asked quantity (asked_*,
+// question_clause, phrase_words), the wording checks and the result. It
+// calls src/search/ for the tokens and the candidates, and src/ask/values/
+// for the values the question states.
+//
 // The question reader's entry: the size limits, the documented questions
 // and their decision.
 #include <algorithm>

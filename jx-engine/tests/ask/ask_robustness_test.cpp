@@ -10,7 +10,7 @@
 
 #include "ask/ask_fixture.h"
 #include "ask/reader_fixture.h"
-#include "ask/search_fixture.h"
+#include "search/search_fixture.h"
 #include "jx/ask.h"
 #include "jx/documented.h"
 #include "jx/json.h"

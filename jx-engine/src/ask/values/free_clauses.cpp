@@ -17,7 +17,7 @@
 // gives a second number no words of its own and holds every number.
 #include <algorithm>
 
-#include "capability_read.h"
+#include "../capability_read.h"
 #include "jx/capability_reading.h"
 #include "jx/num.h"  // all_ascii_digits
 #include "jx/question_values.h"

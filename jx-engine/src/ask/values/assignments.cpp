@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "capability_read.h"
+#include "../capability_read.h"
 #include "jx/input_text.h"  // lower_case_text
 #include "jx/question_values.h"
 

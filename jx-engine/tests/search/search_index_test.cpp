@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "ask/search_fixture.h"
+#include "search/search_fixture.h"
 #include "jx/search_index.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "capability_read.h"
+#include "../capability_read.h"
 #include "jx/float_cast.h"
 #include "jx/input_text.h"  // lower_case_text
 #include "jx/question_values.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ask/search_fixture.h"
+#include "search/search_fixture.h"
 #include "jx/json.h"
 #include "jx/search.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "capability_read.h"
+#include "../capability_read.h"
 #include "jx/num.h"  // all_ascii_digits, parse_decimal_double, with_exponent_raised
 #include "jx/question_values.h"
 

@@ -1,3 +1,9 @@
+// src/search/ is the capability search, which the window calls on every
+// keystroke: the text tokens and stems (tokenize, stems), the index of a
+// model and its process-wide cache (search_index, index_cache), and the
+// query with its scores (search_query, score). It calls src/ask/values/
+// only for the words each input may stand beside, made once with the index.
+//
 // Building the search index of a model: entry fields, term weights, the
 // vocabulary, documented questions, symbols, name terms and input
 // signatures, the words the pack gives its inputs, and the lookups the
