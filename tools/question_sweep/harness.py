@@ -190,7 +190,7 @@ faults; and "absent", "doubt silent" (absent, not SOLVED, and no doubt names
 the input or quotes the written number).
 
 Usage (CPython 3.8 or later, no packages):
-    python3 tools/question_forms_sweep.py build/tools/jx-probe [more probes...]
+    python3 tools/question_sweep/harness.py build/tools/jx-probe [more probes...]
 Each probe given (for instance a copy of the build before a change, and the
 build after it) reads the same variants; the tables are printed per probe,
 one row per form (per pool and side for the fuzz), each followed by totals.
@@ -223,7 +223,8 @@ from decimal import Decimal
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-DEFAULT_PACK = HERE.parent / "halvenic-science" / "data" / "pack.json"
+ROOT = HERE.parent.parent
+DEFAULT_PACK = ROOT / "halvenic-science" / "data" / "pack.json"
 
 # A number as the reader's tokenizer reads one: not after a letter, digit,
 # "_", "." or an exponent's caret (with or without its sign).
@@ -1196,7 +1197,7 @@ SIXTH_START = FIFTH_START + len(FIFTH_FORMS)
 FREE_INDICES |= {SIXTH_START + k for k, form in enumerate(SIXTH_FORMS)
                  if form[3] in ("remark", "foreign")}
 
-CLAUSE_WORDS = HERE.parent / "jx-engine" / "src" / "ask" / "clause_words_table.cpp"
+CLAUSE_WORDS = ROOT / "jx-engine" / "src" / "ask" / "clause_words_table.cpp"
 # Common English stop words that FUNCTION_WORDS leaves out: no foreign word.
 STOP_WORDS = """i me my myself we our ours ourselves you your yours yourself yourselves he him his
 himself she her hers herself it its itself they them their theirs themselves what which who whom
