@@ -1,0 +1,21 @@
+"""The question forms sweep: rewrites the numbers of the pack's documented
+questions into number forms and counts how the question reader answers each
+form. Run it from the repository root as
+
+    python3 -m tools.question_sweep PROBE [PROBE...] [options]
+
+or, the same, as `python3 tools/question_forms_sweep.py PROBE ...`; cli.py
+tells the options. The modules:
+- harness.py: the pack's question texts, the probes that read them (in
+  parallel), the comparison of values, and the lines each run prints;
+- number_forms.py: the first table, each number rewritten into number forms;
+- places.py, free_phrasing.py, remarks.py: the forms of the second table,
+  what may stand in a value's place, the same in free phrasing with what
+  people write around a number, and words that give no value;
+  value_table.py judges and prints that table;
+- fuzz.py: the third table, a seeded neighbour fuzz;
+- open_check.py: the fourth table, a vocabulary no table of the reader was
+  written from;
+- everyday.py: the everyday corpus (everyday_questions.jsonl);
+- cli.py: the command line.
+"""
