@@ -229,6 +229,26 @@ const Case kEveryday[] = {
     {"SIS prevalence: beta = 0.4 1/day, gamma = 0.1 1/day, starting at about 0.01, t = 10 day",
      "NEEDS_INPUT", R"({"beta":"0.4 1/day","gamma":"0.1 1/day","t":"10 day"})",
      "'about 0.01' is an approximate value"},
+    {"time to peak concentration for oral 325 mg, bioavailability 0.75, Vd 10 L, absorption rate "
+     "constant 3 per hour, elimination rate constant 0.25 per hour",
+     "SOLVED", R"({"F":0.75,"D":"325 mg","V":"10 L","ka":"3 1/h","k":"0.25 1/h"})", nullptr},
+    {"time to peak concentration for oral 325 mg, bioavailability below 0.75, Vd 10 L, absorption "
+     "rate constant 3 per hour, elimination rate constant 0.25 per hour",
+     "NEEDS_INPUT", R"({"D":"325 mg","V":"10 L","ka":"3 1/h","k":"0.25 1/h"})",
+     "'bioavailability below 0.75' is not read"},
+    {"Infusion concentration: a drug is infused at 150 mg/h, CL = 5 L/h, V = 50 L, t = 2 h",
+     "SOLVED", R"({"R0":"150 mg/h","CL":"5 L/h","V":"50 L","t":"2 h"})", nullptr},
+    {"Infusion concentration: a drug is infused at up to 150 mg/h, CL = 5 L/h, V = 50 L, t = 2 h",
+     "NEEDS_INPUT", R"({"CL":"5 L/h","V":"50 L","t":"2 h"})", "'up to 150 mg/h' is a bound"},
+    // A rate written in words after its unit; acoustic impedance in rayl.
+    {"nonlinear PK: starting concentration 8 mg/L, Km 2 mg/L, Vmax 300 mg per day, volume 50 L, "
+     "t = 24 h",
+     "NEEDS_INPUT", R"({"C0":"8 mg/L","Vmax":"300 mg/day","Km":"2 mg/L","V":"50 L","t":"24 h"})",
+     nullptr},
+    {"Oral peak: D = 325 mg per kg, F = 0.75, V = 10 L, ka = 3 1/h, k = 0.25 1/h", "NEEDS_INPUT",
+     R"({"F":0.75,"V":"10 L","ka":"3 1/h","k":"0.25 1/h"})", "D needs a unit of its kind"},
+    {"intensity transmission coefficient from soft tissue into air, Z1 1.54 MRayl, Z2 430 rayl",
+     "NEEDS_INPUT", R"({"Z1":"1.54 MPa*s/m","Z2":"430 Pa*s/m"})", nullptr},
     // A comma after a unit ending in "h" or "s" ends the clause.
     {"Infusion concentration: R0 = 50 mg/h, a clearance of 5 L/h, a volume of distribution of 40 "
      "L, t = 6 h",

@@ -7,9 +7,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
-#include <vector>
 #include <vector>
 
 #include "hvnc/model.h"
@@ -18,6 +19,7 @@
 #include "jx/documented.h"
 #include "jx/question_values.h"
 #include "jx/reading.h"
+#include "jx/units.h"
 #include "jx/wording.h"
 
 namespace {
@@ -65,16 +67,29 @@ bool changes_a_fixed_value(const jx::json::Value& form, const jx::json::Value& c
 }
 
 // A value the candidate stage can place: a number, or a text that is a
-// number followed by a unit the reader reads after a number ("2 1/mm" is
-// not: a unit may not begin with a number; nor is "30 MRayl": the unit
-// table lacks it).
+// number followed by a unit the reader reads after a number in a question
+// ("2 1/mm" is not: a unit may not begin with a number).
 bool placeable(const jx::json::Value& v) {
   if (!v.is_string()) return true;
   const auto tokens = jx::ask::tokenize(v.text());
   if (tokens.empty() || tokens[0].kind != jx::ask::TokenKind::Number) return false;
   if (tokens.size() == 1) return true;
-  const auto unit = jx::ask::read_unit_after_number(tokens, 0);
+  auto unit = jx::ask::read_unit_after_number(tokens, 0);
+  if (!unit && tokens[1].kind == jx::ask::TokenKind::Word)
+    unit = jx::ask::read_stated_unit(tokens, 0);
   return unit && unit->tokens_used + 1 == tokens.size();
+}
+
+// A number and its unit in SI: "1.63 MPa*s/m" and "1630000.0 kg/(m^2*s)"
+// are one quantity.
+std::optional<std::pair<jx::units::Dim, double>> quantity(const jx::json::Value& v) {
+  if (!v.is_string()) return std::nullopt;
+  const auto tokens = jx::ask::tokenize(v.text());
+  if (tokens.size() < 2 || tokens[0].kind != jx::ask::TokenKind::Number) return std::nullopt;
+  const auto unit = jx::ask::read_stated_unit(tokens, 0);
+  if (!unit || unit->tokens_used + 1 != tokens.size() || unit->unit.offset != 0.0)
+    return std::nullopt;
+  return std::pair{unit->unit.dim, tokens[0].value * unit->unit.factor};
 }
 
 // The rows read for a matrix that the check writes as text, its rows
@@ -101,6 +116,8 @@ bool rows_agree(const jx::json::Value& got, const std::string& text) {
 bool agrees(const jx::json::Value& got, const jx::json::Value& want) {
   if (jx::ask::input_values_agree(got, want, false)) return true;
   if (want.is_string() && rows_agree(got, want.text())) return true;
+  const auto a = quantity(got), b = quantity(want);
+  if (a && b) return a->first == b->first && jx::ask::values_close(a->second, b->second);
   if (!got.is_number() || !want.is_string()) return false;
   const auto t = jx::ask::tokenize(want.text());
   const auto g = jx::ask::tokenize(jx::json::write(got));

@@ -33,7 +33,7 @@ from pathlib import Path
 
 from .everyday import everyday_questions, report_everyday
 from .fuzz import fuzz_variants, fuzz_vocabulary, report_fuzz
-from .harness import (DEFAULT_PACK, question_texts, read_all, report_percentages,
+from .harness import (DEFAULT_PACK, learn_units, question_texts, read_all, report_percentages,
                       report_plain_changes)
 from .number_forms import FORMS, OLD_FAMILIES, report_old, variants
 from .open_check import (TABLE_CLASSES, WORD_LIST, WORD_LIST_HINT, open_characters, open_numbers,
@@ -174,6 +174,7 @@ def main():
     for probe in args.probes:
         started = time.time()
         reading = dict(zip(texts, read_all(probe, texts, args.jobs)))
+        learn_units(probe, reading.values())
         originals = [reading[q] for q in questions]
         crashes = sum(1 for r in reading.values() if r["outcome"] == "CRASH")
         print(f"\n{probe}: {len(texts)} texts read in {time.time() - started:.0f} s"

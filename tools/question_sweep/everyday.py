@@ -12,11 +12,9 @@ capability and those SOLVED (apart, those SOLVED with a value not meant or
 as another capability), with --examples K of the questions read worst.
 """
 import json
-import re
-import subprocess
 from pathlib import Path
 
-from .harness import as_list, as_number
+from .harness import as_list, as_number, unit_si
 
 EVERYDAY = Path(__file__).resolve().parent / "everyday_questions.jsonl"
 
@@ -28,18 +26,7 @@ def everyday_questions():
 
 def unit_factors(probe, units):
     """unit text -> (factor, offset) for the units the probe reads."""
-    units = sorted(units)
-    if not units:
-        return {}
-    lines = "".join(f"parse_unit_text\t{json.dumps(u)}\n" for u in units)
-    out = subprocess.run([probe, "runtime"], input=lines, capture_output=True, text=True,
-                         encoding="utf-8").stdout.split("\n")
-    factors = {}
-    for u, line in zip(units, out):
-        m = re.match(r"ok\tdim .* factor (\S+) offset (\S+)", line)
-        if m:
-            factors[u] = (float(m.group(1)), float(m.group(2)))
-    return factors
+    return {u: (factor, offset) for u, (_, factor, offset) in unit_si(probe, units).items()}
 
 
 def everyday_si(v, factors):

@@ -23,7 +23,7 @@ import unicodedata
 from decimal import Decimal
 
 from .harness import (Examples, NUMBER, as_number, close, is_expected, list_spans, place_value,
-                      same_value, slot_symbol)
+                      same_quantity, same_value, slot_symbol)
 from .places import unit_after
 
 FUNCTION_WORDS = """a an the and or not no never except but than less more least most up to over
@@ -219,6 +219,10 @@ def fuzz_class(r, model, symbol, alts):
         for a, u in alts:
             unit = u if u is not None else (nm[1] if nm else written[1] if written else "")
             if nv[1] == unit and close(nv[0], float(a)):
+                return "rightly other"
+            # An alternate of the number as written, in the unit written
+            # ("minus 6.9 MRayl" read as -6.9 MPa*s/m).
+            if u is None and written and same_quantity(nv, (float(a), written[1])):
                 return "rightly other"
     return "other value"
 

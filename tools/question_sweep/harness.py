@@ -177,6 +177,68 @@ def close(a, b):
     return a == b or abs(a - b) <= 1e-12 * max(abs(a), abs(b))
 
 
+def unit_si(probe, units):
+    """unit text -> (dimension, factor, offset) for the units the probe reads."""
+    units = sorted(units)
+    if not units:
+        return {}
+    lines = "".join(f"parse_unit_text\t{json.dumps(u)}\n" for u in units)
+    out = subprocess.run([probe, "runtime"], input=lines, capture_output=True, text=True,
+                         encoding="utf-8").stdout.split("\n")
+    si = {}
+    for u, line in zip(units, out):
+        m = re.match(r"ok\tdim (.*) factor (\S+) offset (\S+)", line)
+        if m:
+            si[u] = (m.group(1), float(m.group(2)), float(m.group(3)))
+    return si
+
+
+# One quantity written in two units is one value: the reader writes
+# "30 MRayl" as "30 MPa*s/m" where a documented question's reading writes
+# "30000000.0 kg/(m^2*s)". The units of the values read, learnt after each
+# reading (learn_units), and the units the reader spells (its kSpelledUnits
+# table: "mrayl" is "MPa*s/m"), for the units a variant writes.
+UNIT_SI = {}
+QUESTION_VALUES = ROOT / "jx-engine" / "src" / "ask" / "values" / "question_values.cpp"
+
+
+def spelled_units():
+    block = None
+    if QUESTION_VALUES.exists():
+        block = re.search(r"kSpelledUnits\[\]\s*=\s*\{(.*?)\n\};",
+                          QUESTION_VALUES.read_text(encoding="utf-8"), re.S)
+    if not block:
+        raise SystemExit(f"the reader's kSpelledUnits table is not in {QUESTION_VALUES}")
+    return dict(re.findall(r'\{"([^"]+)",\s*"([^"]+)"\}', block.group(1)))
+
+
+SPELLED_UNITS = spelled_units()
+
+
+def learn_units(probe, readings):
+    units = set(SPELLED_UNITS.values()) - set(UNIT_SI)
+    for r in readings:
+        for v in r["inputs"].values():
+            n = as_number(v)
+            if n and n[1] and n[1] not in UNIT_SI:
+                units.add(n[1])
+    UNIT_SI.update(unit_si(probe, units))
+
+
+def unit_in_si(unit):
+    return UNIT_SI.get(unit) or UNIT_SI.get(SPELLED_UNITS.get(unit.lower(), ""))
+
+
+def same_quantity(na, nb):
+    """Two (value, unit) with the same unit and value, or units of one
+    dimension without offset whose values agree in SI."""
+    if na[1] == nb[1]:
+        return close(na[0], nb[0])
+    ua, ub = unit_in_si(na[1]), unit_in_si(nb[1])
+    return (bool(ua and ub) and ua[0] == ub[0] and ua[2] == 0 and ub[2] == 0
+            and close(na[0] * ua[1], nb[0] * ub[1]))
+
+
 def same_value(a, b):
     if a is None or b is None:
         return a is None and b is None
@@ -185,13 +247,13 @@ def same_value(a, b):
         return len(a) == len(b) and all(same_value(x, y) for x, y in zip(a, b))
     na, nb = as_number(a), as_number(b)
     if na and nb:
-        return na[1] == nb[1] and close(na[0], nb[0])
+        return same_quantity(na, nb)
     return json.dumps(a, sort_keys=True) == json.dumps(b, sort_keys=True)
 
 
 def is_expected(v, expected):
     n = as_number(v)
-    return bool(n) and any(n[1] == u and close(n[0], x) for x, u in expected)
+    return bool(n) and any(same_quantity(n, (x, u)) for x, u in expected)
 
 
 def moved(r, model, symbol):

@@ -76,7 +76,7 @@ SIXTH_FORMS = (
 # The index of SIXTH_FORMS' first form in the second table (VALUE_FORMS).
 SIXTH_START = FIFTH_START + len(FIFTH_FORMS)
 
-CLAUSE_WORDS = ROOT / "jx-engine" / "src" / "ask" / "clause_words_table.cpp"
+CLAUSE_WORDS = ROOT / "jx-engine" / "src" / "ask" / "values" / "clause_words_table.cpp"
 # Common English stop words that FUNCTION_WORDS leaves out: no foreign word.
 STOP_WORDS = """i me my myself we our ours ourselves you your yours yourself yourselves he him his
 himself she her hers herself it its itself they them their theirs themselves what which who whom
@@ -101,13 +101,16 @@ def letter_words(text):
 
 
 def everyday_words():
-    """(word, kind, meaning) of the reader's EVERYDAY_WORDS table, or [] when
-    the source is not there."""
-    if not CLAUSE_WORDS.exists():
-        return []
-    block = re.search(r"EVERYDAY_WORDS\s*=\s*\{\{(.*?)\}\};", CLAUSE_WORDS.read_text(encoding="utf-8"),
-                      re.S)
-    return re.findall(r'\{"([^"]*)",\s*"([^"]*)",\s*"([^"]*)"\}', block.group(1)) if block else []
+    """(word, kind, meaning) of the reader's EVERYDAY_WORDS table. Without it
+    the foreign words would count the reader's own everyday words as foreign,
+    so a moved or reshaped table stops the sweep."""
+    block = None
+    if CLAUSE_WORDS.exists():
+        block = re.search(r"EVERYDAY_WORDS\s*=\s*\{\{(.*?)\}\};",
+                          CLAUSE_WORDS.read_text(encoding="utf-8"), re.S)
+    if not block:
+        raise SystemExit(f"the reader's EVERYDAY_WORDS table is not in {CLAUSE_WORDS}")
+    return re.findall(r'\{"([^"]*)",\s*"([^"]*)",\s*"([^"]*)"\}', block.group(1))
 
 
 def foreign_pool(pack):

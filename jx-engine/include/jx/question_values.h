@@ -54,7 +54,10 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
 // ("kg/(m^2*s)") and beginning with the "1" of a reciprocal ("0.31 1/day",
 // never another number), or else a unit as people spell it: a time unit's
 // name or plural ("6 hours", "5 days": h, day), "per" or "/" before a unit
-// ("0.3 per day", "0.25/day": 1/day), "tesla", "litres", "ml". The unit
+// ("0.3 per day", "0.25/day": 1/day), "tesla", "litres", "ml", "MRayl"
+// (MPa*s/m). Either may go on with a rate in words: "per" and a unit
+// ("300 mg per day": mg/day), or "a" and a unit of time that does not
+// make it a share ("0.5 g a day": g/day; "12 h a day" stays h). The unit
 // text is the one the unit reader takes ("1/day", "h").
 std::optional<UnitReading> read_stated_unit(const std::vector<Token>& tokens, size_t p);
 

@@ -28,7 +28,7 @@ const std::array<std::string_view, 19> PREPOSITION_WORDS = {
 // Words that name no quantity and say nothing of a value: pronouns,
 // auxiliaries, the people a question is about. Not "now", "then", "also",
 // "so": they correct, add or hedge.
-const std::array<std::string_view, 76> NEUTRAL_WORDS = {
+const std::array<std::string_view, 77> NEUTRAL_WORDS = {
     "who",    "whose", "which", "that",    "this",     "these",      "those",     "there",
     "here",   "it",    "its",   "he",      "she",      "his",        "her",       "him",
     "they",   "their", "them",  "we",      "our",      "us",         "i",         "my",
@@ -38,13 +38,13 @@ const std::array<std::string_view, 76> NEUTRAL_WORDS = {
     "assume", "each",  "both",  "patient", "person",   "man",        "woman",     "male",
     "female", "adult", "child", "subject", "someone",  "individual", "volunteer", "soft",
     "acting", "acts",  "got",   "stayed",  "remained", "group",      "need",      "needs",
-    "needed", "want",  "wants", "go",
+    "needed", "want",  "wants", "go",      "drug",
 };
 
 // Everyday words that say which input a value is, each tied to the inputs
 // it may introduce: those of a kind, those whose meaning holds a word, or
 // both.
-const std::array<EverydayWord, 77> EVERYDAY_WORDS = {{
+const std::array<EverydayWord, 86> EVERYDAY_WORDS = {{
     {"weigh", "mass", ""},
     {"weighs", "mass", ""},
     {"weighing", "mass", ""},
@@ -122,6 +122,15 @@ const std::array<EverydayWord, 77> EVERYDAY_WORDS = {{
     {"repeats", "", "averages"},
     {"nex", "", "averages"},
     {"averaging", "", "averages"},
+    {"bioavailability", "", "bioavailable"},
+    {"infused", "", "infusion"},
+    {"infusing", "", "infusion"},
+    {"orally", "", "oral"},
+    {"mouth", "", "oral"},
+    {"tablet", "", "dose"},
+    {"capsule", "", "dose"},
+    {"pill", "", "dose"},
+    {"acquisitions", "", "averages"},
 }};
 
 const std::array<std::string_view, 18> QUALIFIER_WORDS = {

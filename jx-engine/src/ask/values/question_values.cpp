@@ -98,7 +98,8 @@ bool begins_reciprocal(const std::vector<Token>& tokens, size_t p) {
 }
 
 // Units as people spell them after a number, each with the unit text the
-// unit reader takes: "6 hours" is 6 h, "0.3 per day" 0.3 1/day.
+// unit reader takes: "6 hours" is 6 h, "0.3 per day" 0.3 1/day, and the
+// rayl of acoustic impedance one Pa*s/m (kg/(m^2*s)).
 constexpr std::pair<std::string_view, std::string_view> kSpelledUnits[] = {
     {"day", "day"},        {"days", "day"},        {"hour", "h"},         {"hours", "h"},
     {"hrs", "h"},          {"minute", "min"},      {"minutes", "min"},    {"mins", "min"},
@@ -115,7 +116,8 @@ constexpr std::pair<std::string_view, std::string_view> kSpelledUnits[] = {
     {"centimetres", "cm"}, {"centimeter", "cm"},   {"centimeters", "cm"}, {"millimetre", "mm"},
     {"millimetres", "mm"}, {"millimeter", "mm"},   {"millimeters", "mm"}, {"millivolt", "mV"},
     {"millivolts", "mV"},  {"picoamp", "pA"},      {"picoamps", "pA"},    {"milliliter", "mL"},
-    {"milliliters", "mL"}, {"millilitre", "mL"},   {"millilitres", "mL"},
+    {"milliliters", "mL"}, {"millilitre", "mL"},   {"millilitres", "mL"}, {"rayl", "Pa*s/m"},
+    {"rayls", "Pa*s/m"},   {"mrayl", "MPa*s/m"},   {"mrayls", "MPa*s/m"},
 };
 
 // The unit text of one word written as a unit: the word itself when the
@@ -203,9 +205,47 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
   return read_unit(tokens, p, kMaxUnitTokens, false);
 }
 
+namespace {
+
+// A rate written in words after its unit: "300 mg per day", "0.5 g a day",
+// "2 mg per kg". After "a" or "an" only a unit of time: "a day" is a rate,
+// "a patient" is not.
+std::optional<UnitReading> rate_in_words(const std::vector<Token>& tokens, const UnitReading& base,
+                                         size_t last) {
+  const size_t n = tokens.size();
+  if (last + 2 >= n) return std::nullopt;
+  const Token& link = tokens[last + 1];
+  const bool per = is_word(link, "per");
+  if (!link.space_before || !(per || is_word(link, "a") || is_word(link, "an")))
+    return std::nullopt;
+  const Token& u = tokens[last + 2];
+  if (!u.space_before) return std::nullopt;
+  if (last + 3 < n && !tokens[last + 3].space_before &&
+      std::string_view(",;:.?!)]").find(tokens[last + 3].text[0]) == std::string_view::npos)
+    return std::nullopt;
+  const auto word = unit_word(u);
+  if (!word) return std::nullopt;
+  if (!per && *word != "day" && *word != "h" && *word != "min" && *word != "s") return std::nullopt;
+  auto rate = unit_reading(base.text + "/" + *word, base.tokens_used + 2);
+  // "12 h a day" is a share of the day, not a rate: left to the words.
+  if (rate && !per && units::dim_is_dimensionless(rate->unit.dim)) return std::nullopt;
+  return rate;
+}
+
+std::optional<UnitReading> with_rate_in_words(const std::vector<Token>& tokens,
+                                              std::optional<UnitReading> unit, size_t p) {
+  if (unit && !unit->text.starts_with("1/")) {
+    if (auto rate = rate_in_words(tokens, *unit, p + unit->tokens_used)) return rate;
+  }
+  return unit;
+}
+
+}  // namespace
+
 std::optional<UnitReading> read_stated_unit(const std::vector<Token>& tokens, size_t p) {
-  if (auto best = read_unit(tokens, p, kMaxStatedUnitTokens, true)) return best;
-  return spelled_unit_after(tokens, p);
+  if (auto best = read_unit(tokens, p, kMaxStatedUnitTokens, true))
+    return with_rate_in_words(tokens, std::move(best), p);
+  return with_rate_in_words(tokens, spelled_unit_after(tokens, p), p);
 }
 
 namespace {

@@ -95,6 +95,18 @@ const UnitCase kStatedUnitCases[] = {
     {"2 per cent", 0, nullptr, 0},
     {"6 hours^2", 0, nullptr, 0},  // a spelled unit stands alone
     {"0.3 per days-old", 0, nullptr, 0},
+    // A rate in words after its unit; after "a" only a unit of time.
+    {"300 mg per day", 0, "mg/day", 3},
+    {"0.5 g a day,", 0, "g/day", 3},
+    {"2 milligrams per hour", 0, "mg/h", 3},
+    {"2 mg per kg", 0, "mg/kg", 3},
+    {"1 g a patient", 0, "g", 1},
+    {"1 g a kg", 0, "g", 1},
+    {"1 g per kg^2", 0, "g", 1},  // the unit after "per" stands alone
+    {"0.3 per day per day", 0, "1/day", 2},
+    {"12 h a day", 0, "h", 1},  // a share of the day, no rate
+    {"1.54 MRayl", 0, "MPa*s/m", 1},
+    {"430 rayl", 0, "Pa*s/m", 1},
 };
 
 TEST(question_values_test, read_stated_unit) {
