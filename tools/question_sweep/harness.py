@@ -193,29 +193,30 @@ def unit_si(probe, units):
     return si
 
 
+def reader_table(path, pattern, name):
+    """The entries of one of the reader's tables, group 1 of pattern in its
+    C++ source. A moved or reshaped table stops the sweep: read as empty, it
+    would quietly change what the families count."""
+    m = re.search(pattern, path.read_text(encoding="utf-8"), re.S) if path.exists() else None
+    if not m:
+        raise SystemExit(f"the reader's {name} table is not in {path}")
+    return m.group(1)
+
+
 # One quantity written in two units is one value: the reader writes
 # "30 MRayl" as "30 MPa*s/m" where a documented question's reading writes
 # "30000000.0 kg/(m^2*s)". The units of the values read, learnt after each
 # reading (learn_units), and the units the reader spells (its kSpelledUnits
 # table: "mrayl" is "MPa*s/m"), for the units a variant writes.
 UNIT_SI = {}
+SPELLED_UNITS = {}
 QUESTION_VALUES = ROOT / "jx-engine" / "src" / "ask" / "values" / "question_values.cpp"
 
 
-def spelled_units():
-    block = None
-    if QUESTION_VALUES.exists():
-        block = re.search(r"kSpelledUnits\[\]\s*=\s*\{(.*?)\n\};",
-                          QUESTION_VALUES.read_text(encoding="utf-8"), re.S)
-    if not block:
-        raise SystemExit(f"the reader's kSpelledUnits table is not in {QUESTION_VALUES}")
-    return dict(re.findall(r'\{"([^"]+)",\s*"([^"]+)"\}', block.group(1)))
-
-
-SPELLED_UNITS = spelled_units()
-
-
 def learn_units(probe, readings):
+    if not SPELLED_UNITS:
+        table = reader_table(QUESTION_VALUES, r"kSpelledUnits\[\]\s*=\s*\{(.*?)\n\};", "kSpelledUnits")
+        SPELLED_UNITS.update(re.findall(r'\{"([^"]+)",\s*"([^"]+)"\}', table))
     units = set(SPELLED_UNITS.values()) - set(UNIT_SI)
     for r in readings:
         for v in r["inputs"].values():

@@ -31,7 +31,7 @@ import re
 from .free_phrasing import (APPROX_WORDS, FIFTH_FORMS, FIFTH_START, FREE_AFTER, FREE_BEFORE,
                             HEDGES_BEFORE, OFF_LIST_BEFORE, OFF_LIST_PLACE, written_place)
 from .fuzz import FUNCTION_WORDS
-from .harness import ROOT, place_value
+from .harness import ROOT, place_value, reader_table
 from .places import APPROX, BOUND_WORDS, HOSTILE, pairing_prefix, places
 
 SECOND = "second"
@@ -101,16 +101,10 @@ def letter_words(text):
 
 
 def everyday_words():
-    """(word, kind, meaning) of the reader's EVERYDAY_WORDS table. Without it
-    the foreign words would count the reader's own everyday words as foreign,
-    so a moved or reshaped table stops the sweep."""
-    block = None
-    if CLAUSE_WORDS.exists():
-        block = re.search(r"EVERYDAY_WORDS\s*=\s*\{\{(.*?)\}\};",
-                          CLAUSE_WORDS.read_text(encoding="utf-8"), re.S)
-    if not block:
-        raise SystemExit(f"the reader's EVERYDAY_WORDS table is not in {CLAUSE_WORDS}")
-    return re.findall(r'\{"([^"]*)",\s*"([^"]*)",\s*"([^"]*)"\}', block.group(1))
+    """(word, kind, meaning) of the reader's EVERYDAY_WORDS table (without it
+    the reader's own everyday words would count as foreign)."""
+    table = reader_table(CLAUSE_WORDS, r"EVERYDAY_WORDS\s*=\s*\{\{(.*?)\}\};", "EVERYDAY_WORDS")
+    return re.findall(r'\{"([^"]*)",\s*"([^"]*)",\s*"([^"]*)"\}', table)
 
 
 def foreign_pool(pack):

@@ -25,6 +25,7 @@
 // [SECTION] Reading one capability
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -66,7 +67,7 @@ extern const std::array<std::string_view, 14> LINKING_WORDS;
 // Prepositions that keep a value's meaning (19).
 extern const std::array<std::string_view, 19> PREPOSITION_WORDS;
 // Words that name no quantity and say nothing of a value: pronouns,
-// auxiliaries, the people a question is about (76).
+// auxiliaries, the people a question is about (77).
 extern const std::array<std::string_view, 77> NEUTRAL_WORDS;
 // An everyday word and the inputs it may introduce: those of the kind (when
 // not empty) whose meaning holds the word `meaning` (when not empty; a
@@ -83,6 +84,12 @@ extern const std::array<EverydayWord, 86> EVERYDAY_WORDS;
 // input's meaning uses one ("above", "maximum"): such a word is read only
 // inside a longer run of that meaning's words (18).
 extern const std::array<std::string_view, 18> QUALIFIER_WORDS;
+
+// The word is one of the table's.
+template <size_t N>
+bool listed(const std::array<std::string_view, N>& table, std::string_view word) {
+  return std::find(table.begin(), table.end(), word) != table.end();
+}
 
 // A word (lower-cased, without apostrophes) that may stand beside any
 // number: a linking word, a preposition or a neutral word.

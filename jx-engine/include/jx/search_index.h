@@ -68,6 +68,10 @@ struct NameTerms {
 // (type, kind) pairs of a procedure's inputs, sorted; see input_type_kind_pairs.
 using InputSignature = std::vector<std::pair<std::string, std::string>>;
 
+// Where each stem of a set of runs stands: (run, position).
+using RunPositions = std::unordered_map<std::string, std::vector<std::pair<uint32_t, uint32_t>>,
+                                        TextHash, std::equal_to<>>;
+
 // The words the pack gives its inputs, for reading free phrasing: what a
 // word written around a stated number may be so that the number is read.
 struct LabelWords {
@@ -79,10 +83,8 @@ struct LabelWords {
   // stem of a word, the digits of a number written after a word of the run
   // ("events in group 1"), or a mark that ends a word ("Cl-", "K+").
   std::vector<std::vector<std::string>> runs;
-  // Where each stem that is no stop word stands in the runs: (run, position).
-  std::unordered_map<std::string, std::vector<std::pair<uint32_t, uint32_t>>, TextHash,
-                     std::equal_to<>>
-      at;
+  // Where each stem that is no stop word stands in the runs.
+  RunPositions at;
 };
 
 // What free phrasing may write beside the value of one capability's inputs
@@ -112,10 +114,8 @@ struct CapabilityClauseWords {
   StringSet results;  // content stems of its outputs' meanings, no input's nor choice's
   std::vector<InputClauseWords> inputs;  // at the positions of its inputs
   std::vector<ClauseRun> runs;           // the runs of two items or more
-  // Where each content stem of a run stands: (run, position).
-  std::unordered_map<std::string, std::vector<std::pair<uint32_t, uint32_t>>, TextHash,
-                     std::equal_to<>>
-      run_at;
+  // Where each content stem of a run stands.
+  RunPositions run_at;
 };
 
 struct InputSignatureHash {
@@ -158,6 +158,16 @@ struct SearchIndex {
 };
 
 // [SECTION] Building and caching
+
+// The runs of a label text's tokens (lower case): the stem of each word, the
+// digits of a number written after a word ("events in group 1") and a mark
+// written against a word that ends a name ("Cl-", "K+", "T2*"), between the
+// other tokens and the marks `ends` says end a run. Only runs of two items or
+// more; each is also filed in `at` under its content stems (no stop words,
+// no digits) as run `first` + its place among them.
+std::vector<std::vector<std::string>> label_runs(const std::vector<Token>& tokens,
+                                                 bool (*ends)(std::string_view mark),
+                                                 RunPositions& at, size_t first);
 
 // Builds the index of a model's pack. Never fails on the model's data.
 std::shared_ptr<const SearchIndex> build_search_index(const Model& model);

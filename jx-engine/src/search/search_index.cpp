@@ -193,42 +193,18 @@ InputSignature input_type_kind_pairs(const std::vector<InputSpec>& inputs, bool 
 
 namespace {
 
+// A mark that ends a run of a meaning or a label phrase.
+bool ends_label_run(std::string_view mark) {
+  return std::string_view(",;:.?!").find(mark[0]) != std::string_view::npos;
+}
+
 // Adds one meaning or label text to the label words: its content stems, and
 // its runs of words (and of digits written after a word) between marks.
 void add_label_text(LabelWords& labels, std::string_view text) {
   string_set_extend(labels.stems, content_words(text));
-  std::vector<std::string> run;
-  auto close_run = [&labels, &run] {
-    if (run.size() >= 2) {
-      const auto r = static_cast<uint32_t>(labels.runs.size());
-      // Runs are found from their content words only: "of" would lead to
-      // every run.
-      for (size_t k = 0; k < run.size(); ++k) {
-        if (!is_stop_word(run[k]) && !all_ascii_digits(run[k]))
-          labels.at[run[k]].emplace_back(r, static_cast<uint32_t>(k));
-      }
-      labels.runs.push_back(std::move(run));
-    }
-    run.clear();
-  };
-  const std::vector<Token> tokens = tokenize(lower_case_text(text));
-  for (size_t k = 0; k < tokens.size(); ++k) {
-    const Token& t = tokens[k];
-    if (t.kind == TokenKind::Word) {
-      run.push_back(stem_word(without_apostrophes(t.lower)));
-    } else if (t.kind == TokenKind::Number && !run.empty() && all_ascii_digits(t.text) &&
-               t.space_before) {
-      run.push_back(t.text);
-    } else if (t.kind == TokenKind::Symbol && !run.empty() && !t.space_before &&
-               std::string_view(",;:.?!").find(t.text[0]) == std::string_view::npos &&
-               tokens[k - 1].kind == TokenKind::Word &&
-               (k + 1 == tokens.size() || tokens[k + 1].space_before)) {
-      run.push_back(t.text);  // a mark that ends a name: "Cl-", "K+", "T2*"
-    } else {
-      close_run();
-    }
-  }
-  close_run();
+  for (auto& run :
+       label_runs(tokenize(lower_case_text(text)), ends_label_run, labels.at, labels.runs.size()))
+    labels.runs.push_back(std::move(run));
 }
 
 LabelWords label_words(const Pack& pack) {
@@ -260,6 +236,43 @@ LabelWords label_words(const Pack& pack) {
 }
 
 }  // namespace
+
+std::vector<std::vector<std::string>> label_runs(const std::vector<Token>& tokens,
+                                                 bool (*ends)(std::string_view mark),
+                                                 RunPositions& at, size_t first) {
+  std::vector<std::vector<std::string>> runs;
+  std::vector<std::string> run;
+  auto close_run = [&] {
+    if (run.size() >= 2) {
+      const auto r = static_cast<uint32_t>(first + runs.size());
+      // Runs are found from their content words only: "of" would lead to
+      // every run.
+      for (size_t k = 0; k < run.size(); ++k) {
+        if (!is_stop_word(run[k]) && !all_ascii_digits(run[k]))
+          at[run[k]].emplace_back(r, static_cast<uint32_t>(k));
+      }
+      runs.push_back(std::move(run));
+    }
+    run.clear();
+  };
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    const Token& t = tokens[k];
+    if (t.kind == TokenKind::Word) {
+      run.push_back(stem_word(without_apostrophes(t.lower)));
+    } else if (t.kind == TokenKind::Number && !run.empty() && all_ascii_digits(t.text) &&
+               t.space_before) {
+      run.push_back(t.text);
+    } else if (t.kind == TokenKind::Symbol && !run.empty() && !t.space_before && !ends(t.text) &&
+               tokens[k - 1].kind == TokenKind::Word &&
+               (k + 1 == tokens.size() || tokens[k + 1].space_before)) {
+      run.push_back(t.text);
+    } else {
+      close_run();
+    }
+  }
+  close_run();
+  return runs;
+}
 
 std::shared_ptr<const SearchIndex> build_search_index(const Model& model) {
   const Pack& pack = model.pack;

@@ -27,11 +27,6 @@ namespace jx::ask {
 
 namespace {
 
-template <size_t N>
-bool listed(const std::array<std::string_view, N>& table, std::string_view word) {
-  return std::find(table.begin(), table.end(), word) != table.end();
-}
-
 // The mark or word at k separates two clauses: "and", a bracket, ",", ";"
 // or ":" unless a number or a percent mark is written against it ("3,0",
 // "12:30", "95,%": one run), and an end of sentence at the end of the

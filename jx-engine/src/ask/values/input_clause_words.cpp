@@ -4,18 +4,12 @@
 
 #include "jx/capability_reading.h"
 #include "jx/input_text.h"       // lower_case_text
-#include "jx/num.h"              // all_ascii_digits
 #include "jx/question_values.h"  // read_stated_unit
 #include "jx/question_words.h"
 
 namespace jx::ask {
 
 namespace {
-
-template <size_t N>
-bool listed(const std::array<std::string_view, N>& table, std::string_view word) {
-  return std::find(table.begin(), table.end(), word) != table.end();
-}
 
 // A bracketed part of a meaning that remarks on the input rather than names
 // it: a default ("default: the proton"), a condition ("three-element model
@@ -68,37 +62,10 @@ bool ends_clause(std::string_view text) {
          std::string_view(",;:.?!()[]{}").find(text[0]) != std::string_view::npos;
 }
 
-// The runs of a text's tokens: stems of words, digits written after a word
-// ("group 1"), marks that end a name ("Cl-", "K+"), between the other marks.
+// The runs of an input's meaning or symbol, filed as that input's.
 void add_runs(CapabilityClauseWords& cw, uint32_t input, const std::vector<Token>& tokens) {
-  std::vector<std::string> run;
-  auto close_run = [&] {
-    if (run.size() >= 2) {
-      const auto r = static_cast<uint32_t>(cw.runs.size());
-      for (size_t k = 0; k < run.size(); ++k) {
-        if (!is_stop_word(run[k]) && !all_ascii_digits(run[k]))
-          cw.run_at[run[k]].emplace_back(r, static_cast<uint32_t>(k));
-      }
-      cw.runs.push_back({input, std::move(run)});
-    }
-    run.clear();
-  };
-  for (size_t k = 0; k < tokens.size(); ++k) {
-    const Token& t = tokens[k];
-    if (t.kind == TokenKind::Word) {
-      run.push_back(stem_word(without_apostrophes(t.lower)));
-    } else if (t.kind == TokenKind::Number && !run.empty() && all_ascii_digits(t.text) &&
-               t.space_before) {
-      run.push_back(t.text);
-    } else if (t.kind == TokenKind::Symbol && !run.empty() && !t.space_before &&
-               !ends_clause(t.text) && tokens[k - 1].kind == TokenKind::Word &&
-               (k + 1 == tokens.size() || tokens[k + 1].space_before)) {
-      run.push_back(t.text);
-    } else {
-      close_run();
-    }
-  }
-  close_run();
+  for (auto& run : label_runs(tokens, ends_clause, cw.run_at, cw.runs.size()))
+    cw.runs.push_back({input, std::move(run)});
 }
 
 // The everyday words with the stems of the word and of its meaning word.

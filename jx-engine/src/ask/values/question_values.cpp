@@ -137,16 +137,20 @@ std::optional<UnitReading> unit_reading(std::string text, size_t tokens_used) {
   return UnitReading{std::move(text), *u, tokens_used};
 }
 
+// Nothing but a blank or a mark that ends a clause is written after the
+// token at k: a spelled unit stands on its own ("hours^2" or "days-old" is
+// no unit).
+bool stands_alone(const std::vector<Token>& tokens, size_t k) {
+  return k + 1 >= tokens.size() || tokens[k + 1].space_before ||
+         std::string_view(",;:.?!)]").find(tokens[k + 1].text[0]) != std::string_view::npos;
+}
+
 // A unit spelled as people write it: "hours", "per day", "/day".
 std::optional<UnitReading> spelled_unit_after(const std::vector<Token>& tokens, size_t p) {
   const size_t n = tokens.size();
   if (p + 1 >= n) return std::nullopt;
   const Token& t = tokens[p + 1];
-  // The word must stand on its own: "hours^2" or "days-old" is no unit.
-  auto alone = [&](size_t k) {
-    return k + 1 >= n || tokens[k + 1].space_before ||
-           std::string_view(",;:.?!)]").find(tokens[k + 1].text[0]) != std::string_view::npos;
-  };
+  auto alone = [&](size_t k) { return stands_alone(tokens, k); };
   if (is_word(t, "per") && p + 2 < n && alone(p + 2)) {
     if (const auto unit = unit_word(tokens[p + 2])) return unit_reading("1/" + *unit, 2);
     return std::nullopt;
@@ -219,10 +223,7 @@ std::optional<UnitReading> rate_in_words(const std::vector<Token>& tokens, const
   if (!link.space_before || !(per || is_word(link, "a") || is_word(link, "an")))
     return std::nullopt;
   const Token& u = tokens[last + 2];
-  if (!u.space_before) return std::nullopt;
-  if (last + 3 < n && !tokens[last + 3].space_before &&
-      std::string_view(",;:.?!)]").find(tokens[last + 3].text[0]) == std::string_view::npos)
-    return std::nullopt;
+  if (!u.space_before || !stands_alone(tokens, last + 2)) return std::nullopt;
   const auto word = unit_word(u);
   if (!word) return std::nullopt;
   if (!per && *word != "day" && *word != "h" && *word != "min" && *word != "s") return std::nullopt;

@@ -109,10 +109,13 @@ const UnitCase kStatedUnitCases[] = {
     {"430 rayl", 0, "Pa*s/m", 1},
 };
 
-TEST(question_values_test, read_stated_unit) {
-  for (const auto& c : kStatedUnitCases) {
+// Each case as `read` reads the unit after its number: the unit's text and
+// tokens, or no unit.
+template <size_t N, class Read>
+void expect_units(const UnitCase (&cases)[N], Read read) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    auto u = jx::ask::read_stated_unit(tokenize(c.text), c.number_at);
+    auto u = read(tokenize(c.text), c.number_at);
     if (!c.unit) {
       EXPECT_FALSE(u.has_value());
       continue;
@@ -123,18 +126,12 @@ TEST(question_values_test, read_stated_unit) {
   }
 }
 
+TEST(question_values_test, read_stated_unit) {
+  expect_units(kStatedUnitCases, jx::ask::read_stated_unit);
+}
+
 TEST(question_values_test, read_unit_after_number) {
-  for (const auto& c : kUnitCases) {
-    SCOPED_TRACE(c.text);
-    auto u = read_unit_after_number(tokenize(c.text), c.number_at);
-    if (!c.unit) {
-      EXPECT_FALSE(u.has_value());
-      continue;
-    }
-    ASSERT_TRUE(u.has_value());
-    EXPECT_EQ(u->text, c.unit);
-    EXPECT_EQ(u->tokens_used, c.tokens_used);
-  }
+  expect_units(kUnitCases, read_unit_after_number);
   auto c = read_unit_after_number(tokenize("20 \u00B0C"), 0);
   EXPECT_EQ(c->unit.offset, 273.15);
 }
