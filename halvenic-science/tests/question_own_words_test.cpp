@@ -306,6 +306,98 @@ TEST(question_own_words_test, everyday_wording_reads_and_its_hostile_twin_does_n
   for (const Case& c : kEveryday) expect_reading(c);
 }
 
+// Counts over their totals, two groups in order, tables written row by row,
+// a meaning's stated range and names written with a mark: each read as
+// meant, beside a twin (a hedge, a bound, a correction, a range, a ragged
+// table) that must leave the values it touches empty.
+const Case kStructures[] = {
+    {"Ernst equation signal with TR 20 ms, TE 3 ms, T1 1.5 s, T2* 45 ms, flip angle 0.35 rad and "
+     "M0 0.8",
+     "SOLVED",
+     R"({"M0":0.8,"TR":"20 ms","TE":"3 ms","T1":"1.5 s","T2star":"45 ms","alpha":"0.35 rad"})",
+     nullptr},
+    {"resonance frequency of hydrogen nuclei at 9.4 tesla", "NEEDS_INPUT", R"({"B":"9.4 T"})",
+     nullptr},
+    {"resonance frequency of hydrogen nuclei at about 9.4 tesla", "NEEDS_INPUT", "{}",
+     "'about 9.4 tesla' is an approximate value"},
+    {"SNR after averaging 4 acquisitions if a single scan has SNR 12", "NEEDS_INPUT",
+     R"({"SNR1":12.0,"N":4})", nullptr},
+    {"SNR after averaging 4 acquisitions if a single scan has SNR 12 or so", "NEEDS_INPUT", "{}",
+     "is not read as a stated value"},
+    // Words between two numbers that either may take, read for other
+    // inputs as they go: no value.
+    {"How many signal averages (NEX) do I need to go from an SNR of 8 in one acquisition to an SNR "
+     "of 30?",
+     "NEEDS_INPUT", "{}", "is not read as a stated value"},
+    {"HH steady-state m, h, n at -50 mV", "NEEDS_INPUT", R"({"V":"-50 mV"})", nullptr},
+    {"HH steady-state m, h, n at -50 mV or below", "NEEDS_INPUT", "{}",
+     "'-50 mV or below' is a bound"},
+    {"kappa for a 3x3 agreement table with rows 25 4 1 / 3 18 5 / 0 2 22", "NEEDS_INPUT",
+     R"({"counts":[[25.0,4.0,1.0],[3.0,18.0,5.0],[0.0,2.0,22.0]]})", nullptr},
+    {"kappa for rows 25 4 1 / 3 18 5 / 0 2", "NEEDS_INPUT", "{}",
+     "'1 / 3' is not one number this reader takes"},
+    // A count over its total, by the words of its group.
+    {"number needed to treat with 95% CI, 8 of 120 in the treatment arm vs 21 of 118 in the "
+     "control arm",
+     "SOLVED", R"({"events_t":8,"n_t":120,"events_c":21,"n_c":118,"level":0.95})", nullptr},
+    {"What's the NNT if 20 of 200 treated patients and 40 of 200 controls had the outcome?",
+     "NEEDS_INPUT", R"({"events_t":20,"n_t":200,"events_c":40,"n_c":200})", nullptr},
+    {"NNT with 95% CI: 12/150 events on drug vs 27/148 on placebo", "NEEDS_INPUT",
+     R"({"events_c":27,"n_c":148})", nullptr},
+    {"NNT: 8 of 120 to 10 of 120 treated, 21 of 118 controls", "NEEDS_INPUT",
+     R"({"events_c":21,"n_c":118})", nullptr},
+    {"NNT: about 8 of 120 treated, 21 of 118 controls", "NEEDS_INPUT",
+     R"({"events_c":21,"n_c":118})", "'about 8' is an approximate value"},
+    {"NNT: events_t = 8, 12 of 120 treated, 21 of 118 controls", "NEEDS_INPUT",
+     R"({"events_c":21,"n_c":118})", "events_t is given two values"},
+    {"Body mass index: m = 70 kg, h = 1.75 m, 12/150", "NEEDS_INPUT",
+     R"({"m":"70 kg","h":"1.75 m"})", "'12/150' is not one number this reader takes"},
+    // Two groups in the order of their inputs.
+    {"Incidence rate ratio for 33 events in 1400 person-months versus 21 events in 1750 "
+     "person-months",
+     "NEEDS_INPUT", R"({"events1":33,"time1":1400.0,"events2":21,"time2":1750.0})", nullptr},
+    {"Incidence rate ratio: 33 events in 1400 person-years, 21 events or more in 1750 person-years",
+     "NEEDS_INPUT", "{}", "'21 events or more in 1750 person-years' is not read"},
+    {"What fraction of the ultrasound intensity is reflected going from soft tissue with an "
+     "impedance of 1.63 MRayl into bone with an impedance of 7.8 MRayl?",
+     "NEEDS_INPUT", R"({"Z1":"1.63 MPa*s/m","Z2":"7.8 MPa*s/m"})", nullptr},
+    {"Ultrasound interface: Z1 = 1.63 MRayl, bone 7.8 MRayl", "NEEDS_INPUT", "{}",
+     "Z1 is given two values, 'Z1 = 1.63 MRayl' and '7.8 MRayl'"},
+    // The range a meaning states tells apart the inputs a plain number's
+    // words name; the one input they name still takes it, for the
+    // capability to refuse.
+    {"Reed-Frost household of 5 susceptibles, 1 index case, p = 0.15: final size distribution",
+     "NEEDS_INPUT", R"({"n":5,"m":1,"p":0.15})", nullptr},
+    {"Reed-Frost: n = 5, m = 1, a probability of 5", "NEEDS_INPUT",
+     R"({"n":5.0,"m":1.0,"p":5.0})", nullptr},
+    // Two numbers joined by "and" after a list input's name are its list;
+    // a list after a symbol is that input's.
+    {"ADC from b 0 and 800 s/mm^2, signals 1500 and 620", "NEEDS_INPUT",
+     R"({"b":[0.0,800.0],"S":[1500.0,620.0]})", nullptr},
+    {"ADC: b 0, 400 and 800, S 1500, 900 and 620", "NEEDS_INPUT", R"({"S":[1500.0,900.0,620.0]})",
+     nullptr},
+    {"exact SMR with 99% CI, 120 observed, 98.5 expected", "SOLVED",
+     R"({"observed":120,"expected":98.5,"level":0.99})", nullptr},
+    {"exact SMR with 99% CI, 120 observed, 98.5 expected, sorry, 99.5", "NEEDS_INPUT",
+     R"({"observed":120,"level":0.99})", "'98.5 expected, sorry' is not read"},
+    // "interval" says no confidence level: "in 2019" stays no level.
+    {"Sensitivity and specificity intervals in 2019: TP = 45, FN = 5, TN = 90, FP = 10",
+     "NEEDS_INPUT", R"({"TP":45.0,"FN":5.0,"TN":90.0,"FP":10.0})", nullptr},
+    // A number beside others whose unit is no input's kind is none of them.
+    {"Larmor frequency of 13C at 7 T, gamma/2pi = 10.708 MHz/T", "NEEDS_INPUT", R"({"B":"7 T"})",
+     nullptr},
+    {"Larmor frequency of 13C at 7 T or more", "NEEDS_INPUT", "{}",
+     "'7 T or more' is a bound"},
+    {"Reproduction number from growth rate: a exponential growth rate of 0.2S 1/day, Tg_mean = 5 "
+     "day, Tg_sd = 2 day",
+     "NEEDS_INPUT", R"({"Tg_mean":"5 day","Tg_sd":"2 day"})", nullptr},
+    {"CT number, tissue attenuation 0.25 1/cm", "NEEDS_INPUT", R"({"mu":"0.25 1/cm"})", nullptr},
+};
+
+TEST(question_own_words_test, counts_groups_tables_and_ranges_read_as_meant) {
+  for (const Case& c : kStructures) expect_reading(c);
+}
+
 // The time of one reading of the question, in seconds.
 double reading_time(const std::string& question) {
   const auto start = std::chrono::steady_clock::now();

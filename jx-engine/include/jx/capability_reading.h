@@ -68,7 +68,7 @@ extern const std::array<std::string_view, 14> LINKING_WORDS;
 extern const std::array<std::string_view, 19> PREPOSITION_WORDS;
 // Words that name no quantity and say nothing of a value: pronouns,
 // auxiliaries, the people a question is about (77).
-extern const std::array<std::string_view, 77> NEUTRAL_WORDS;
+extern const std::array<std::string_view, 79> NEUTRAL_WORDS;
 // An everyday word and the inputs it may introduce: those of the kind (when
 // not empty) whose meaning holds the word `meaning` (when not empty; a
 // phrase of several words in a row). A
@@ -79,11 +79,15 @@ struct EverydayWord {
   std::string_view kind;
   std::string_view meaning;
 };
-extern const std::array<EverydayWord, 86> EVERYDAY_WORDS;
+extern const std::array<EverydayWord, 110> EVERYDAY_WORDS;
 // Words that make a number beside them a bound or an estimate, even where an
 // input's meaning uses one ("above", "maximum"): such a word is read only
 // inside a longer run of that meaning's words (18).
 extern const std::array<std::string_view, 18> QUALIFIER_WORDS;
+// The stems that open the meaning of an input counting in a group, and of
+// the input giving that group's size ("events in ...", "size of ...").
+extern const std::array<std::string_view, 3> COUNT_WORDS;
+extern const std::array<std::string_view, 3> TOTAL_WORDS;
 
 // The word is one of the table's.
 template <size_t N>

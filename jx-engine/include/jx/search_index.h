@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -100,6 +101,14 @@ struct InputClauseWords {
   StringSet score;
   // The units its meaning names ("... in MHz/T").
   std::vector<std::string> units;
+  // The range its meaning states for a plain number ("1 to 30", "0 < p <
+  // 1", "> 0"): a number without a unit outside it is no value of it.
+  double low = -std::numeric_limits<double>::infinity();
+  double high = std::numeric_limits<double>::infinity();
+  bool low_open = false, high_open = false;
+  bool in_range(double x) const {
+    return (low_open ? x > low : x >= low) && (high_open ? x < high : x <= high);
+  }
 };
 
 // A run of one input's meaning: the stems of its words, the digits written
@@ -116,6 +125,12 @@ struct CapabilityClauseWords {
   std::vector<ClauseRun> runs;           // the runs of two items or more
   // Where each content stem of a run stands.
   RunPositions run_at;
+  // Each count input with the total of its group ("events in the treated
+  // group", "size of the treated group"): "8 of 120" writes both.
+  std::vector<std::pair<uint32_t, uint32_t>> count_totals;
+  // Two inputs whose meanings differ only in the group they name, the
+  // first group's first ("events in group 1", "events in group 2").
+  std::vector<std::pair<uint32_t, uint32_t>> group_pairs;
 };
 
 struct InputSignatureHash {

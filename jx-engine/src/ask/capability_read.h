@@ -82,6 +82,13 @@ struct CapabilityRead {
   // A number alone in a clause whose words are read for inputs it does not
   // fit ("a recovery rate of 0.2" for a rate in 1/day): those inputs.
   std::vector<std::pair<size_t, uint64_t>> unfit_words;
+  // A count and its total written "8 of 120" or "12/150": where the two
+  // numbers stand. Each goes to one group's count and size, or neither does.
+  struct CountTotal {
+    size_t count = 0, total = 0;
+    std::string text;
+  };
+  std::vector<CountTotal> count_totals;
   // The text each number input's value was read from: [first, last].
   struct ValueSpan {
     std::string symbol;
@@ -220,7 +227,13 @@ void read_explicit_assignments(CapabilityRead& cr);
 // "2026-12-15", "2 1/2", "12 h 30 min", "0.012 e3"): no phase places any of
 // it; each is a stated value with a doubt that quotes it.
 void read_qualified_numbers(CapabilityRead& cr);
+// Tokens k to k + 2 write a count over its total, whole numbers against a
+// "/" and the first no larger: "12/150".
+bool count_over_total(const std::vector<Token>& tokens, size_t k);
 void read_list_values(CapabilityRead& cr);
+// The last token of a table written row by row from token i on ("25 4 1 /
+// 3 18 5 / 0 2 22"), or nothing.
+std::optional<size_t> table_end(const CapabilityRead& cr, size_t i);
 // The numbers outside a pairing whose clause is not read whole: no phase
 // places them, and their clause is quoted in a doubt.
 void read_free_clauses(CapabilityRead& cr);

@@ -51,6 +51,25 @@ std::optional<size_t> entry_of(const SearchIndex& index, std::string_view key) {
   return std::nullopt;
 }
 
+// The "*" at k closes a name an input's meaning writes so ("T2*" of
+// "effective transverse relaxation time T2*"): written against the word
+// before it, it multiplies nothing.
+bool names_with_star(const CapabilityRead& cr, size_t k) {
+  const std::vector<Token>& tokens = cr.tokens;
+  if (k == 0 || tokens[k].space_before || tokens[k - 1].kind != TokenKind::Word) return false;
+  const std::string& name = tokens[k - 1].lower;
+  return std::any_of(cr.proc.inputs.begin(), cr.proc.inputs.end(), [&](const InputSpec& in) {
+    if (in.meaning.find('*') == std::string::npos) return false;
+    const std::vector<Token> meaning = tokenize(in.meaning);
+    for (size_t p = 0; p + 1 < meaning.size(); ++p) {
+      if (meaning[p].kind == TokenKind::Word && meaning[p].lower == name &&
+          is_symbol(meaning[p + 1], "*") && !meaning[p + 1].space_before)
+        return true;
+    }
+    return false;
+  });
+}
+
 // The first word of the question that offends this capability's entry, or
 // nothing: a capital word the index knows and the entry does not, then in
 // the asking clause an arithmetic word, a distinctive word or an operator
@@ -70,6 +89,7 @@ std::optional<std::string> unmentioned_word(const CapabilityRead& cr, size_t ent
     const Token& t = tokens[i];
     if (cr.used[i]) continue;  // a value, its unit, or an assignment read
     if (t.kind == TokenKind::Symbol) {
+      if (t.text == "*" && names_with_star(cr, i)) continue;
       if (t.text.size() == 1 && std::string_view("/+*|").find(t.text[0]) != std::string_view::npos)
         return t.text;
       continue;

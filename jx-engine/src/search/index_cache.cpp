@@ -19,8 +19,22 @@ class SipHash13 {
         v2_(k0 ^ 0x6c7967656e657261ULL),
         v3_(k1 ^ 0x7465646279746573ULL) {}
 
+  // Byte by byte up to a block boundary, then whole 8-byte blocks read
+  // little-endian, then the rest: the same hash as add_byte on each byte.
   void add(std::string_view bytes) {
-    for (char c : bytes) add_byte(static_cast<uint8_t>(c));
+    size_t i = 0;
+    while (i < bytes.size() && length_ % 8 != 0) add_byte(static_cast<uint8_t>(bytes[i++]));
+    for (; i + 8 <= bytes.size(); i += 8) {
+      uint64_t block = 0;
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&block, bytes.data() + i, 8);
+      } else {
+        for (int b = 7; b >= 0; --b) block = (block << 8) | static_cast<uint8_t>(bytes[i + b]);
+      }
+      compress(block);
+      length_ += 8;
+    }
+    while (i < bytes.size()) add_byte(static_cast<uint8_t>(bytes[i++]));
   }
   void add_byte(uint8_t b) {
     tail_ |= static_cast<uint64_t>(b) << (8 * (length_ % 8));
@@ -28,9 +42,6 @@ class SipHash13 {
       compress(tail_);
       tail_ = 0;
     }
-  }
-  void add_u64_le(uint64_t x) {
-    for (int i = 0; i < 8; ++i) add_byte(static_cast<uint8_t>(x >> (8 * i)));
   }
   uint64_t finish() {
     compress(tail_ | (static_cast<uint64_t>(length_) << 56));
@@ -79,25 +90,37 @@ uint64_t siphash13(uint64_t k0, uint64_t k1, std::string_view bytes) noexcept {
 }
 
 uint64_t search_index_fingerprint(const Pack& pack) {
-  SipHash13 h(0, 0);
-  h.add(pack.model);
-  h.add_byte(kSeparator);
-  h.add(pack.version);
-  h.add_byte(kSeparator);
-  h.add_u64_le(pack.forms.size());
+  // The stream is gathered first and hashed in whole blocks: it is hashed on
+  // every lookup of the index.
+  size_t size = pack.model.size() + pack.version.size() + 10;
+  for (const auto& r : pack.relations) size += r.key.size() + 1;
+  for (const auto& p : pack.procedures) size += p.key.size() + p.name.size() + 18;
+  std::string stream;
+  stream.reserve(size);
+  auto add_u64_le = [&stream](uint64_t x) {
+    char le[8];
+    for (int i = 0; i < 8; ++i) le[i] = static_cast<char>(x >> (8 * i));
+    stream.append(le, 8);
+  };
+  const char separator = static_cast<char>(kSeparator);
+  stream += pack.model;
+  stream += separator;
+  stream += pack.version;
+  stream += separator;
+  add_u64_le(pack.forms.size());
   for (const auto& r : pack.relations) {
-    h.add(r.key);
-    h.add_byte(kSeparator);
+    stream += r.key;
+    stream += separator;
   }
   for (const auto& p : pack.procedures) {
-    h.add(p.key);
-    h.add_byte(kSeparator);
-    h.add(p.name);
-    h.add_byte(kSeparator);
-    h.add_u64_le(p.templates.size());
-    h.add_u64_le(p.inputs.size());
+    stream += p.key;
+    stream += separator;
+    stream += p.name;
+    stream += separator;
+    add_u64_le(p.templates.size());
+    add_u64_le(p.inputs.size());
   }
-  return h.finish();
+  return siphash13(0, 0, stream);
 }
 
 std::shared_ptr<const SearchIndex> SearchIndexCache::get(const void* identity, uint64_t fingerprint,

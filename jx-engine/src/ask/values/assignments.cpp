@@ -134,6 +134,21 @@ struct ListValue {
 
 bool list_takes_unit(const InputSpec& input, const UnitReading& unit);
 
+// The word right before token i is a list input's symbol or a word of its
+// own meaning.
+bool names_list_input(const CapabilityRead& cr, size_t i) {
+  if (i == 0 || cr.tokens[i - 1].kind != TokenKind::Word) return false;
+  const Token& w = cr.tokens[i - 1];
+  const std::string stem = stem_word(w.lower);
+  for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+    const InputSpec& in = cr.proc.inputs[c];
+    if (in.type != "vector") continue;
+    if (w.text == in.symbol || cr.words->inputs[c].own.contains(std::string_view(stem)))
+      return true;
+  }
+  return false;
+}
+
 // A run of three or more numbers from i on, separated by ",", "and" or ", and";
 // a number reached through "and" ends the run (and is left out when a ","
 // follows it). Numbers written one after the other with only blanks
@@ -178,7 +193,11 @@ std::optional<size_t> number_run(const CapabilityRead& cr, size_t i, json::Value
     numbers.push_back(&tokens[next]);
     last = next;
   }
-  if (numbers.size() < 3) return std::nullopt;
+  // Two numbers joined by "and" are a list right after a list input's
+  // name or own word: "b 0 and 800 s/mm^2", "signals 1500 and 620".
+  const bool pair = numbers.size() == 2 && !blanks && is_word(tokens[last - 1], "and") &&
+                    names_list_input(cr, i);
+  if (numbers.size() < 3 && !pair) return std::nullopt;
   out = json::Value::array();
   for (const Token* t : numbers) out.push(written_json_number(t->value, t->text));
   return last;
@@ -448,6 +467,11 @@ bool list_takes_unit(const InputSpec& input, const UnitReading& unit) {
 
 }  // namespace
 
+std::optional<size_t> table_end(const CapabilityRead& cr, size_t i) {
+  json::Value table;
+  return number_table(cr, i, table);
+}
+
 void read_explicit_assignments(CapabilityRead& cr) {
   const std::vector<Token>& tokens = cr.tokens;
   if (tokens.size() < 3) return;
@@ -715,6 +739,11 @@ void read_list_values(CapabilityRead& cr) {
       if (!accepts_depth(list_inputs[c]->type, list_depth(lv.list))) continue;
       if (lv.unit && !list_takes_unit(*list_inputs[c], *lv.unit)) continue;
       m[r][c] = weighted_overlap(words, input_words(*list_inputs[c]), cr.index.term_weights);
+      // The input's symbol right before the list names it: "S 1500, 900
+      // and 620".
+      if (lv.at > 0 && tokens[lv.at - 1].kind == TokenKind::Word &&
+          written_symbol(cr, tokens[lv.at - 1].text, *list_inputs[c]))
+        m[r][c] += 1.0f;
       if (lv.unit) {
         ++taking;
         only = c;

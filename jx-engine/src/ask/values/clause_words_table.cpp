@@ -28,7 +28,7 @@ const std::array<std::string_view, 19> PREPOSITION_WORDS = {
 // Words that name no quantity and say nothing of a value: pronouns,
 // auxiliaries, the people a question is about. Not "now", "then", "also",
 // "so": they correct, add or hedge.
-const std::array<std::string_view, 77> NEUTRAL_WORDS = {
+const std::array<std::string_view, 79> NEUTRAL_WORDS = {
     "who",    "whose", "which", "that",    "this",     "these",      "those",     "there",
     "here",   "it",    "its",   "he",      "she",      "his",        "her",       "him",
     "they",   "their", "them",  "we",      "our",      "us",         "i",         "my",
@@ -38,13 +38,13 @@ const std::array<std::string_view, 77> NEUTRAL_WORDS = {
     "assume", "each",  "both",  "patient", "person",   "man",        "woman",     "male",
     "female", "adult", "child", "subject", "someone",  "individual", "volunteer", "soft",
     "acting", "acts",  "got",   "stayed",  "remained", "group",      "need",      "needs",
-    "needed", "want",  "wants", "go",      "drug",
+    "needed", "want",  "wants", "go",      "drug",     "patients",   "people",
 };
 
 // Everyday words that say which input a value is, each tied to the inputs
 // it may introduce: those of a kind, those whose meaning holds a word, or
 // both.
-const std::array<EverydayWord, 86> EVERYDAY_WORDS = {{
+const std::array<EverydayWord, 110> EVERYDAY_WORDS = {{
     {"weigh", "mass", ""},
     {"weighs", "mass", ""},
     {"weighing", "mass", ""},
@@ -131,7 +131,36 @@ const std::array<EverydayWord, 86> EVERYDAY_WORDS = {{
     {"capsule", "", "dose"},
     {"pill", "", "dose"},
     {"acquisitions", "", "averages"},
+    {"hydrogen", "magnetic_field", ""},
+    {"proton", "magnetic_field", ""},
+    {"protons", "magnetic_field", ""},
+    {"nuclei", "magnetic_field", ""},
+    {"nucleus", "magnetic_field", ""},
+    {"single", "", "one acquisition"},
+    {"scan", "", "acquisition"},
+    {"snr", "", "signal-to-noise"},
+    {"tissue", "", "material"},
+    {"treatment", "", "treated"},
+    {"arm", "", "group"},
+    {"placebo", "", "control"},
+    {"outcome", "", "events"},
+    {"person-years", "", "person-time"},
+    {"person-months", "", "person-time"},
+    {"person-weeks", "", "person-time"},
+    {"person-days", "", "person-time"},
+    {"index", "", "number of infectives"},
+    {"case", "", "number of infectives"},
+    {"tissue", "", "medium"},
+    {"bone", "", "medium"},
+    {"blood", "", "medium"},
+    {"fat", "", "medium"},
+    {"liver", "", "medium"},
 }};
+
+// The first words of a meaning that count in a group, and those that give
+// its size: "events in the treated group", "size of the treated group".
+const std::array<std::string_view, 3> COUNT_WORDS = {"event", "case", "death"};
+const std::array<std::string_view, 3> TOTAL_WORDS = {"size", "number", "total"};
 
 const std::array<std::string_view, 18> QUALIFIER_WORDS = {
     "above",       "below",     "beyond",  "maximum",   "minimum", "max",

@@ -370,6 +370,21 @@ uint64_t fitting_inputs(const CapabilityRead& cr, size_t k) {
   return fits;
 }
 
+// Of the inputs in `mask`, those whose stated range ("0 < p < 1", "1 to 30")
+// holds the plain number at k, where that tells some apart ("5
+// susceptibles" for n, not p); else all of them: a value out of its range
+// is the capability's to refuse.
+uint64_t within_range(const CapabilityRead& cr, size_t k, uint64_t mask) {
+  const std::vector<Token>& tokens = cr.tokens;
+  if (fraction_mark(tokens, k + 1).tokens != 0 || cr.unit_after(k)) return mask;
+  uint64_t inside = 0;
+  for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+    if ((mask & input_bit(c)) && cr.words->inputs[c].in_range(tokens[k].value))
+      inside |= input_bit(c);
+  }
+  return inside != 0 ? inside : mask;
+}
+
 // One number of a clause, with the tokens read with it.
 struct ClauseNumber {
   size_t at = 0, last = 0;
@@ -404,10 +419,10 @@ bool names_input(const ClauseTokens& ct, size_t a, size_t b) {
 // The split of a clause of several numbers into each number's words: for
 // the gap between two numbers, where the words of the second begin. Each
 // number's words must be read for an input it fits; of the splits that do
-// so, the one that gives later numbers the most words before them. Empty
-// when there is none.
+// so, the one that gives later numbers the most words before them, or with
+// `latest` the fewest. Empty when there is none.
 std::vector<size_t> split_clause(const ClauseTokens& ct, const std::vector<ClauseNumber>& nums,
-                                 size_t a, size_t b, uint64_t all) {
+                                 size_t a, size_t b, uint64_t all, bool latest) {
   const size_t m = nums.size();
   // The gap before number i (i >= 1) is [nums[i-1].last + 1, nums[i].at).
   auto gap_begin = [&](size_t i) { return nums[i - 1].last + 1; };
@@ -415,14 +430,18 @@ std::vector<size_t> split_clause(const ClauseTokens& ct, const std::vector<Claus
   // ok[i][p]: numbers 0..i-1 can be read with the gap before number i split
   // at p (an offset into the gap). Suffix and prefix masks of each gap make
   // each test a pair of lookups.
+  // A word of an input's whole meaning is read for that input alone.
+  auto word_mask = [&](size_t k) {
+    return ct.whole_meaning[k] != 0 ? ct.mask[k] & ct.whole_meaning[k] : ct.mask[k];
+  };
   std::vector<std::vector<uint8_t>> ok(m);
   std::vector<std::vector<uint64_t>> prefix(m), suffix(m);
   for (size_t i = 1; i < m; ++i) {
     const size_t g0 = gap_begin(i), g1 = gap_end(i), len = g1 - g0;
     prefix[i].assign(len + 1, all);
     suffix[i].assign(len + 1, all);
-    for (size_t p = 0; p < len; ++p) prefix[i][p + 1] = prefix[i][p] & ct.mask[g0 + p];
-    for (size_t p = len; p-- > 0;) suffix[i][p] = suffix[i][p + 1] & ct.mask[g0 + p];
+    for (size_t p = 0; p < len; ++p) prefix[i][p + 1] = prefix[i][p] & word_mask(g0 + p);
+    for (size_t p = len; p-- > 0;) suffix[i][p] = suffix[i][p + 1] & word_mask(g0 + p);
     ok[i].assign(len + 1, 0);
   }
   const uint64_t lead0 = span_mask(ct, a, nums[0].at, all);
@@ -444,26 +463,47 @@ std::vector<size_t> split_clause(const ClauseTokens& ct, const std::vector<Claus
   const uint64_t tail = span_mask(ct, nums[m - 1].last + 1, b, all);
   std::vector<size_t> split(m, 0);
   const size_t last_len = gap_end(m - 1) - gap_begin(m - 1);
+  // The q-th offset of a gap of len, from the start or, with `latest`,
+  // from the end.
+  auto offset = [latest](size_t q, size_t len) { return latest ? len - q : q; };
   bool found = false;
   for (size_t q = 0; q <= last_len && !found; ++q) {
-    if (ok[m - 1][q] && (suffix[m - 1][q] & tail & nums[m - 1].fits) != 0) {
-      split[m - 1] = q;
+    const size_t p = offset(q, last_len);
+    if (ok[m - 1][p] && (suffix[m - 1][p] & tail & nums[m - 1].fits) != 0) {
+      split[m - 1] = p;
       found = true;
     }
   }
   if (!found) return {};
-  // Back: each earlier split the smallest that reaches the one after it.
+  // Back: each earlier split the first that reaches the one after it.
   for (size_t i = m - 1; i >= 2; --i) {
     const size_t q_next = split[i];
     const size_t len = gap_end(i - 1) - gap_begin(i - 1);
     for (size_t q = 0; q <= len; ++q) {
-      if (ok[i - 1][q] && (suffix[i - 1][q] & prefix[i][q_next] & nums[i - 1].fits) != 0) {
-        split[i - 1] = q;
+      const size_t p = offset(q, len);
+      if (ok[i - 1][p] && (suffix[i - 1][p] & prefix[i][q_next] & nums[i - 1].fits) != 0) {
+        split[i - 1] = p;
         break;
       }
     }
   }
   return split;
+}
+
+// The two numbers write a count and the size of its group: whole numbers
+// without a unit, the first no larger, joined by "of", "out of" or a "/"
+// against both ("8 of 120", "12/150").
+bool writes_count_of(const std::vector<Token>& tokens, const ClauseNumber& count,
+                     const ClauseNumber& total) {
+  if (count.last != count.at || total.last != total.at) return false;
+  const Token& c = tokens[count.at];
+  const Token& t = tokens[total.at];
+  if (!all_ascii_digits(c.text) || !all_ascii_digits(t.text) || c.value > t.value) return false;
+  const size_t gap = total.at - count.at - 1;
+  if (gap == 1 && is_word(tokens[count.at + 1], "of")) return true;
+  if (gap == 2 && is_word(tokens[count.at + 1], "out") && is_word(tokens[count.at + 2], "of"))
+    return true;
+  return gap == 1 && count_over_total(tokens, count.at);
 }
 
 // A numberless clause right after a number's clause that remarks on that
@@ -511,7 +551,7 @@ void hold_numbers(CapabilityRead& cr, const std::vector<ClauseNumber>& nums, siz
 
 // One clause [a, b): each number is recorded free with the words read for
 // it, or every number is held with a doubt that quotes the clause.
-void read_clause(CapabilityRead& cr, const ClauseTokens& ct, Clause& clause, uint64_t all) {
+void read_clause(CapabilityRead& cr, ClauseTokens& ct, Clause& clause, uint64_t all) {
   // With no number input, every number only counts as unread.
   if (all == 0) return;
   const size_t a = clause.a, b = clause.b;
@@ -538,8 +578,46 @@ void read_clause(CapabilityRead& cr, const ClauseTokens& ct, Clause& clause, uin
     }
     if (cr.used[k]) pairing = true;
   }
+  // A number beside others whose unit is no input's kind ("of 13C at 7 T")
+  // is no value here: it only counts as unread, and stands in no other
+  // number's words.
+  if (nums.size() >= 2) {
+    std::erase_if(nums, [&](const ClauseNumber& num) {
+      // "0.2S 1/day": the number after it may be its unit's.
+      const bool number_next = num.last + 1 < tokens.size() &&
+                               tokens[num.last + 1].kind == TokenKind::Number;
+      if (num.fits != 0 || num.pure || number_next) return false;
+      for (size_t k = num.at; k <= num.last; ++k) ct.mask[k] = all;
+      return true;
+    });
+  }
   if (nums.empty()) return;
-  if (nums.size() == 1 && !pairing) {
+  // "8 of 120", "12/150": a count and the size of its group, read as one
+  // number for the group's count inputs; the total follows its count.
+  std::vector<std::optional<ClauseNumber>> totals(nums.size());
+  const std::vector<ClauseNumber> written = nums;  // each number apart, for holding
+  if (!cr.words->count_totals.empty()) {
+    uint64_t counts = 0;
+    for (const auto& [count, total] : cr.words->count_totals) counts |= input_bit(count);
+    std::vector<ClauseNumber> merged;
+    std::vector<std::optional<ClauseNumber>> merged_totals;
+    for (size_t i = 0; i < nums.size(); ++i) {
+      if (i + 1 < nums.size() && writes_count_of(tokens, nums[i], nums[i + 1])) {
+        ClauseNumber m = nums[i];
+        m.last = nums[i + 1].last;
+        m.fits &= counts;
+        merged.push_back(m);
+        merged_totals.push_back(nums[i + 1]);
+        ++i;
+        continue;
+      }
+      merged.push_back(nums[i]);
+      merged_totals.emplace_back();
+    }
+    nums = std::move(merged);
+    totals = std::move(merged_totals);
+  }
+  if (nums.size() == 1 && !pairing && !totals[0]) {
     uint64_t words = span_mask(ct, a, nums[0].at, all) & span_mask(ct, nums[0].last + 1, b, all);
     uint64_t named = 0;
     for (size_t k = a; k < b; ++k) named |= ct.whole_meaning[k];
@@ -561,7 +639,7 @@ void read_clause(CapabilityRead& cr, const ClauseTokens& ct, Clause& clause, uin
   std::vector<size_t> split;
   bool whole = !pairing;
   if (whole && nums.size() >= 2) {
-    split = split_clause(ct, nums, a, b, all);
+    split = split_clause(ct, nums, a, b, all, false);
     whole = !split.empty();
     // A second number joined to one of its kind by "to", "or", a dash...,
     // without words of its own, is a range, a correction or an
@@ -577,12 +655,20 @@ void read_clause(CapabilityRead& cr, const ClauseTokens& ct, Clause& clause, uin
       if (same_kind && joined && !names_input(ct, lo, nums[i].at) &&
           !names_input(ct, nums[i].last + 1, hi))
         whole = false;
+      // "8 of 120 to 10 of 120 treated": two counts so joined are a range
+      // whatever words follow.
+      // Two groups compared ("versus") are no range.
+      bool compared = false;
+      for (size_t k = nums[i - 1].last + 1; k < nums[i].at; ++k)
+        compared = compared || is_word(tokens[k], "versus") || is_word(tokens[k], "vs");
+      if (joined && !compared && (totals[i - 1] || totals[i])) whole = false;
     }
   }
-  std::vector<CapabilityRead::FreeNumber> read;
-  for (size_t i = 0; i < nums.size() && whole; ++i) {
-    const size_t lo = i == 0 ? a : nums[i - 1].last + 1 + split[i];
-    const size_t hi = i + 1 == nums.size() ? b : nums[i].last + 1 + split[i + 1];
+  // The words of number i under a split: its span and the inputs they are
+  // read for.
+  auto number_words = [&](const std::vector<size_t>& cut, size_t i) {
+    const size_t lo = i == 0 ? a : nums[i - 1].last + 1 + cut[i];
+    const size_t hi = i + 1 == nums.size() ? b : nums[i].last + 1 + cut[i + 1];
     uint64_t mask = span_mask(ct, lo, nums[i].at, all) & span_mask(ct, nums[i].last + 1, hi, all) &
                     nums[i].fits;
     // An input's whole meaning written beside the number names that input
@@ -590,12 +676,36 @@ void read_clause(CapabilityRead& cr, const ClauseTokens& ct, Clause& clause, uin
     uint64_t named = 0;
     for (size_t k = lo; k < hi; ++k) named |= ct.whole_meaning[k];
     if (named != 0) mask &= named;
+    return std::tuple{lo, hi, within_range(cr, nums[i].at, mask)};
+  };
+  // Words between two numbers that may be read with either, and are read
+  // for other inputs as they go ("from an SNR of 8 in one acquisition to
+  // an SNR of 30"): which number they are is not clear.
+  if (whole && nums.size() >= 2) {
+    const std::vector<size_t> other = split_clause(ct, nums, a, b, all, true);
+    for (size_t i = 0; i < nums.size() && whole; ++i)
+      whole = std::get<2>(number_words(split, i)) == std::get<2>(number_words(other, i));
+  }
+  std::vector<CapabilityRead::FreeNumber> read;
+  for (size_t i = 0; i < nums.size() && whole; ++i) {
+    const auto [lo, hi, mask] = number_words(split, i);
     if (mask == 0) whole = false;
-    read.push_back(
-        {nums[i].at, nums[i].last, lo, hi, mask, i == 0 ? 0 : a, i == 0 ? 0 : nums[0].at});
+    const size_t lead_lo = i == 0 ? 0 : a, lead_hi = i == 0 ? 0 : nums[0].at;
+    if (!totals[i]) {
+      read.push_back({nums[i].at, nums[i].last, lo, hi, mask, lead_lo, lead_hi});
+      continue;
+    }
+    const ClauseNumber& total = *totals[i];
+    uint64_t sizes = 0;
+    for (const auto& [count, of] : cr.words->count_totals) {
+      if (mask & input_bit(count)) sizes |= input_bit(of);
+    }
+    read.push_back({nums[i].at, nums[i].at, lo, hi, mask, lead_lo, lead_hi});
+    read.push_back({total.at, total.last, lo, hi, sizes & total.fits, lead_lo, lead_hi});
+    cr.count_totals.push_back({nums[i].at, total.at, written_text(tokens, nums[i].at, total.last)});
   }
   if (!whole) {
-    hold_numbers(cr, nums, a, b, written_text(tokens, a, b - 1));
+    hold_numbers(cr, written, a, b, written_text(tokens, a, b - 1));
     return;
   }
   for (const auto& f : read) {
@@ -615,6 +725,34 @@ ClauseWord clause_word_kind(const SearchIndex& index, std::string_view word) {
   if (index.labels.stems.contains(stem)) return ClauseWord::label;
   if (index.labels.choice_stems.contains(stem)) return ClauseWord::choice;
   return ClauseWord::other;
+}
+
+// Two groups written in the order of their inputs ("33 events in 1400
+// person-months versus 21 events in 1750 person-months"): where exactly two
+// numbers are read for the two inputs of a group pair alone, and no other
+// number for either, the first written is the first group's.
+void order_groups(CapabilityRead& cr) {
+  for (const auto& [one, two] : cr.words->group_pairs) {
+    if (cr.placed_value(cr.proc.inputs[one].symbol) || cr.placed_value(cr.proc.inputs[two].symbol))
+      continue;
+    const uint64_t both = input_bit(one) | input_bit(two);
+    std::vector<size_t> pair;
+    bool other = false;
+    for (size_t f = 0; f < cr.free_numbers.size(); ++f) {
+      const uint64_t w = cr.free_numbers[f].whole;
+      if ((w & both) == 0) continue;
+      if (w == both) {
+        pair.push_back(f);
+      } else {
+        other = true;
+      }
+    }
+    for (const CapabilityRead::Held& h : cr.held) other = other || h.hi > h.lo;
+    if (other || pair.size() != 2) continue;
+    if (cr.free_numbers[pair[0]].at > cr.free_numbers[pair[1]].at) std::swap(pair[0], pair[1]);
+    cr.free_numbers[pair[0]].whole = input_bit(one);
+    cr.free_numbers[pair[1]].whole = input_bit(two);
+  }
 }
 
 void read_free_clauses(CapabilityRead& cr) {
@@ -803,6 +941,7 @@ void read_free_clauses(CapabilityRead& cr) {
     hold_free(c, f, closes ? next.b : next.b - 1);
   }
   std::erase_if(cr.free_numbers, [](const CapabilityRead::FreeNumber& f) { return f.whole == 0; });
+  order_groups(cr);
 }
 
 }  // namespace jx::ask

@@ -56,6 +56,56 @@ std::string without_remarks(std::string_view meaning) {
   return out;
 }
 
+// The range a bracketed remark states before any ";": "1 to 30", "0 < p <
+// 1", "0 < fu <= 1", "> 0". Nothing else changes the input's range.
+void read_range(InputClauseWords& iw, std::string_view inner) {
+  std::vector<Token> t;
+  for (Token& tok : tokenize(inner)) {
+    if (is_symbol(tok, ";")) break;
+    t.push_back(std::move(tok));
+  }
+  auto number = [&](size_t k) { return k < t.size() && t[k].kind == TokenKind::Number; };
+  auto less = [&](size_t k) {
+    if (k >= t.size() || t[k].kind != TokenKind::Symbol) return 0;
+    if (t[k].text == "<") return k + 1 < t.size() && is_symbol(t[k + 1], "=") ? 2 : 1;
+    if (t[k].text == "<=" || t[k].text == "≤") return 3;
+    return 0;
+  };
+  // "<" then "=" is "<=": two tokens; "<=" or "≤" written as one: one.
+  auto width = [&](int mark) { return mark == 2 ? 2 : 1; };
+  if (t.size() == 3 && number(0) && is_word(t[1], "to") && number(2)) {
+    iw.low = t[0].value;
+    iw.high = t[2].value;
+    return;
+  }
+  if (number(0)) {
+    const int first = less(1);
+    if (first == 0) return;
+    const size_t name = 1 + static_cast<size_t>(width(first));
+    if (name >= t.size() || t[name].kind != TokenKind::Word) return;
+    const int second = less(name + 1);
+    const size_t high = name + 1 + static_cast<size_t>(width(second));
+    if (second == 0 || !number(high) || high + 1 != t.size()) return;
+    iw.low = t[0].value;
+    iw.low_open = first == 1;
+    iw.high = t[high].value;
+    iw.high_open = second == 1;
+    return;
+  }
+  if (t.size() == 2 && is_symbol(t[0], ">") && number(1)) {
+    iw.low = t[1].value;
+    iw.low_open = true;
+  }
+}
+
+// The range the first bracketed remark of a meaning states.
+void read_meaning_range(InputClauseWords& iw, std::string_view meaning) {
+  const size_t open = meaning.find('(');
+  const size_t close = meaning.find(')', open);
+  if (open == std::string_view::npos || close == std::string_view::npos) return;
+  read_range(iw, meaning.substr(open + 1, close - open - 1));
+}
+
 // A mark that ends a clause or a sentence: never an item of a run.
 bool ends_clause(std::string_view text) {
   return text.size() == 1 &&
@@ -109,6 +159,77 @@ bool ties_to(const EverydayWord& e, std::string_view meaning_stem, const InputSp
   if (!e.kind.empty() && e.kind != input.kind) return false;
   if (e.meaning.find(' ') != std::string_view::npos) return holds_phrase(words, e.meaning);
   return e.meaning.empty() || meaning.contains(meaning_stem);
+}
+
+// The first word of a meaning and the rest of its content stems: "events
+// in the treated group" is "events" of {treated, group}.
+std::pair<std::string, std::vector<std::string>> head_and_group(std::string_view meaning) {
+  std::vector<std::string> words = content_words(without_remarks(meaning));
+  if (words.empty()) return {};
+  std::string head = std::move(words.front());
+  words.erase(words.begin());
+  std::sort(words.begin(), words.end());
+  return {std::move(head), std::move(words)};
+}
+
+// The integer inputs that count in a group ("events ...") and those that
+// give its size ("size of ...", "number of ..."), paired by the group their
+// meanings name.
+void add_count_totals(CapabilityClauseWords& cw, const Procedure& procedure) {
+  const std::vector<InputSpec>& inputs = procedure.inputs;
+  for (size_t c = 0; c < inputs.size(); ++c) {
+    if (inputs[c].type != "integer") continue;
+    const auto [head, group] = head_and_group(inputs[c].meaning);
+    if (group.empty() || !listed(COUNT_WORDS, head)) continue;
+    for (size_t t = 0; t < inputs.size(); ++t) {
+      if (t == c || inputs[t].type != "integer") continue;
+      const auto [total, of] = head_and_group(inputs[t].meaning);
+      if (of == group && listed(TOTAL_WORDS, total))
+        cw.count_totals.emplace_back(static_cast<uint32_t>(c), static_cast<uint32_t>(t));
+    }
+  }
+}
+
+// The word texts of a meaning outside its brackets: "events in group 2
+// (reference)" is "events in group 2".
+std::vector<std::string> meaning_words(std::string_view meaning) {
+  std::vector<std::string> out;
+  int depth = 0;
+  for (const Token& t : tokenize(lower_case_text(meaning))) {
+    if (is_symbol(t, "(")) ++depth;
+    if (is_symbol(t, ")") && depth > 0) --depth;
+    if (depth == 0 && (t.kind == TokenKind::Word || t.kind == TokenKind::Number))
+      out.push_back(t.lower);
+  }
+  return out;
+}
+
+// Pairs of inputs of one type and kind whose meanings are word for word the
+// same but for "1" and "2", or "first" and "second".
+void add_group_pairs(CapabilityClauseWords& cw, const Procedure& procedure) {
+  const std::vector<InputSpec>& inputs = procedure.inputs;
+  std::vector<std::vector<std::string>> words;
+  words.reserve(inputs.size());
+  for (const InputSpec& in : inputs) words.push_back(meaning_words(in.meaning));
+  auto group = [](const std::string& a, const std::string& b) {
+    return (a == "1" && b == "2") || (a == "first" && b == "second");
+  };
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    for (size_t j = 0; j < inputs.size(); ++j) {
+      if (i == j || inputs[i].type != inputs[j].type || inputs[i].kind != inputs[j].kind ||
+          words[i].size() != words[j].size())
+        continue;
+      size_t differ = 0;
+      bool grouped = false;
+      for (size_t w = 0; w < words[i].size(); ++w) {
+        if (words[i][w] == words[j][w]) continue;
+        ++differ;
+        grouped = group(words[i][w], words[j][w]);
+      }
+      if (differ == 1 && grouped)
+        cw.group_pairs.emplace_back(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+    }
+  }
 }
 
 }  // namespace
@@ -192,6 +313,7 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
       if (!is_word(meaning_tokens[p], "in")) continue;
       if (const auto unit = read_stated_unit(meaning_tokens, p)) iw.units.push_back(unit->text);
     }
+    if (in.type == "number" || in.type == "integer") read_meaning_range(iw, in.meaning);
     cw.inputs.push_back(std::move(iw));
   }
   // A word of the name that is an input's own or a choice's stays that
@@ -208,13 +330,21 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
   }
   // The words of the results' meanings that are no input's: a clause that
   // opens with them asks ("..., concentration at 10 h").
+  // So do a result's symbol and its pieces ("m, h, n at -50 mV" for m_inf,
+  // h_inf and n_inf).
   for (const OutputSpec& out : procedure.outputs) {
-    for (std::string& w : content_words(out.meaning)) {
+    std::vector<std::string> words = content_words(out.meaning);
+    for (std::string& piece : split_stems(lower_case_text(out.symbol), '_')) {
+      if (!piece.empty()) words.push_back(std::move(piece));
+    }
+    for (std::string& w : words) {
       if (!taken.contains(std::string_view(w))) cw.results.insert(std::move(w));
     }
   }
   std::erase_if(cw.name,
                 [&taken](const std::string& w) { return taken.contains(std::string_view(w)); });
+  add_count_totals(cw, procedure);
+  add_group_pairs(cw, procedure);
   return cw;
 }
 

@@ -92,6 +92,37 @@ std::vector<WeightedWord> own_context_words(const std::vector<Token>& tokens, si
   return context_words(clause, at - lo, extra);
 }
 
+// A count and its total ("8 of 120") stay together: both on one group's
+// count and size, or neither keeps a value.
+void keep_counts_with_totals(CapabilityRead& cr) {
+  auto placed_at = [&](size_t at) -> const std::string* {
+    for (const auto& v : cr.value_spans) {
+      if (v.first == at && cr.placed_value(v.symbol)) return &v.symbol;
+    }
+    return nullptr;
+  };
+  auto position = [&](const std::string& symbol) {
+    for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+      if (cr.proc.inputs[c].symbol == symbol) return static_cast<uint32_t>(c);
+    }
+    return UINT32_MAX;
+  };
+  for (const CapabilityRead::CountTotal& ct : cr.count_totals) {
+    const std::string* count = placed_at(ct.count);
+    const std::string* total = placed_at(ct.total);
+    if (!count && !total) continue;
+    if (count && total) {
+      const std::pair<uint32_t, uint32_t> pair{position(*count), position(*total)};
+      const auto& pairs = cr.words->count_totals;
+      if (std::find(pairs.begin(), pairs.end(), pair) != pairs.end()) continue;
+    }
+    const std::string count_symbol = count ? *count : "", total_symbol = total ? *total : "";
+    if (!count_symbol.empty()) cr.unplace(count_symbol);
+    if (!total_symbol.empty()) cr.unplace(total_symbol);
+    cr.doubt("'" + ct.text + "' is not read as the count and size of one group");
+  }
+}
+
 StatedNumber stated_number(const CapabilityRead& cr, size_t i) {
   const std::vector<Token>& tokens = cr.tokens;
   StatedNumber n;
@@ -103,7 +134,12 @@ StatedNumber stated_number(const CapabilityRead& cr, size_t i) {
   if (n.percent && !is_symbol(tokens[i + 1], "%")) n.unit.reset();
   const size_t extra = n.percent ? n.mark.tokens : (n.unit ? n.unit->tokens_used : 0);
   if (const CapabilityRead::FreeNumber* f = cr.free_number(i)) {
-    n.context = own_context_words(tokens, i, extra, f->lo, f->hi);
+    // A count's words are its total's: "8 of 120 treated".
+    size_t words_at = i, words_extra = extra;
+    for (const CapabilityRead::CountTotal& ct : cr.count_totals) {
+      if (ct.count == i) words_at = ct.total, words_extra = 0;
+    }
+    n.context = own_context_words(tokens, words_at, words_extra, f->lo, f->hi);
     n.own_words = n.context.size();
     n.whole = f->whole;
     for (size_t k = f->lead_lo; k < f->lead_hi; ++k) {
@@ -505,6 +541,7 @@ void place_numbers(CapabilityRead& cr) {
   std::vector<StatedNumber> unplaced;
   for (const size_t r : a.free_rows) unplaced.push_back(numbers[r]);
   leave_contested_inputs(cr, unplaced, placed);
+  keep_counts_with_totals(cr);
   // The words a placed number was read with are read too: the wording
   // checks do not ask about "every" of "every 12 h".
   for (const auto& [n, symbol] : placed) {

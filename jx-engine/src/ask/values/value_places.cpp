@@ -381,12 +381,25 @@ std::optional<PlaceNumber> read_place_number(const std::vector<Token>& tokens, s
   return out;
 }
 
+bool count_over_total(const std::vector<Token>& tokens, size_t k) {
+  if (k + 2 >= tokens.size()) return false;
+  const Token& c = tokens[k];
+  const Token& t = tokens[k + 2];
+  return c.kind == TokenKind::Number && t.kind == TokenKind::Number && all_ascii_digits(c.text) &&
+         all_ascii_digits(t.text) && c.value <= t.value && is_symbol(tokens[k + 1], "/") &&
+         !tokens[k + 1].space_before && !t.space_before &&
+         !(k + 3 < tokens.size() && !tokens[k + 3].space_before &&
+           (tokens[k + 3].kind == TokenKind::Number || is_run_separator(tokens[k + 3])));
+}
+
 void read_qualified_numbers(CapabilityRead& cr) {
   const std::vector<Token>& tokens = cr.tokens;
   const size_t n = tokens.size();
-  bool has_list_input = false;
-  for (const InputSpec& in : cr.proc.inputs)
+  bool has_list_input = false, has_table_input = false;
+  for (const InputSpec& in : cr.proc.inputs) {
     has_list_input = has_list_input || is_list_type(in.type);
+    has_table_input = has_table_input || in.type == "matrix";
+  }
 
   auto free_number = [&](size_t k) {
     return k < n && tokens[k].kind == TokenKind::Number && !cr.used[k] &&
@@ -394,6 +407,26 @@ void read_qualified_numbers(CapabilityRead& cr) {
   };
   for (size_t i = 0; i < n; ++i) {
     if (!free_number(i)) continue;
+    // A table written row by row stays what the list reader makes of it;
+    // one begins after no number of its run ("25 4 1 / 3 18 5 / 0 2" holds
+    // no table "18 5 / 0 2").
+    const bool run_before =
+        i > 0 && (tokens[i - 1].kind == TokenKind::Number ||
+                  (i > 1 && tokens[i - 2].kind == TokenKind::Number &&
+                   (is_symbol(tokens[i - 1], "/") || is_symbol(tokens[i - 1], ";") ||
+                    is_symbol(tokens[i - 1], ","))));
+    if (has_table_input && !run_before) {
+      if (const std::optional<size_t> end = table_end(cr, i)) {
+        i = *end;
+        continue;
+      }
+    }
+    // A count over its total is read by the words around it, where the
+    // capability has a group's count and size.
+    if (!cr.words->count_totals.empty() && !run_before && count_over_total(tokens, i)) {
+      i += 2;
+      continue;
+    }
     size_t first = i, last = i;
     UnreadableWhy why = UnreadableWhy::form;
     bool found = false;
