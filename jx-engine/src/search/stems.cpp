@@ -32,9 +32,15 @@ std::string without_apostrophes(std::string_view text) {
 }
 
 bool is_stop_word(std::string_view word) noexcept {
-  // The longest stop word has 9 bytes; a linear scan of 110 short texts.
+  // The longest stop word has 9 bytes. Asked for every word of every
+  // reading: a binary search of the table sorted once.
   if (word.size() > 9) return false;
-  return std::find(STOP_WORDS.begin(), STOP_WORDS.end(), word) != STOP_WORDS.end();
+  static const std::array<std::string_view, STOP_WORDS.size()> sorted = [] {
+    std::array<std::string_view, STOP_WORDS.size()> out = STOP_WORDS;
+    std::sort(out.begin(), out.end());
+    return out;
+  }();
+  return std::binary_search(sorted.begin(), sorted.end(), word);
 }
 
 namespace {
