@@ -336,6 +336,11 @@ const Case kStructures[] = {
      R"({"counts":[[25.0,4.0,1.0],[3.0,18.0,5.0],[0.0,2.0,22.0]]})", nullptr},
     {"kappa for rows 25 4 1 / 3 18 5 / 0 2", "NEEDS_INPUT", "{}",
      "'1 / 3' is not one number this reader takes"},
+    // A table is read whole or not at all: no rows of one cut short by a
+    // number's mark or a word.
+    {"kappa for rows 25 4 1 / 3 18 12/150 5 / 0 2 22", "NEEDS_INPUT", "{}",
+     "'12/150' is not one number this reader takes"},
+    {"kappa rows 25 4 1 / 3 person-years 18 5 / 0 2", "NEEDS_INPUT", "{}", nullptr},
     // A count over its total, by the words of its group.
     {"number needed to treat with 95% CI, 8 of 120 in the treatment arm vs 21 of 118 in the "
      "control arm",
@@ -350,6 +355,10 @@ const Case kStructures[] = {
      R"({"events_c":21,"n_c":118})", "'about 8' is an approximate value"},
     {"NNT: events_t = 8, 12 of 120 treated, 21 of 118 controls", "NEEDS_INPUT",
      R"({"events_c":21,"n_c":118})", "events_t is given two values"},
+    {"NNT: 8 of 120 of 130 of 140 treated", "NEEDS_INPUT", "{}", "is not read as a stated value"},
+    // A whole number past the integers' range stays the number written.
+    {"NNT: 99999999999999999999999 events in the treated group", "NEEDS_INPUT",
+     R"({"events_t":1e+23})", nullptr},
     {"Body mass index: m = 70 kg, h = 1.75 m, 12/150", "NEEDS_INPUT",
      R"({"m":"70 kg","h":"1.75 m"})", "'12/150' is not one number this reader takes"},
     // Two groups in the order of their inputs.

@@ -493,6 +493,19 @@ std::vector<size_t> split_clause(const ClauseTokens& ct, const std::vector<Claus
 // The two numbers write a count and the size of its group: whole numbers
 // without a unit, the first no larger, joined by "of", "out of" or a "/"
 // against both ("8 of 120", "12/150").
+// The two numbers are joined as a count and a total are, whatever their
+// values: "of", "out of", or a "/" against both.
+bool joined_as_count(const std::vector<Token>& tokens, const ClauseNumber& count,
+                     const ClauseNumber& total) {
+  if (count.last != count.at || total.last != total.at) return false;
+  const size_t gap = total.at - count.at - 1;
+  if (gap == 1 && is_word(tokens[count.at + 1], "of")) return true;
+  if (gap == 2 && is_word(tokens[count.at + 1], "out") && is_word(tokens[count.at + 2], "of"))
+    return true;
+  return gap == 1 && is_symbol(tokens[count.at + 1], "/") && !tokens[count.at + 1].space_before &&
+         !tokens[total.at].space_before;
+}
+
 bool writes_count_of(const std::vector<Token>& tokens, const ClauseNumber& count,
                      const ClauseNumber& total) {
   if (count.last != count.at || total.last != total.at) return false;
@@ -602,6 +615,13 @@ void read_clause(CapabilityRead& cr, ClauseTokens& ct, Clause& clause, uint64_t 
     std::vector<ClauseNumber> merged;
     std::vector<std::optional<ClauseNumber>> merged_totals;
     for (size_t i = 0; i < nums.size(); ++i) {
+      // "8 of 120 of 130": a chain is no count and total.
+      const bool chained = (i > 0 && joined_as_count(tokens, nums[i - 1], nums[i])) ||
+                           (i + 2 < nums.size() && joined_as_count(tokens, nums[i + 1], nums[i + 2]));
+      if (chained && i + 1 < nums.size() && joined_as_count(tokens, nums[i], nums[i + 1])) {
+        hold_numbers(cr, written, a, b, written_text(tokens, a, b - 1));
+        return;
+      }
       if (i + 1 < nums.size() && writes_count_of(tokens, nums[i], nums[i + 1])) {
         ClauseNumber m = nums[i];
         m.last = nums[i + 1].last;

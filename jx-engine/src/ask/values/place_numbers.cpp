@@ -55,7 +55,11 @@ InputValue number_value(const CapabilityRead& cr, const StatedNumber& n, const I
     const int digits = n.mark.digits - (in_percent ? 2 : 0);
     if (digits > 0) return InputValue::real(written_fraction(t, digits));
   }
-  if (input.type == "integer") return InputValue::integer(saturating_cast<int64_t>(t.value));
+  // A whole number past the integers' range stays the number written (a
+  // pairing reads it so), for the capability to refuse: never the largest
+  // integer in its place.
+  if (input.type == "integer" && std::fabs(t.value) < 9.2e18)
+    return InputValue::integer(saturating_cast<int64_t>(t.value));
   return InputValue::real(t.value);
 }
 

@@ -381,6 +381,33 @@ std::optional<PlaceNumber> read_place_number(const std::vector<Token>& tokens, s
   return out;
 }
 
+// What stands before a table's first number (`start`) or after its last
+// leaves it whole: the question's end, a word apart that joins nothing
+// ("rows 25 4 1 / ..."), a mark that opens or closes a clause; not another
+// number, a "/" or a word that carries a run on ("1 / to 3", "5 and / 0 2",
+// "13C").
+bool table_edge(const std::vector<Token>& tokens, size_t k, bool start) {
+  const size_t n = tokens.size();
+  if (start ? k == 0 : k + 1 >= n) return true;
+  const Token& t = tokens[start ? k - 1 : k + 1];
+  // The token beyond that one: no number or mark of a run ("3 person-years
+  // 18 5 / 0 2", "/ , 7 8 / 9 10").
+  const bool beyond_clear =
+      start ? k < 2 || tokens[k - 2].kind == TokenKind::Word
+            : k + 2 >= n || tokens[k + 2].kind != TokenKind::Number;
+  if (t.kind == TokenKind::Word) {
+    const bool apart = start || t.space_before;
+    return apart && beyond_clear && t.lower != "and" && t.lower != "to" && t.lower != "or" &&
+           t.lower != "of" && t.lower != "x" && t.lower != "by";
+  }
+  if (t.kind != TokenKind::Symbol) return false;
+  if (start)
+    return beyond_clear && (t.text == ":" || t.text == "=" || t.text == "(" || t.text == ",");
+  const bool closes = t.text == "." || t.text == "?" || t.text == "!" || t.text == ")" ||
+                      t.text == "," || t.text == ";";
+  return closes && (k + 2 >= n || tokens[k + 2].kind == TokenKind::Word);
+}
+
 bool count_over_total(const std::vector<Token>& tokens, size_t k) {
   if (k + 2 >= tokens.size()) return false;
   const Token& c = tokens[k];
@@ -415,8 +442,8 @@ void read_qualified_numbers(CapabilityRead& cr) {
                   (i > 1 && tokens[i - 2].kind == TokenKind::Number &&
                    (is_symbol(tokens[i - 1], "/") || is_symbol(tokens[i - 1], ";") ||
                     is_symbol(tokens[i - 1], ","))));
-    if (has_table_input && !run_before) {
-      if (const std::optional<size_t> end = table_end(cr, i)) {
+    if (has_table_input && !run_before && table_edge(tokens, i, true)) {
+      if (const std::optional<size_t> end = table_end(cr, i); end && table_edge(tokens, *end, false)) {
         i = *end;
         continue;
       }
