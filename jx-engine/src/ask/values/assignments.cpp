@@ -206,8 +206,8 @@ std::optional<size_t> number_run(const CapabilityRead& cr, size_t i, json::Value
 // A table written row by row: numbers separated by "," or blanks, rows by
 // ";" or a "/" between blanks ("50, 12; 6, 32", "25 4 1 / 3 18 5 / 0 2 22"),
 // two rows or more, all of one length of two or more. The index of its last
-// token, or nothing.
-std::optional<size_t> number_table(const CapabilityRead& cr, size_t i, json::Value& out) {
+// token, or nothing; the table in `out` unless that is null.
+std::optional<size_t> number_table(const CapabilityRead& cr, size_t i, json::Value* out) {
   const std::vector<Token>& tokens = cr.tokens;
   const size_t n = tokens.size();
   auto number = [&](size_t k) {
@@ -239,11 +239,12 @@ std::optional<size_t> number_table(const CapabilityRead& cr, size_t i, json::Val
   for (const auto& row : rows) {
     if (row.size() != rows.front().size()) return std::nullopt;
   }
-  out = json::Value::array();
+  if (!out) return last;
+  *out = json::Value::array();
   for (const auto& row : rows) {
     json::Value r = json::Value::array();
     for (const Token* t : row) r.push(written_json_number(t->value, t->text));
-    out.push(std::move(r));
+    out->push(std::move(r));
   }
   return last;
 }
@@ -468,8 +469,7 @@ bool list_takes_unit(const InputSpec& input, const UnitReading& unit) {
 }  // namespace
 
 std::optional<size_t> table_end(const CapabilityRead& cr, size_t i) {
-  json::Value table;
-  return number_table(cr, i, table);
+  return number_table(cr, i, nullptr);
 }
 
 void read_explicit_assignments(CapabilityRead& cr) {
@@ -695,7 +695,7 @@ void read_list_values(CapabilityRead& cr) {
       cr.used[i] = 1;
     } else if (t.kind == TokenKind::Number && has_list_input) {
       json::Value run;
-      if (std::optional<size_t> last = has_table_input ? number_table(cr, i, run) : std::nullopt) {
+      if (std::optional<size_t> last = has_table_input ? number_table(cr, i, &run) : std::nullopt) {
         ListValue lv{i, *last, std::move(run), std::nullopt};
         lists.push_back(std::move(lv));
         for (size_t k = i; k <= *last; ++k) cr.used[k] = 1;

@@ -490,9 +490,6 @@ std::vector<size_t> split_clause(const ClauseTokens& ct, const std::vector<Claus
   return split;
 }
 
-// The two numbers write a count and the size of its group: whole numbers
-// without a unit, the first no larger, joined by "of", "out of" or a "/"
-// against both ("8 of 120", "12/150").
 // The two numbers are joined as a count and a total are, whatever their
 // values: "of", "out of", or a "/" against both.
 bool joined_as_count(const std::vector<Token>& tokens, const ClauseNumber& count,
@@ -506,17 +503,15 @@ bool joined_as_count(const std::vector<Token>& tokens, const ClauseNumber& count
          !tokens[total.at].space_before;
 }
 
+// The two numbers write a count and the size of its group: whole numbers
+// without a unit, the first no larger, so joined ("8 of 120", "12/150").
 bool writes_count_of(const std::vector<Token>& tokens, const ClauseNumber& count,
                      const ClauseNumber& total) {
-  if (count.last != count.at || total.last != total.at) return false;
+  if (!joined_as_count(tokens, count, total)) return false;
+  if (is_symbol(tokens[count.at + 1], "/")) return count_over_total(tokens, count.at);
   const Token& c = tokens[count.at];
   const Token& t = tokens[total.at];
-  if (!all_ascii_digits(c.text) || !all_ascii_digits(t.text) || c.value > t.value) return false;
-  const size_t gap = total.at - count.at - 1;
-  if (gap == 1 && is_word(tokens[count.at + 1], "of")) return true;
-  if (gap == 2 && is_word(tokens[count.at + 1], "out") && is_word(tokens[count.at + 2], "of"))
-    return true;
-  return gap == 1 && count_over_total(tokens, count.at);
+  return all_ascii_digits(c.text) && all_ascii_digits(t.text) && c.value <= t.value;
 }
 
 // A numberless clause right after a number's clause that remarks on that

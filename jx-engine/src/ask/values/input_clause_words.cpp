@@ -177,14 +177,15 @@ std::pair<std::string, std::vector<std::string>> head_and_group(std::string_view
 // meanings name.
 void add_count_totals(CapabilityClauseWords& cw, const Procedure& procedure) {
   const std::vector<InputSpec>& inputs = procedure.inputs;
+  std::vector<std::pair<std::string, std::vector<std::string>>> heads(inputs.size());
   for (size_t c = 0; c < inputs.size(); ++c) {
-    if (inputs[c].type != "integer") continue;
-    const auto [head, group] = head_and_group(inputs[c].meaning);
+    if (inputs[c].type == "integer") heads[c] = head_and_group(inputs[c].meaning);
+  }
+  for (size_t c = 0; c < inputs.size(); ++c) {
+    const auto& [head, group] = heads[c];
     if (group.empty() || !listed(COUNT_WORDS, head)) continue;
     for (size_t t = 0; t < inputs.size(); ++t) {
-      if (t == c || inputs[t].type != "integer") continue;
-      const auto [total, of] = head_and_group(inputs[t].meaning);
-      if (of == group && listed(TOTAL_WORDS, total))
+      if (t != c && heads[t].second == group && listed(TOTAL_WORDS, heads[t].first))
         cw.count_totals.emplace_back(static_cast<uint32_t>(c), static_cast<uint32_t>(t));
     }
   }
