@@ -17,5 +17,14 @@ tells the options. The modules:
 - open_check.py: the fourth table, a vocabulary no table of the reader was
   written from;
 - everyday.py: the everyday corpus (everyday_questions.jsonl);
+- changers.py: the meaning changers, a table of their own: a value the
+  reader reads today through a word of its tables (neutral, everyday,
+  prepositions, qualifiers, spelled units) or one of its forms (a symbol
+  before its value, a count over its total, two groups in order, a table
+  row by row, two numbers joined by "and", a list with its unit, a choice),
+  written with words that change what it means (someone else's, wished,
+  past, a year, negated, hedged, bounded, corrected, doubled, compared,
+  remarked, another tissue, a change); a reading that still places it, or
+  places another value, is counted;
 - cli.py: the command line.
 """

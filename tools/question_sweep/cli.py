@@ -5,7 +5,7 @@ The command line of the question forms sweep: the families chosen, the
 variants they write, the texts each probe reads and the tables printed per
 probe. What each family writes and counts as a fault is told where it is
 written (number_forms.py, places.py, free_phrasing.py, remarks.py, fuzz.py,
-open_check.py, everyday.py); harness.py reads and compares.
+open_check.py, everyday.py, changers.py); harness.py reads and compares.
 
 Usage (CPython 3.8 or later, no packages), from the repository root:
     python3 tools/question_forms_sweep.py build/tools/jx-probe [more probes...]
@@ -19,7 +19,9 @@ for the second table); --families a,b runs only those families (all, old,
 new, or names as --help lists them); --fuzz-per-number K (default 16, 0 for
 none) and --seed S size and seed the fuzz (and seed the open check);
 --open-words N and --open-numbers K size the open check; --foreign-per-word
-K sizes the foreign-words family. A probe that fails on a text is not fatal:
+K sizes the foreign-words family; --changers-texts N bounds the texts of the
+meaning-changers family (its seeds drawn with --seed) and --changers-failures
+FILE writes each of its variants read with a value not meant. A probe that fails on a text is not fatal:
 that text counts with the outcome "CRASH" and the run says how many there
 were.
 """
@@ -31,6 +33,8 @@ import time
 import unicodedata
 from pathlib import Path
 
+from .changers import FAMILY as CHANGERS
+from .changers import changer_rows, changer_seeds, print_seeds, report_changers, sample_seeds
 from .everyday import everyday_questions, report_everyday
 from .fuzz import fuzz_variants, fuzz_vocabulary, report_fuzz
 from .harness import (DEFAULT_PACK, learn_units, question_texts, read_all, report_percentages,
@@ -42,7 +46,7 @@ from .remarks import (SIXTH_FORMS, everyday_words, foreign_pool, letter_words, s
                       stem_word)
 from .value_table import NAME_STEMS, NEW_FAMILIES, VALUE_FORMS, new_variants, report_new
 
-ALL_FAMILIES = list(OLD_FAMILIES.values()) + NEW_FAMILIES + ["fuzz", "open", "everyday"]
+ALL_FAMILIES = list(OLD_FAMILIES.values()) + NEW_FAMILIES + [CHANGERS, "fuzz", "open", "everyday"]
 
 
 def main():
@@ -69,6 +73,11 @@ def main():
                     help="numbers the open check puts each token beside (default 1)")
     ap.add_argument("--foreign-per-word", type=int, default=4,
                     help="numbers the foreign-words family puts each word beside (default 4)")
+    ap.add_argument("--changers-texts", type=int, default=140000,
+                    help="texts the meaning-changers family may write, seeds drawn to fit (default 140000)")
+    ap.add_argument("--changers-failures", metavar="FILE",
+                    help="write the meaning-changers variants each probe reads with a value not meant "
+                         "(FILE for the first probe, FILE-2, ... for the others)")
     args = ap.parse_args()
 
     chosen = set()
@@ -78,7 +87,7 @@ def main():
         elif name == "old":
             chosen.update(OLD_FAMILIES.values())
         elif name == "new":
-            chosen.update(NEW_FAMILIES)
+            chosen.update(NEW_FAMILIES + [CHANGERS])
         elif name in ALL_FAMILIES:
             chosen.add(name)
         else:
@@ -154,16 +163,26 @@ def main():
                     print(textwrap.fill(f"{cls} ({len(found)}): " + ", ".join(found), width=110,
                                         initial_indent="    ", subsequent_indent="      "))
 
+    seeds, changer_texts, seed_reading = [], [], {}
+    if CHANGERS in chosen:
+        kept, unseeded, candidates, seed_reading = changer_seeds(pack, questions, keys, args.probes[0],
+                                                                 args.jobs, args.seed)
+        seeds = sample_seeds(kept, max(args.changers_texts, 0), args.seed)
+        changer_texts = changer_rows(seeds)
+        print_seeds(kept, seeds, unseeded, candidates, changer_texts, args.changers_texts, args.seed)
+
     corpus = everyday_questions() if "everyday" in chosen else []
     texts = list(dict.fromkeys(questions + [item["q"] for item in corpus] + [r[2] for r in rows] + [r[4] for r in rows if r[4]]
                                + [r[2] for r in new_rows] + [m for r in new_rows for m in r[4]]
                                + [r[3] for r in fuzz_rows] + [r[5] for r in open_rows]
-                               + [r[6] for r in open_rows]))
+                               + [r[6] for r in open_rows] + [s.text for s in seeds]
+                               + [r[3] for r in changer_texts]))
     print(f"{len(questions)} question texts, {len(rows)} variants of the earlier forms, "
           f"{fifth_count} of the fourth and fifth rounds, "
           + (f"{len(new_rows) - fifth_count} of the sixth, " if len(new_rows) > fifth_count else "")
           + f"{len(fuzz_rows)} of the neighbour fuzz "
-          f"({args.fuzz_per_number} a number, seed {args.seed}), {len(open_rows)} of the open check; "
+          f"({args.fuzz_per_number} a number, seed {args.seed}), {len(open_rows)} of the open check, "
+          f"{len(changer_texts)} of the meaning changers; "
           f"{len(texts)} texts to read", flush=True)
 
     # The documented questions and the plain forms the variants are compared
@@ -171,7 +190,7 @@ def main():
     plain_texts = list(dict.fromkeys(questions + [r[4] for r in rows if r[4]]
                                      + [m for r in new_rows for m in r[4]]))
     first = None
-    for probe in args.probes:
+    for n, probe in enumerate(args.probes):
         started = time.time()
         reading = dict(zip(texts, read_all(probe, texts, args.jobs)))
         learn_units(probe, reading.values())
@@ -187,6 +206,12 @@ def main():
             report_fuzz(fuzz_rows, reading, originals, args.examples)
         if open_rows:
             report_open(open_rows, reading, classes, inputs_of, args.examples)
+        if changer_texts:
+            failures = args.changers_failures
+            if failures and n:
+                path = Path(failures)
+                failures = str(path.with_name(f"{path.stem}-{n + 1}{path.suffix}"))
+            report_changers(seeds, changer_texts, reading, seed_reading, args.examples, failures)
         if corpus:
             report_everyday(corpus, reading, probe, args.examples)
         if first is None:
