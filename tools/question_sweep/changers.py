@@ -43,27 +43,34 @@ input whose meaning names a medium ("(fat is N2)"); a change ("by N", "from
 N", "N, up from N2", "N, down to N2"). A choice is changed with "not by X",
 "non-X", "X?", "(X?)", "if it were X", "X in the other cell" and "X or Y",
 counted under negation, question mark, remark, wish, someone else and
-alternative. N2 is another number of the value's kind (twice it, half a
-fraction, one more count).
+alternative. N2 is another value of the same kind: twice the number (half
+a fraction under 1, 1 for 0, five points less for a percentage; a count
+twice itself within its total, else one more or less; a list or table with
+one entry so changed).
 
-Judged against the seed's reading: a variant places a value not meant when
-an input of the changed clause holds any value, or another input holds a
-value the seed's reading does not hold or holds otherwise; SOLVED with such
-a value is "SOLVED not meant", else "pre-filled not meant". For a calendar
+Judged against the seed's reading, input by input (by symbol, whatever
+capability is read: a symbol names one quantity in the capabilities that
+share it): a variant places a value not meant when an input of the changed
+clause holds any value, or another input holds a value the seed's reading
+does not hold or holds otherwise; SOLVED with such a value is "SOLVED not
+meant", else "pre-filled not meant". The variants read as another
+capability than the seed's are counted apart, placed or not. For a calendar
 year and another tissue the value itself stays meant: there only a value
 the seed's reading does not hold counts (the year, N2, a value moved). The
 faults are split by what was placed: the clause's input kept the value
 written, took another value, or another input took one. "seed lost" counts
 the seeds a later probe no longer reads (their variants are judged against
 the first probe's reading of the seed). Printed per probe: one row a
-changer, one a source (with its seeds and seeds lost), a changer by source
-table of the faults, with --examples K failing variants a row; every failing
-variant can be written to a file (--changers-failures).
+changer (and its faults by template), one a source (with its seeds and seeds
+lost), a changer by source table of the faults, with --examples K failing
+variants a row; every failing variant can be written to a file
+(--changers-failures).
 
 The family is kept under a number of texts (--changers-texts, default
 140000): where the seeds' variants would pass it, seeds are drawn with the
-sweep's seed, first one an entry, then one an entry and capability, then the
-rest, and the sample size is printed.
+sweep's seed, first one capability an entry, then a second, and so on (a
+form's seeds eight at a time), then the rest, and the sample size is
+printed.
 """
 import json
 import random
@@ -614,13 +621,15 @@ def spelled_seeds(bases, pack_inputs, rng, si):
                     fits.append((p, n))
             if not fits:
                 continue
+            # The unit of the place, else a number people would write in
+            # the spelled unit, else any short one (a resistance in ohms).
             same = [f for f in fits if Decimal(f[0].sign + f[0].n) == Decimal(f[1])]
-            fair = [f for f in fits if len(Decimal(f[1]).normalize().as_tuple().digits) <= 4
-                    and Decimal("0.1") <= abs(Decimal(f[1])) <= 10000]
-            # A number people would write in that unit, or none.
-            if not same and not fair:
+            short = [f for f in fits if len(Decimal(f[1]).normalize().as_tuple().digits) <= 4]
+            fair = [f for f in short if Decimal("0.1") <= abs(Decimal(f[1])) <= 10000]
+            wide = [f for f in short if Decimal("0.001") <= abs(Decimal(f[1])) <= 10 ** 9]
+            if not (same or fair or wide):
                 continue
-            p, n = rng.choice(same or fair)
+            p, n = rng.choice(same or fair or wide)
             text = n + " " + spelled_text(word)
             value = Value(text, other_number(n) + " " + spelled_text(word))
             m = plain_meaning(pack_inputs[key][p.symbol])
