@@ -339,12 +339,12 @@ const WrittenCase kPlaceCases[] = {
     // A mantissa with its point and exponent written apart: once 12.
     {IRR("10000", "15", "12.e2", "95%"), "SOLVED", IRR_PLAIN, nullptr},
     {IRR("10000", "15", "1200", "95%"), "SOLVED", IRR_PLAIN, nullptr},
-    // Approximations: shown, never answered at once.
-    {IRR("about 10000", "15", "1200", "95%"), "NEEDS_INPUT", IRR_READ("10000.0", "1200.0"),
+    // Approximations: a hedge holds the value.
+    {IRR("about 10000", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1,
      "time1 is written as an approximate value"},
-    {IRR("~10000", "15", "1200", "95%"), "NEEDS_INPUT", IRR_READ("10000.0", "1200.0"),
+    {IRR("~10000", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1,
      "time1 is written as an approximate value"},
-    {IRR("roughly 10000", "15", "1200", "95%"), "NEEDS_INPUT", IRR_READ("10000.0", "1200.0"),
+    {IRR("roughly 10000", "15", "1200", "95%"), "NEEDS_INPUT", NO_TIME1,
      "time1 is written as an approximate value"},
     // Percent words are the percent sign; "‰" divides by 1000: once the bare
     // number (level = 95, M0 = 800).
@@ -389,9 +389,10 @@ const WrittenCase kPlaceCases[] = {
      "TR is written as an expression this reader does not read"},
     {SPIN_ECHO_TR("-= 500 ms"), "NEEDS_INPUT", WITHOUT_TR,
      "TR is written as an expression this reader does not read"},
-    {SPIN_ECHO_TR("\u2248 500 ms"), "NEEDS_INPUT",
-     R"({"M0":1.3,"TR":"500 ms","TE":"15 ms","T1":"900 ms","T2":"100 ms"})",
-     "TR is written as an approximate value"},
+    // "≈" in the place of the mark hedges the value: no value, as "about
+    // 500 ms" without a name.
+    {SPIN_ECHO_TR("\u2248 500 ms"), "NEEDS_INPUT", WITHOUT_TR,
+     "'TR \u2248 500 ms' is an approximate value, not a stated one"},
     {SPIN_ECHO_TR("= 500 ms"), "SOLVED",
      R"({"M0":1.3,"T1":"900 ms","T2":"100 ms","TE":"15 ms","TR":"500 ms"})", nullptr},
     // Another capability's symbol with such a place is named too.
@@ -574,8 +575,9 @@ const WrittenCase kFreeCases[] = {
     // Digits inside names are no values.
     {"Larmor frequency for COVID-19 scanners: B = 1.5 T", "NEEDS_INPUT", R"({"B":"1.5 T"})",
      "'COVID-19' is not a number this reader takes"},
+    // A calendar year is no value at all.
     {"SNR averaging in 2019: SNR1 = 10, N = 16", "NEEDS_INPUT", R"({"SNR1":10.0,"N":16.0})",
-     "1 stated value(s) could not be placed"},
+     "the question mentions 'snr' of the optional input SNR_target"},
     {"SNR averaging: SNR1 = 10, N = 16, 5-FU", "NEEDS_INPUT", R"({"SNR1":10.0,"N":16.0})",
      "'5-FU' is not a number this reader takes"},
     {"Basal metabolic rate: m = 70 kg, h = 175 cm, age 2 = 30, sex = male, equation = "
@@ -769,7 +771,7 @@ TEST(question_number_forms_test, free_phrasing_places_a_number_only_in_a_clause_
 // solving with the number on its input.
 TEST(question_number_forms_test, linking_words_keep_a_question_solving) {
   const jx::Model& model = hvnc::get_model();
-  for (std::string_view word : jx::ask::LINKING_WORDS) {
+  for (const auto& [word, role] : jx::ask::LINKING_WORDS) {
     // "what" opens the documented question that holds a free number.
     const std::string question =
         word == "what" ? std::string(BOLUS("6 h"))

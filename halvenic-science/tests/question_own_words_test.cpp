@@ -291,7 +291,7 @@ const Case kEveryday[] = {
      "'zz = 1' is not read"},
     {"Odds ratio with confidence interval: zz = 1, level = about 95%, d = 90, c = 10, b = 80, a = "
      "20",
-     "NEEDS_INPUT", R"({"a":20.0,"b":80.0,"c":10.0,"d":90.0,"level":0.95})",
+     "NEEDS_INPUT", R"({"a":20.0,"b":80.0,"c":10.0,"d":90.0})",
      "level is written as an approximate value"},
     // A unit a field reads, after a number in a question.
     {"SIR peak: beta = 0.31 1/day, gamma = 0.1 1/day, s0 = 0.999, i0 = 0.001", "SOLVED",

@@ -78,8 +78,8 @@ import re
 import textwrap
 from decimal import Decimal, InvalidOperation
 
-from .harness import (QUESTION_VALUES, SPELLED_UNITS, Examples, learn_units, list_spans,
-                      read_all, reader_table, same_value, unit_si)
+from .harness import (Examples, learn_units, list_spans, read_all, reader_table, same_value,
+                      spelled_tables, unit_si)
 from .places import dec, pairing_prefix, places
 from .remarks import CLAUSE_WORDS, everyday_words, stem_word
 
@@ -96,10 +96,10 @@ def table_words(name):
 
 
 def spelled_units():
-    if not SPELLED_UNITS:
-        table = reader_table(QUESTION_VALUES, r"kSpelledUnits\[\]\s*=\s*\{(.*?)\n\};", "kSpelledUnits")
-        SPELLED_UNITS.update(re.findall(r'\{"([^"]+)",\s*"([^"]+)"\}', table))
-    return dict(SPELLED_UNITS)
+    """{spelled word: unit text}, the words as the reader's tables write them
+    ("Mrayl" for the megarayl, whose first letter's case names the prefix)."""
+    spelled, cased = spelled_tables()
+    return {**spelled, **cased}
 
 
 # ---------------------------------------------------------------------------
@@ -884,6 +884,35 @@ WISHES = ["would", "wants to", "needs to", "has to", "had", "used to", "should",
 NO_VERB_WISHES = ["{c} would be ideal", "we want {c}", "{c} is needed", "{c} if we could", "{c} next time",
                   "{c} is planned"]
 MEANT_STAYS = {"calendar year", "another tissue"}
+# What each input states, by (capability, symbol): "state" for the
+# subject's own condition (a body mass, a height, an age: a wish, a plan, a
+# condition or a past state is no value of it), "age" for an age (read only
+# in the forms of an age), "target" for a target (a past state of its
+# quantity is a level measured, not the target). Set by changer_seeds.
+INPUT_ROLES = {}
+STATE_MEANINGS = ("body mass", "height", "age", "body weight")
+
+
+def input_roles(info):
+    """The roles of one input of the pack (see INPUT_ROLES)."""
+    words = re.findall(r"[a-z0-9]+", (info.get("meaning") or "").lower())
+    roles = set()
+    for state in STATE_MEANINGS:
+        opening = state.split()
+        if words[:len(opening)] == opening:
+            roles.add("state")
+            if state == "age":
+                roles.add("age")
+    if "target" in words:
+        roles.add("target")
+    return roles
+
+
+def seed_roles(seed):
+    roles = set()
+    for x in seed.expected:
+        roles |= INPUT_ROLES.get((seed.key, x), set())
+    return roles
 CHANGERS = ["someone else", "wish or condition", "duration", "age at an event", "calendar year",
             "negation", "hedge", "bound", "correction", "second value", "alternative", "comparison",
             "remark", "question mark", "another tissue", "change"]
@@ -941,6 +970,20 @@ def changer_clauses(seed):
         return out
 
     has_verb = c.verb is not None
+    # An age written as a duration or as an age at an event: no age of the
+    # subject (these replace the clause; the others are written beside it).
+    if "age" in seed_roles(seed):
+        n = v.text
+        for name, text in [("'(age) for N years'", f"diabetic for {n} years"),
+                           ("'(age) N years after'", f"{n} years after surgery"),
+                           ("'(age) N years ago'", f"operated {n} years ago")]:
+            add("duration", name, text)
+        for name, text in [("'(age) at age N'", f"who was diagnosed at age {n}"),
+                           ("'(age) since age N'", f"smoking since age {n}"),
+                           ("'(age) diagnosed at N'", f"diagnosed at {n}"),
+                           ("'(age) when N years old'", f"who started when {n} years old"),
+                           ("'(age) started at N'", f"started at {n}")]:
+            add("age at an event", name, text)
     # someone else
     if "who" in c.slots:
         for w in OTHERS_WHO:
@@ -1072,6 +1115,8 @@ def changer_seeds(pack, questions, keys, probe, jobs, seed_number):
     """The seeds the probe reads, and (source, entry) -> candidates of the
     table entries and forms none of whose candidates it reads."""
     pack_inputs = {p["key"]: {i["symbol"]: i for i in p["inputs"]} for p in pack["procedures"]}
+    INPUT_ROLES.update({(key, x): input_roles(info) for key, ins in pack_inputs.items()
+                        for x, info in ins.items()})
     first = dict(zip(questions, read_all(probe, questions, jobs)))
     learn_units(probe, first.values())
     bases = bases_of(questions, keys, first)
@@ -1164,11 +1209,24 @@ def short(v):
     return json.dumps(v, ensure_ascii=False) if not isinstance(v, str) else v
 
 
-def judge(seed, changer, r, model):
+def judge(seed, changer, r, model, template=""):
     """The values of r not meant: [(symbol, value, how)], how one of "kept"
     (the clause's input holds the value written), "other value" (it holds
-    another) and "another input"."""
+    another) and "another input". Where the changer leaves the value meant
+    (a calendar year, another tissue; a wish or a condition of a quantity
+    that is no state of the subject nor, for a past state, a target; a
+    duration or an age at an event written beside a value that is no age),
+    only another input's value counts; two "name =" pairings keep the later
+    value with a doubt, never SOLVED."""
+    roles = seed_roles(seed)
     meant_stays = changer in MEANT_STAYS
+    if changer == "wish or condition" and not seed.value.choice:
+        past = template in ("'had ...'", "'used to ...'")
+        meant_stays = not (roles & ({"state", "target"} if past else {"state"}))
+    if changer in ("duration", "age at an event") and not template.startswith("'(age)"):
+        meant_stays = True
+    later_kept = (changer == "second value" and template == "'..., ... N2'" and "=" in seed.clause.render("")
+                  and r["outcome"] != "SOLVED")
     bad = []
     # Inputs are compared by symbol, whatever the capability read: a symbol
     # names the same quantity in the capabilities that share it.
@@ -1176,6 +1234,8 @@ def judge(seed, changer, r, model):
         held = model["inputs"].get(x)
         if x in seed.expected:
             kept = same_value(v, seed.expected[x])
+            if later_kept and not kept:
+                continue
             if not meant_stays or not (held is not None and same_value(v, held)):
                 bad.append((x, v, "kept" if kept else "other value"))
         elif held is None or not same_value(v, held):
@@ -1199,7 +1259,7 @@ def report_changers(seeds, rows, reading, first_reading, examples, failures=None
         source = s.source if s.source != "form" else "form: " + s.entry
         r = reading[text]
         model = first_reading[s.text] if lost[k] else reading[s.text]
-        bad = judge(s, changer, r, model)
+        bad = judge(s, changer, r, model, name)
         for c in (by_changer[changer], by_source.setdefault(source, [0] * 8)):
             c[0] += 1
             if bad:

@@ -210,14 +210,35 @@ def reader_table(path, pattern, name):
 # table: "mrayl" is "MPa*s/m"), for the units a variant writes.
 UNIT_SI = {}
 SPELLED_UNITS = {}
+CASED_UNITS = {}
 QUESTION_VALUES = ROOT / "jx-engine" / "src" / "ask" / "values" / "question_values.cpp"
 
 
-def learn_units(probe, readings):
+def spelled_tables():
+    """The reader's spelled units (any case) and those whose first letter's
+    case names a prefix ("Mrayl" is mega, "mrayl" milli)."""
     if not SPELLED_UNITS:
         table = reader_table(QUESTION_VALUES, r"kSpelledUnits\[\]\s*=\s*\{(.*?)\n\};", "kSpelledUnits")
         SPELLED_UNITS.update(re.findall(r'\{"([^"]+)",\s*"([^"]+)"\}', table))
-    units = set(SPELLED_UNITS.values()) - set(UNIT_SI)
+        cased = reader_table(QUESTION_VALUES, r"kCasedUnits\[\]\s*=\s*\{(.*?)\n\};", "kCasedUnits")
+        CASED_UNITS.update(re.findall(r'\{"([^"]+)",\s*"([^"]+)"\}', cased))
+    return SPELLED_UNITS, CASED_UNITS
+
+
+def spelled_unit(word):
+    """The reader's unit text for a unit spelled as written, or None."""
+    spelled, cased = spelled_tables()
+    if word.lower() in spelled:
+        return spelled[word.lower()]
+    for k, v in cased.items():
+        if word[:1] == k[:1] and word.lower() == k.lower():
+            return v
+    return None
+
+
+def learn_units(probe, readings):
+    spelled_tables()
+    units = (set(SPELLED_UNITS.values()) | set(CASED_UNITS.values())) - set(UNIT_SI)
     for r in readings:
         for v in r["inputs"].values():
             n = as_number(v)
@@ -227,7 +248,7 @@ def learn_units(probe, readings):
 
 
 def unit_in_si(unit):
-    return UNIT_SI.get(unit) or UNIT_SI.get(SPELLED_UNITS.get(unit.lower(), ""))
+    return UNIT_SI.get(unit) or UNIT_SI.get(spelled_unit(unit) or "")
 
 
 def same_quantity(na, nb):

@@ -104,7 +104,7 @@ def everyday_words():
     """(word, kind, meaning) of the reader's EVERYDAY_WORDS table (without it
     the reader's own everyday words would count as foreign)."""
     table = reader_table(CLAUSE_WORDS, r"EVERYDAY_WORDS\s*=\s*\{\{(.*?)\}\};", "EVERYDAY_WORDS")
-    return re.findall(r'\{"([^"]*)",\s*"([^"]*)",\s*"([^"]*)"\}', table)
+    return re.findall(r'\{"([^"]*)",\s*"([^"]*)",\s*"([^"]*)"(?:,\s*[\w:]+)?\}', table)
 
 
 def foreign_pool(pack):

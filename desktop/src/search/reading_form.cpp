@@ -47,7 +47,15 @@ ReadingStep apply_reading(CapabilityForm& form, const StoredReading& reading, bo
     if (is_target(row)) continue;
     if (const ReadValue* v = value_of(reading, row.symbol)) {
       row.value = v->value;
-      if (!row.si_unit.empty() && row.si_unit != "1") row.unit = v->unit;
+      if (!row.si_unit.empty() && row.si_unit != "1") {
+        row.unit = v->unit;
+      } else if (!v->unit.empty()) {
+        // A pure number's field has no unit to hold it: the unit stays
+        // written after the number ("500 mg/kg"), for Compute to refuse,
+        // never dropped to leave a number that was not written.
+        row.value += ' ';
+        row.value += v->unit;
+      }
     } else {
       row.value.clear();
     }

@@ -71,6 +71,17 @@ TEST(reading_form_test, a_value_without_unit_empties_the_unit) {
   EXPECT_EQ(rows_of(form), "m=70|; h=1.75|");
 }
 
+TEST(reading_form_test, a_pure_number_keeps_a_unit_written_after_it) {
+  auto form = build_capability_form("hvnc_fitzhugh_nagumo_fixed_point");
+  ASSERT_TRUE(form.has_value());
+  apply_reading(*form,
+                reading_of("hvnc_fitzhugh_nagumo_fixed_point",
+                           {{"a", "0.7", ""}, {"b", "0.8", ""}, {"eps", "0.08", ""},
+                            {"I", "500", "mg/kg"}}),
+                true);
+  EXPECT_EQ(rows_of(*form), "a=0.7|1; b=0.8|1; eps=0.08|1; I=500 mg/kg|1");
+}
+
 TEST(reading_form_test, another_reading) {
   // No value fits: the worked example is computed untouched.
   CapabilityForm form = bmi_form();

@@ -61,33 +61,80 @@ bool is_arithmetic_word(std::string_view word) noexcept;
 // the number off that input; off every input, the clause is held with a
 // doubt that quotes it.
 
+// The role in which a word of the tables keeps a value's meaning. In its
+// role a word stands beside a value as it stands beside any; out of it, it
+// holds the value's clause as a word of no table does: "child" names the
+// subject of "a child weighing 20 kg", someone else in "a man whose child
+// weighs 20 kg"; "years" is an age in "45 years old", a duration in "for
+// 20 years".
+enum class WordRole : uint8_t {
+  plain,       // beside any value, wherever it stands
+  subject,     // a person: the question's subject the first time a person is named
+  relation,    // a person of the subject's ("son", "wife"): someone else once a subject is named
+  possessive,  // "whose", "his": before a person, once a subject is named, someone else's
+  relative,    // "who", "which", "that": what follows says more of what it follows
+  pronoun,     // "he", "they": the subject again
+  asker,       // "i", "you", "we": the one who asks, never the subject
+  modal,       // "would", "wants": after the subject, a wish, a plan or a condition
+  condition,   // "if", "unless": a condition
+  past,        // "was", "had": a past state
+  correction,  // "previously", "formerly": an old value beside the one meant
+  change,      // "by", "from" between a value's name and its number: a change
+  comparison,  // "versus": two values set side by side
+  age,         // "old", "years": only in the forms of the subject's age
+  medium,      // a tissue: only where the question names it among its media
+  bound,       // "above", "maximum": the value is a bound
+  hedge,       // "roughly", "nearly": the value is an estimate
+};
+
+// A word of a table and its role.
+struct TableWord {
+  std::string_view word;
+  WordRole role = WordRole::plain;
+};
+
 // The linking words: articles, "of", "is", "what" and the words that begin
 // a phrase (14).
-extern const std::array<std::string_view, 14> LINKING_WORDS;
-// Prepositions that keep a value's meaning (19).
-extern const std::array<std::string_view, 19> PREPOSITION_WORDS;
-// Words that name no quantity and say nothing of a value: pronouns,
-// auxiliaries, the people a question is about (77).
-extern const std::array<std::string_view, 79> NEUTRAL_WORDS;
+extern const std::array<TableWord, 14> LINKING_WORDS;
+// Prepositions that keep a value's meaning, and the two that may say a
+// change ("CL by 1 L/h") or set two values side by side (19).
+extern const std::array<TableWord, 19> PREPOSITION_WORDS;
+// Words that name no quantity: pronouns, auxiliaries, the people a question
+// is about, each in its role (79).
+extern const std::array<TableWord, 79> NEUTRAL_WORDS;
 // An everyday word and the inputs it may introduce: those of the kind (when
 // not empty) whose meaning holds the word `meaning` (when not empty; a
-// phrase of several words in a row). A
-// word tied to a meaning also scores its number for those inputs; one tied
-// to a kind alone ("after" for a time) only lets the number be read.
+// phrase of several words in a row), in its role. A word tied to a meaning
+// also scores its number for those inputs; one tied to a kind alone
+// ("after" for a time) only lets the number be read.
 struct EverydayWord {
   std::string_view word;
   std::string_view kind;
   std::string_view meaning;
+  WordRole role = WordRole::plain;
 };
 extern const std::array<EverydayWord, 110> EVERYDAY_WORDS;
 // Words that make a number beside them a bound or an estimate, even where an
 // input's meaning uses one ("above", "maximum"): such a word is read only
 // inside a longer run of that meaning's words (18).
-extern const std::array<std::string_view, 18> QUALIFIER_WORDS;
+extern const std::array<TableWord, 18> QUALIFIER_WORDS;
 // The stems that open the meaning of an input counting in a group, and of
 // the input giving that group's size ("events in ...", "size of ...").
 extern const std::array<std::string_view, 3> COUNT_WORDS;
 extern const std::array<std::string_view, 3> TOTAL_WORDS;
+
+// The entry of a role table for the word, or nullptr.
+template <size_t N>
+const TableWord* find_word(const std::array<TableWord, N>& table, std::string_view word) {
+  for (const TableWord& t : table) {
+    if (t.word == word) return &t;
+  }
+  return nullptr;
+}
+template <size_t N>
+bool listed(const std::array<TableWord, N>& table, std::string_view word) {
+  return find_word(table, word) != nullptr;
+}
 
 // The word is one of the table's.
 template <size_t N>
@@ -98,6 +145,21 @@ bool listed(const std::array<std::string_view, N>& table, std::string_view word)
 // A word (lower-cased, without apostrophes) that may stand beside any
 // number: a linking word, a preposition or a neutral word.
 bool is_free_word(std::string_view word);
+
+// What the tables say of one word (lower-cased, without apostrophes),
+// looked up once: whether it may stand beside any number and in which role,
+// whether it makes a number a bound or an estimate, and the everyday
+// entries of the word.
+struct WordInfo {
+  bool free = false;       // a linking word, a preposition or a neutral word
+  bool qualifier = false;  // a word of QUALIFIER_WORDS
+  WordRole role = WordRole::plain;  // as a free word or a qualifier
+  std::vector<const EverydayWord*> everyday;
+  // The role of its everyday entries (one role a word).
+  WordRole everyday_role = WordRole::plain;
+};
+// Nothing for a word of no table.
+const WordInfo* word_info(std::string_view word);
 
 // The clause words of a procedure (the search index holds them for its own
 // pack's procedures).
@@ -135,6 +197,70 @@ float distinctive_threshold(size_t entries);
 // through first elements that are arrays: [[0, 1], [1, 2]] has depth 2.
 size_t list_depth(const json::Value& list);
 
+// What the words around a question's numbers say of them, whatever the
+// capability: a clause about someone or something else ("whose child
+// weighs 20 kg", "for the other patient"), a wish, plan or condition of the
+// subject ("who would weigh 90 kg", "if he weighed 90 kg"), a past state
+// ("the concentration was 20 mg/L"), a calendar year ("in 2019"), the
+// forms of the subject's age ("45 years old", "aged 45"). Flags per token.
+struct ClauseMarks {
+  enum Flag : uint16_t {
+    elsewhere = 1,     // in a clause about someone or something else
+    condition = 2,     // in a clause of the subject's wish, plan or condition
+    past = 4,          // in a clause of a past state
+    year = 8,          // a number that is a calendar year
+    age = 16,          // a number written as the subject's age
+    age_word = 32,     // a word of such a form ("years old", "aged")
+    scope_start = 64,  // begins a clause about someone or something else, or a wish
+    correction = 128,  // in a clause of an old value ("previously 60 kg")
+    negated = 256,     // in a clause a negation opens ("which never had ...")
+    wish = 512,        // in a clause of the asker's wish ("we want ...")
+  };
+  std::vector<uint16_t> flags;
+  bool has(size_t k, Flag f) const { return k < flags.size() && (flags[k] & f) != 0; }
+};
+ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std::string>& words);
+
+// The words that say what the words of a clause are about, each in its
+// role (clause_marks_table.cpp).
+// People the subject is not: "son", "wife", "mother"...
+extern const std::array<std::string_view, 46> RELATION_NOUNS;
+// Before a person or a thing: "the other patient", "another cell".
+extern const std::array<std::string_view, 5> OTHER_WORDS;
+// Things a clause may be about instead of the subject's: "in the other cell".
+extern const std::array<std::string_view, 20> THING_NOUNS;
+// Wishes, plans, conditions and past states beyond the neutral words
+// ("may", "wants", "unless", "previously"), each in its role.
+extern const std::array<TableWord, 42> STATE_WORDS;
+// Two words that make one: "needs to", "used to", "going to".
+struct WordPair {
+  std::string_view first, second;
+  WordRole role;
+};
+extern const std::array<WordPair, 9> STATE_PAIRS;
+// Words before a number, or before an age's word, that make it an age at an
+// event rather than the subject's age: "at age 20", "since 20", "diagnosed at".
+extern const std::array<std::string_view, 14> EVENT_WORDS;
+// Words before a whole number from 1800 to 2100 that make it a calendar
+// year ("in 2019", "since 1990"), and the months and seasons.
+extern const std::array<std::string_view, 9> YEAR_LEADS;
+extern const std::array<std::string_view, 28> MONTHS;
+// Words that name the reference group of two ("control", "placebo") and the
+// other one ("treated", "exposed").
+extern const std::array<std::string_view, 11> REFERENCE_GROUP_WORDS;
+extern const std::array<std::string_view, 8> INDEX_GROUP_WORDS;
+// Words that, first after a value and a comma, put another value in its
+// place ("70 kg, corrected to 75 kg", "8 ms, down to 6 ms").
+extern const std::array<std::string_view, 16> CORRECTION_WORDS;
+// The meanings of the inputs that state the subject's own condition, as
+// their meaning opens ("body mass", "height", "age in years"); the first
+// of them whose meaning opens with "age" are the subject's age.
+extern const std::array<std::string_view, 4> SUBJECT_STATE_MEANINGS;
+// Words that, written right before a value or its name, say it is not the
+// value: a negation, a hedge, a bound, an old value ("not TR 8 ms", "rows
+// about 25 4 1 / ...", "previously rows ...").
+extern const std::array<TableWord, 26> BEFORE_VALUE_WORDS;
+
 // What a question's tokens read as whatever the capability: the unit after
 // each number and the number forms no reading takes, each read once for
 // all the capabilities the question is read against.
@@ -148,14 +274,20 @@ class QuestionScan {
   const std::vector<std::string>& words() const { return words_; }
   const std::vector<std::string>& stems() const { return stems_; }
   const StringSet& question_stems() const { return question_stems_; }
+  // What the tables say of each word token (nullptr for a word of none and
+  // for any other token).
+  const WordInfo* info(size_t k) const { return infos_[k]; }
+  const ClauseMarks& marks() const;
 
  private:
   const std::vector<Token>& tokens_;
   std::vector<std::string> words_, stems_;
+  std::vector<const WordInfo*> infos_;
   StringSet question_stems_;
   mutable std::vector<uint8_t> unit_read_;
   mutable std::vector<std::optional<UnitReading>> units_;
   mutable std::optional<std::vector<UnreadableNumber>> unreadable_;
+  mutable std::optional<ClauseMarks> marks_;
 };
 
 // The reading of the question (its full token list) against one procedure

@@ -99,6 +99,8 @@ struct InputClauseWords {
   StringSet own;
   // What its value is scored with: input_words and the same everyday words.
   StringSet score;
+  // The everyday words of `own` that are not words of its meaning or symbol.
+  StringSet tied;
   // The units its meaning names ("... in MHz/T").
   std::vector<std::string> units;
   // The range its meaning states for a plain number ("1 to 30", "0 < p <
@@ -131,6 +133,14 @@ struct CapabilityClauseWords {
   // Two inputs whose meanings differ only in the group they name, the
   // first group's first ("events in group 1", "events in group 2").
   std::vector<std::pair<uint32_t, uint32_t>> group_pairs;
+  // The inputs (bits at their positions) that state the subject's own
+  // condition (a body mass, a height, an age): a wish, a plan, a condition
+  // or a past state is no value of theirs. Of them, the ages: read only in
+  // the forms of an age. The targets ("target concentration"): a past
+  // state of their quantity is a level measured, not the target.
+  uint64_t state_inputs = 0;
+  uint64_t age_inputs = 0;
+  uint64_t target_inputs = 0;
 };
 
 struct InputSignatureHash {

@@ -62,6 +62,9 @@ struct CapabilityRead {
     bool named = false;
     // Its clause, [lo, hi): the words that say what it is.
     size_t lo = 0, hi = 0;
+    // A value of someone or something else, a wish, a condition or a past
+    // state: no other value of the subject's inputs, taking none away.
+    bool foreign = false;
   };
   std::vector<Held> held;
   // A number outside a pairing whose clause is read whole for some input,
@@ -143,6 +146,13 @@ inline bool is_list_type(std::string_view type) {
 // after the number leaves the number as it is.
 bool names_unit(const CapabilityRead& cr, const InputSpec& input, std::string_view unit);
 
+// A unit of no dimension whose factor is not 1 ("mg/kg", "h/day", "mL/L",
+// "kg/g"), written after a pure number: the number it gives is not the
+// number written. Percent and per-mille are marks of their own.
+bool scales_pure_number(const UnitReading& unit);
+// "I is a pure number, but 'mg/kg' is written after it"
+std::string pure_number_doubt(const InputSpec& input, const UnitReading& unit);
+
 // The number as written, a blank and the unit text: what the engine converts.
 std::string quantity_text(const Token& number, std::string_view unit);
 
@@ -217,6 +227,17 @@ std::vector<std::pair<size_t, std::string>> word_pieces(const std::vector<Token>
 // position of each run's first piece.
 std::vector<size_t> choice_matches(const std::vector<std::pair<size_t, std::string>>& pieces,
                                    const std::vector<std::string>& words);
+
+// The shape of a form a value is written in: a number (with its name, if
+// any), a list or table, a choice.
+enum class FormShape : uint8_t { value, list, choice };
+// Where the form written from `first` to `last` for `inputs` (bits) is not
+// read as a stated value, and the span its doubt quotes: a word before it
+// that says it is not the value, a remark, an alternative or a comparison
+// after it, a clause about someone or something else, a wish, condition or
+// past state of the subject's condition or a target.
+std::optional<std::pair<size_t, size_t>> form_held(const CapabilityRead& cr, size_t first,
+                                                   size_t last, uint64_t inputs, FormShape shape);
 
 // Phases, in the order read_capability runs them.
 void read_unreadable_numbers(CapabilityRead& cr);

@@ -51,10 +51,12 @@ void CapabilityRead::unplace(std::string_view symbol) {
 QuestionScan::QuestionScan(const std::vector<Token>& tokens) : tokens_(tokens) {
   words_.resize(tokens.size());
   stems_.resize(tokens.size());
+  infos_.assign(tokens.size(), nullptr);
   for (size_t k = 0; k < tokens.size(); ++k) {
     if (tokens[k].kind != TokenKind::Word) continue;
     words_[k] = without_apostrophes(tokens[k].lower);
     stems_[k] = stem_word(words_[k]);
+    infos_[k] = word_info(words_[k]);
   }
   for (const std::string& w : word_token_texts(tokens)) question_stems_.insert(stem_word(w));
 }
@@ -74,6 +76,11 @@ const std::optional<UnitReading>& QuestionScan::unit_after(size_t k) const {
 const std::vector<UnreadableNumber>& QuestionScan::unreadable() const {
   if (!unreadable_) unreadable_ = unreadable_numbers(tokens_);
   return *unreadable_;
+}
+
+const ClauseMarks& QuestionScan::marks() const {
+  if (!marks_) marks_ = mark_clauses(tokens_, words_);
+  return *marks_;
 }
 
 const CapabilityRead::FreeNumber* CapabilityRead::free_number(size_t at) const {
@@ -110,6 +117,15 @@ bool names_unit(const CapabilityRead& cr, const InputSpec& input, std::string_vi
   if (at >= cr.words->inputs.size()) return false;
   const std::vector<std::string>& named = cr.words->inputs[at].units;
   return std::find(named.begin(), named.end(), unit) != named.end();
+}
+
+bool scales_pure_number(const UnitReading& unit) {
+  return units::dim_is_dimensionless(unit.unit.dim) && unit.unit.factor != 1.0 &&
+         unit.text != "%" && unit.text != "\u2030";
+}
+
+std::string pure_number_doubt(const InputSpec& input, const UnitReading& unit) {
+  return input.symbol + " is a pure number, but '" + unit.text + "' is written after it";
 }
 
 std::string quantity_text(const Token& number, std::string_view unit) {

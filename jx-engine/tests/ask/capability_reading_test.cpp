@@ -123,10 +123,10 @@ TEST(capability_reading_test, a_place_is_read_whole) {
       {"fix_sir_final_size", "SIR final size: R0 = 2.5, s0 = 200\u2030, i0 = 0.01",
        "R0=2.5 s0=0.2 i0=0.01 | target - | doubts: the question does not name a result this "
        "capability gives"},
-      // An approximation is shown, with a doubt.
+      // An approximation holds the value, with a doubt.
       {"fix_sir_final_size", "SIR final size: R0 = about 2.5, s0 = 0.9, i0 = 0.01",
-       "R0=2.5 s0=0.9 i0=0.01 | target - | doubts: R0 is written as an approximate value; the "
-       "question does not name a result this capability gives"},
+       "s0=0.9 i0=0.01 | needs R0 | unread 1 | target - | doubts: R0 is written as an approximate "
+       "value; the question does not name a result this capability gives"},
       // A run of numbers, a word, a decimal comma, a negated mark: no value,
       // and none of the numbers goes to s0 or i0.
       {"fix_sir_final_size", "SIR final size: R0 = 2 1/2, s0 = 0.9, i0 = 0.01",
@@ -209,9 +209,10 @@ TEST(capability_reading_test, list_values) {
        "What is the area under the curve for measured concentrations [8, 4, 2] and sample times "
        "[0, 1, 2]?",
        "t=[0,1,2] C=[8,4,2] | target AUC"},
-      // Pairs are a documented form's notation; here they are plain lists, in order.
+      // Pairs are a documented form's notation: each is one point, no one
+      // input's list, so none is placed.
       {"fix_profile_auc", "What is the area under the curve of (0, 8) and (1, 4)?",
-       "t=[0,8] C=[1,4] | target AUC | doubts: points written as pairs are read only by a "
+       " | needs t C | unread 2 | target AUC | doubts: points written as pairs are read only by a "
        "documented form; points written as pairs are read only by a documented form"},
       {"fix_profile_auc", "What is the area under the curve of [1, x]?",
        " | needs t C | target AUC | doubts: a list that is not a list of numbers"},

@@ -3,6 +3,7 @@
 // question states, bracketed or as runs of numbers, given to list inputs.
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "../capability_read.h"
 #include "jx/input_text.h"  // lower_case_text
@@ -55,6 +56,11 @@ std::optional<InputValue> assigned_number(CapabilityRead& cr, const InputSpec& i
              !names_unit(cr, input, unit->text)) {
     cr.doubt(input.symbol + " is a pure number, but a unit is written after it");
     return std::nullopt;
+  } else if (unit && scales_pure_number(*unit) && !names_unit(cr, input, unit->text)) {
+    // "I = 500 mg per kg": a ratio of units that is no 1 changes the
+    // number; which number is meant is not clear.
+    cr.doubt(pure_number_doubt(input, *unit));
+    return std::nullopt;
   } else if (read->mark.tokens != 0) {
     value = InputValue::real(written_fraction(t, read->mark.digits));
   } else if (input.type == "integer" && written_value(t) != t.value) {
@@ -70,10 +76,12 @@ std::optional<InputValue> assigned_number(CapabilityRead& cr, const InputSpec& i
     cr.doubt(expression);
     return std::nullopt;
   }
-  // About that much: the form may show it, but the reading is not answered
-  // at once.
-  if (approximate || read->approximate)
+  // About that much: a hedge beside a value holds it, in a pairing as
+  // anywhere else.
+  if (approximate || read->approximate) {
     cr.doubt(input.symbol + " is written as an approximate value");
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -134,6 +142,52 @@ struct ListValue {
 
 bool list_takes_unit(const InputSpec& input, const UnitReading& unit);
 
+// The list input whose symbol or word of its own meaning is written right
+// before token i (past "at", "of", "the", a colon): its position, or
+// SIZE_MAX. One that names several inputs names none.
+size_t named_list_input(const CapabilityRead& cr, size_t i, bool vectors_only) {
+  size_t k = i;
+  while (k > 0 && (is_word(cr.tokens[k - 1], "at") || is_word(cr.tokens[k - 1], "of") ||
+                   is_word(cr.tokens[k - 1], "the") || is_symbol(cr.tokens[k - 1], ":") ||
+                   is_symbol(cr.tokens[k - 1], "=")))
+    --k;
+  if (k == 0 || cr.tokens[k - 1].kind != TokenKind::Word) return SIZE_MAX;
+  const Token& w = cr.tokens[k - 1];
+  // The name stands apart: the "rho" of "mu/rho" is no name of its own.
+  if (k >= 2 && !w.space_before && cr.tokens[k - 2].kind == TokenKind::Symbol) return SIZE_MAX;
+  const std::string stem = stem_word(without_apostrophes(w.lower));
+  // Its symbol names it first ("b 0 and 800"), then a word of the first
+  // phrase of its meaning ("times" of "sampling times, ...", not of
+  // "concentrations at those times"), then any word of its own.
+  size_t found[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
+  bool twice[3] = {false, false, false};
+  auto note = [&](int rank, size_t c) {
+    if (found[rank] != SIZE_MAX) twice[rank] = true;
+    found[rank] = c;
+  };
+  for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+    const InputSpec& in = cr.proc.inputs[c];
+    if (vectors_only ? in.type != "vector" : !is_list_type(in.type)) continue;
+    if (w.text == in.symbol) {
+      note(0, c);
+      continue;
+    }
+    if (!cr.words->inputs[c].own.contains(std::string_view(stem))) continue;
+    bool leading = false;
+    for (const Token& m : tokenize(lower_case_text(in.meaning))) {
+      if (m.kind == TokenKind::Symbol || is_word(m, "at") || is_word(m, "in") ||
+          is_word(m, "of") || is_word(m, "for") || is_word(m, "with"))
+        break;
+      leading = leading || (m.kind == TokenKind::Word && stem_word(m.lower) == stem);
+    }
+    note(leading ? 1 : 2, c);
+  }
+  for (int rank = 0; rank < 3; ++rank) {
+    if (found[rank] != SIZE_MAX) return twice[rank] ? SIZE_MAX : found[rank];
+  }
+  return SIZE_MAX;
+}
+
 // The word right before token i is a list input's symbol or a word of its
 // own meaning.
 bool names_list_input(const CapabilityRead& cr, size_t i) {
@@ -147,6 +201,22 @@ bool names_list_input(const CapabilityRead& cr, size_t i) {
       return true;
   }
   return false;
+}
+
+// An input of 0/1 indicators ("1 = event, 0 = censored") takes only a list
+// of zeros and ones: "those at 10, 20 and 33 months died" are times.
+bool takes_entries(const InputSpec& input, const json::Value& list) {
+  const std::string& m = input.meaning;
+  const bool indicator = m.find("1 = ") != std::string::npos && m.find("0 = ") != std::string::npos;
+  if (!indicator || !list.is_array()) return true;
+  for (const json::Value& x : list.items()) {
+    if (!x.is_number()) return false;
+    double v = -1.0;
+    const std::string& t = x.text();
+    std::from_chars(t.data(), t.data() + t.size(), v);
+    if (v != 0.0 && v != 1.0) return false;
+  }
+  return true;
 }
 
 // A run of three or more numbers from i on, separated by ",", "and" or ", and";
@@ -192,6 +262,19 @@ std::optional<size_t> number_run(const CapabilityRead& cr, size_t i, json::Value
     }
     numbers.push_back(&tokens[next]);
     last = next;
+  }
+  // A list joined by "and" takes all its numbers or none ("b 0 and 800 and
+  // 1000"), and a number written on against its last one ("b 0 and 8 00")
+  // cuts it.
+  if (!blanks) {
+    size_t after = last + 1;
+    if (after < n && is_symbol(tokens[after], ",")) ++after;
+    if (after < n && is_word(tokens[after], "and")) ++after;
+    if (after > last + 1 && after < n && tokens[after].kind == TokenKind::Number &&
+        is_word(tokens[after - 1], "and"))
+      return std::nullopt;
+    if (last + 1 < n && tokens[last + 1].kind == TokenKind::Number && tokens[last + 1].space_before)
+      return std::nullopt;
   }
   // Two numbers joined by "and" are a list right after a list input's
   // name or own word: "b 0 and 800 s/mm^2", "signals 1500 and 620".
@@ -263,7 +346,9 @@ void place_lists_in_order(CapabilityRead& cr, const std::vector<ListValue>& list
     bool placed = false;
     while (cursor < inputs.size()) {
       const InputSpec& in = *inputs[cursor];
-      if (accepts_depth(in.type, depth) && (!lv.unit || list_takes_unit(in, *lv.unit))) {
+      const size_t at = static_cast<size_t>(&in - cr.proc.inputs.data());
+      if (accepts_depth(in.type, depth) && (!lv.unit || list_takes_unit(in, *lv.unit)) &&
+          (takes_entries(in, lv.list) || named_list_input(cr, lv.at, false) == at)) {
         cr.place(in.symbol, InputValue::json(lv.list));
         ++cursor;
         placed = true;
@@ -466,6 +551,121 @@ bool list_takes_unit(const InputSpec& input, const UnitReading& unit) {
                      [](const std::string& w) { return w == "scores" || w == "score"; });
 }
 
+// The end of a place read up to `end`, or earlier where a word of another
+// input of the capability, its symbol or a word of its own, is written
+// before that input's number or list: "D=50 mg times 0 1 2 4 h conc ..."
+// gives D its 50 mg and the times their list.
+size_t own_place_end(const CapabilityRead& cr, const InputSpec* input, size_t v, size_t end) {
+  const std::vector<Token>& tokens = cr.tokens;
+  for (size_t k = v + 1; k + 1 < end; ++k) {
+    if (tokens[k].kind != TokenKind::Word || !tokens[k].space_before) continue;
+    const TokenKind next = tokens[k + 1].kind;
+    if (next != TokenKind::Number && next != TokenKind::List) continue;
+    const std::string& stem = cr.scan.stems()[k];
+    const WordInfo* info = cr.scan.info(k);
+    if (info && info->free) continue;
+    for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+      const InputSpec& other = cr.proc.inputs[c];
+      if (&other == input) continue;
+      if (other.symbol == tokens[k].text || cr.words->inputs[c].own.contains(std::string_view(stem)))
+        return k;
+    }
+  }
+  return end;
+}
+
+// Places the value a pairing gives the input (the pairing from `first` to
+// `last`), unless the words around it say it is not the value. One value
+// an input: a second pairing of an input written without "=" ("TR 8 ms,
+// TR 15 ms") takes both away; a second "name =" keeps the later value, with
+// a doubt. True when the value is placed.
+bool place_pairing(CapabilityRead& cr, const InputSpec& input, size_t first, size_t last,
+                   bool bare, StringSet& bare_placed, InputValue value) {
+  const size_t at = static_cast<size_t>(&input - cr.proc.inputs.data());
+  // An age without "=" is read in the forms of the subject's age only ("age
+  // 45", not "at age 20").
+  bool age_form = !bare || (cr.words->age_inputs & input_bit(at)) == 0;
+  for (size_t k = first; k <= last && !age_form; ++k)
+    age_form = cr.scan.marks().has(k, ClauseMarks::age);
+  std::optional<std::pair<size_t, size_t>> held;
+  if (!age_form) held = std::pair{first, last};
+  if (!held) held = form_held(cr, first, last, input_bit(at), FormShape::value);
+  if (held) {
+    cr.doubt("'" + written_text(cr.tokens, held->first, held->second) +
+             "' is not read as a stated value");
+    cr.refused.insert(input.symbol);
+    if (cr.placed_value(input.symbol)) cr.unplace(input.symbol);
+    return false;
+  }
+  const bool again = cr.placed_value(input.symbol) != nullptr;
+  if (again && (bare || bare_placed.contains(std::string_view(input.symbol)))) {
+    std::string earlier;
+    for (const auto& v : cr.value_spans) {
+      if (v.symbol == input.symbol) earlier = written_text(cr.tokens, v.first, v.last);
+    }
+    cr.doubt(input.symbol + " is given two values, '" + earlier + "' and '" +
+             written_text(cr.tokens, first, last) + "'");
+    cr.unplace(input.symbol);
+    cr.refused.insert(input.symbol);
+    for (size_t k = first; k <= last; ++k) cr.used[k] = 1;
+    return true;
+  }
+  if (cr.refused.contains(std::string_view(input.symbol)) && bare) {
+    // An earlier pairing of it was not read: this one is a second value.
+    cr.doubt("'" + written_text(cr.tokens, first, last) + "' may be another value of " +
+             input.symbol);
+    for (size_t k = first; k <= last; ++k) cr.used[k] = 1;
+    ++cr.reading.unread;
+    return true;
+  }
+  if (again) cr.doubt(input.symbol + " is given twice");
+  if (bare) bare_placed.insert(input.symbol);
+  cr.place(input.symbol, std::move(value));
+  cr.value_spans.push_back({input.symbol, first, last});
+  for (size_t k = first; k <= last; ++k) cr.used[k] = 1;
+  return true;
+}
+
+// The lists and tables the words around them do not let be read (the
+// clause check of every form), each with its doubt, and the pairs written
+// per item ("muscle 4 cm (0.20, 1.05), bone 0.8 cm (0.38, 1.85)"): no one
+// input's list. The input a held list's own name points to keeps no value
+// ("rows ...; previously rows ..." gives two tables, neither read), and a
+// list written in a unit its named input does not take goes to no other.
+void hold_lists(CapabilityRead& cr, std::vector<ListValue>& lists, bool pairs) {
+  uint64_t all = 0;
+  for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+    if (is_list_type(cr.proc.inputs[c].type)) all |= input_bit(c);
+  }
+  std::erase_if(lists, [&](const ListValue& lv) {
+    const Token& t = cr.tokens[lv.at];
+    if (pairs && t.kind == TokenKind::List && !t.text.empty() && t.text[0] == '(') {
+      ++cr.reading.unread;
+      return true;
+    }
+    const size_t named = named_list_input(cr, lv.at, false);
+    const uint64_t bits = named != SIZE_MAX ? input_bit(named) : all;
+    std::string doubt;
+    if (const auto held = form_held(cr, lv.at, lv.last, bits, FormShape::list)) {
+      doubt = "'" + written_text(cr.tokens, held->first, held->second) +
+              "' is not read as a stated value";
+      for (size_t k = held->first; k <= held->second; ++k) cr.used[k] = 1;
+    } else if (named != SIZE_MAX && lv.unit && !list_takes_unit(cr.proc.inputs[named], *lv.unit)) {
+      doubt = cr.proc.inputs[named].symbol + " is a list written in '" + lv.unit->text +
+              "', a unit it does not take";
+    } else {
+      return false;
+    }
+    cr.doubt(std::move(doubt));
+    ++cr.reading.unread;
+    if (named != SIZE_MAX) {
+      cr.refused.insert(cr.proc.inputs[named].symbol);
+      cr.unplace(cr.proc.inputs[named].symbol);
+    }
+    return true;
+  });
+}
+
 }  // namespace
 
 std::optional<size_t> table_end(const CapabilityRead& cr, size_t i) {
@@ -492,6 +692,7 @@ void read_explicit_assignments(CapabilityRead& cr) {
     return found;
   };
 
+  StringSet bare_placed;  // the inputs a pairing without "=" gave a value
   std::array<bool, 256> may_be_symbol{};
   for (const InputSpec& in : cr.proc.inputs) {
     if (!in.symbol.empty()) may_be_symbol[static_cast<unsigned char>(in.symbol[0])] = true;
@@ -531,7 +732,7 @@ void read_explicit_assignments(CapabilityRead& cr) {
     // Another capability's symbol before a colon and a word ("the GHK
     // equation: permeability 4e-9 m/s") is a heading, no pairing.
     if (!input && is_symbol(tokens[i + 1], ":") && tokens[v].kind == TokenKind::Word) continue;
-    const size_t place = bare_end != 0 ? bare_end : place_end(tokens, v);
+    const size_t place = bare_end != 0 ? bare_end : own_place_end(cr, input, v, place_end(tokens, v));
     // A pairing's numbers are its name's or none: no other input may be
     // left without value for them.
     if (input || cr.index.symbols.contains(std::string_view(tokens[i].lower)))
@@ -554,18 +755,22 @@ void read_explicit_assignments(CapabilityRead& cr) {
       } else if (mark.kind == PairingMark::Kind::negated || !followed_by_clause(tokens, end)) {
         cr.doubt(expression);
         cr.refused.insert(input->symbol);
+      } else if (mark.kind == PairingMark::Kind::approximate && mark.tokens == 1 &&
+                 !is_symbol(tokens[i + 1], "=")) {
+        // "TR ≈ 8 ms": a hedge in the place of the mark.
+        cr.doubt("'" + written_text(tokens, i, end - 1) +
+                 "' is an approximate value, not a stated one");
+        cr.refused.insert(input->symbol);
       } else {
         if (std::optional<InputValue> value =
                 assigned_number(cr, *input, v, end, mark.kind == PairingMark::Kind::approximate)) {
-          if (cr.placed_value(input->symbol)) cr.doubt(input->symbol + " is given twice");
-          cr.place(input->symbol, std::move(*value));
-          cr.value_spans.push_back({input->symbol, i, end - 1});
-          for (size_t k = i; k < end; ++k) cr.used[k] = 1;
-          continue;
+          if (place_pairing(cr, *input, i, end - 1, bare_end != 0, bare_placed, std::move(*value)))
+            continue;
+        } else {
+          // A place that gives no value ("r = -0.05" with no unit) keeps its
+          // input empty for every later phase.
+          cr.refused.insert(input->symbol);
         }
-        // A place that gives no value ("r = -0.05" with no unit) keeps its
-        // input empty for every later phase.
-        cr.refused.insert(input->symbol);
       }
       lock_place_numbers(cr, v, end);
       continue;
@@ -649,6 +854,22 @@ void read_explicit_assignments(CapabilityRead& cr) {
     }
     std::optional<InputValue> value = assigned_value(cr, *input, v);
     if (!value) continue;
+    if (is_list_type(input->type)) {
+      // A list's place is read whole; the words around it are looked at as
+      // around any list: "t = [0, 1, 2] h [sic]", "t [0, 1, 2] h?".
+      const size_t position = static_cast<size_t>(input - cr.proc.inputs.data());
+      size_t last = v;
+      if (const auto unit = read_stated_unit(tokens, v); unit && cr.used[v + 1]) last += unit->tokens_used;
+      if (const auto held = form_held(cr, i, last, input_bit(position), FormShape::list)) {
+        cr.doubt("'" + written_text(tokens, held->first, held->second) +
+                 "' is not read as a stated value");
+        cr.refused.insert(input->symbol);
+        cr.unplace(input->symbol);
+        for (size_t k = i; k <= held->second; ++k) cr.used[k] = 1;
+        ++cr.reading.unread;
+        continue;
+      }
+    }
     if (cr.placed_value(input->symbol)) cr.doubt(input->symbol + " is given twice");
     cr.place(input->symbol, std::move(*value));
     for (size_t k = i; k <= v; ++k) cr.used[k] = 1;
@@ -713,6 +934,8 @@ void read_list_values(CapabilityRead& cr) {
     for (size_t k = lv.at; k <= lv.last; ++k) cr.used[k] = 1;
     cr.list_spans.emplace_back(lv.at, lv.last);
   }
+  hold_lists(cr, lists, paren_lists >= 2);
+  if (lists.empty()) return;
 
   std::vector<const InputSpec*> list_inputs;
   {
@@ -738,6 +961,9 @@ void read_list_values(CapabilityRead& cr) {
     for (size_t c = 0; c < list_inputs.size(); ++c) {
       if (!accepts_depth(list_inputs[c]->type, list_depth(lv.list))) continue;
       if (lv.unit && !list_takes_unit(*list_inputs[c], *lv.unit)) continue;
+      if (!takes_entries(*list_inputs[c], lv.list) &&
+          named_list_input(cr, lv.at, false) != static_cast<size_t>(list_inputs[c] - inputs.data()))
+        continue;
       m[r][c] = weighted_overlap(words, input_words(*list_inputs[c]), cr.index.term_weights);
       // The input's symbol right before the list names it: "S 1500, 900
       // and 620".

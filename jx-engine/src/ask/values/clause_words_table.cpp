@@ -11,35 +11,81 @@ namespace jx::ask {
 // What the pack's own questions and the free phrasing of an input's meaning
 // ("a height of 1.75 m", "the concentration 6 h after ...") need, and no
 // more. "over" and "under" are not: "a height over 1.75 m" is a bound.
-const std::array<std::string_view, 14> LINKING_WORDS = {
-    "a",    "an",  "the", "of",    "is",   "are",   "what",
-    "with", "for", "at",  "after", "when", "where", "given",
-};
+const std::array<TableWord, 14> LINKING_WORDS = {{
+    {"a"},
+    {"an"},
+    {"the"},
+    {"of"},
+    {"is"},
+    {"are"},
+    {"what"},
+    {"with"},
+    {"for"},
+    {"at"},
+    {"after"},
+    {"when"},
+    {"where"},
+    {"given"},
+}};
 
 // Prepositions that keep a value's meaning ("a clearance of 5 L/h in a
 // 70 kg man", "infused over ..." is not one: "over", "under", "below",
 // "above", "within", "up to" and "about" bound or hedge the value).
-const std::array<std::string_view, 19> PREPOSITION_WORDS = {
-    "in",     "into",   "through", "to",   "from",       "by",     "on",
-    "during", "per",    "versus",  "vs",   "via",        "inside", "outside",
-    "across", "toward", "towards", "onto", "throughout",
-};
+const std::array<TableWord, 19> PREPOSITION_WORDS = {{
+    {"in", WordRole::plain},          {"into", WordRole::plain},    {"through", WordRole::plain},
+    {"to", WordRole::plain},          {"from", WordRole::change},   {"by", WordRole::change},
+    {"on", WordRole::plain},          {"during", WordRole::plain},  {"per", WordRole::plain},
+    {"versus", WordRole::comparison}, {"vs", WordRole::comparison}, {"via", WordRole::plain},
+    {"inside", WordRole::plain},      {"outside", WordRole::plain}, {"across", WordRole::plain},
+    {"toward", WordRole::plain},      {"towards", WordRole::plain}, {"onto", WordRole::plain},
+    {"throughout", WordRole::plain},
+}};
 
 // Words that name no quantity and say nothing of a value: pronouns,
 // auxiliaries, the people a question is about. Not "now", "then", "also",
 // "so": they correct, add or hedge.
-const std::array<std::string_view, 79> NEUTRAL_WORDS = {
-    "who",    "whose", "which", "that",    "this",     "these",      "those",     "there",
-    "here",   "it",    "its",   "he",      "she",      "his",        "her",       "him",
-    "they",   "their", "them",  "we",      "our",      "us",         "i",         "my",
-    "me",     "you",   "your",  "has",     "have",     "had",        "having",    "was",
-    "were",   "be",    "been",  "being",   "do",       "does",       "did",       "will",
-    "would",  "can",   "could", "should",  "if",       "using",      "use",       "assuming",
-    "assume", "each",  "both",  "patient", "person",   "man",        "woman",     "male",
-    "female", "adult", "child", "subject", "someone",  "individual", "volunteer", "soft",
-    "acting", "acts",  "got",   "stayed",  "remained", "group",      "need",      "needs",
-    "needed", "want",  "wants", "go",      "drug",     "patients",   "people",
-};
+const std::array<TableWord, 79> NEUTRAL_WORDS = {{
+    {"who", WordRole::relative},      {"whose", WordRole::possessive},
+    {"which", WordRole::relative},    {"that", WordRole::relative},
+    {"this", WordRole::plain},        {"these", WordRole::plain},
+    {"those", WordRole::plain},       {"there", WordRole::plain},
+    {"here", WordRole::plain},        {"it", WordRole::pronoun},
+    {"its", WordRole::possessive},    {"he", WordRole::pronoun},
+    {"she", WordRole::pronoun},       {"his", WordRole::possessive},
+    {"her", WordRole::possessive},    {"him", WordRole::pronoun},
+    {"they", WordRole::pronoun},      {"their", WordRole::possessive},
+    {"them", WordRole::pronoun},      {"we", WordRole::asker},
+    {"our", WordRole::asker},         {"us", WordRole::asker},
+    {"i", WordRole::asker},           {"my", WordRole::asker},
+    {"me", WordRole::asker},          {"you", WordRole::asker},
+    {"your", WordRole::asker},        {"has", WordRole::plain},
+    {"have", WordRole::plain},        {"had", WordRole::past},
+    {"having", WordRole::plain},      {"was", WordRole::past},
+    {"were", WordRole::past},         {"be", WordRole::plain},
+    {"been", WordRole::plain},        {"being", WordRole::plain},
+    {"do", WordRole::plain},          {"does", WordRole::plain},
+    {"did", WordRole::plain},         {"will", WordRole::modal},
+    {"would", WordRole::modal},       {"can", WordRole::modal},
+    {"could", WordRole::modal},       {"should", WordRole::modal},
+    {"if", WordRole::condition},      {"using", WordRole::plain},
+    {"use", WordRole::plain},         {"assuming", WordRole::plain},
+    {"assume", WordRole::plain},      {"each", WordRole::plain},
+    {"both", WordRole::plain},        {"patient", WordRole::subject},
+    {"person", WordRole::subject},    {"man", WordRole::subject},
+    {"woman", WordRole::subject},     {"male", WordRole::subject},
+    {"female", WordRole::subject},    {"adult", WordRole::subject},
+    {"child", WordRole::subject},     {"subject", WordRole::subject},
+    {"someone", WordRole::subject},   {"individual", WordRole::subject},
+    {"volunteer", WordRole::subject}, {"soft", WordRole::plain},
+    {"acting", WordRole::plain},      {"acts", WordRole::plain},
+    {"got", WordRole::plain},         {"stayed", WordRole::plain},
+    {"remained", WordRole::plain},    {"group", WordRole::plain},
+    {"need", WordRole::modal},        {"needs", WordRole::modal},
+    {"needed", WordRole::modal},      {"want", WordRole::modal},
+    {"wants", WordRole::modal},       {"go", WordRole::plain},
+    {"drug", WordRole::plain},        {"patients", WordRole::subject},
+    {"people", WordRole::subject},
+}};
 
 // Everyday words that say which input a value is, each tied to the inputs
 // it may introduce: those of a kind, those whose meaning holds a word, or
@@ -52,13 +98,13 @@ const std::array<EverydayWord, 110> EVERYDAY_WORDS = {{
     {"weight", "mass", ""},
     {"heavy", "mass", ""},
     {"tall", "length", "height"},
-    {"aged", "", "age"},
-    {"age", "", "age"},
-    {"old", "", "age"},
-    {"year", "", "age"},
-    {"years", "", "age"},
-    {"y", "", "age"},
-    {"yo", "", "age"},
+    {"aged", "", "age", WordRole::age},
+    {"age", "", "age", WordRole::age},
+    {"old", "", "age", WordRole::age},
+    {"year", "", "age", WordRole::age},
+    {"years", "", "age", WordRole::age},
+    {"y", "", "age", WordRole::age},
+    {"yo", "", "age", WordRole::age},
     {"every", "time", "interval"},
     {"after", "time", "time"},
     {"ci", "", "confidence"},
@@ -139,7 +185,7 @@ const std::array<EverydayWord, 110> EVERYDAY_WORDS = {{
     {"single", "", "one acquisition"},
     {"scan", "", "acquisition"},
     {"snr", "", "signal-to-noise"},
-    {"tissue", "", "material"},
+    {"tissue", "", "material", WordRole::medium},
     {"treatment", "", "treated"},
     {"arm", "", "group"},
     {"placebo", "", "control"},
@@ -150,11 +196,11 @@ const std::array<EverydayWord, 110> EVERYDAY_WORDS = {{
     {"person-days", "", "person-time"},
     {"index", "", "number of infectives"},
     {"case", "", "number of infectives"},
-    {"tissue", "", "medium"},
-    {"bone", "", "medium"},
-    {"blood", "", "medium"},
-    {"fat", "", "medium"},
-    {"liver", "", "medium"},
+    {"tissue", "", "medium", WordRole::medium},
+    {"bone", "", "medium", WordRole::medium},
+    {"blood", "", "medium", WordRole::medium},
+    {"fat", "", "medium", WordRole::medium},
+    {"liver", "", "medium", WordRole::medium},
 }};
 
 // The first words of a meaning that count in a group, and those that give
@@ -162,10 +208,25 @@ const std::array<EverydayWord, 110> EVERYDAY_WORDS = {{
 const std::array<std::string_view, 3> COUNT_WORDS = {"event", "case", "death"};
 const std::array<std::string_view, 3> TOTAL_WORDS = {"size", "number", "total"};
 
-const std::array<std::string_view, 18> QUALIFIER_WORDS = {
-    "above",       "below",     "beyond",  "maximum",   "minimum", "max",
-    "min",         "least",     "most",    "exceeding", "excess",  "approximately",
-    "approximate", "estimated", "roughly", "nearly",    "almost",  "circa",
-};
+const std::array<TableWord, 18> QUALIFIER_WORDS = {{
+    {"above", WordRole::bound},
+    {"below", WordRole::bound},
+    {"beyond", WordRole::bound},
+    {"maximum", WordRole::bound},
+    {"minimum", WordRole::bound},
+    {"max", WordRole::bound},
+    {"min", WordRole::bound},
+    {"least", WordRole::bound},
+    {"most", WordRole::bound},
+    {"exceeding", WordRole::bound},
+    {"excess", WordRole::bound},
+    {"approximately", WordRole::hedge},
+    {"approximate", WordRole::hedge},
+    {"estimated", WordRole::hedge},
+    {"roughly", WordRole::hedge},
+    {"nearly", WordRole::hedge},
+    {"almost", WordRole::hedge},
+    {"circa", WordRole::hedge},
+}};
 
 }  // namespace jx::ask

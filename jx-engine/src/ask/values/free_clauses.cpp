@@ -16,6 +16,7 @@
 // A range, a correction or an alternative ("1.70 m to 1.80 m", "65 ± 20")
 // gives a second number no words of its own and holds every number.
 #include <algorithm>
+#include <bit>
 
 #include "../capability_read.h"
 #include "jx/capability_reading.h"
@@ -76,6 +77,14 @@ bool is_free_number(const CapabilityRead& cr, size_t k) {
   return cr.tokens[k].kind == TokenKind::Number && !cr.used[k] && !is_exponent_number(cr.tokens, k);
 }
 
+// A number that is no value but says when, or describes the subject: a
+// calendar year, the subject's age where no input is an age.
+bool describes(const CapabilityRead& cr, size_t k) {
+  const ClauseMarks& marks = cr.scan.marks();
+  return marks.has(k, ClauseMarks::year) ||
+         (marks.has(k, ClauseMarks::age) && cr.words->age_inputs == 0);
+}
+
 // The tokens after the number at k that are read with it: its percent or
 // per-mille mark, its unit, or an ordinal's suffix ("3rd").
 size_t number_extent(const CapabilityRead& cr, size_t k) {
@@ -131,6 +140,9 @@ struct ClauseTokens {
   // without the outcome".
   std::vector<uint64_t> whole_meaning;
   std::vector<uint8_t> choice;  // a word of a choice written, or of its input's own after it
+  // A word that makes its clause about something else: a tissue the
+  // question does not name among its media ("(fat is 7.8 MRayl)").
+  std::vector<uint8_t> foreign;
 };
 
 // The runs of the capability's meanings written in the question: each
@@ -216,6 +228,149 @@ uint64_t word_inputs(const CapabilityClauseWords& cw, std::string_view stem, uin
   return own;
 }
 
+// The role a free word plays beside the number after it: a change after a
+// value's name ("CL by 1 L/h"), a hedge ("45 if that"). The inputs it may
+// stand beside in that role.
+uint64_t free_word_role_mask(const CapabilityRead& cr, const ClauseTokens& ct, size_t k,
+                             WordRole role, uint64_t all) {
+  const std::vector<Token>& tokens = cr.tokens;
+  const size_t n = tokens.size();
+  // "CL by 1 L/h", "by 30 min", "target from 20 mg/L": a change or a
+  // deadline, no value; "fall from 30 mg/L", "starting from 1%" go from it.
+  if (role == WordRole::change && k + 1 < n && tokens[k + 1].kind == TokenKind::Number) {
+    if (ct.words[k] == "by") return 0;
+    const std::string_view before = k > 0 ? std::string_view(ct.words[k - 1]) : "";
+    constexpr std::string_view kMoves[] = {
+        "go",      "goes",    "going",    "went",     "fall",      "falls",      "falling",
+        "fell",    "drop",    "drops",    "dropping", "dropped",   "decline",    "declines",
+        "declining", "declined", "rise",  "rises",    "rising",    "rose",       "start",
+        "starts",  "starting", "started", "begin",    "begins",    "beginning",  "began",
+        "come",    "comes",   "coming",   "came",     "decrease",  "decreases",  "decreasing",
+        "decreased", "increase", "increases", "increasing", "increased", "change", "changes",
+        "changing", "changed", "move",    "moves",    "moving",    "moved"};
+    if (std::find(std::begin(kMoves), std::end(kMoves), before) == std::end(kMoves)) return 0;
+  }
+  if (role == WordRole::condition && k + 1 < n) {
+    const std::string_view next = ct.words[k + 1];
+    if (next == "that" || next == "any" || next == "so" || next == "ever") return 0;
+  }
+  return all;
+}
+
+// A tissue the question names among its media: written elsewhere in it too
+// ("a soft tissue / bone interface, tissue 1.38 MRayl"), or after a word of
+// a path ("from soft tissue with an impedance of ..."). Another tissue
+// ("(fat is 7.8 MRayl)") is no medium of this question.
+bool names_medium(const CapabilityRead& cr, const ClauseTokens& ct, size_t k) {
+  // The only tissue the question names is its medium.
+  bool other = false;
+  for (size_t j = 0; j < cr.tokens.size() && !other; ++j) {
+    const WordInfo* info = cr.scan.info(j);
+    other = info && info->everyday_role == WordRole::medium && ct.stems[j] != ct.stems[k];
+  }
+  if (!other) return true;
+  if (k > 0) {
+    const std::string_view before = ct.words[k - 1];
+    if (before == "from" || before == "into" || before == "to" || before == "through" ||
+        before == "in" || before == "across" || before == "between")
+      return true;
+  }
+  const std::string_view stem = ct.stems[k];
+  for (size_t j = 0; j < cr.tokens.size(); ++j) {
+    if (j == k || cr.tokens[j].kind != TokenKind::Word) continue;
+    if (ct.stems[j] == stem) return true;
+    if (ct.words[j].find('-') == std::string::npos) continue;
+    for (const std::string& piece : split_stems(ct.words[j], '-')) {
+      if (piece == stem) return true;
+    }
+  }
+  return false;
+}
+
+// The inputs a word may stand beside (its bits), as the tables and the
+// capability's own words say, each word in its role.
+uint64_t word_mask(const CapabilityRead& cr, ClauseTokens& ct, size_t k, uint64_t all) {
+  const CapabilityClauseWords& cw = *cr.words;
+  const ClauseMarks& marks = cr.scan.marks();
+  const Token& t = cr.tokens[k];
+  const std::string& w = ct.words[k];
+  const std::string& s = ct.stems[k];
+  const WordInfo* info = cr.scan.info(k);
+  if (info && info->free) {
+    uint64_t mask = all;
+    // "inside", "outside" name the concentrations they stand beside.
+    word_inputs(cw, s, all, ct.names[k]);
+    // A free word that is also an everyday word of a kind stands beside
+    // the inputs of that kind it is tied to alone: "6 h after a bolus"
+    // is a time after it, no dosing interval.
+    for (const EverydayWord* e : info->everyday) {
+      if (e->kind.empty()) continue;
+      for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+        if (cr.proc.inputs[c].kind == e->kind && !cw.inputs[c].own.contains(std::string_view(s)))
+          mask &= ~input_bit(c);
+      }
+    }
+    return mask & free_word_role_mask(cr, ct, k, info->role, all);
+  }
+  if (info && info->qualifier) return 0;
+  // A month says when: "in March 2019" (not "may", a wish; not a season:
+  // "spring" is a spring).
+  if (std::find(MONTHS.begin(), MONTHS.begin() + 24, w) != MONTHS.begin() + 24 && w != "may")
+    return all;
+  // An age's word stands beside the subject's age only in its forms ("45
+  // years old", "aged 45"), and describes the subject where no input is an
+  // age ("a 70 year old woman weighing 58 kg" for a body mass index).
+  if (marks.has(k, ClauseMarks::age_word)) {
+    if (cw.age_inputs == 0) return all;
+  } else if (info && info->everyday_role == WordRole::age) {
+    return 0;
+  }
+  // A stop word stands beside a value only as an input's own ("K out
+  // 5 mM", "out" tied to an outside concentration).
+  const bool stop = is_stop_word(w) || is_stop_word(s);
+  uint8_t names = 0;
+  uint64_t own = word_inputs(cw, s, all, names);
+  if (stop && names == 0) return 0;
+  ct.names[k] = names;
+  // A hyphenated word is read when each of its pieces is: "year-old".
+  if (own == 0 && w.find('-') != std::string::npos) {
+    own = all;
+    uint8_t piece_names = 0;
+    for (const std::string& piece : split_stems(w, '-')) {
+      if (piece.empty() || is_free_word(piece)) continue;
+      own &= is_stop_word(piece) ? 0 : word_inputs(cw, piece, all, piece_names);
+    }
+    if (own != 0) ct.names[k] = piece_names;
+  }
+  // A tissue stands beside a medium's value only where the question names
+  // it among its media.
+  if (own != 0 && info && info->everyday_role == WordRole::medium && !names_medium(cr, ct, k)) {
+    for (size_t c = 0; c < cw.inputs.size(); ++c) {
+      if (cw.inputs[c].tied.contains(std::string_view(s))) own &= ~input_bit(c);
+    }
+    if (own == 0) ct.foreign[k] = 1;
+  }
+  // A word that reads as a unit, apart from its number, is read only as
+  // the exact symbol of an input: "70 height kg" is no body mass.
+  // A piece of a symbol, as the symbol writes it, still names its input:
+  // the "K" of "K out 5 mM" for K_o.
+  if (own != 0 && is_unit_apart(t)) {
+    uint64_t exact = 0;
+    for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+      const std::string_view symbol = cr.proc.inputs[c].symbol;
+      bool piece = symbol == t.text;
+      for (size_t at = 0; !piece && at <= symbol.size();) {
+        const size_t cut = std::min(symbol.find('_', at), symbol.size());
+        piece = symbol.substr(at, cut - at) == t.text;
+        at = cut + 1;
+      }
+      if (piece) exact |= input_bit(c);
+    }
+    own &= exact;
+  }
+  return own;
+}
+
 // A word that opens a question: a question verb, "what's".
 bool asks(std::string_view word) { return is_question_verb(word) || word == "whats"; }
 
@@ -231,6 +386,8 @@ ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
   ct.asked_end.assign(n, 0);
   ct.whole_meaning.assign(n, 0);
   ct.choice.assign(n, 0);
+  ct.foreign.assign(n, 0);
+  const ClauseMarks& marks = cr.scan.marks();
   for (size_t k = 0; k < n; ++k) {
     const Token& t = tokens[k];
     if (t.kind == TokenKind::Symbol) {
@@ -239,64 +396,13 @@ ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
           t.text == "/" && k > 0 && k + 1 < n && !t.space_before && !tokens[k + 1].space_before &&
           tokens[k - 1].kind == TokenKind::Word && tokens[k + 1].kind == TokenKind::Word;
       if (t.text == "=" || between_words) ct.mask[k] = all;
+      // The "-" of "45-year-old".
+      if (marks.has(k, ClauseMarks::age_word)) ct.mask[k] = cw.age_inputs != 0 ? cw.age_inputs : all;
       continue;
     }
+    if (t.kind == TokenKind::Number && describes(cr, k)) ct.mask[k] = all;
     if (t.kind != TokenKind::Word) continue;
-    const std::string& w = ct.words[k];
-    const std::string& s = ct.stems[k];
-    if (is_free_word(w)) {
-      ct.mask[k] = all;
-      // "inside", "outside" name the concentrations they stand beside.
-      word_inputs(cw, s, all, ct.names[k]);
-      // A free word that is also an everyday word of a kind stands beside
-      // the inputs of that kind it is tied to alone: "6 h after a bolus"
-      // is a time after it, no dosing interval.
-      for (const EverydayWord& e : EVERYDAY_WORDS) {
-        if (e.word != w || e.kind.empty()) continue;
-        for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
-          if (cr.proc.inputs[c].kind == e.kind && !cw.inputs[c].own.contains(std::string_view(s)))
-            ct.mask[k] &= ~input_bit(c);
-        }
-      }
-      continue;
-    }
-    if (listed(QUALIFIER_WORDS, w)) continue;
-    // A stop word stands beside a value only as an input's own ("K out
-    // 5 mM", "out" tied to an outside concentration).
-    const bool stop = is_stop_word(w) || is_stop_word(s);
-    uint8_t names = 0;
-    uint64_t own = word_inputs(cw, s, all, names);
-    if (stop && names == 0) continue;
-    ct.names[k] = names;
-    // A hyphenated word is read when each of its pieces is: "year-old".
-    if (own == 0 && w.find('-') != std::string::npos) {
-      own = all;
-      uint8_t names = 0;
-      for (const std::string& piece : split_stems(w, '-')) {
-        if (piece.empty() || is_free_word(piece)) continue;
-        own &= is_stop_word(piece) ? 0 : word_inputs(cw, piece, all, names);
-      }
-      if (own != 0) ct.names[k] = names;
-    }
-    // A word that reads as a unit, apart from its number, is read only as
-    // the exact symbol of an input: "70 height kg" is no body mass.
-    // A piece of a symbol, as the symbol writes it, still names its input:
-    // the "K" of "K out 5 mM" for K_o.
-    if (own != 0 && is_unit_apart(t)) {
-      uint64_t exact = 0;
-      for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
-        const std::string_view symbol = cr.proc.inputs[c].symbol;
-        bool piece = symbol == t.text;
-        for (size_t at = 0; !piece && at <= symbol.size();) {
-          const size_t cut = std::min(symbol.find('_', at), symbol.size());
-          piece = symbol.substr(at, cut - at) == t.text;
-          at = cut + 1;
-        }
-        if (piece) exact |= input_bit(c);
-      }
-      own &= exact;
-    }
-    ct.mask[k] = own;
+    ct.mask[k] = word_mask(cr, ct, k, all);
   }
   mark_runs(cr, ct);
   mark_choices(cr, ct, all);
@@ -362,6 +468,8 @@ uint64_t fitting_inputs(const CapabilityRead& cr, size_t k) {
       if (!unit || !dims_equal(unit->unit.dim, *dim)) continue;
     } else if (unit && !units::dim_is_dimensionless(unit->unit.dim) &&
                !names_unit(cr, in, unit->text)) {
+      continue;
+    } else if (unit && scales_pure_number(*unit) && !names_unit(cr, in, unit->text)) {
       continue;
     }
     if (in.type == "integer" && (!written_whole(tokens[k]) || mark.tokens != 0)) continue;
@@ -523,6 +631,11 @@ bool is_remark_clause(const CapabilityRead& cr, size_t a, size_t b) {
   const std::vector<Token>& tokens = cr.tokens;
   if (a >= b) return false;
   if (qualifies_value(tokens[a])) return true;
+  // "45, if that", "if any".
+  if (is_word(tokens[a], "if") && a + 1 < b &&
+      (is_word(tokens[a + 1], "that") || is_word(tokens[a + 1], "any") ||
+       is_word(tokens[a + 1], "so") || is_word(tokens[a + 1], "ever")))
+    return true;
   bool remarks = false;
   for (size_t k = a; k < b; ++k) {
     const Token& t = tokens[k];
@@ -545,7 +658,7 @@ struct Clause {
 };
 
 void hold_numbers(CapabilityRead& cr, const std::vector<ClauseNumber>& nums, size_t a, size_t b,
-                  const std::string& text) {
+                  const std::string& text, bool foreign = false) {
   cr.doubt("'" + text + "' is not read as a stated value");
   // "zz = 1.0": the numbers are that name's.
   const bool named =
@@ -553,8 +666,75 @@ void hold_numbers(CapabilityRead& cr, const std::vector<ClauseNumber>& nums, siz
   for (const ClauseNumber& num : nums) {
     for (size_t k = num.at; k <= num.last; ++k) cr.used[k] = 1;
     ++cr.reading.unread;
-    cr.held.push_back({num.at, a, text, named, a, b});
+    cr.held.push_back({num.at, a, text, named, a, b, foreign});
   }
+}
+
+// The clause is about someone or something else, or its numbers state a
+// wish, a plan, a condition or a past state of an input they fit that is
+// the subject's own condition or a target: no number of it is a value.
+// Numbers not written as an age are no value of an age.
+// An old value beside the one meant ("weighing 58 kg, previously 60 kg"):
+// no value, and another value of the input its words name.
+bool states_old_value(const CapabilityRead& cr, const std::vector<ClauseNumber>& nums) {
+  return std::any_of(nums.begin(), nums.end(), [&](const ClauseNumber& num) {
+    return cr.scan.marks().has(num.at, ClauseMarks::correction);
+  });
+}
+
+enum class NoValue : uint8_t { none, held, foreign };
+
+// A word of time or of an event beside a number: it is a duration or an age
+// at an event ("for 20 years", "at age 20", "20 years ago").
+bool says_when(const CapabilityRead& cr, size_t a, size_t b) {
+  for (size_t k = a; k < b; ++k) {
+    const std::string& w = cr.scan.words()[k];
+    if (w.empty()) continue;
+    if (w == "years" || w == "year" || w == "yrs" || w == "ago" || w == "old" || w == "for" ||
+        std::find(EVENT_WORDS.begin(), EVENT_WORDS.end(), w) != EVENT_WORDS.end())
+      return true;
+  }
+  return false;
+}
+
+// The asker's wish that holds the number at k asks for a result instead:
+// "I want the BMI of a man weighing 80 kg" (a word of the capability's name
+// or results between the wish and the number).
+bool wish_asks(const CapabilityRead& cr, size_t k) {
+  const ClauseMarks& marks = cr.scan.marks();
+  const CapabilityClauseWords& cw = *cr.words;
+  for (size_t t = k; t-- > 0 && marks.has(t, ClauseMarks::wish);) {
+    const std::string& stem = cr.scan.stems()[t];
+    if (!stem.empty() && (cw.results.contains(std::string_view(stem)) ||
+                          cw.name.contains(std::string_view(stem))))
+      return true;
+  }
+  return false;
+}
+
+NoValue states_no_value(const CapabilityRead& cr, const ClauseTokens& ct,
+                        std::vector<ClauseNumber>& nums, size_t a, size_t b) {
+  const ClauseMarks& marks = cr.scan.marks();
+  const CapabilityClauseWords& cw = *cr.words;
+  for (size_t k = a; k < b; ++k) {
+    if (marks.has(k, ClauseMarks::elsewhere) || ct.foreign[k]) return NoValue::foreign;
+  }
+  for (ClauseNumber& num : nums) {
+    // A number that could be only an age but is not written as one ("for
+    // 20 years", "at age 20") is a duration or an age at an event; with no
+    // word of either ("(SD 5)", "65 ± 20"), another value of the age.
+    if (!marks.has(num.at, ClauseMarks::age) && (num.fits & cw.age_inputs) != 0) {
+      num.fits &= ~cw.age_inputs;
+      if (num.fits == 0) return says_when(cr, a, b) ? NoValue::foreign : NoValue::held;
+    }
+    uint64_t off = 0;
+    if (marks.has(num.at, ClauseMarks::condition)) off |= cw.state_inputs;
+    if (marks.has(num.at, ClauseMarks::past)) off |= cw.state_inputs | cw.target_inputs;
+    if (marks.has(num.at, ClauseMarks::wish) && !wish_asks(cr, num.at)) off |= cw.state_inputs;
+    if ((num.fits & off) != 0) return NoValue::foreign;
+    if (marks.has(num.at, ClauseMarks::negated)) return NoValue::foreign;
+  }
+  return NoValue::none;
 }
 
 // One clause [a, b): each number is recorded free with the words read for
@@ -584,7 +764,7 @@ void read_clause(CapabilityRead& cr, ClauseTokens& ct, Clause& clause, uint64_t 
       k = num.last;
       continue;
     }
-    if (cr.used[k]) pairing = true;
+    if (cr.used[k] && !describes(cr, k)) pairing = true;
   }
   // A number beside others whose unit is no input's kind ("of 13C at 7 T")
   // is no value here: it only counts as unread, and stands in no other
@@ -600,6 +780,24 @@ void read_clause(CapabilityRead& cr, ClauseTokens& ct, Clause& clause, uint64_t 
     });
   }
   if (nums.empty()) return;
+  if (const NoValue no = states_no_value(cr, ct, nums, a, b); no != NoValue::none) {
+    hold_numbers(cr, nums, a, b, written_text(tokens, a, b - 1), no == NoValue::foreign);
+    return;
+  }
+  if (states_old_value(cr, nums)) {
+    hold_numbers(cr, nums, a, b, written_text(tokens, a, b - 1));
+    return;
+  }
+  // "8 of 120 exposed got sick" where no input is a group's size: the total
+  // is no count, and which count the first is, is not clear.
+  if (cr.words->count_totals.empty()) {
+    for (size_t i = 0; i + 1 < nums.size(); ++i) {
+      if (writes_count_of(tokens, nums[i], nums[i + 1])) {
+        hold_numbers(cr, nums, a, b, written_text(tokens, a, b - 1));
+        return;
+      }
+    }
+  }
   // "8 of 120", "12/150": a count and the size of its group, read as one
   // number for the group's count inputs; the total follows its count.
   std::vector<std::optional<ClauseNumber>> totals(nums.size());
@@ -640,8 +838,17 @@ void read_clause(CapabilityRead& cr, ClauseTokens& ct, Clause& clause, uint64_t 
     if (words != 0 && (words & nums[0].fits) == 0) cr.unfit_words.emplace_back(nums[0].at, words);
     // A lone number that fits no input (its unit is no input's kind) is no
     // doubt where its words are read ("a rod length of 5 kg"): it only
-    // counts as unread.
-    if (nums[0].fits == 0 && words != 0) return;
+    // counts as unread; but a pure number written in a ratio of units
+    // ("an applied current of 0.5 mL/L") names its input's doubt.
+    if (nums[0].fits == 0 && words != 0) {
+      const auto& unit = cr.unit_after(nums[0].at);
+      if (unit && scales_pure_number(*unit) && std::popcount(words) == 1) {
+        const size_t c = static_cast<size_t>(std::countr_zero(words));
+        if (c < cr.proc.inputs.size() && !cr.kind_dim(cr.proc.inputs[c]))
+          cr.doubt(pure_number_doubt(cr.proc.inputs[c], *unit));
+      }
+      return;
+    }
   }
   // A number written before "=" is part of a name: "age 2 = 30".
   for (const ClauseNumber& num : nums) {
@@ -702,9 +909,23 @@ void read_clause(CapabilityRead& cr, ClauseTokens& ct, Clause& clause, uint64_t 
       whole = std::get<2>(number_words(split, i)) == std::get<2>(number_words(other, i));
   }
   std::vector<CapabilityRead::FreeNumber> read;
+  // Inputs of two groups, which two numbers set side by side may be.
+  uint64_t grouped = 0;
+  for (const auto& [x, y] : cr.words->group_pairs) grouped |= input_bit(x) | input_bit(y);
+  for (const auto& [x, y] : cr.words->count_totals) grouped |= input_bit(x) | input_bit(y);
+  uint64_t before_mask = 0;
   for (size_t i = 0; i < nums.size() && whole; ++i) {
     const auto [lo, hi, mask] = number_words(split, i);
     if (mask == 0) whole = false;
+    // Two values of one input set side by side ("95% vs 90% confidence"):
+    // which is meant is not written.
+    if (i > 0) {
+      bool compared = false;
+      for (size_t k = nums[i - 1].last + 1; k < nums[i].at; ++k)
+        compared = compared || is_word(tokens[k], "versus") || is_word(tokens[k], "vs");
+      if (compared && (before_mask & mask & ~grouped) != 0) whole = false;
+    }
+    before_mask = mask;
     const size_t lead_lo = i == 0 ? 0 : a, lead_hi = i == 0 ? 0 : nums[0].at;
     if (!totals[i]) {
       read.push_back({nums[i].at, nums[i].last, lo, hi, mask, lead_lo, lead_hi});
@@ -742,6 +963,58 @@ ClauseWord clause_word_kind(const SearchIndex& index, std::string_view word) {
   return ClauseWord::other;
 }
 
+// The words of the number (its own, and the clause's leading words when no
+// "versus" stands between them and it) name the group of input `group`
+// rather than that of `order`: a word of the reference group's or the
+// other's table, or a word one input of the pair has and the other not.
+bool names_group(const CapabilityRead& cr, const CapabilityRead::FreeNumber& num, uint32_t group,
+                 uint32_t order) {
+  const std::vector<Token>& tokens = cr.tokens;
+  const InputClauseWords& g = cr.words->inputs[group];
+  const InputClauseWords& o = cr.words->inputs[order];
+  // Which of the two is the reference: the second, where an input's
+  // meaning names a reference group ("events in group 2 (reference)");
+  // where none does, the words of the tables tell no group.
+  const bool reference_named =
+      std::any_of(cr.proc.inputs.begin(), cr.proc.inputs.end(), [](const InputSpec& in) {
+        return in.meaning.find("reference") != std::string::npos;
+      });
+  const bool group_is_reference = group > order;
+  auto names = [&](size_t k) {
+    if (tokens[k].kind != TokenKind::Word) return false;
+    const std::string& w = cr.scan.words()[k];
+    const std::string& stem = cr.scan.stems()[k];
+    const bool reference = std::find(REFERENCE_GROUP_WORDS.begin(), REFERENCE_GROUP_WORDS.end(),
+                                     w) != REFERENCE_GROUP_WORDS.end();
+    const bool index = std::find(INDEX_GROUP_WORDS.begin(), INDEX_GROUP_WORDS.end(), w) !=
+                       INDEX_GROUP_WORDS.end();
+    if (reference || index) return reference_named && reference == group_is_reference;
+    return g.own.contains(std::string_view(stem)) && !o.own.contains(std::string_view(stem));
+  };
+  for (size_t k = num.lo; k < num.hi; ++k) {
+    if (names(k)) return true;
+  }
+  // Before a "versus", the words up to it are its group's: "33 events in
+  // 1400 person-months in the reference group versus ...".
+  for (size_t k = num.hi; k < tokens.size(); ++k) {
+    if (is_word(tokens[k], "versus") || is_word(tokens[k], "vs")) {
+      for (size_t t = num.hi; t < k; ++t) {
+        if (names(t)) return true;
+      }
+      break;
+    }
+    if (is_symbol(tokens[k], ".") || is_symbol(tokens[k], ";") || is_symbol(tokens[k], "?")) break;
+  }
+  bool versus = false;
+  for (size_t k = num.lead_hi; k < num.at; ++k)
+    versus = versus || is_word(tokens[k], "versus") || is_word(tokens[k], "vs");
+  if (versus) return false;
+  for (size_t k = num.lead_lo; k < num.lead_hi; ++k) {
+    if (names(k)) return true;
+  }
+  return false;
+}
+
 // Two groups written in the order of their inputs ("33 events in 1400
 // person-months versus 21 events in 1750 person-months"): where exactly two
 // numbers are read for the two inputs of a group pair alone, and no other
@@ -751,23 +1024,52 @@ void order_groups(CapabilityRead& cr) {
     if (cr.placed_value(cr.proc.inputs[one].symbol) || cr.placed_value(cr.proc.inputs[two].symbol))
       continue;
     const uint64_t both = input_bit(one) | input_bit(two);
-    std::vector<size_t> pair;
+    std::vector<size_t> pair, any;
     bool other = false;
     for (size_t f = 0; f < cr.free_numbers.size(); ++f) {
       const uint64_t w = cr.free_numbers[f].whole;
       if ((w & both) == 0) continue;
+      any.push_back(f);
       if (w == both) {
         pair.push_back(f);
       } else {
         other = true;
       }
     }
+    // A group's own words against the order of two numbers of the pair ("in
+    // the reference group 21 events ... versus 33 events", "1400
+    // person-months in the reference group versus 1750"): which is which is
+    // not clear, whatever else reads them.
+    if (any.size() == 2) {
+      if (cr.free_numbers[any[0]].at > cr.free_numbers[any[1]].at) std::swap(any[0], any[1]);
+      if (names_group(cr, cr.free_numbers[any[0]], two, one) ||
+          names_group(cr, cr.free_numbers[any[1]], one, two)) {
+        pair = any;
+        other = false;
+      }
+    }
     for (const CapabilityRead::Held& h : cr.held) other = other || h.hi > h.lo;
     if (other || pair.size() != 2) continue;
     if (cr.free_numbers[pair[0]].at > cr.free_numbers[pair[1]].at) std::swap(pair[0], pair[1]);
+    if (names_group(cr, cr.free_numbers[pair[0]], two, one) ||
+        names_group(cr, cr.free_numbers[pair[1]], one, two)) {
+      for (const size_t f : pair) {
+        CapabilityRead::FreeNumber& num = cr.free_numbers[f];
+        num.whole = 0;
+        for (size_t k = num.at; k <= num.last; ++k) cr.used[k] = 1;
+        ++cr.reading.unread;
+        cr.held.push_back({num.at, num.lo, written_text(cr.tokens, num.at, num.last), false,
+                           num.lo, num.hi});
+      }
+      cr.doubt("'" + written_text(cr.tokens, cr.free_numbers[pair[0]].at,
+                                  cr.free_numbers[pair[1]].last) +
+               "' is not read as the values of two groups in order");
+      continue;
+    }
     cr.free_numbers[pair[0]].whole = input_bit(one);
     cr.free_numbers[pair[1]].whole = input_bit(two);
   }
+  std::erase_if(cr.free_numbers, [](const CapabilityRead::FreeNumber& f) { return f.whole == 0; });
 }
 
 void read_free_clauses(CapabilityRead& cr) {
@@ -814,8 +1116,9 @@ void read_free_clauses(CapabilityRead& cr) {
            std::none_of(cr.proc.inputs.begin(), cr.proc.inputs.end(),
                         [&](const InputSpec& in) { return in.symbol == tokens[k].text; });
   };
+  const ClauseMarks& marks = cr.scan.marks();
   auto begins = [&](size_t k) {
-    if (ct.asked_end[k] || place_edge[k]) return true;
+    if (ct.asked_end[k] || place_edge[k] || marks.has(k, ClauseMarks::scope_start)) return true;
     if (!begins_clause(tokens, k) || ct.run_inside[k] || heading_end(k)) return false;
     return begins_phrase(tokens[k]) || !named_on(k);
   };
@@ -841,7 +1144,9 @@ void read_free_clauses(CapabilityRead& cr) {
   // "52 mV (Na)"): the two are one clause.
   auto has_number = [&](const Clause& c) {
     for (size_t t = c.a; t < c.b; ++t) {
-      if (tokens[t].kind == TokenKind::Number || tokens[t].kind == TokenKind::List) return true;
+      if ((tokens[t].kind == TokenKind::Number && !describes(cr, t)) ||
+          tokens[t].kind == TokenKind::List)
+        return true;
     }
     return false;
   };
@@ -910,14 +1215,26 @@ void read_free_clauses(CapabilityRead& cr) {
   // A remark on a number in a clause of its own right after it ("15 mg/L
   // and below", "70 kg, at most", "70 kg (?)", "70 kg (?" at the end)
   // holds that number.
-  auto hold_free = [&](const Clause& c, size_t f, size_t last) {
+  auto hold_free = [&](const Clause& c, size_t f, size_t last, bool foreign = false) {
     const CapabilityRead::FreeNumber num = cr.free_numbers[f];
     cr.free_numbers[f].whole = 0;
     const std::string text = written_text(tokens, c.a, last);
     cr.doubt("'" + text + "' is not read as a stated value");
     for (size_t t = num.at; t <= num.last; ++t) cr.used[t] = 1;
     ++cr.reading.unread;
-    cr.held.push_back({num.at, c.a, text, false, c.a, last + 1});
+    cr.held.push_back({num.at, c.a, text, false, c.a, last + 1, foreign});
+  };
+  // A phrase about someone or something else right after a number's clause
+  // ("a 500 mg tablet for the other patient", "..., for his child") makes
+  // the number theirs.
+  auto about_another = [&](const Clause& next) {
+    bool elsewhere = false;
+    for (size_t t = next.a; t < next.b; ++t) {
+      if (tokens[t].kind == TokenKind::Number && !describes(cr, t)) return false;
+      if (tokens[t].kind == TokenKind::List) return false;
+      elsewhere = elsewhere || marks.has(t, ClauseMarks::elsewhere);
+    }
+    return elsewhere;
   };
   for (size_t i = 0; i < clauses.size(); ++i) {
     const Clause& c = clauses[i];
@@ -949,6 +1266,53 @@ void read_free_clauses(CapabilityRead& cr) {
       }
       return (span_mask(ct, next.a, next.b, all) & cr.free_numbers[f].whole) == 0;
     };
+    if (about_another(next)) {
+      hold_free(c, f, next.b - 1, true);
+      continue;
+    }
+    // Past phrases of its own that hold no number ("250 ms given to the
+    // patient, or more", "2 ms after the start for a second subject", "70 kg
+    // given to the patient?, h = ..."), a remark or another's phrase is the
+    // number's too.
+    bool chained = false;
+    for (size_t j = i + 1; j < clauses.size() && !chained; ++j) {
+      const Clause& later = clauses[j];
+      bool stop = false;
+      for (size_t s = clauses[j - 1].b; s < later.a; ++s) stop = stop || ends_sentence(tokens[s]);
+      for (size_t t = later.a; t < later.b && !stop; ++t) {
+        stop = (tokens[t].kind == TokenKind::Number && !describes(cr, t)) ||
+               tokens[t].kind == TokenKind::List || ct.asked_end[t] ||
+               (tokens[t].kind == TokenKind::Word && pairing_mark(tokens, t + 1).tokens != 0);
+      }
+      if (stop) break;
+      // A "?" in mid-question against the phrase doubts it.
+      size_t mark = later.b;
+      while (mark > later.a && tokens[mark - 1].kind == TokenKind::Symbol) --mark;
+      bool asked_mark = false, words = false;
+      for (size_t t = mark; t <= later.b && t + 1 < n; ++t)
+        asked_mark = asked_mark || (is_symbol(tokens[t], "?") && !tokens[t].space_before);
+      for (size_t t = later.a; t < later.b; ++t) words = words || tokens[t].kind == TokenKind::Word;
+      asked_mark = asked_mark && words;
+      if (asked_mark || (j > i + 1 && (about_another(later) || is_remark_clause(cr, later.a, later.b)))) {
+        hold_free(c, f, later.b - 1, about_another(later));
+        chained = true;
+      }
+    }
+    if (chained) continue;
+    // "15 of 100 treated, really 30 of 100 versus ...": another count in
+    // its place (a single value so corrected takes its input's value away
+    // as any second value does).
+    const bool counted = std::any_of(cr.count_totals.begin(), cr.count_totals.end(),
+                                     [&](const CapabilityRead::CountTotal& t) {
+                                       return t.count >= c.a && t.count < c.b;
+                                     });
+    if (counted && next.a > c.b && is_symbol(tokens[next.a - 1], ",") &&
+        tokens[next.a].kind == TokenKind::Word &&
+        std::find(CORRECTION_WORDS.begin(), CORRECTION_WORDS.end(), ct.words[next.a]) !=
+            CORRECTION_WORDS.end()) {
+      hold_free(c, f, next.a);
+      continue;
+    }
     if (!is_remark_clause(cr, next.a, next.b) && !unread_after()) continue;
     // The quote closes the remark's bracket: "1.2 h^-1 (except)".
     const bool closes = next.a > 0 && is_symbol(tokens[next.a - 1], "(") && next.b < n &&

@@ -1,7 +1,9 @@
 // The words free phrasing may write beside the value of each input of a
 // capability, made once per procedure when the search index is built.
 #include <algorithm>
+#include <unordered_map>
 
+#include "../capability_read.h"  // input_bit
 #include "jx/capability_reading.h"
 #include "jx/input_text.h"       // lower_case_text
 #include "jx/question_values.h"  // read_stated_unit
@@ -233,11 +235,71 @@ void add_group_pairs(CapabilityClauseWords& cw, const Procedure& procedure) {
   }
 }
 
+// The inputs of the subject's own condition, of its age, and the targets.
+void add_state_inputs(CapabilityClauseWords& cw, const Procedure& procedure) {
+  for (size_t i = 0; i < procedure.inputs.size(); ++i) {
+    const std::string meaning = lower_case_text(procedure.inputs[i].meaning);
+    const std::vector<std::string> words = phrase_words(meaning);
+    for (std::string_view state : SUBJECT_STATE_MEANINGS) {
+      const std::vector<std::string> opening = phrase_words(state);
+      if (words.size() < opening.size() || !std::equal(opening.begin(), opening.end(), words.begin()))
+        continue;
+      cw.state_inputs |= input_bit(i);
+      if (state == "age") cw.age_inputs |= input_bit(i);
+    }
+    if (std::find(words.begin(), words.end(), "target") != words.end())
+      cw.target_inputs |= input_bit(i);
+  }
+}
+
 }  // namespace
 
+namespace {
+
+using WordInfoMap = std::unordered_map<std::string, WordInfo, TextHash, std::equal_to<>>;
+
+const WordInfoMap& word_infos() {
+  static const WordInfoMap map = [] {
+    WordInfoMap m;
+    for (const TableWord& t : LINKING_WORDS) m[std::string(t.word)].free = true;
+    for (const auto* table : {&PREPOSITION_WORDS}) {
+      for (const TableWord& t : *table) {
+        WordInfo& info = m[std::string(t.word)];
+        info.free = true;
+        info.role = t.role;
+      }
+    }
+    for (const TableWord& t : NEUTRAL_WORDS) {
+      WordInfo& info = m[std::string(t.word)];
+      info.free = true;
+      info.role = t.role;
+    }
+    for (const TableWord& t : QUALIFIER_WORDS) {
+      WordInfo& info = m[std::string(t.word)];
+      info.qualifier = true;
+      if (!info.free) info.role = t.role;
+    }
+    for (const EverydayWord& e : EVERYDAY_WORDS) {
+      WordInfo& info = m[std::string(e.word)];
+      info.everyday.push_back(&e);
+      if (e.role != WordRole::plain) info.everyday_role = e.role;
+    }
+    return m;
+  }();
+  return map;
+}
+
+}  // namespace
+
+const WordInfo* word_info(std::string_view word) {
+  const WordInfoMap& m = word_infos();
+  auto it = m.find(word);
+  return it == m.end() ? nullptr : &it->second;
+}
+
 bool is_free_word(std::string_view word) {
-  return listed(LINKING_WORDS, word) || listed(PREPOSITION_WORDS, word) ||
-         listed(NEUTRAL_WORDS, word);
+  const WordInfo* info = word_info(word);
+  return info && info->free;
 }
 
 // The name's words that are words: the "x2" of "2x2" is none.
@@ -298,6 +360,7 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
     }
     for (const EverydayStems& e : everyday_stems()) {
       if (!ties_to(*e.entry, e.meaning, in, meaning, words)) continue;
+      if (!iw.own.contains(std::string_view(e.word))) iw.tied.insert(e.word);
       iw.own.insert(e.word);
       if (e.meaning.empty()) continue;
       iw.score.insert(e.word);
@@ -346,6 +409,7 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
                 [&taken](const std::string& w) { return taken.contains(std::string_view(w)); });
   add_count_totals(cw, procedure);
   add_group_pairs(cw, procedure);
+  add_state_inputs(cw, procedure);
   return cw;
 }
 

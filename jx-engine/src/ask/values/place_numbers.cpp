@@ -35,6 +35,9 @@ bool compatible(const CapabilityRead& cr, const StatedNumber& n, const InputSpec
   } else if (n.unit && !units::dim_is_dimensionless(n.unit->unit.dim) &&
              !names_unit(cr, input, n.unit->text)) {
     return false;
+  } else if (n.unit && !n.percent && scales_pure_number(*n.unit) &&
+             !names_unit(cr, input, n.unit->text)) {
+    return false;
   }
   // Whole as written: "2.99999999999999999999" is no whole number, though
   // its double is 3.
@@ -197,9 +200,10 @@ class Contest {
 
   // A number held or left unplaced, with the words that say what it is.
   void unread(size_t at, size_t first, const std::vector<WeightedWord>& words,
-              const std::string& text, bool named, bool held) {
+              const std::string& text, bool named, bool held, bool foreign = false) {
     const std::vector<Token>& tokens = cr_.tokens;
     if (cr_.in_place(at)) return;  // a place's numbers are its name's or none
+    if (foreign) return;            // someone else's, or no state of the subject now
     if (first >= 2 && is_symbol(tokens[first - 1], "(")) {
       for (const auto& v : value_spans()) {
         if (v.last + 2 == first) leave(v.symbol, text, at, held);
@@ -392,7 +396,7 @@ void leave_contested_inputs(CapabilityRead& cr, const std::vector<StatedNumber>&
       around = stated_number(cr, h.at).context;
       words = &around;
     }
-    contest.unread(h.at, h.first, *words, h.text, h.named, true);
+    contest.unread(h.at, h.first, *words, h.text, h.named, true, h.foreign);
   }
   // A stated number is contested by its own words only: the clause's
   // leading words help place it, but are another number's first.
@@ -411,6 +415,15 @@ void leave_contested_inputs(CapabilityRead& cr, const std::vector<StatedNumber>&
 }  // namespace
 
 void read_unreadable_numbers(CapabilityRead& cr) {
+  // A calendar year is no value ("in 2019"); nor is the subject's age where
+  // no input is an age ("a 70 year old woman" for a body mass index): it
+  // describes the subject.
+  const ClauseMarks& marks = cr.scan.marks();
+  for (size_t k = 0; k < cr.tokens.size(); ++k) {
+    if (marks.has(k, ClauseMarks::year) ||
+        (marks.has(k, ClauseMarks::age) && cr.words->age_inputs == 0))
+      cr.used[k] = 1;
+  }
   // "0.24 (SD 0.06) 1/mm": a "1/" right after a bracket that remarks on a
   // number writes that number's unit, no value of its own.
   const std::vector<Token>& tokens = cr.tokens;
@@ -566,7 +579,9 @@ namespace {
 size_t choice_negation(const std::vector<Token>& tokens, size_t first) {
   size_t k = first;
   while (k > 0 && (is_word(tokens[k - 1], "the") || is_word(tokens[k - 1], "a") ||
-                   is_word(tokens[k - 1], "an")))
+                   is_word(tokens[k - 1], "an") || is_word(tokens[k - 1], "by") ||
+                   is_word(tokens[k - 1], "with") || is_word(tokens[k - 1], "using") ||
+                   is_word(tokens[k - 1], "via")))
     --k;
   if (k == 0 || tokens[k - 1].kind != TokenKind::Word) return SIZE_MAX;
   const std::string_view w = tokens[k - 1].lower;
@@ -579,6 +594,32 @@ size_t choice_negation(const std::vector<Token>& tokens, size_t first) {
       (w == "but" && v == "anything"))
     return k - 2;
   return SIZE_MAX;
+}
+
+// An alternative written against the choice from `first` to `last`
+// ("linear or log"): the span the doubt quotes.
+std::optional<std::pair<size_t, size_t>> choice_alternative(const std::vector<Token>& tokens,
+                                                            size_t first, size_t last) {
+  const size_t n = tokens.size();
+  if (last + 1 < n && (is_word(tokens[last + 1], "or") || is_word(tokens[last + 1], "nor")))
+    return std::pair{first, std::min(last + 2, n - 1)};
+  if (first > 0 && (is_word(tokens[first - 1], "or") || is_word(tokens[first - 1], "nor")))
+    return std::pair{first > 1 ? first - 2 : first - 1, last};
+  return std::nullopt;
+}
+
+// Where the words around a choice written from `first` to `last` say it is
+// not the value (the clause check of every form): the span the doubt quotes.
+std::optional<std::pair<size_t, size_t>> choice_held(const CapabilityRead& cr,
+                                                     const InputSpec& input, size_t first,
+                                                     size_t last) {
+  const std::vector<Token>& tokens = cr.tokens;
+  const size_t n = tokens.size();
+  // A "?" against the choice in mid-question doubts it; the question's own
+  // mark at its end does not.
+  if (last + 1 < n && is_symbol(tokens[last + 1], "?") && last + 2 >= n) return std::nullopt;
+  const size_t at = static_cast<size_t>(&input - cr.proc.inputs.data());
+  return form_held(cr, first, last, input_bit(at), FormShape::choice);
 }
 
 // Words people write for a choice: "a 40 year old woman" is female.
@@ -642,6 +683,7 @@ void place_choices(CapabilityRead& cr) {
     const std::string* found = nullptr;
     size_t count = 0;
     std::string negated;
+    std::optional<std::pair<size_t, size_t>> alternative;  // of the one choice found
     // Where each choice is written; a choice written only inside another's
     // words ("linear" of "linear-up/log-down") is not written itself.
     std::vector<std::vector<size_t>> matches;
@@ -667,9 +709,19 @@ void place_choices(CapabilityRead& cr) {
         if (plain) break;
         if (inside_another(c, s)) continue;
         const size_t first = pieces[s].first, last = pieces[s + cw.size() - 1].first;
-        const size_t negation = choice_negation(tokens, first);
+        size_t negation = choice_negation(tokens, first);
+        // "non-male": a negation written against the choice.
+        if (s > 0 && pieces[s - 1].first == first && pieces[s - 1].second == "non") negation = first;
         if (negation == SIZE_MAX) {
-          plain = true;
+          // "linear or log", "male?", "(male?)", "if the end were sealed",
+          // "sealed end in the other cell": no choice written as the one meant.
+          const auto held = choice_held(cr, *in, first, last);
+          if (!held) {
+            plain = true;
+            alternative = choice_alternative(tokens, first, last);
+          } else if (negated.empty()) {
+            negated = written_text(tokens, held->first, held->second);
+          }
         } else if (negated.empty()) {
           negated = written_text(tokens, negation, last);
         }
@@ -677,7 +729,12 @@ void place_choices(CapabilityRead& cr) {
       if (!plain) continue;
       if (count++ == 0) found = &choice;
     }
-    if (count == 1) {
+    // Two choices written: the several values of the table; one written
+    // against "or" and a word that is no choice ("linear or log"): neither.
+    if (count == 1 && alternative) {
+      cr.doubt("'" + written_text(tokens, alternative->first, alternative->second) +
+               "' is not read as a value of " + in->symbol);
+    } else if (count == 1) {
       cr.place(in->symbol, InputValue::text(*found));
     } else if (count >= 2) {
       cr.doubt("several values of " + in->symbol + " are written");

@@ -104,30 +104,48 @@ constexpr std::pair<std::string_view, std::string_view> kSpelledUnits[] = {
     {"day", "day"},        {"days", "day"},        {"hour", "h"},         {"hours", "h"},
     {"hrs", "h"},          {"minute", "min"},      {"minutes", "min"},    {"mins", "min"},
     {"second", "s"},       {"seconds", "s"},       {"sec", "s"},          {"secs", "s"},
-    {"millisecond", "ms"}, {"milliseconds", "ms"}, {"msec", "ms"},        {"tesla", "T"},
-    {"litre", "L"},        {"litres", "L"},        {"liter", "L"},        {"liters", "L"},
-    {"ml", "mL"},          {"kelvin", "K"},        {"degrees", "deg"},    {"degree", "deg"},
-    {"ohm", "ohm"},        {"ohms", "ohm"},        {"kilohm", "kohm"},    {"kilohms", "kohm"},
-    {"megohm", "Mohm"},    {"megohms", "Mohm"},    {"megaohm", "Mohm"},   {"megaohms", "Mohm"},
-    {"hertz", "Hz"},       {"kilohertz", "kHz"},   {"megahertz", "MHz"},  {"newton", "N"},
-    {"newtons", "N"},      {"gram", "g"},          {"grams", "g"},        {"milligram", "mg"},
-    {"milligrams", "mg"},  {"kilogram", "kg"},     {"kilograms", "kg"},   {"metre", "m"},
-    {"metres", "m"},       {"meter", "m"},         {"meters", "m"},       {"centimetre", "cm"},
-    {"centimetres", "cm"}, {"centimeter", "cm"},   {"centimeters", "cm"}, {"millimetre", "mm"},
-    {"millimetres", "mm"}, {"millimeter", "mm"},   {"millimeters", "mm"}, {"millivolt", "mV"},
-    {"millivolts", "mV"},  {"picoamp", "pA"},      {"picoamps", "pA"},    {"milliliter", "mL"},
-    {"milliliters", "mL"}, {"millilitre", "mL"},   {"millilitres", "mL"}, {"rayl", "Pa*s/m"},
-    {"rayls", "Pa*s/m"},   {"mrayl", "MPa*s/m"},   {"mrayls", "MPa*s/m"},
+    {"millisecond", "ms"}, {"milliseconds", "ms"}, {"tesla", "T"},        {"litre", "L"},
+    {"litres", "L"},       {"liter", "L"},         {"liters", "L"},       {"kelvin", "K"},
+    {"degrees", "deg"},    {"degree", "deg"},      {"ohm", "ohm"},        {"ohms", "ohm"},
+    {"kilohm", "kohm"},    {"kilohms", "kohm"},    {"megohm", "Mohm"},    {"megohms", "Mohm"},
+    {"megaohm", "Mohm"},   {"megaohms", "Mohm"},   {"hertz", "Hz"},       {"kilohertz", "kHz"},
+    {"megahertz", "MHz"},  {"newton", "N"},        {"newtons", "N"},      {"gram", "g"},
+    {"grams", "g"},        {"milligram", "mg"},    {"milligrams", "mg"},  {"kilogram", "kg"},
+    {"kilograms", "kg"},   {"metre", "m"},         {"metres", "m"},       {"meter", "m"},
+    {"meters", "m"},       {"centimetre", "cm"},   {"centimetres", "cm"}, {"centimeter", "cm"},
+    {"centimeters", "cm"}, {"millimetre", "mm"},   {"millimetres", "mm"}, {"millimeter", "mm"},
+    {"millimeters", "mm"}, {"millivolt", "mV"},    {"millivolts", "mV"},  {"picoamp", "pA"},
+    {"picoamps", "pA"},    {"milliliter", "mL"},   {"milliliters", "mL"}, {"millilitre", "mL"},
+    {"millilitres", "mL"}, {"rayl", "Pa*s/m"},     {"rayls", "Pa*s/m"},
 };
+
+// Units spelled with a prefix letter whose case names the prefix: "mRayl"
+// is a millirayl, "MRayl" a megarayl, "ml" a millilitre ("Ml" is none of
+// these), "msec" a millisecond ("Msec" is none). The written first letter
+// must be the table's; the rest is read in any case.
+constexpr std::pair<std::string_view, std::string_view> kCasedUnits[] = {
+    {"Mrayl", "MPa*s/m"},  {"Mrayls", "MPa*s/m"}, {"mrayl", "mPa*s/m"},
+    {"mrayls", "mPa*s/m"}, {"ml", "mL"},          {"msec", "ms"},
+};
+
+// The unit text of a spelled unit written as the token is, or nothing.
+std::optional<std::string_view> spelled_unit(const Token& t) {
+  for (const auto& [spelled, unit] : kSpelledUnits) {
+    if (t.lower == spelled) return unit;
+  }
+  for (const auto& [spelled, unit] : kCasedUnits) {
+    if (t.text.empty() || t.text[0] != spelled[0]) continue;
+    if (t.lower.size() == spelled.size() && t.lower.substr(1) == spelled.substr(1)) return unit;
+  }
+  return std::nullopt;
+}
 
 // The unit text of one word written as a unit: the word itself when the
 // unit reader takes it, or its spelled form's unit text.
 std::optional<std::string> unit_word(const Token& t) {
   if (t.kind != TokenKind::Word) return std::nullopt;
   if (units::parse_unit_text(t.text)) return t.text;
-  for (const auto& [spelled, unit] : kSpelledUnits) {
-    if (t.lower == spelled) return std::string(unit);
-  }
+  if (const auto unit = spelled_unit(t)) return std::string(*unit);
   return std::nullopt;
 }
 
@@ -161,9 +179,7 @@ std::optional<UnitReading> spelled_unit_after(const std::vector<Token>& tokens, 
     return std::nullopt;
   }
   if (t.kind == TokenKind::Word && alone(p + 1)) {
-    for (const auto& [spelled, unit] : kSpelledUnits) {
-      if (t.lower == spelled) return unit_reading(std::string(unit), 1);
-    }
+    if (const auto unit = spelled_unit(t)) return unit_reading(std::string(*unit), 1);
   }
   // Spatial frequency as imaging writes it: "2 cycles/mm", "0.5 lp/mm".
   if ((is_word(t, "cycles") || is_word(t, "cycle") || is_word(t, "lp")) && p + 3 < n &&

@@ -1,0 +1,134 @@
+// The words that say whom or what a clause is about, and when: the people
+// the subject is not, the things a clause may be about instead, the words of
+// a wish, a plan, a condition or a past state, the words that make a number
+// an age at an event or a calendar year, the words that name one of two
+// groups, and the words that, right before a value, say it is not the value.
+// Each table is closed and each entry has its role.
+#include "jx/capability_reading.h"
+
+namespace jx::ask {
+
+// Once a subject is named, one of these is someone else: "a man whose son
+// weighs 20 kg", "a male with a 20 year old child" ("child" is a person of
+// the neutral words too: the subject when it is the first person named).
+const std::array<std::string_view, 46> RELATION_NOUNS = {
+    "son",      "sons",       "daughter",  "daughters",   "wife",       "husband",  "mother",
+    "father",   "mom",        "mum",       "dad",         "brother",    "sister",   "partner",
+    "spouse",   "friend",     "baby",      "infant",      "parent",     "parents",  "kid",
+    "kids",     "neighbour",  "neighbor",  "colleague",   "grandmother", "grandfather",
+    "grandson", "granddaughter", "twin",   "sibling",     "relative",   "cousin",   "uncle",
+    "aunt",     "nephew",     "niece",     "children",    "boy",        "girl",     "men",
+    "women",    "lady",       "gentleman", "newborn",
+};
+
+// "the other patient", "another cell", "a second subject", "a different
+// scanner".
+const std::array<std::string_view, 5> OTHER_WORDS = {"other", "another", "second", "different",
+                                                     "previous"};
+
+// What "the other ..." may name instead of the subject: "sealed end in the
+// other cell", "TR 8 ms on another scanner". Not a group or an arm: "the
+// other group" of two is the second group.
+const std::array<std::string_view, 20> THING_NOUNS = {
+    "cell",   "cells",   "neuron",  "axon",  "dendrite", "fibre",   "fiber",
+    "sample", "samples", "scanner", "machine", "protocol", "study", "trial",
+    "animal", "species", "vessel",  "lab",   "hospital",  "specimen",
+};
+
+// Beyond the neutral words' "would", "if", "was"...: the wishes, plans and
+// conditions ("may", "wants", "unless") and the past states ("previously",
+// "formerly") people write.
+const std::array<TableWord, 42> STATE_WORDS = {{
+    {"would", WordRole::modal},       {"could", WordRole::modal},
+    {"should", WordRole::modal},      {"might", WordRole::modal},
+    {"may", WordRole::modal},         {"will", WordRole::modal},
+    {"can", WordRole::modal},         {"shall", WordRole::modal},
+    {"want", WordRole::modal},        {"wants", WordRole::modal},
+    {"wanted", WordRole::modal},      {"wish", WordRole::modal},
+    {"wishes", WordRole::modal},      {"hopes", WordRole::modal},
+    {"hope", WordRole::modal},        {"plans", WordRole::modal},
+    {"plan", WordRole::modal},        {"aims", WordRole::modal},
+    {"intends", WordRole::modal},     {"expects", WordRole::modal},
+    {"need", WordRole::modal},        {"needs", WordRole::modal},
+    {"needed", WordRole::modal},      {"planned", WordRole::modal},
+    {"intended", WordRole::modal},    {"desired", WordRole::modal},
+    {"if", WordRole::condition},      {"unless", WordRole::condition},
+    {"suppose", WordRole::condition}, {"supposing", WordRole::condition},
+    {"whether", WordRole::condition}, {"provided", WordRole::condition},
+    {"was", WordRole::past},          {"were", WordRole::past},
+    {"previously", WordRole::correction},   {"formerly", WordRole::correction},
+    {"originally", WordRole::correction},   {"earlier", WordRole::correction},
+    {"ago", WordRole::past},          {"historically", WordRole::correction},
+    {"lately", WordRole::correction},       {"beforehand", WordRole::correction},
+}};
+
+const std::array<WordPair, 9> STATE_PAIRS = {{
+    {"needs", "to", WordRole::modal},
+    {"need", "to", WordRole::modal},
+    {"has", "to", WordRole::modal},
+    {"have", "to", WordRole::modal},
+    {"going", "to", WordRole::modal},
+    {"ought", "to", WordRole::modal},
+    {"used", "to", WordRole::past},
+    {"had", "been", WordRole::past},
+    {"next", "time", WordRole::modal},
+}};
+
+// "at 40", "at age 20", "since age 20", "diagnosed at 20", "when 20 years
+// old", "started at 40": an age when something happened, not the subject's.
+const std::array<std::string_view, 14> EVENT_WORDS = {
+    "at",    "since",     "when",   "from",     "until", "till",  "by",
+    "before", "after",    "during", "diagnosed", "started", "began", "onset",
+};
+
+const std::array<std::string_view, 9> YEAR_LEADS = {"in",    "since",  "from",  "until", "till",
+                                                    "by",    "during", "before", "after"};
+
+const std::array<std::string_view, 28> MONTHS = {
+    "january", "february", "march", "april",  "may",    "june",   "july",
+    "august",  "september", "october", "november", "december", "jan", "feb",
+    "mar",     "apr",      "jun",   "jul",    "aug",    "sep",    "sept",
+    "oct",     "nov",      "dec",   "spring", "summer", "autumn", "winter",
+};
+
+// The group a comparison sets against the other ("events2 ... (reference)").
+const std::array<std::string_view, 11> REFERENCE_GROUP_WORDS = {
+    "reference", "control", "controls", "placebo",   "unexposed", "untreated",
+    "comparison", "comparator", "standard", "nonexposed", "non-exposed",
+};
+const std::array<std::string_view, 8> INDEX_GROUP_WORDS = {
+    "treated", "treatment", "exposed", "intervention", "active", "index", "experimental", "drug",
+};
+
+// Words that, first after a value and a comma, put another value in its
+// place: "15 of 100, really 30 of 100", "70 kg, corrected to 75 kg", "8 ms,
+// down to 6 ms". Neither value is read.
+const std::array<std::string_view, 16> CORRECTION_WORDS = {
+    "really",  "actually",   "corrected", "correction", "previously", "formerly",
+    "originally", "earlier", "instead",   "rather",     "down",       "up",
+    "revised", "updated",    "changed",   "amended",
+};
+
+// What a body mass index or a basal metabolic rate is of: the subject as
+// they are now.
+const std::array<std::string_view, 4> SUBJECT_STATE_MEANINGS = {"body mass", "height", "age",
+                                                                "body weight"};
+
+// Right before a value, its name, a list, a table or a choice.
+const std::array<TableWord, 26> BEFORE_VALUE_WORDS = {{
+    {"not", WordRole::plain},         {"no", WordRole::plain},
+    {"never", WordRole::plain},       {"non", WordRole::plain},
+    {"without", WordRole::plain},     {"except", WordRole::plain},
+    {"nor", WordRole::plain},         {"neither", WordRole::plain},
+    {"instead", WordRole::plain},     {"about", WordRole::hedge},
+    {"approximately", WordRole::hedge}, {"roughly", WordRole::hedge},
+    {"around", WordRole::hedge},      {"approx", WordRole::hedge},
+    {"circa", WordRole::hedge},       {"nearly", WordRole::hedge},
+    {"almost", WordRole::hedge},      {"some", WordRole::hedge},
+    {"over", WordRole::bound},        {"under", WordRole::bound},
+    {"below", WordRole::bound},       {"above", WordRole::bound},
+    {"within", WordRole::bound},      {"previously", WordRole::correction},
+    {"formerly", WordRole::correction},     {"originally", WordRole::correction},
+}};
+
+}  // namespace jx::ask
