@@ -322,8 +322,9 @@ const Case kStructures[] = {
      "'about 9.4 tesla' is an approximate value"},
     {"SNR after averaging 4 acquisitions if a single scan has SNR 12", "NEEDS_INPUT",
      R"({"SNR1":12.0,"N":4})", nullptr},
-    {"SNR after averaging 4 acquisitions if a single scan has SNR 12 or so", "NEEDS_INPUT", "{}",
-     "is not read as a stated value"},
+    // The condition is a clause of its own: the hedge holds its SNR only.
+    {"SNR after averaging 4 acquisitions if a single scan has SNR 12 or so", "NEEDS_INPUT",
+     R"({"N":4})", "is not read as a stated value"},
     // Words between two numbers that either may take, read for other
     // inputs as they go: no value.
     {"How many signal averages (NEX) do I need to go from an SNR of 8 in one acquisition to an SNR "
@@ -377,8 +378,8 @@ const Case kStructures[] = {
     // capability to refuse.
     {"Reed-Frost household of 5 susceptibles, 1 index case, p = 0.15: final size distribution",
      "NEEDS_INPUT", R"({"n":5,"m":1,"p":0.15})", nullptr},
-    {"Reed-Frost: n = 5, m = 1, a probability of 5", "NEEDS_INPUT",
-     R"({"n":5.0,"m":1.0,"p":5.0})", nullptr},
+    {"Reed-Frost: n = 5, m = 1, a probability of 5", "NEEDS_INPUT", R"({"n":5.0,"m":1.0,"p":5.0})",
+     nullptr},
     // Two numbers joined by "and" after a list input's name are its list;
     // a list after a symbol is that input's.
     {"ADC from b 0 and 800 s/mm^2, signals 1500 and 620", "NEEDS_INPUT",
@@ -395,8 +396,7 @@ const Case kStructures[] = {
     // A number beside others whose unit is no input's kind is none of them.
     {"Larmor frequency of 13C at 7 T, gamma/2pi = 10.708 MHz/T", "NEEDS_INPUT", R"({"B":"7 T"})",
      nullptr},
-    {"Larmor frequency of 13C at 7 T or more", "NEEDS_INPUT", "{}",
-     "'7 T or more' is a bound"},
+    {"Larmor frequency of 13C at 7 T or more", "NEEDS_INPUT", "{}", "'7 T or more' is a bound"},
     {"Reproduction number from growth rate: a exponential growth rate of 0.2S 1/day, Tg_mean = 5 "
      "day, Tg_sd = 2 day",
      "NEEDS_INPUT", R"({"Tg_mean":"5 day","Tg_sd":"2 day"})", nullptr},
@@ -415,6 +415,260 @@ double reading_time(const std::string& question) {
   const jx::json::Value* outcome = r.find("outcome");
   EXPECT_TRUE(outcome && outcome->text() != "INVALID_INPUT") << jx::json::write(r);
   return took.count();
+}
+
+// Each word of the tables in its role: a person of the subject's, a wish, a
+// condition or a past state of the subject's body mass, height or age, or
+// of a target, years that are no age, a calendar year, a change, another
+// tissue; each beside its plain twin, which reads.
+const Case kRoles[] = {
+    {"What is the BMI of a man 1.80 m tall whose child weighs 20 kg?", "NEEDS_INPUT",
+     R"({"h":"1.80 m"})", "'whose child weighs 20 kg' is not read"},
+    {"What is the BMI of a man 1.80 m tall who weighs 80 kg?", "NEEDS_INPUT",
+     R"({"m":"80 kg","h":"1.80 m"})", nullptr},
+    {"body mass index of a person who weighs 58.5 kg and whose child is 162 cm tall", "NEEDS_INPUT",
+     R"({"m":"58.5 kg"})", "'whose child is 162 cm tall' is not read"},
+    {"Mifflin-St Jeor BMR for a male, 82 kg, 178 cm, his child is 12 years old", "NEEDS_INPUT",
+     R"({"m":"82 kg","h":"178 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'his child is 12 years old' is not read"},
+    {"Mifflin-St Jeor BMR for a male, 82 kg, 178 cm, with a 20 year old child", "NEEDS_INPUT",
+     R"({"m":"82 kg","h":"178 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'with a 20 year old child' is not read"},
+    {"Mifflin-St Jeor BMR for a 45 year old man weighing 80 kg, 178 cm tall", "NEEDS_INPUT",
+     R"({"m":"80 kg","h":"178 cm","age":45.0,"sex":"male","equation":"mifflin_st_jeor"})", nullptr},
+    {"BMI of a man 1.8 m tall who would weigh 90 kg", "NEEDS_INPUT", R"({"h":"1.8 m"})",
+     "'would weigh 90 kg' is not read"},
+    {"BMI of a man 1.8 m tall who wants to weigh 90 kg", "NEEDS_INPUT", R"({"h":"1.8 m"})",
+     "'wants to weigh 90 kg' is not read"},
+    {"BMI of a man 1.8 m tall if he weighed 90 kg", "NEEDS_INPUT", R"({"h":"1.8 m"})",
+     "'if he weighed 90 kg' is not read"},
+    {"BMI of a man 1.8 m tall who had weighed 90 kg", "NEEDS_INPUT", R"({"h":"1.8 m"})",
+     "'had weighed 90 kg' is not read"},
+    {"BMI of a man 1.8 m tall who weighs 90 kg", "NEEDS_INPUT", R"({"m":"90 kg","h":"1.8 m"})",
+     nullptr},
+    {"loading dose and maintenance rate for Vd 35 L, CL 3 L/h; the concentration was 20 mg/L",
+     "NEEDS_INPUT", R"({"V":"35 L","CL":"3 L/h"})", "'was 20 mg/L' is not read"},
+    {"loading dose and maintenance rate for Vd 35 L, CL 3 L/h; the target concentration should be "
+     "20 mg/L",
+     "SOLVED", R"({"C_target":"20 mg/L","V":"35 L","CL":"3 L/h"})", nullptr},
+    {"A patient will receive 500 mg IV every 8 h, V = 40 L, k = 0.1 1/h; steady-state peak?",
+     "NEEDS_INPUT", R"({"D":"500 mg","V":"40 L","k":"0.1 1/h","tau":"8 h"})", nullptr},
+    {"Mifflin-St Jeor BMR for a male, 82 kg, 178 cm, who was 20 years old in 1990", "NEEDS_INPUT",
+     R"({"m":"82 kg","h":"178 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'was 20 years old in 1990' is not read"},
+    {"Mifflin-St Jeor BMR for a male, 82 kg, 178 cm, 20 years after surgery", "NEEDS_INPUT",
+     R"({"m":"82 kg","h":"178 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'20 years' is not read"},
+    {"Mifflin-St Jeor BMR for a male, 82 kg, 178 cm, diagnosed at age 20", "NEEDS_INPUT",
+     R"({"m":"82 kg","sex":"male","equation":"mifflin_st_jeor"})", "'age 20' is not read"},
+    {"Mifflin-St Jeor BMR for a male, 82 kg, 178 cm, aged 45", "NEEDS_INPUT",
+     R"({"m":"82 kg","h":"178 cm","age":45.0,"sex":"male","equation":"mifflin_st_jeor"})", nullptr},
+    {"Mifflin-St Jeor BMR for a male, 82 kg, 178 cm, age: 45", "NEEDS_INPUT",
+     R"({"m":"82 kg","h":"178 cm","age":45.0,"sex":"male","equation":"mifflin_st_jeor"})", nullptr},
+    {"Mifflin-St Jeor BMR for a 45-year-old male, 82 kg, 178 cm", "NEEDS_INPUT",
+     R"({"m":"82 kg","h":"178 cm","age":45.0,"sex":"male","equation":"mifflin_st_jeor"})", nullptr},
+    {"Mifflin-St Jeor BMR for a male, 82 kg, 178 cm, 45 yo", "NEEDS_INPUT",
+     R"({"m":"82 kg","h":"178 cm","age":45.0,"sex":"male","equation":"mifflin_st_jeor"})", nullptr},
+    {"BMI of a 70 year old woman weighing 58 kg, 1.62 m tall", "NEEDS_INPUT",
+     R"({"m":"58 kg","h":"1.62 m"})", nullptr},
+    {"SNR is 12 for a single scan in 2019; 4 averages", "NEEDS_INPUT", R"({"SNR1":12.0,"N":4})",
+     nullptr},
+    {"loading dose and maintenance rate for target 20 mg/L, Vd 35 L, CL by 1 L/h", "NEEDS_INPUT",
+     R"({"C_target":"20 mg/L","V":"35 L"})", "'CL by 1 L/h' is not read"},
+    {"loading dose and maintenance rate for target from 20 mg/L, Vd 35 L, CL 3 L/h", "NEEDS_INPUT",
+     R"({"V":"35 L","CL":"3 L/h"})", "'for target from 20 mg/L' is not read"},
+    {"loading dose and maintenance rate for target 20 mg/L, Vd 35 L, CL 3 L/h", "SOLVED",
+     R"({"C_target":"20 mg/L","V":"35 L","CL":"3 L/h"})", nullptr},
+    {"reflection coefficient at a soft tissue / bone interface, tissue 1.38 MRayl, (fat is 7.8 "
+     "MRayl)",
+     "NEEDS_INPUT", R"({})", "'fat is 7.8 MRayl' is not read"},
+    {"reflection coefficient from soft tissue with an impedance of 1.63 MRayl into bone with an "
+     "impedance of 7.8 MRayl",
+     "NEEDS_INPUT", R"({"Z1":"1.63 MPa*s/m","Z2":"7.8 MPa*s/m"})", nullptr},
+};
+
+TEST(question_own_words_test, words_keep_a_value_only_in_their_role) {
+  for (const Case& c : kRoles) expect_reading(c);
+}
+
+// Every form gets the clause check of free phrasing: a name before its value
+// without "=", a table written row by row, a list with its unit, two numbers
+// joined by "and", with a negation, hedge, bound, second value, remark or a
+// clause about someone else beside it.
+const Case kForms[] = {
+    {"Ernst angle not TR 8 ms, T1 1400 ms", "NEEDS_INPUT", R"({"T1":"1400 ms"})",
+     "'TR 8 ms' is not read"},
+    {"Ernst angle TR ≈ 8 ms, T1 1400 ms", "NEEDS_INPUT", R"({"T1":"1400 ms"})",
+     "'TR ≈ 8 ms' is an approximate value"},
+    {"Ernst angle TR 8 ms, at most, T1 1400 ms", "NEEDS_INPUT", R"({"T1":"1400 ms"})",
+     "'TR 8 ms, at most' is not read"},
+    {"Ernst angle TR 8 ms for the other patient, T1 1400 ms", "NEEDS_INPUT", R"({"T1":"1400 ms"})",
+     "is not read as a stated value"},
+    {"Ernst angle TR 8 ms, TR 15 ms, T1 1400 ms", "NEEDS_INPUT", R"({"T1":"1400 ms"})",
+     "TR is given two values, 'TR 8 ms' and 'TR 15 ms'"},
+    {"Ernst angle TR 8 ms versus TR 15 ms, T1 1400 ms", "NEEDS_INPUT", R"({"T1":"1400 ms"})",
+     "'8 ms versus TR 15 ms' is not read"},
+    {"Ernst angle TR 8 ms, T1 1400 ms", "NEEDS_INPUT", R"({"TR":"8 ms","T1":"1400 ms"})", nullptr},
+    {"SEIR growth rate: R0 2.5, sigma 0.2 per day, gamma 0.15 per day, gamma 0.1 per day for the "
+     "placebo arm",
+     "NEEDS_INPUT", R"({"R0":2.5,"sigma":"0.2 1/day"})", "gamma is given two values"},
+    {"SIR final size R0 2.5, s0 0.995, i0 0.005, baseline s0 0.9", "NEEDS_INPUT",
+     R"({"R0":2.5,"i0":0.005})", "s0 is given two values, 's0 0.995' and 's0 0.9'"},
+    {"Sensitivity and specificity intervals: a true positives of 45 if that, FN = 5, TN = 90, FP = "
+     "10, level = 95%",
+     "NEEDS_INPUT", R"({"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})",
+     "'a true positives of 45 if that' is not read"},
+    {"Sensitivity and specificity intervals: a true positives of 45, FN = 5, TN = 90, FP = 10, "
+     "level = 95%",
+     "SOLVED", R"({"TP":45,"FN":5.0,"TN":90.0,"FP":10.0,"level":0.95})", nullptr},
+    {"kappa for a 3x3 agreement table with rows about 25 4 1 / 3 18 5 / 0 2 22", "NEEDS_INPUT",
+     R"({})", "'about 25 4 1 / 3 18 5 / 0 2 22' is not read"},
+    {"kappa for a 3x3 agreement table with rows 25 4 1 / 3 18 5 / 0 2 22; previously rows 20 5 5 / "
+     "4 17 5 / 1 2 21",
+     "NEEDS_INPUT", R"({})", "'20 5 5 / 4 17 5 / 1 2 21' is not read"},
+    {"kappa for a 3x3 agreement table with rows 25 4 1 / 3 18 5 / 0 2 22", "NEEDS_INPUT",
+     R"({"counts":[[25.0,4.0,1.0],[3.0,18.0,5.0],[0.0,2.0,22.0]]})", nullptr},
+    {"elimination rate constant from concentrations [4.0, 2.9, 2.2, 1.2] at times about [12, 18, "
+     "24, 36] h",
+     "NEEDS_INPUT", R"({"C":[4.0,2.9,2.2,1.2]})", "'about [12, 18, 24, 36] h' is not read"},
+    {"elimination rate constant from concentrations [4.0, 2.9, 2.2, 1.2] at times [12, 18, 24, 36] "
+     "h?",
+     "NEEDS_INPUT", R"({"C":[4.0,2.9,2.2,1.2]})", "'[12, 18, 24, 36] h?' is not read"},
+    {"elimination rate constant from concentrations [4.0, 2.9, 2.2, 1.2] at times [12, 18, 24, 36] "
+     "h or [12, 18, 24, 48] h",
+     "NEEDS_INPUT", R"({"C":[4.0,2.9,2.2,1.2]})", "is not read as a stated value"},
+    {"elimination rate constant from concentrations [4.0, 2.9, 2.2, 1.2] at times [12, 18, 24, 36] "
+     "h [sic]",
+     "NEEDS_INPUT", R"({"C":[4.0,2.9,2.2,1.2]})", "'[12, 18, 24, 36] h [sic]' is not read"},
+    {"elimination rate constant from concentrations [4.0, 2.9, 2.2, 1.2] at times [12, 18, 24, 36] "
+     "mg/L",
+     "NEEDS_INPUT", R"({"C":[4.0,2.9,2.2,1.2]})",
+     "t is a list written in 'mg/L', a unit it does not take"},
+    {"elimination rate constant from concentrations [4.0, 2.9, 2.2, 1.2] at times [12, 18, 24, 36] "
+     "h",
+     "SOLVED", R"({"t":[12,18,24,36],"C":[4.0,2.9,2.2,1.2]})", nullptr},
+    {"ADC from b 0 and 800 ms, signals 1500 and 620", "NEEDS_INPUT", R"({"S":[1500.0,620.0]})",
+     "b is a list written in 'ms', a unit it does not take"},
+    {"ADC from b 0 and 800 and 1000 s/mm^2, signals 1500 and 620", "NEEDS_INPUT",
+     R"({"S":[1500.0,620.0]})", nullptr},
+    {"ADC from b 0 and 800 (?), signals 1500 and 620", "NEEDS_INPUT", R"({"S":[1500.0,620.0]})",
+     "'0 and 800 (?)' is not read"},
+    {"ADC from b 0 and 8 00, signals 1500 and 620", "NEEDS_INPUT", R"({"S":[1500.0,620.0]})",
+     nullptr},
+    {"ADC from b 0 and 800 s/mm^2, signals 1500 and 620", "NEEDS_INPUT",
+     R"({"b":[0.0,800.0],"S":[1500.0,620.0]})", nullptr},
+};
+
+TEST(question_own_words_test, every_form_gets_the_clause_check) {
+  for (const Case& c : kForms) expect_reading(c);
+}
+
+// Lists said to be something else, two profiles, pairs per item, counts over
+// their totals where no input is a group's size, groups against their order,
+// and the choices negated, doubted, offered as alternatives or said of
+// something else.
+const Case kGroups[] = {
+    {"Kaplan-Meier median survival: follow-up times 5, 8, 10, 12, 20, 33 months, those at 10, 20 "
+     "and 33 months died, t = 12",
+     "NEEDS_INPUT", R"({"times":[5.0,8.0,10.0,12.0,20.0,33.0],"t":12.0})", nullptr},
+    {"Kaplan-Meier median survival: times 5, 8, 10, 12, 20, 33, deaths marked 1 and censored 0: 1, "
+     "0, 1, 0, 1, 1, t = 12",
+     "NEEDS_INPUT",
+     R"({"times":[5.0,8.0,10.0,12.0,20.0,33.0],"events":[1.0,0.0,1.0,0.0,1.0,1.0],"t":12.0})",
+     nullptr},
+    {"bioavailability from IV and oral profiles: IV 5 mg: 50, 41, 30, 20 ng/mL at 0, 1, 2, 4 h; "
+     "oral 10 mg: 0, 30, 25, 15 ng/mL at the same times",
+     "NEEDS_INPUT",
+     R"({"D_iv":"5 mg","t_iv":[0.0,1.0,2.0,4.0],"C_iv":[50.0,41.0,30.0,20.0],"D_oral":"10 mg","C_oral":[0.0,30.0,25.0,15.0]})",
+     nullptr},
+    {"X-ray attenuation through layers, muscle 4 cm (0.20, 1.05), bone 0.8 cm (0.38, 1.85), I0 = "
+     "1000 W/m^2",
+     "NEEDS_INPUT", R"({"I0":"1000 W/m^2"})",
+     "points written as pairs are read only by a documented form"},
+    {"relative risk 8 of 120 exposed got sick", "NEEDS_INPUT", R"({})",
+     "'8 of 120 exposed got sick' is not read"},
+    {"relative risk: 8 of 120 exposed got sick, 3 of 150 unexposed got sick", "NEEDS_INPUT",
+     R"({})", "'3 of 150 unexposed got sick' is not read"},
+    {"number needed to treat with 95% CI, 8 of 120 in the treatment arm vs 21 of 118 in the "
+     "control arm",
+     "SOLVED", R"({"events_t":8,"n_t":120,"events_c":21,"n_c":118,"level":0.95})", nullptr},
+    {"Incidence rate ratio: in the reference group 21 events in 1750 person-months versus 33 "
+     "events in 1400 person-months",
+     "NEEDS_INPUT", R"({})", "is not read as the values of two groups in order"},
+    {"Incidence rate ratio for 33 events in 1400 person-months versus 21 events in 1750 "
+     "person-months",
+     "NEEDS_INPUT", R"({"events1":33,"time1":1400.0,"events2":21,"time2":1750.0})", nullptr},
+    {"AUC by the linear or log trapezoidal method, t 0 1 2 4 h, C 0 5 4 2 mg/L", "NEEDS_INPUT",
+     R"({"t":[0.0,1.0,2.0,4.0],"C":[0.0,5.0,4.0,2.0]})",
+     "'linear or log' is not read as a value of method"},
+    {"AUC not by the linear trapezoidal method, t 0 1 2 4 h, C 0 5 4 2 mg/L", "NEEDS_INPUT",
+     R"({"t":[0.0,1.0,2.0,4.0],"C":[0.0,5.0,4.0,2.0]})",
+     "'not by the linear' is not read as a value of method"},
+    {"AUC by the linear trapezoidal method, t 0 1 2 4 h, C 0 5 4 2 mg/L", "SOLVED",
+     R"({"t":[0.0,1.0,2.0,4.0],"C":[0.0,5.0,4.0,2.0],"method":"linear"})", nullptr},
+    {"Mifflin-St Jeor BMR for a 34 year old non-male, 82 kg, 178 cm", "NEEDS_INPUT",
+     R"({"m":"82 kg","h":"178 cm","equation":"mifflin_st_jeor"})", nullptr},
+    {"Mifflin-St Jeor BMR, sex unknown (male?), 34 years old, 82 kg, 178 cm", "NEEDS_INPUT",
+     R"({"m":"82 kg","h":"178 cm","age":34.0,"equation":"mifflin_st_jeor"})",
+     "'male?' is not read as a value of sex"},
+    {"Cable steady state: Rm = 20000 ohm*cm^2, Ri = 100 ohm*cm, d = 2 um, x = 300 um, V0 = 10 mV, "
+     "sealed end in the other cell",
+     "NEEDS_INPUT",
+     R"({"Rm":"20000 ohm*cm^2","Ri":"100 ohm*cm","d":"2 um","x":"300 um","V0":"10 mV"})", nullptr},
+    {"Cable steady state: Rm = 20000 ohm*cm^2, Ri = 100 ohm*cm, d = 2 um, x = 300 um, V0 = 10 mV, "
+     "L = 1 mm, if the end were sealed",
+     "NEEDS_INPUT",
+     R"({"Rm":"20000 ohm*cm^2","Ri":"100 ohm*cm","d":"2 um","x":"300 um","V0":"10 mV","L":"1 mm"})",
+     "is not read as a value of end"},
+    {"Cable steady state: Rm = 20000 ohm*cm^2, Ri = 100 ohm*cm, d = 2 um, x = 300 um, V0 = 10 mV, "
+     "L = 1 mm, sealed end",
+     "NEEDS_INPUT",
+     R"({"Rm":"20000 ohm*cm^2","Ri":"100 ohm*cm","d":"2 um","x":"300 um","V0":"10 mV","end":"sealed","L":"1 mm"})",
+     nullptr},
+};
+
+TEST(question_own_words_test, lists_counts_groups_and_choices_read_as_meant) {
+  for (const Case& c : kGroups) expect_reading(c);
+}
+
+// A unit's prefix in its case, a ratio of units after a pure number, and a
+// pairing's place that ends at another input's own word.
+const Case kUnits[] = {
+    {"Ultrasound interface reflection: Z1 = 1.54 mRayl, Z2 = 1.63 MRayl", "NEEDS_INPUT",
+     R"({"Z1":"1.54 mPa*s/m","Z2":"1.63 MPa*s/m"})", nullptr},
+    {"Ultrasound interface reflection: Z1 = 1.54 MRayl, Z2 = 1.63 MRayl", "NEEDS_INPUT",
+     R"({"Z1":"1.54 MPa*s/m","Z2":"1.63 MPa*s/m"})", nullptr},
+    {"Inversion recovery: T1 = 900 ms, TR = 2000 ms, TI = 150 Msec", "NEEDS_INPUT",
+     R"({"T1":"900 ms","TR":"2000 ms"})", "TI needs a unit of its kind"},
+    {"Inversion recovery: T1 = 900 ms, TR = 2000 ms, TI = 150 msec", "SOLVED",
+     R"({"T1":"900 ms","TR":"2000 ms","TI":"150 ms"})", nullptr},
+    {"IV bolus: D = 500 mg, V = 0.04 Ml, k = 0.1 h^-1, t = 2 h", "NEEDS_INPUT",
+     R"({"D":"500 mg","k":"0.1 h^-1","t":"2 h"})", "V needs a unit of its kind"},
+    {"FitzHugh-Nagumo fixed point: a = 0.7, b = 0.8, eps = 0.08, I = 500 mg per kg", "NEEDS_INPUT",
+     R"({"a":0.7,"b":0.8,"eps":0.08})", "I is a pure number, but 'mg/kg' is written after it"},
+    {"FitzHugh-Nagumo fixed point: a = 0.7, b = 0.8, eps = 0.08, I = 0.5 h per day", "NEEDS_INPUT",
+     R"({"a":0.7,"b":0.8,"eps":0.08})", "I is a pure number, but 'h/day' is written after it"},
+    {"FitzHugh-Nagumo fixed point: a = 0.7, b = 0.8, eps = 0.08, an applied current of 0.5 mL/L",
+     "NEEDS_INPUT", R"({"a":0.7,"b":0.8,"eps":0.08})",
+     "I is a pure number, but 'mL/L' is written after it"},
+    {"FitzHugh-Nagumo fixed point: a = 0.7, b = 0.8, eps = 0.08, I = 0.5", "SOLVED",
+     R"({"I":0.5,"a":0.7,"b":0.8,"eps":0.08})", nullptr},
+    {"Oral concentration: F = 0.0008 kg/g, D = 500 mg, V = 40 L, ka = 1.2 h^-1, k = 0.1 h^-1, t = "
+     "2 h",
+     "NEEDS_INPUT", R"({"D":"500 mg","V":"40 L","ka":"1.2 h^-1","k":"0.1 h^-1","t":"2 h"})",
+     "F is a pure number, but 'kg/g' is written after it"},
+    {"Oral concentration: F = 80%, D = 500 mg, V = 40 L, ka = 1.2 h^-1, k = 0.1 h^-1, t = 2 h",
+     "SOLVED", R"({"F":0.8,"D":"500 mg","V":"40 L","ka":"1.2 h^-1","k":"0.1 h^-1","t":"2 h"})",
+     nullptr},
+    {"non-compartmental analysis D=50 mg times 0 1 2 3 4 6 8 12 24 h conc 2.5 2.1 1.8 1.55 1.35 "
+     "1.0 0.76 0.44 0.085 mg/L terminal points 5",
+     "NEEDS_INPUT",
+     R"({"D":"50 mg","t":[0.0,1.0,2.0,3.0,4.0,6.0,8.0,12.0,24.0],"C":[2.5,2.1,1.8,1.55,1.35,1.0,0.76,0.44,0.085],"n_terminal":5})",
+     nullptr},
+};
+
+TEST(question_own_words_test, units_read_in_their_case_and_ratios_hold) {
+  for (const Case& c : kUnits) expect_reading(c);
 }
 
 // A clause of name-number pairs ("height 3 height 4 ...", to the longest

@@ -79,7 +79,7 @@ import textwrap
 from decimal import Decimal, InvalidOperation
 
 from .harness import (Examples, learn_units, list_spans, read_all, reader_table, same_value,
-                      spelled_tables, unit_si)
+                      spelled_tables, spelled_unit, unit_si)
 from .places import dec, pairing_prefix, places
 from .remarks import CLAUSE_WORDS, everyday_words, stem_word
 
@@ -588,8 +588,9 @@ def everyday_seeds(bases, pack_inputs, rng):
 
 
 def spelled_text(word):
-    """A spelled unit as people write it ("MRayl" for the table's "mrayl")."""
-    return {"mrayl": "MRayl", "mrayls": "MRayls", "rayl": "Rayl", "rayls": "Rayls"}.get(word, word)
+    """A spelled unit as people write it ("MRayl" for the table's "Mrayl")."""
+    return {"Mrayl": "MRayl", "Mrayls": "MRayls", "mrayl": "mRayl", "mrayls": "mRayls",
+            "rayl": "Rayl", "rayls": "Rayls"}.get(word, word)
 
 
 def converted(n, factor):
@@ -613,7 +614,7 @@ def spelled_seeds(bases, pack_inputs, rng, si):
             b = bs[0]
             fits = []
             for p in number_places(b, pack_inputs):
-                have = si.get(p.unit or "") or si.get(units.get((p.unit or "").lower(), ""))
+                have = si.get(p.unit or "") or si.get(spelled_unit(p.unit or "") or "")
                 if not have or have[0] != target[0] or have[2] or target[2] or p.percent:
                     continue
                 n = converted(p.sign + p.n, Decimal(repr(have[1])) / Decimal(repr(target[1])))

@@ -150,6 +150,10 @@ bool is_free_word(std::string_view word);
 // looked up once: whether it may stand beside any number and in which role,
 // whether it makes a number a bound or an estimate, and the everyday
 // entries of the word.
+// The person a word names: none, anyone ("patient", "person"), a man, a
+// woman, a child, or a person of the subject's ("son", "wife").
+enum class PersonKind : uint8_t { none, generic, male, female, young, relation };
+
 struct WordInfo {
   bool free = false;       // a linking word, a preposition or a neutral word
   bool qualifier = false;  // a word of QUALIFIER_WORDS
@@ -157,6 +161,14 @@ struct WordInfo {
   std::vector<const EverydayWord*> everyday;
   // The role of its everyday entries (one role a word).
   WordRole everyday_role = WordRole::plain;
+  // Of the clause tables: the person it names, its role among the wishes,
+  // conditions and past states (STATE_WORDS), and whether it is an
+  // OTHER_WORDS, THING_NOUNS, EVENT_WORDS, YEAR_LEADS or MONTHS word, or
+  // opens a STATE_PAIRS entry.
+  PersonKind person = PersonKind::none;
+  WordRole state = WordRole::plain;
+  bool other = false, thing = false, event = false, year_lead = false, month = false;
+  bool pair_first = false;
 };
 // Nothing for a word of no table.
 const WordInfo* word_info(std::string_view word);
@@ -219,7 +231,11 @@ struct ClauseMarks {
   std::vector<uint16_t> flags;
   bool has(size_t k, Flag f) const { return k < flags.size() && (flags[k] & f) != 0; }
 };
-ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std::string>& words);
+struct WordInfo;
+// `words`: each word token lower-cased without apostrophes (empty for other
+// tokens); `infos`: word_info of each.
+ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std::string>& words,
+                         const std::vector<const WordInfo*>& infos);
 
 // The words that say what the words of a clause are about, each in its
 // role (clause_marks_table.cpp).
@@ -273,17 +289,34 @@ class QuestionScan {
   // for any other token); the stems of word_token_texts of every token.
   const std::vector<std::string>& words() const { return words_; }
   const std::vector<std::string>& stems() const { return stems_; }
+  // Each stem with its hash, for the lookups of every capability.
+  const HashedText& hashed_stem(size_t k) const { return hashed_[k]; }
   const StringSet& question_stems() const { return question_stems_; }
   // What the tables say of each word token (nullptr for a word of none and
   // for any other token).
   const WordInfo* info(size_t k) const { return infos_[k]; }
+  // The word token's text or stem is a stop word.
+  bool stop(size_t k) const { return stop_[k] != 0; }
+  // The word reads as a unit of some dimension, standing apart from any
+  // number: "500 cable mg" writes no "500 mg".
+  bool unit_apart(size_t k) const;
   const ClauseMarks& marks() const;
+  // The question's words as the choice search reads them (word_pieces), and
+  // the set of their texts.
+  const std::vector<std::pair<size_t, std::string>>& pieces() const;
+  const StringSet& piece_set() const;
 
  private:
   const std::vector<Token>& tokens_;
   std::vector<std::string> words_, stems_;
   std::vector<const WordInfo*> infos_;
+  std::vector<HashedText> hashed_;
+  std::vector<uint8_t> stop_;
+  std::vector<size_t> first_;  // each word token's first writing (SIZE_MAX for any other token)
   StringSet question_stems_;
+  mutable std::optional<std::vector<std::pair<size_t, std::string>>> pieces_;
+  mutable std::vector<uint8_t> unit_apart_;  // 0 unread, 1 no, 2 yes
+  mutable StringSet piece_set_;
   mutable std::vector<uint8_t> unit_read_;
   mutable std::vector<std::optional<UnitReading>> units_;
   mutable std::optional<std::vector<UnreadableNumber>> unreadable_;

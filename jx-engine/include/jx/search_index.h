@@ -141,6 +141,12 @@ struct CapabilityClauseWords {
   uint64_t state_inputs = 0;
   uint64_t age_inputs = 0;
   uint64_t target_inputs = 0;
+  // Each stem of the inputs' own words and the inputs (bits) whose it is:
+  // one lookup a word.
+  std::unordered_map<std::string, uint64_t, TextHash, std::equal_to<>> owners;
+  // The phrase_words of each choice of each input, at the inputs' positions
+  // (empty for an input of no choices).
+  std::vector<std::vector<std::vector<std::string>>> choice_words;
 };
 
 struct InputSignatureHash {

@@ -104,9 +104,19 @@ std::vector<std::string> content_words(std::string_view text);
 
 // Hashing that lets a set or map of std::string be searched with a
 // string_view, without building a string.
+// A text with its TextHash worked out once, to look up in many sets.
+struct HashedText {
+  std::string_view text;
+  size_t hash = 0;
+  explicit HashedText(std::string_view t)
+      : text(t), hash(std::hash<std::string_view>{}(t)) {}
+  friend bool operator==(const std::string& a, const HashedText& b) { return a == b.text; }
+};
+
 struct TextHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  size_t operator()(const HashedText& h) const noexcept { return h.hash; }
 };
 
 using StringSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;

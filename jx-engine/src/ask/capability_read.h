@@ -105,6 +105,11 @@ struct CapabilityRead {
   // gives them a value from elsewhere in the question.
   StringSet refused;
 
+  // Where each choice of each input is written (choice_matches, positions
+  // in scan.pieces()), at the inputs' positions; read once a call.
+  const std::vector<std::vector<std::vector<size_t>>>& choice_hits() const;
+  mutable std::optional<std::vector<std::vector<std::vector<size_t>>>> hits;
+
   // The value placed on the symbol, or nullptr.
   const InputValue* placed_value(std::string_view symbol) const;
   // Places the value; a later value replaces an earlier one in its place.
@@ -227,6 +232,9 @@ std::vector<std::pair<size_t, std::string>> word_pieces(const std::vector<Token>
 // position of each run's first piece.
 std::vector<size_t> choice_matches(const std::vector<std::pair<size_t, std::string>>& pieces,
                                    const std::vector<std::string>& words);
+// Every word of a choice (or a word people write for it) is among the
+// question's pieces: choice_matches may find it.
+bool choice_written(const QuestionScan& scan, const std::vector<std::string>& words);
 
 // The shape of a form a value is written in: a number (with its name, if
 // any), a list or table, a choice.

@@ -2,6 +2,7 @@
 // of the phases, and the inputs and needs.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "capability_read.h"
 
@@ -49,16 +50,64 @@ void CapabilityRead::unplace(std::string_view symbol) {
 }
 
 QuestionScan::QuestionScan(const std::vector<Token>& tokens) : tokens_(tokens) {
-  words_.resize(tokens.size());
-  stems_.resize(tokens.size());
-  infos_.assign(tokens.size(), nullptr);
-  for (size_t k = 0; k < tokens.size(); ++k) {
+  const size_t n = tokens.size();
+  words_.resize(n);
+  stems_.resize(n);
+  infos_.assign(n, nullptr);
+  stop_.assign(n, 0);
+  pieces_.emplace();
+  // A word written again is read again from its first reading.
+  std::unordered_map<std::string_view, size_t> seen;
+  first_.assign(n, SIZE_MAX);
+  std::vector<size_t>& first = first_;
+  for (size_t k = 0; k < n; ++k) {
     if (tokens[k].kind != TokenKind::Word) continue;
+    const auto [it, added] = seen.emplace(tokens[k].lower, k);
+    first[k] = it->second;
+    if (!added) {
+      words_[k] = words_[first[k]];
+      stems_[k] = stems_[first[k]];
+      infos_[k] = infos_[first[k]];
+      stop_[k] = stop_[first[k]];
+      continue;
+    }
     words_[k] = without_apostrophes(tokens[k].lower);
     stems_[k] = stem_word(words_[k]);
     infos_[k] = word_info(words_[k]);
+    stop_[k] = is_stop_word(words_[k]) || is_stop_word(stems_[k]);
   }
-  for (const std::string& w : word_token_texts(tokens)) question_stems_.insert(stem_word(w));
+  // The stems are not moved once hashed: the views stay good.
+  hashed_.reserve(n);
+  for (size_t k = 0; k < n; ++k) {
+    if (first[k] != SIZE_MAX && first[k] != k) {
+      hashed_.push_back(hashed_[first[k]]);
+      hashed_.back().text = stems_[k];
+    } else {
+      hashed_.emplace_back(stems_[k]);
+    }
+  }
+  for (size_t k = 0; k < n; ++k) {
+    if (tokens[k].kind != TokenKind::Word) continue;
+    // The pieces between hyphens (word_token_texts, word_pieces): the word
+    // itself where it has none.
+    const std::string_view text = tokens[k].lower;
+    if (text.find('-') == std::string_view::npos) {
+      if (!words_[k].empty()) {
+        pieces_->emplace_back(k, words_[k]);
+        if (first[k] == k) question_stems_.insert(stems_[k]);
+      }
+      continue;
+    }
+    for (size_t i = 0; i <= text.size();) {
+      const size_t dash = std::min(text.find('-', i), text.size());
+      if (dash > i) {
+        std::string piece = without_apostrophes(text.substr(i, dash - i));
+        if (first[k] == k) question_stems_.insert(stem_word(piece));
+        pieces_->emplace_back(k, std::move(piece));
+      }
+      i = dash + 1;
+    }
+  }
 }
 
 const std::optional<UnitReading>& QuestionScan::unit_after(size_t k) const {
@@ -78,9 +127,45 @@ const std::vector<UnreadableNumber>& QuestionScan::unreadable() const {
   return *unreadable_;
 }
 
+bool QuestionScan::unit_apart(size_t k) const {
+  if (unit_apart_.empty()) unit_apart_.assign(tokens_.size(), 0);
+  if (first_[k] != SIZE_MAX) k = first_[k];
+  if (unit_apart_[k] == 0) {
+    const auto unit = units::parse_unit_text(tokens_[k].text);
+    unit_apart_[k] = unit && !units::dim_is_dimensionless(unit->dim) ? 2 : 1;
+  }
+  return unit_apart_[k] == 2;
+}
+
+const std::vector<std::pair<size_t, std::string>>& QuestionScan::pieces() const {
+  return *pieces_;
+}
+
+const StringSet& QuestionScan::piece_set() const {
+  if (piece_set_.empty()) {
+    for (const auto& [k, piece] : *pieces_) {
+      if (first_[k] == k) piece_set_.insert(piece);
+    }
+  }
+  return piece_set_;
+}
+
 const ClauseMarks& QuestionScan::marks() const {
-  if (!marks_) marks_ = mark_clauses(tokens_, words_);
+  if (!marks_) marks_ = mark_clauses(tokens_, words_, infos_);
   return *marks_;
+}
+
+const std::vector<std::vector<std::vector<size_t>>>& CapabilityRead::choice_hits() const {
+  if (!hits) {
+    hits.emplace(proc.inputs.size());
+    for (size_t c = 0; c < proc.inputs.size(); ++c) {
+      for (const std::vector<std::string>& words : words->choice_words[c]) {
+        (*hits)[c].push_back(choice_written(scan, words) ? choice_matches(scan.pieces(), words)
+                                                         : std::vector<size_t>{});
+      }
+    }
+  }
+  return *hits;
 }
 
 const CapabilityRead::FreeNumber* CapabilityRead::free_number(size_t at) const {

@@ -332,6 +332,41 @@ std::optional<size_t> number_table(const CapabilityRead& cr, size_t i, json::Val
   return last;
 }
 
+// The list inputs (bits) the words of a list's own clause leave it: a word
+// some list inputs have and others not ("IV 5 mg: 50, 41, ...", "oral 10
+// mg: 0, 30, ...") ties it to those. All list inputs when no such word is
+// written. The clause runs back from the list to the mark before it.
+uint64_t list_group_inputs(const CapabilityRead& cr, size_t at) {
+  const std::vector<Token>& tokens = cr.tokens;
+  uint64_t all = 0;
+  for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+    if (is_list_type(cr.proc.inputs[c].type)) all |= input_bit(c);
+  }
+  uint64_t allowed = all;
+  size_t k = at;
+  if (k > 0 && is_symbol(tokens[k - 1], ":")) --k;
+  for (; k > 0; --k) {
+    const Token& t = tokens[k - 1];
+    if (t.kind == TokenKind::List) break;
+    if (t.kind == TokenKind::Symbol && t.text.size() == 1 &&
+        std::string_view(",;:.?!()[]").find(t.text[0]) != std::string_view::npos)
+      break;
+    if (t.kind != TokenKind::Word) continue;
+    // The unit of another value ("D=50 mg times 0 1 2 ...") says nothing of
+    // this list.
+    if (k >= 2 && tokens[k - 2].kind == TokenKind::Number) continue;
+    const std::string& stem = cr.scan.stems()[k - 1];
+    uint64_t owners = 0;
+    for (size_t c = 0; c < cr.words->inputs.size(); ++c) {
+      if ((all & input_bit(c)) && (cr.words->inputs[c].own.contains(std::string_view(stem)) ||
+                                   cr.proc.inputs[c].symbol == t.text))
+        owners |= input_bit(c);
+    }
+    if (owners != 0 && owners != all) allowed &= owners;
+  }
+  return allowed != 0 ? allowed : all;
+}
+
 bool accepts_depth(std::string_view type, size_t depth) {
   return type == "vector" ? depth == 1 : depth == 2;  // "matrix" and "edges"
 }
@@ -348,6 +383,7 @@ void place_lists_in_order(CapabilityRead& cr, const std::vector<ListValue>& list
       const InputSpec& in = *inputs[cursor];
       const size_t at = static_cast<size_t>(&in - cr.proc.inputs.data());
       if (accepts_depth(in.type, depth) && (!lv.unit || list_takes_unit(in, *lv.unit)) &&
+          (list_group_inputs(cr, lv.at) & input_bit(at)) != 0 &&
           (takes_entries(in, lv.list) || named_list_input(cr, lv.at, false) == at)) {
         cr.place(in.symbol, InputValue::json(lv.list));
         ++cursor;
@@ -363,20 +399,26 @@ void place_lists_in_order(CapabilityRead& cr, const std::vector<ListValue>& list
 
 // The word writes the input's symbol as the pack does, or with its "_"
 // left out ("Vrest" for V_rest) where no other input is written so.
+// The text equals the other with its "_" left out.
+bool equals_joined(std::string_view text, std::string_view with_underscores) {
+  size_t k = 0;
+  for (const char c : with_underscores) {
+    if (c == '_') continue;
+    if (k >= text.size() || text[k] != c) return false;
+    ++k;
+  }
+  return k == text.size();
+}
+
 bool written_symbol(const CapabilityRead& cr, std::string_view word, const InputSpec& input) {
   if (word == input.symbol) return true;
   // "P_K" for PK.
-  if (word.find('_') != std::string_view::npos && input.symbol.find('_') == std::string::npos) {
-    std::string joined(word);
-    std::erase(joined, '_');
-    return joined == input.symbol;
-  }
-  if (input.symbol.find('_') == std::string::npos) return false;
-  std::string joined = input.symbol;
-  std::erase(joined, '_');
-  if (word != joined) return false;
+  if (word.find('_') != std::string_view::npos && input.symbol.find('_') == std::string::npos)
+    return equals_joined(input.symbol, word);
+  if (input.symbol.find('_') == std::string::npos || !equals_joined(word, input.symbol))
+    return false;
   return std::none_of(cr.proc.inputs.begin(), cr.proc.inputs.end(),
-                      [&](const InputSpec& other) { return other.symbol == joined; });
+                      [&](const InputSpec& other) { return other.symbol == word; });
 }
 
 // A mark or word after a value that ends its place when the value is
@@ -418,6 +460,7 @@ bool is_unit_of_number_before(const std::vector<Token>& tokens, size_t i) {
 // place, or 0 when the word and the value are no such pairing.
 size_t bare_place_end(const CapabilityRead& cr, size_t i, const InputSpec& input) {
   const std::vector<Token>& tokens = cr.tokens;
+  if (!written_symbol(cr, tokens[i].text, input)) return 0;
   // "R0 is 5", "R0 of 2.5", "R0 equals 2.5": a word between that says the
   // value is the symbol's.
   size_t v = i + 1;
@@ -961,9 +1004,10 @@ void read_list_values(CapabilityRead& cr) {
     for (size_t c = 0; c < list_inputs.size(); ++c) {
       if (!accepts_depth(list_inputs[c]->type, list_depth(lv.list))) continue;
       if (lv.unit && !list_takes_unit(*list_inputs[c], *lv.unit)) continue;
-      if (!takes_entries(*list_inputs[c], lv.list) &&
-          named_list_input(cr, lv.at, false) != static_cast<size_t>(list_inputs[c] - inputs.data()))
+      const size_t position = static_cast<size_t>(list_inputs[c] - inputs.data());
+      if (!takes_entries(*list_inputs[c], lv.list) && named_list_input(cr, lv.at, false) != position)
         continue;
+      if ((list_group_inputs(cr, lv.at) & input_bit(position)) == 0) continue;
       m[r][c] = weighted_overlap(words, input_words(*list_inputs[c]), cr.index.term_weights);
       // The input's symbol right before the list names it: "S 1500, 900
       // and 620".

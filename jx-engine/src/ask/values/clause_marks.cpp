@@ -13,10 +13,6 @@ namespace jx::ask {
 
 namespace {
 
-template <size_t N>
-bool in(const std::array<std::string_view, N>& table, std::string_view word) {
-  return std::find(table.begin(), table.end(), word) != table.end();
-}
 
 // A mark that ends a clause: a comma, a colon or a semicolon apart from a
 // run of digits ("1,000", "12:30"), a bracket, an end of sentence.
@@ -52,22 +48,12 @@ bool ends_sentence(const std::vector<Token>& tokens, size_t k) {
          (tokens[k + 1].space_before && tokens[k + 1].kind != TokenKind::Number);
 }
 
-enum class Person : uint8_t { none, generic, male, female, young, relation };
+using Person = PersonKind;
 
-// What kind of person the word names, if any.
-Person person(std::string_view w) {
-  if (w.empty()) return Person::none;
-  if (const TableWord* t = find_word(NEUTRAL_WORDS, w); t && t->role == WordRole::subject) {
-    if (w == "man" || w == "male") return Person::male;
-    if (w == "woman" || w == "female") return Person::female;
-    if (w == "child") return Person::young;
-    return Person::generic;
-  }
-  if (!in(RELATION_NOUNS, w)) return Person::none;
-  if (w == "men" || w == "boy" || w == "gentleman") return Person::male;
-  if (w == "women" || w == "girl" || w == "lady") return Person::female;
-  return Person::relation;
-}
+// The table entry of a word, or nullptr.
+using Infos = std::vector<const WordInfo*>;
+
+Person person_of(const WordInfo* info) { return info ? info->person : Person::none; }
 
 // The person named later is not the subject: another sex, a relation, a
 // child of a grown subject. A generic word ("the patient") names the subject
@@ -95,29 +81,30 @@ bool leads_noun(const Token& t, std::string_view w) {
 
 // A word that says its clause is about the subject: a relative word, a
 // pronoun, a person, a possessive of the subject.
-bool refers_to_subject(std::string_view w) {
-  if (w.empty()) return false;
-  if (const TableWord* t = find_word(NEUTRAL_WORDS, w)) {
-    return t->role == WordRole::relative || t->role == WordRole::pronoun ||
-           t->role == WordRole::possessive || t->role == WordRole::subject;
-  }
-  return in(RELATION_NOUNS, w);
+bool refers_to_subject(const WordInfo* info) {
+  if (!info) return false;
+  if (info->person != Person::none) return true;
+  return info->free && (info->role == WordRole::relative || info->role == WordRole::pronoun ||
+                        info->role == WordRole::possessive);
 }
 
 // A past participle after "had": "had weighed", "had been", "had lost".
 bool is_participle(std::string_view w) {
   if (w.size() > 3 && w.ends_with("ed")) return true;
-  constexpr std::string_view kIrregular[] = {"been", "grown", "lost",  "gained", "become",
-                                             "taken", "given", "fallen", "risen", "gone"};
+  constexpr std::string_view kIrregular[] = {"been",  "grown", "lost",  "gained", "become",
+                                             "taken", "given", "fallen", "risen", "gone",
+                                             "had",   "got",   "gotten", "done",  "made"};
   return std::find(std::begin(kIrregular), std::end(kIrregular), w) != std::end(kIrregular);
 }
 
 // The role of the word at k in a wish, plan, condition or past state, and
 // the tokens it takes (two for "needs to"); plain when it has none.
-std::pair<WordRole, size_t> state_role(const std::vector<std::string>& words, size_t k) {
+std::pair<WordRole, size_t> state_role(const std::vector<std::string>& words, const Infos& infos,
+                                       size_t k) {
+  const WordInfo* info = infos[k];
+  if (!info) return {WordRole::plain, 0};
   const std::string& w = words[k];
-  if (w.empty()) return {WordRole::plain, 0};
-  if (k + 1 < words.size()) {
+  if (info->pair_first && k + 1 < words.size()) {
     for (const WordPair& p : STATE_PAIRS) {
       if (p.first == w && p.second == words[k + 1]) return {p.role, 2};
     }
@@ -126,7 +113,7 @@ std::pair<WordRole, size_t> state_role(const std::vector<std::string>& words, si
     if (k + 1 < words.size() && is_participle(words[k + 1])) return {WordRole::past, 1};
     return {WordRole::plain, 0};
   }
-  if (const TableWord* t = find_word(STATE_WORDS, w)) return {t->role, 1};
+  if (info->state != WordRole::plain) return {info->state, 1};
   return {WordRole::plain, 0};
 }
 
@@ -135,7 +122,7 @@ std::pair<WordRole, size_t> state_role(const std::vector<std::string>& words, si
 // 45", "age: 45", "age is 45", "age of 45"; never after a word of an event
 // ("at age 20", "since 20", "when 20 years old").
 void mark_ages(const std::vector<Token>& tokens, const std::vector<std::string>& words,
-               std::vector<uint16_t>& flags) {
+               const Infos& infos, std::vector<uint16_t>& flags) {
   const size_t n = tokens.size();
   auto word = [&](size_t k) -> std::string_view { return k < n ? std::string_view(words[k]) : ""; };
   for (size_t k = 0; k < n; ++k) {
@@ -187,8 +174,9 @@ void mark_ages(const std::vector<Token>& tokens, const std::vector<std::string>&
     if (last == k && read_stated_unit(tokens, k)) continue;
     // "aged 45 years" reads whole.
     if (first < k && last == k && (a == "years" || a == "yrs")) last = k + 1;
-    if (first > 0 && in(EVENT_WORDS, word(first - 1))) continue;
-    if (first > 1 && word(first - 1) == "the" && in(EVENT_WORDS, word(first - 2))) continue;
+    auto event = [&](size_t t) { return infos[t] && infos[t]->event; };
+    if (first > 0 && event(first - 1)) continue;
+    if (first > 1 && word(first - 1) == "the" && event(first - 2)) continue;
     flags[k] |= ClauseMarks::age;
     for (size_t t = first; t <= last; ++t) {
       if (t != k) flags[t] |= ClauseMarks::age_word;
@@ -201,7 +189,7 @@ void mark_ages(const std::vector<Token>& tokens, const std::vector<std::string>&
 // and followed by nothing that makes it a quantity ("in 1750 person-months"
 // is none): a calendar year. "from 2015 to 2020" writes two.
 void mark_years(const std::vector<Token>& tokens, const std::vector<std::string>& words,
-                std::vector<uint16_t>& flags) {
+                const Infos& infos, std::vector<uint16_t>& flags) {
   const size_t n = tokens.size();
   auto word = [&](size_t k) -> std::string_view { return k < n ? std::string_view(words[k]) : ""; };
   size_t last_year = SIZE_MAX;
@@ -217,15 +205,18 @@ void mark_years(const std::vector<Token>& tokens, const std::vector<std::string>
       if (next.kind == TokenKind::Symbol &&
           (next.text == "%" || next.text == "/" || next.text == "*" || next.text == "^"))
         continue;
-      if (next.kind == TokenKind::Word && !is_free_word(word(k + 1)) && !in(MONTHS, word(k + 1)) &&
+      const WordInfo* after = infos[k + 1];
+      if (next.kind == TokenKind::Word && !(after && (after->free || after->month)) &&
           word(k + 1) != "and" && word(k + 1) != "or" && word(k + 1) != "but")
         continue;
     }
     const std::string_view before = k > 0 ? word(k - 1) : "";
-    bool year = in(YEAR_LEADS, before) || in(MONTHS, before) || in(MONTHS, word(k + 1));
+    auto is = [&](size_t t, bool WordInfo::*flag) { return t < n && infos[t] && infos[t]->*flag; };
+    bool year = (k > 0 && (is(k - 1, &WordInfo::year_lead) || is(k - 1, &WordInfo::month))) ||
+                is(k + 1, &WordInfo::month);
     if (!year && before == "of" && k >= 2) {
       const std::string_view of = word(k - 2);
-      year = in(MONTHS, of) || of == "year";
+      year = is(k - 2, &WordInfo::month) || of == "year";
     }
     // "from 2015 to 2020", "2015-2020".
     if (!year && last_year != SIZE_MAX && k >= 2 && last_year == k - 2 &&
@@ -239,7 +230,8 @@ void mark_years(const std::vector<Token>& tokens, const std::vector<std::string>
 
 }  // namespace
 
-ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std::string>& words) {
+ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std::string>& words,
+                         const std::vector<const WordInfo*>& infos) {
   ClauseMarks marks;
   const size_t n = tokens.size();
   marks.flags.assign(n, 0);
@@ -270,12 +262,13 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   };
   // A person's word as written, without a possessive "'s": "child's".
   auto person_at = [&](size_t p) {
-    const Person found = person(word(p));
-    if (found != Person::none || p >= n) return found;
+    if (p >= n) return Person::none;
+    const Person found = person_of(infos[p]);
+    if (found != Person::none) return found;
     const std::string& lower = tokens[p].lower;
     if (lower.size() > 2 && (lower.ends_with("'s") || lower.ends_with("\u2019s"))) {
       const std::string_view w = word(p);
-      return person(w.substr(0, w.size() - 1));
+      return person_of(word_info(w.substr(0, w.size() - 1)));
     }
     return found;
   };
@@ -284,10 +277,12 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       open = false;
       continue;
     }
-    if (open || tokens[k].kind != TokenKind::Word) continue;
+    // Inside a clause about someone else already: "whose child" names no
+    // further person.
+    if (open || tokens[k].kind != TokenKind::Word || (flags[k] & ClauseMarks::elsewhere)) continue;
     const std::string_view w = word(k);
-    const TableWord* neutral = find_word(NEUTRAL_WORDS, w);
-    if (neutral && neutral->role == WordRole::possessive) {
+    const WordInfo* info = infos[k];
+    if (info && info->free && info->role == WordRole::possessive) {
       // "whose child", "his 12 year old son": a person within a few words.
       for (size_t p = k + 1; p < n && p <= k + 4 && !ends_clause(tokens, p); ++p) {
         if (person_at(p) != Person::none) {
@@ -297,9 +292,9 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       }
       if (open) continue;
     }
-    if (in(OTHER_WORDS, w)) {
+    if (info && info->other) {
       for (size_t p = k + 1; p < n && p <= k + 2 && !ends_clause(tokens, p); ++p) {
-        if (person_at(p) != Person::none || in(THING_NOUNS, word(p))) {
+        if (person_at(p) != Person::none || (infos[p] && infos[p]->thing)) {
           const std::string_view article = k > 0 ? word(k - 1) : "";
           open_from(article == "the" || article == "a" || article == "an" ? k - 1 : k);
           k = p;
@@ -344,15 +339,19 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
             break;
         }
       }
-      auto [role, width] = state_role(words, k);
+      auto [role, width] = state_role(words, infos, k);
       // "45 if that", "if any": a hedge, no condition.
       if (word(k) == "if" && (word(k + 1) == "that" || word(k + 1) == "any" ||
                               word(k + 1) == "so" || word(k + 1) == "ever"))
         role = WordRole::plain;
       uint16_t flag = 0;
       // Said of the value before it: "a height of 1.75 m is needed", "...
-      // would be ideal", "... if we could".
-      const bool of_value = number != SIZE_MAX;
+      // would be ideal", "... if we could"; "if he weighed 90 kg" opens a
+      // condition of its own.
+      const bool if_we = role == WordRole::condition && k + 2 < n && infos[k + 1] &&
+                         infos[k + 1]->free && infos[k + 1]->role == WordRole::asker &&
+                         state_role(words, infos, k + 2).first == WordRole::modal;
+      const bool of_value = number != SIZE_MAX && (role != WordRole::condition || if_we);
       if (role == WordRole::condition || (role == WordRole::modal && (subject_named || of_value))) {
         flag = ClauseMarks::condition;
       } else if (role == WordRole::past) {
@@ -374,17 +373,17 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
         k += width - 1;
         continue;
       }
-      if (refers_to_subject(word(k))) {
+      if (refers_to_subject(infos[k])) {
         subject_named = true;
         number = SIZE_MAX;
       }
-      if (const TableWord* t = find_word(NEUTRAL_WORDS, word(k)); t && t->role == WordRole::asker)
+      if (infos[k] && infos[k]->free && infos[k]->role == WordRole::asker)
         asker_named = true;
     }
     a = b + 1;
   }
-  mark_ages(tokens, words, flags);
-  mark_years(tokens, words, flags);
+  mark_ages(tokens, words, infos, flags);
+  mark_years(tokens, words, infos, flags);
   return marks;
 }
 

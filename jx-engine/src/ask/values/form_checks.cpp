@@ -167,7 +167,10 @@ std::optional<size_t> remark_clause_after(const CapabilityRead& cr, size_t j) {
     const Token& t = tokens[k];
     if (t.kind == TokenKind::Number || t.kind == TokenKind::List) return std::nullopt;
     if (t.kind == TokenKind::Word && pairing_mark(tokens, k + 1).tokens != 0) return std::nullopt;
-    if (cr.scan.marks().has(k, ClauseMarks::elsewhere)) remark = true;
+    // A clause that opens about someone else (", for the other patient"),
+    // not one that names its own value first (", sealed end in the other
+    // cell").
+    if (k == j && cr.scan.marks().has(k, ClauseMarks::elsewhere)) remark = true;
     if (t.kind != TokenKind::Word) continue;
     if (doubting_word(cr, k)) {
       doubting = true;

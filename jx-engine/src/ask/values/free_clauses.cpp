@@ -95,12 +95,6 @@ size_t number_extent(const CapabilityRead& cr, size_t k) {
   return 0;
 }
 
-// A word that reads as a unit of some dimension, standing apart from any
-// number: "500 cable mg" writes no "500 mg".
-bool is_unit_apart(const Token& t) {
-  const auto unit = units::parse_unit_text(t.text);
-  return unit && !units::dim_is_dimensionless(unit->dim);
-}
 
 // The token (with its stem, empty for any but a word) matches an item of a
 // run: a word by its stem, a number by its digits, a mark that ends a name
@@ -186,29 +180,26 @@ void mark_runs(const CapabilityRead& cr, ClauseTokens& ct) {
 // end at a length of 800 um"); written against a number, it holds it ("a
 // specific membrane resistance of killed 10001 ohm*cm^2").
 void mark_choices(const CapabilityRead& cr, ClauseTokens& ct, uint64_t all) {
-  std::vector<std::pair<size_t, std::string>> pieces;
-  bool split = false;
+  const std::vector<std::pair<size_t, std::string>>* pieces = nullptr;
   for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
     const InputSpec& in = cr.proc.inputs[c];
     if (in.type != "choice") continue;
-    if (!split) {
-      pieces = word_pieces(cr.tokens);
-      split = true;
-    }
+    if (!pieces) pieces = &cr.scan.pieces();
     const InputClauseWords& own = cr.words->inputs[c];
-    for (const std::string& choice : in.choices) {
-      const std::vector<std::string> cw = phrase_words(choice);
-      for (const size_t s : choice_matches(pieces, cw)) {
+    const std::vector<std::vector<std::string>>& choices = cr.words->choice_words[c];
+    for (size_t h = 0; h < choices.size(); ++h) {
+      const std::vector<std::string>& cw = choices[h];
+      for (const size_t s : cr.choice_hits()[c][h]) {
         size_t j = s + cw.size();
-        while (j < pieces.size() && own.own.contains(std::string_view(stem_word(pieces[j].second))))
+        while (j < pieces->size() && own.own.contains(std::string_view(stem_word((*pieces)[j].second))))
           ++j;
-        const size_t after = pieces[j - 1].first + 1;
+        const size_t after = (*pieces)[j - 1].first + 1;
         const bool apart = after < cr.tokens.size() && cr.tokens[after].kind == TokenKind::Word &&
                            is_free_word(without_apostrophes(cr.tokens[after].lower));
         for (size_t p = s; p < j; ++p) {
-          ct.choice[pieces[p].first] = 1;
+          ct.choice[(*pieces)[p].first] = 1;
           // A word that names no quantity ("male") stays one.
-          if (!is_free_word(ct.words[pieces[p].first])) ct.mask[pieces[p].first] = apart ? all : 0;
+          if (!is_free_word(ct.words[(*pieces)[p].first])) ct.mask[(*pieces)[p].first] = apart ? all : 0;
         }
       }
     }
@@ -217,12 +208,11 @@ void mark_choices(const CapabilityRead& cr, ClauseTokens& ct, uint64_t all) {
 
 // The inputs a word (its stem) may stand beside as a word of their own or
 // of the capability's name; `names` set when it is an input's own.
-uint64_t word_inputs(const CapabilityClauseWords& cw, std::string_view stem, uint64_t all,
+template <typename Key>
+uint64_t word_inputs(const CapabilityClauseWords& cw, const Key& stem, uint64_t all,
                      uint8_t& names) {
-  uint64_t own = 0;
-  for (size_t c = 0; c < cw.inputs.size(); ++c) {
-    if (cw.inputs[c].own.contains(stem)) own |= input_bit(c);
-  }
+  const auto it = cw.owners.find(stem);
+  uint64_t own = it == cw.owners.end() ? 0 : it->second;
   if (own != 0) names = 1;
   if (cw.name.contains(stem)) own = all;
   return own;
@@ -299,7 +289,7 @@ uint64_t word_mask(const CapabilityRead& cr, ClauseTokens& ct, size_t k, uint64_
   if (info && info->free) {
     uint64_t mask = all;
     // "inside", "outside" name the concentrations they stand beside.
-    word_inputs(cw, s, all, ct.names[k]);
+    word_inputs(cw, cr.scan.hashed_stem(k), all, ct.names[k]);
     // A free word that is also an everyday word of a kind stands beside
     // the inputs of that kind it is tied to alone: "6 h after a bolus"
     // is a time after it, no dosing interval.
@@ -313,9 +303,11 @@ uint64_t word_mask(const CapabilityRead& cr, ClauseTokens& ct, size_t k, uint64_
     return mask & free_word_role_mask(cr, ct, k, info->role, all);
   }
   if (info && info->qualifier) return 0;
-  // A month says when: "in March 2019" (not "may", a wish; not a season:
-  // "spring" is a spring).
-  if (std::find(MONTHS.begin(), MONTHS.begin() + 24, w) != MONTHS.begin() + 24 && w != "may")
+  // A month beside a calendar year says when: "in March 2019" ("July 12 h"
+  // is a date, no value).
+  const ClauseMarks& year_marks = cr.scan.marks();
+  if (info && info->month &&
+      (year_marks.has(k + 1, ClauseMarks::year) || (k > 0 && year_marks.has(k - 1, ClauseMarks::year))))
     return all;
   // An age's word stands beside the subject's age only in its forms ("45
   // years old", "aged 45"), and describes the subject where no input is an
@@ -327,9 +319,9 @@ uint64_t word_mask(const CapabilityRead& cr, ClauseTokens& ct, size_t k, uint64_
   }
   // A stop word stands beside a value only as an input's own ("K out
   // 5 mM", "out" tied to an outside concentration).
-  const bool stop = is_stop_word(w) || is_stop_word(s);
+  const bool stop = cr.scan.stop(k);
   uint8_t names = 0;
-  uint64_t own = word_inputs(cw, s, all, names);
+  uint64_t own = word_inputs(cw, cr.scan.hashed_stem(k), all, names);
   if (stop && names == 0) return 0;
   ct.names[k] = names;
   // A hyphenated word is read when each of its pieces is: "year-old".
@@ -338,7 +330,7 @@ uint64_t word_mask(const CapabilityRead& cr, ClauseTokens& ct, size_t k, uint64_
     uint8_t piece_names = 0;
     for (const std::string& piece : split_stems(w, '-')) {
       if (piece.empty() || is_free_word(piece)) continue;
-      own &= is_stop_word(piece) ? 0 : word_inputs(cw, piece, all, piece_names);
+      own &= is_stop_word(piece) ? 0 : word_inputs(cw, std::string_view(piece), all, piece_names);
     }
     if (own != 0) ct.names[k] = piece_names;
   }
@@ -354,7 +346,7 @@ uint64_t word_mask(const CapabilityRead& cr, ClauseTokens& ct, size_t k, uint64_
   // the exact symbol of an input: "70 height kg" is no body mass.
   // A piece of a symbol, as the symbol writes it, still names its input:
   // the "K" of "K out 5 mM" for K_o.
-  if (own != 0 && is_unit_apart(t)) {
+  if (own != 0 && cr.scan.unit_apart(k)) {
     uint64_t exact = 0;
     for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
       const std::string_view symbol = cr.proc.inputs[c].symbol;
@@ -690,7 +682,7 @@ bool says_when(const CapabilityRead& cr, size_t a, size_t b) {
   for (size_t k = a; k < b; ++k) {
     const std::string& w = cr.scan.words()[k];
     if (w.empty()) continue;
-    if (w == "years" || w == "year" || w == "yrs" || w == "ago" || w == "old" || w == "for" ||
+    if (w == "years" || w == "year" || w == "yrs" || w == "ago" || w == "for" ||
         std::find(EVENT_WORDS.begin(), EVENT_WORDS.end(), w) != EVENT_WORDS.end())
       return true;
   }

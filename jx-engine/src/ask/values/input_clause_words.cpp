@@ -193,12 +193,12 @@ void add_count_totals(CapabilityClauseWords& cw, const Procedure& procedure) {
   }
 }
 
-// The word texts of a meaning outside its brackets: "events in group 2
-// (reference)" is "events in group 2".
-std::vector<std::string> meaning_words(std::string_view meaning) {
+// The word texts of a meaning outside its brackets, from its tokens: "events
+// in group 2 (reference)" is "events in group 2".
+std::vector<std::string> meaning_words(const std::vector<Token>& tokens) {
   std::vector<std::string> out;
   int depth = 0;
-  for (const Token& t : tokenize(lower_case_text(meaning))) {
+  for (const Token& t : tokens) {
     if (is_symbol(t, "(")) ++depth;
     if (is_symbol(t, ")") && depth > 0) --depth;
     if (depth == 0 && (t.kind == TokenKind::Word || t.kind == TokenKind::Number))
@@ -208,12 +208,11 @@ std::vector<std::string> meaning_words(std::string_view meaning) {
 }
 
 // Pairs of inputs of one type and kind whose meanings are word for word the
-// same but for "1" and "2", or "first" and "second".
-void add_group_pairs(CapabilityClauseWords& cw, const Procedure& procedure) {
+// same but for "1" and "2", or "first" and "second" (`words`: each input's
+// meaning_words).
+void add_group_pairs(CapabilityClauseWords& cw, const Procedure& procedure,
+                     const std::vector<std::vector<std::string>>& words) {
   const std::vector<InputSpec>& inputs = procedure.inputs;
-  std::vector<std::vector<std::string>> words;
-  words.reserve(inputs.size());
-  for (const InputSpec& in : inputs) words.push_back(meaning_words(in.meaning));
   auto group = [](const std::string& a, const std::string& b) {
     return (a == "1" && b == "2") || (a == "first" && b == "second");
   };
@@ -235,21 +234,23 @@ void add_group_pairs(CapabilityClauseWords& cw, const Procedure& procedure) {
   }
 }
 
-// The inputs of the subject's own condition, of its age, and the targets.
-void add_state_inputs(CapabilityClauseWords& cw, const Procedure& procedure) {
-  for (size_t i = 0; i < procedure.inputs.size(); ++i) {
-    const std::string meaning = lower_case_text(procedure.inputs[i].meaning);
-    const std::vector<std::string> words = phrase_words(meaning);
-    for (std::string_view state : SUBJECT_STATE_MEANINGS) {
-      const std::vector<std::string> opening = phrase_words(state);
-      if (words.size() < opening.size() || !std::equal(opening.begin(), opening.end(), words.begin()))
-        continue;
-      cw.state_inputs |= input_bit(i);
-      if (state == "age") cw.age_inputs |= input_bit(i);
-    }
-    if (std::find(words.begin(), words.end(), "target") != words.end())
-      cw.target_inputs |= input_bit(i);
+// The inputs of the subject's own condition, of its age, and the targets,
+// by the words of the input's meaning (outside its remarks).
+void note_state_input(CapabilityClauseWords& cw, size_t i,
+                      const std::vector<std::string_view>& words) {
+  static const std::vector<std::vector<std::string>> openings = [] {
+    std::vector<std::vector<std::string>> out;
+    for (std::string_view state : SUBJECT_STATE_MEANINGS) out.push_back(phrase_words(state));
+    return out;
+  }();
+  for (const std::vector<std::string>& opening : openings) {
+    if (words.size() < opening.size() || !std::equal(opening.begin(), opening.end(), words.begin()))
+      continue;
+    cw.state_inputs |= input_bit(i);
+    if (opening.size() == 1 && opening[0] == "age") cw.age_inputs |= input_bit(i);
   }
+  if (std::find(words.begin(), words.end(), "target") != words.end())
+    cw.target_inputs |= input_bit(i);
 }
 
 }  // namespace
@@ -284,6 +285,29 @@ const WordInfoMap& word_infos() {
       info.everyday.push_back(&e);
       if (e.role != WordRole::plain) info.everyday_role = e.role;
     }
+    // The people: the subjects of the neutral words, then those of the
+    // subject's.
+    for (const TableWord& t : NEUTRAL_WORDS) {
+      if (t.role != WordRole::subject) continue;
+      PersonKind& kind = m[std::string(t.word)].person;
+      kind = t.word == "man" || t.word == "male"       ? PersonKind::male
+             : t.word == "woman" || t.word == "female" ? PersonKind::female
+             : t.word == "child"                       ? PersonKind::young
+                                                       : PersonKind::generic;
+    }
+    for (std::string_view w : RELATION_NOUNS) {
+      PersonKind& kind = m[std::string(w)].person;
+      kind = w == "men" || w == "boy" || w == "gentleman"  ? PersonKind::male
+             : w == "women" || w == "girl" || w == "lady" ? PersonKind::female
+                                                           : PersonKind::relation;
+    }
+    for (const TableWord& t : STATE_WORDS) m[std::string(t.word)].state = t.role;
+    for (const WordPair& p : STATE_PAIRS) m[std::string(p.first)].pair_first = true;
+    for (std::string_view w : OTHER_WORDS) m[std::string(w)].other = true;
+    for (std::string_view w : THING_NOUNS) m[std::string(w)].thing = true;
+    for (std::string_view w : EVENT_WORDS) m[std::string(w)].event = true;
+    for (std::string_view w : YEAR_LEADS) m[std::string(w)].year_lead = true;
+    for (std::string_view w : MONTHS) m[std::string(w)].month = true;
     return m;
   }();
   return map;
@@ -319,6 +343,8 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
   for (const std::string& k : procedure.keywords) add_name_words(cw.name, k);
 
   cw.inputs.reserve(procedure.inputs.size());
+  std::vector<std::vector<std::string>> group_words;  // each meaning's words, brackets aside
+  group_words.reserve(procedure.inputs.size());
   for (size_t i = 0; i < procedure.inputs.size(); ++i) {
     const InputSpec& in = procedure.inputs[i];
     InputClauseWords iw;
@@ -358,6 +384,7 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
     for (const Token& t : named) {
       if (t.kind == TokenKind::Word) words.push_back(t.lower);
     }
+    note_state_input(cw, i, words);
     for (const EverydayStems& e : everyday_stems()) {
       if (!ties_to(*e.entry, e.meaning, in, meaning, words)) continue;
       if (!iw.own.contains(std::string_view(e.word))) iw.tied.insert(e.word);
@@ -373,6 +400,7 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
     }
     add_runs(cw, static_cast<uint32_t>(i), named);
     const std::vector<Token> meaning_tokens = tokenize(in.meaning);
+    group_words.push_back(meaning_words(meaning_tokens));
     for (size_t p = 0; p + 1 < meaning_tokens.size(); ++p) {
       if (!is_word(meaning_tokens[p], "in")) continue;
       if (const auto unit = read_stated_unit(meaning_tokens, p)) iw.units.push_back(unit->text);
@@ -387,9 +415,11 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
   for (const InputClauseWords& iw : cw.inputs) {
     for (const std::string& w : iw.own) taken.insert(w);
   }
-  for (const InputSpec& in : procedure.inputs) {
-    for (const std::string& choice : in.choices) {
-      for (const std::string& piece : phrase_words(choice)) taken.insert(stem_word(piece));
+  cw.choice_words.resize(procedure.inputs.size());
+  for (size_t c = 0; c < procedure.inputs.size(); ++c) {
+    for (const std::string& choice : procedure.inputs[c].choices) {
+      cw.choice_words[c].push_back(phrase_words(choice));
+      for (const std::string& piece : cw.choice_words[c].back()) taken.insert(stem_word(piece));
     }
   }
   // The words of the results' meanings that are no input's: a clause that
@@ -408,8 +438,10 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
   std::erase_if(cw.name,
                 [&taken](const std::string& w) { return taken.contains(std::string_view(w)); });
   add_count_totals(cw, procedure);
-  add_group_pairs(cw, procedure);
-  add_state_inputs(cw, procedure);
+  add_group_pairs(cw, procedure, group_words);
+  for (size_t c = 0; c < cw.inputs.size(); ++c) {
+    for (const std::string& w : cw.inputs[c].own) cw.owners[w] |= input_bit(c);
+  }
   return cw;
 }
 

@@ -371,6 +371,36 @@ std::vector<WeightedWord> clause_words(const CapabilityRead& cr, size_t lo, size
   return out;
 }
 
+// A number left unplaced that is set against a placed one ("15 vs 30
+// events in the treated"): which of the two is meant is not written, so
+// neither is read.
+void compared_with_placed(CapabilityRead& cr, size_t at) {
+  const std::vector<Token>& tokens = cr.tokens;
+  // A number with a group's words of its own ("12/150 events on drug vs
+  // 27/148 on placebo") is the other group's.
+  if (const CapabilityRead::FreeNumber* f = cr.free_number(at)) {
+    for (size_t k = f->lo; k < f->hi; ++k) {
+      const std::string& w = cr.scan.words()[k];
+      if (std::find(INDEX_GROUP_WORDS.begin(), INDEX_GROUP_WORDS.end(), w) !=
+              INDEX_GROUP_WORDS.end() ||
+          std::find(REFERENCE_GROUP_WORDS.begin(), REFERENCE_GROUP_WORDS.end(), w) !=
+              REFERENCE_GROUP_WORDS.end())
+        return;
+    }
+  }
+  for (const CapabilityRead::ValueSpan& v : cr.value_spans) {
+    if (!cr.placed_value(v.symbol)) continue;
+    // Nothing but the "versus" between them: "15 vs 30 events", "15 of
+    // 100 vs 30 of 100 treated".
+    const size_t lo = std::min(v.last, at), hi = std::max(v.first, at);
+    if (hi != lo + 2 || !(is_word(tokens[lo + 1], "versus") || is_word(tokens[lo + 1], "vs")))
+      continue;
+    cr.unplace(v.symbol);
+    cr.doubt("'" + written_text(tokens, lo, hi) + "' is not read as a value of " + v.symbol);
+    return;
+  }
+}
+
 // The numbers held and the stated numbers left unplaced each may take an
 // input's value away; so may a placed number whose words point elsewhere.
 void leave_contested_inputs(CapabilityRead& cr, const std::vector<StatedNumber>& unplaced,
@@ -408,6 +438,7 @@ void leave_contested_inputs(CapabilityRead& cr, const std::vector<StatedNumber>&
     const CapabilityRead::FreeNumber* f = cr.free_number(n.at);
     contest.unread(n.at, f ? f->lo : n.at, own_words(n), written_text(cr.tokens, n.at, n.at), false,
                    false);
+    compared_with_placed(cr, n.at);
   }
   for (const auto& [n, symbol] : placed) contest.placed(n.at, symbol, own_words(n), n.context);
 }
@@ -653,15 +684,33 @@ std::vector<std::pair<size_t, std::string>> word_pieces(const std::vector<Token>
   return pieces;
 }
 
+bool choice_written(const QuestionScan& scan, const std::vector<std::string>& words) {
+  const StringSet& set = scan.piece_set();
+  for (const std::string& w : words) {
+    bool found = set.contains(std::string_view(w));
+    for (const auto& [written, choice] : kChoiceWords) found = found || (choice == w && set.contains(written));
+    if (!found) return false;
+  }
+  return !words.empty();
+}
+
 std::vector<size_t> choice_matches(const std::vector<std::pair<size_t, std::string>>& pieces,
                                    const std::vector<std::string>& words) {
   std::vector<size_t> at;
   const size_t m = words.size();
   if (m == 0 || m > pieces.size()) return at;
+  if (m == 1) {
+    for (size_t s = 0; s < pieces.size(); ++s) {
+      if (choice_word(pieces[s].second) == words[0]) at.push_back(s);
+    }
+    return at;
+  }
   std::vector<std::string_view> want(words.begin(), words.end());
   std::sort(want.begin(), want.end());
   std::vector<std::string_view> got(m);
   for (size_t s = 0; s + m <= pieces.size(); ++s) {
+    // A window that opens with a word of no choice is none.
+    if (std::find(want.begin(), want.end(), choice_word(pieces[s].second)) == want.end()) continue;
     for (size_t j = 0; j < m; ++j) got[j] = choice_word(pieces[s + j].second);
     std::sort(got.begin(), got.end());
     if (got == want) at.push_back(s);
@@ -673,25 +722,21 @@ void place_choices(CapabilityRead& cr) {
   const std::vector<Token>& tokens = cr.tokens;
   const StringSet used = cr.used_symbols();
   InputWalk walk(cr.proc.inputs);
-  std::vector<std::pair<size_t, std::string>> pieces;
-  bool split = false;
+  const std::vector<std::pair<size_t, std::string>>* pieces = nullptr;
   while (const InputSpec* in = next_free_choice_input(walk, used)) {
-    if (!split) {
-      pieces = word_pieces(tokens);
-      split = true;
-    }
+    if (!pieces) pieces = &cr.scan.pieces();
     const std::string* found = nullptr;
     size_t count = 0;
     std::string negated;
     std::optional<std::pair<size_t, size_t>> alternative;  // of the one choice found
     // Where each choice is written; a choice written only inside another's
     // words ("linear" of "linear-up/log-down") is not written itself.
-    std::vector<std::vector<size_t>> matches;
+    const std::vector<std::vector<std::string>>& choice_words =
+        cr.words->choice_words[static_cast<size_t>(in - cr.proc.inputs.data())];
+    const std::vector<std::vector<size_t>>& matches =
+        cr.choice_hits()[static_cast<size_t>(in - cr.proc.inputs.data())];
     std::vector<size_t> lengths;
-    for (const std::string& choice : in->choices) {
-      lengths.push_back(phrase_words(choice).size());
-      matches.push_back(choice_matches(pieces, phrase_words(choice)));
-    }
+    for (const std::vector<std::string>& words : choice_words) lengths.push_back(words.size());
     auto inside_another = [&](size_t c, size_t s) {
       for (size_t o = 0; o < matches.size(); ++o) {
         if (o == c || lengths[o] <= lengths[c]) continue;
@@ -703,15 +748,15 @@ void place_choices(CapabilityRead& cr) {
     };
     for (size_t c = 0; c < in->choices.size(); ++c) {
       const std::string& choice = in->choices[c];
-      const std::vector<std::string> cw = phrase_words(choice);
+      const std::vector<std::string>& cw = choice_words[c];
       bool plain = false;
       for (const size_t s : matches[c]) {
         if (plain) break;
         if (inside_another(c, s)) continue;
-        const size_t first = pieces[s].first, last = pieces[s + cw.size() - 1].first;
+        const size_t first = (*pieces)[s].first, last = (*pieces)[s + cw.size() - 1].first;
         size_t negation = choice_negation(tokens, first);
         // "non-male": a negation written against the choice.
-        if (s > 0 && pieces[s - 1].first == first && pieces[s - 1].second == "non") negation = first;
+        if (s > 0 && (*pieces)[s - 1].first == first && (*pieces)[s - 1].second == "non") negation = first;
         if (negation == SIZE_MAX) {
           // "linear or log", "male?", "(male?)", "if the end were sealed",
           // "sealed end in the other cell": no choice written as the one meant.

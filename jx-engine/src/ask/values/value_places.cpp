@@ -468,7 +468,9 @@ void read_qualified_numbers(CapabilityRead& cr) {
             tokens[k + 2].kind == TokenKind::Word)) {
         last = k;
       } else if (k < n && is_run_separator(tokens[k]) && free_number(k + 1) &&
-                 !(tokens[k].kind == TokenKind::Word && !tokens[k].space_before)) {
+                 !(tokens[k].kind == TokenKind::Word && !tokens[k].space_before) &&
+                 // "censored 0: 1, 0, 1": a colon and a blank end a clause.
+                 !(is_symbol(tokens[k], ":") && tokens[k + 1].space_before)) {
         last = k + 1;
       } else if (k < n && is_symbol(tokens[k], ",") && !has_list_input && !tokens[k].space_before &&
                  free_number(k + 1) && !tokens[k + 1].space_before &&
