@@ -447,7 +447,7 @@ const Case kRoles[] = {
     {"BMI of a man 1.8 m tall who weighs 90 kg", "NEEDS_INPUT", R"({"m":"90 kg","h":"1.8 m"})",
      nullptr},
     {"loading dose and maintenance rate for Vd 35 L, CL 3 L/h; the concentration was 20 mg/L",
-     "NEEDS_INPUT", R"({"V":"35 L","CL":"3 L/h"})", "'was 20 mg/L' is not read"},
+     "NEEDS_INPUT", R"({"V":"35 L","CL":"3 L/h"})", "was 20 mg/L' is not read"},
     {"loading dose and maintenance rate for Vd 35 L, CL 3 L/h; the target concentration should be "
      "20 mg/L",
      "SOLVED", R"({"C_target":"20 mg/L","V":"35 L","CL":"3 L/h"})", nullptr},
@@ -485,6 +485,42 @@ const Case kRoles[] = {
     {"reflection coefficient from soft tissue with an impedance of 1.63 MRayl into bone with an "
      "impedance of 7.8 MRayl",
      "NEEDS_INPUT", R"({"Z1":"1.63 MPa*s/m","Z2":"7.8 MPa*s/m"})", nullptr},
+    // A path's first medium is the question's too.
+    {"Ultrasound interface reflection: fat 1.63 MRayl into tissue 7.8 MRayl", "NEEDS_INPUT",
+     R"({"Z1":"1.63 MPa*s/m","Z2":"7.8 MPa*s/m"})", nullptr},
+    // A measured value reads; a target so written does not (above).
+    {"Basal metabolic rate: the body mass was 70 kg, h = 175 cm, age = 30, sex = male, equation = "
+     "mifflin_st_jeor",
+     "NEEDS_INPUT",
+     R"({"m":"70 kg","h":"175 cm","age":30.0,"sex":"male","equation":"mifflin_st_jeor"})", nullptr},
+    // A wish said of the clause before it; the result wanted is no wish.
+    {"Basal metabolic rate: m = 70 kg, h = 175 cm, a 30-year-old patient would be ideal, sex = "
+     "male, equation = mifflin_st_jeor",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"175 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "would be ideal' is not read"},
+    {"Body mass index: m = 70 kg, I need it for a height of 1.75 m", "SOLVED",
+     R"({"m":"70 kg","h":"1.75 m"})", nullptr},
+    // "relative" before a word of no table is no person.
+    {"GHK voltage: T = 310 K, PK = 1, PNa = 0.04, a patient who has a relative permeability to "
+     "Cl- of 0.45, K_o = 4 mmol/L, K_i = 140 mmol/L, Na_o = 145 mmol/L, Na_i = 12 mmol/L, Cl_o = "
+     "116 mmol/L, Cl_i = 4 mmol/L",
+     "NEEDS_INPUT",
+     R"({"T":"310 K","PK":1.0,"PNa":0.04,"PCl":0.45,"K_o":"4 mmol/L","K_i":"140 mmol/L","Na_o":"145 mmol/L","Na_i":"12 mmol/L","Cl_o":"116 mmol/L","Cl_i":"4 mmol/L"})",
+     nullptr},
+    // Two ages of the subject: neither is sure; an old value's "old" is no age.
+    {"Basal metabolic rate: m = 70 kg, h = 175 cm, 30 y in a 20 year old child, sex = male, "
+     "equation = mifflin_st_jeor",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"175 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "age is given two values"},
+    {"Basal metabolic rate: the patient is 70 kg heavy (in the old protocol 140 kg), h = 175 cm, "
+     "age = 30, sex = male, equation = mifflin_st_jeor",
+     "NEEDS_INPUT", R"({"h":"175 cm","age":30.0,"sex":"male","equation":"mifflin_st_jeor"})",
+     "may be another value of m"},
+    // Someone else's phrase ends at "versus": the other side is the subject's.
+    {"Number needed to treat: 15 of 100 treated for his child versus 30 of 100 controls, level = "
+     "95%",
+     "NEEDS_INPUT", R"({"events_c":30,"n_c":100,"level":0.95})",
+     "'15 of 100 treated for his child' is not read"},
 };
 
 TEST(question_own_words_test, words_keep_a_value_only_in_their_role) {
@@ -496,6 +532,12 @@ TEST(question_own_words_test, words_keep_a_value_only_in_their_role) {
 // joined by "and", with a negation, hedge, bound, second value, remark or a
 // clause about someone else beside it.
 const Case kForms[] = {
+    {"Cohen's kappa: counts rows 40 10 / 5 45 (in the old protocol 80 10 / 5 45)", "NEEDS_INPUT",
+     R"({})", "'40 10 / 5 45 (in the old protocol 80 10 / 5 45)' is not read"},
+    {"Cox hazard ratio: times = [6, 7, 10, 13, 16], events = [1, 1, 0, 0, 0], x = [1, 0, 1, 0, 1], "
+     "95% CI",
+     "NEEDS_INPUT",
+     R"({"times":[6,7,10,13,16],"events":[1,1,0,0,0],"x":[1,0,1,0,1],"level":0.95})", nullptr},
     {"Ernst angle not TR 8 ms, T1 1400 ms", "NEEDS_INPUT", R"({"T1":"1400 ms"})",
      "'TR 8 ms' is not read"},
     {"Ernst angle TR ≈ 8 ms, T1 1400 ms", "NEEDS_INPUT", R"({"T1":"1400 ms"})",

@@ -1216,15 +1216,22 @@ def judge(seed, changer, r, model, template=""):
     another) and "another input". Where the changer leaves the value meant
     (a calendar year, another tissue; a wish or a condition of a quantity
     that is no state of the subject nor, for a past state, a target; a
-    duration or an age at an event written beside a value that is no age),
-    only another input's value counts; two "name =" pairings keep the later
-    value with a doubt, never SOLVED."""
+    duration or an age at an event written beside a value that is no age; a
+    start value "from N"), only another input's value counts, and not the
+    value meant read as another capability's input; two "name =" pairings
+    keep the later value with a doubt, never SOLVED."""
     roles = seed_roles(seed)
     meant_stays = changer in MEANT_STAYS
     if changer == "wish or condition" and not seed.value.choice:
         past = template in ("'had ...'", "'used to ...'")
         meant_stays = not (roles & ({"state", "target"} if past else {"state"}))
     if changer in ("duration", "age at an event") and not template.startswith("'(age)"):
+        meant_stays = True
+    # "at start from 4": a value from which something starts is the start
+    # value itself.
+    if changer == "change" and template == "'from N'" and re.search(
+            r"\b(start|starting|initial|initially|baseline|onset)\b",
+            seed.clause.render(seed.value.text).lower()):
         meant_stays = True
     later_kept = (changer == "second value" and template == "'..., ... N2'" and "=" in seed.clause.render("")
                   and r["outcome"] != "SOLVED")
@@ -1240,6 +1247,12 @@ def judge(seed, changer, r, model, template=""):
             if not meant_stays or not (held is not None and same_value(v, held)):
                 bad.append((x, v, "kept" if kept else "other value"))
         elif held is None or not same_value(v, held):
+            # Read as another capability, the value meant may be that one's
+            # input of the same meaning ("a duration of 6 h": an infusion's
+            # duration).
+            if (meant_stays and r["capability"] != seed.key
+                    and any(same_value(v, e) for e in seed.expected.values())):
+                continue
             bad.append((x, v, "another input"))
     return bad
 
@@ -1281,6 +1294,13 @@ def report_changers(seeds, rows, reading, first_reading, examples, failures=None
             ex.offer(changer, lambda text=text, what=what, name=name, s=s: (name, s.entry, text, what))
             ex.offer(source, lambda text=text, what=what, name=name, changer=changer: (changer + " " + name, text, what))
             lines.append(f"{changer} {name}\t{source}: {s.entry}\t{s.key}\t{text}\t{what}")
+    # The seeds lost, with what the probe reads of them instead.
+    for k, s in enumerate(seeds):
+        if lost[k]:
+            source = s.source if s.source != "form" else "form: " + s.entry
+            r = reading[s.text]
+            what = f"{r['outcome']} {r['capability']} {short(r['inputs'])}"
+            lines.append(f"seed lost\t{source}: {s.entry}\t{s.key}\t{s.text}\t{what}")
     head = (f"{'variants':>9} {'SOLVED not meant':>16} {'pre-filled not meant':>20} {'kept':>6} "
             f"{'other value':>11} {'another input':>13} {'seed lost':>9} {'other capability':>16}")
     print(f"\nmeaning changers: {len(seeds)} seeds, {len(rows)} variants; not meant: the clause's input "
@@ -1327,7 +1347,7 @@ def report_changers(seeds, rows, reading, first_reading, examples, failures=None
         with open(failures, "w", encoding="utf-8") as f:
             f.write("changer template\tsource: entry\tcapability\tvariant\twhat was placed\n")
             f.write("\n".join(lines) + ("\n" if lines else ""))
-        print(f"{len(lines)} failing variants written to {failures}")
+        print(f"{len(lines)} failing variants and lost seeds written to {failures}")
 
 
 def print_seeds(kept, sampled, unseeded, candidates, rows, limit, seed_number):

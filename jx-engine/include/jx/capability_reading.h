@@ -77,7 +77,8 @@ enum class WordRole : uint8_t {
   asker,       // "i", "you", "we": the one who asks, never the subject
   modal,       // "would", "wants": after the subject, a wish, a plan or a condition
   condition,   // "if", "unless": a condition
-  past,        // "was", "had": a past state
+  past,        // "had been", "used to": a past state
+  measured,    // "was", "were": a level measured; of a target, not the target
   correction,  // "previously", "formerly": an old value beside the one meant
   change,      // "by", "from" between a value's name and its number: a change
   comparison,  // "versus": two values set side by side
@@ -227,6 +228,7 @@ struct ClauseMarks {
     correction = 128,  // in a clause of an old value ("previously 60 kg")
     negated = 256,     // in a clause a negation opens ("which never had ...")
     wish = 512,        // in a clause of the asker's wish ("we want ...")
+    measured = 1024,   // in a clause of a level measured ("the concentration was 20 mg/L")
   };
   std::vector<uint16_t> flags;
   bool has(size_t k, Flag f) const { return k < flags.size() && (flags[k] & f) != 0; }

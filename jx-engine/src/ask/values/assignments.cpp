@@ -255,7 +255,10 @@ std::optional<size_t> number_run(const CapabilityRead& cr, size_t i, json::Value
     }
     if (next >= n || tokens[next].kind != TokenKind::Number || cr.used[next]) break;
     if (through_and) {
-      if (next + 1 < n && is_symbol(tokens[next + 1], ",")) break;
+      // "S 1200 and 420, ...": two numbers after a list input's name are
+      // its pair, whatever follows.
+      const bool named_pair = numbers.size() == 1 && names_list_input(cr, i);
+      if (!named_pair && next + 1 < n && is_symbol(tokens[next + 1], ",")) break;
       numbers.push_back(&tokens[next]);
       last = next;
       break;
@@ -600,7 +603,10 @@ bool list_takes_unit(const InputSpec& input, const UnitReading& unit) {
 // gives D its 50 mg and the times their list.
 size_t own_place_end(const CapabilityRead& cr, const InputSpec* input, size_t v, size_t end) {
   const std::vector<Token>& tokens = cr.tokens;
-  for (size_t k = v + 1; k + 1 < end; ++k) {
+  // The unit read after the value is the value's, whatever input it names.
+  size_t from = v + 1;
+  if (const auto unit = read_stated_unit(tokens, v)) from += unit->tokens_used;
+  for (size_t k = from; k + 1 < end; ++k) {
     if (tokens[k].kind != TokenKind::Word || !tokens[k].space_before) continue;
     const TokenKind next = tokens[k + 1].kind;
     if (next != TokenKind::Number && next != TokenKind::List) continue;
@@ -680,33 +686,59 @@ void hold_lists(CapabilityRead& cr, std::vector<ListValue>& lists, bool pairs) {
   for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
     if (is_list_type(cr.proc.inputs[c].type)) all |= input_bit(c);
   }
-  std::erase_if(lists, [&](const ListValue& lv) {
+  // The clause check first: a held list is no second list of its input.
+  std::vector<size_t> named(lists.size());
+  std::vector<std::optional<std::pair<size_t, size_t>>> held(lists.size());
+  for (size_t l = 0; l < lists.size(); ++l) {
+    named[l] = named_list_input(cr, lists[l].at, false);
+    const uint64_t bits = named[l] != SIZE_MAX ? input_bit(named[l]) : all;
+    held[l] = form_held(cr, lists[l].at, lists[l].last, bits, FormShape::list);
+  }
+  // Two lists named for one input ("S 1200 and 420, S 1200 and 840"):
+  // which is meant is not written.
+  std::vector<size_t> named_count(cr.proc.inputs.size(), 0);
+  for (size_t l = 0; l < lists.size(); ++l) {
+    if (named[l] != SIZE_MAX && !held[l]) ++named_count[named[l]];
+  }
+  auto drop = [&](size_t l) {
+    const ListValue& lv = lists[l];
     const Token& t = cr.tokens[lv.at];
-    if (pairs && t.kind == TokenKind::List && !t.text.empty() && t.text[0] == '(') {
+    std::string doubt;
+    if (held[l]) {
+      doubt = "'" + written_text(cr.tokens, held[l]->first, held[l]->second) +
+              "' is not read as a stated value";
+      for (size_t k = held[l]->first; k <= held[l]->second; ++k) cr.used[k] = 1;
+    } else if (named[l] != SIZE_MAX && named_count[named[l]] >= 2) {
+      const std::string& symbol = cr.proc.inputs[named[l]].symbol;
+      if (!cr.refused.contains(std::string_view(symbol))) cr.doubt(symbol + " is given two lists");
+      cr.refused.insert(symbol);
       ++cr.reading.unread;
       return true;
-    }
-    const size_t named = named_list_input(cr, lv.at, false);
-    const uint64_t bits = named != SIZE_MAX ? input_bit(named) : all;
-    std::string doubt;
-    if (const auto held = form_held(cr, lv.at, lv.last, bits, FormShape::list)) {
-      doubt = "'" + written_text(cr.tokens, held->first, held->second) +
-              "' is not read as a stated value";
-      for (size_t k = held->first; k <= held->second; ++k) cr.used[k] = 1;
-    } else if (named != SIZE_MAX && lv.unit && !list_takes_unit(cr.proc.inputs[named], *lv.unit)) {
-      doubt = cr.proc.inputs[named].symbol + " is a list written in '" + lv.unit->text +
+    } else if (pairs && t.kind == TokenKind::List && !t.text.empty() && t.text[0] == '(') {
+      ++cr.reading.unread;
+      return true;
+    } else if (named[l] != SIZE_MAX && lv.unit &&
+               !list_takes_unit(cr.proc.inputs[named[l]], *lv.unit)) {
+      doubt = cr.proc.inputs[named[l]].symbol + " is a list written in '" + lv.unit->text +
               "', a unit it does not take";
     } else {
       return false;
     }
     cr.doubt(std::move(doubt));
     ++cr.reading.unread;
-    if (named != SIZE_MAX) {
-      cr.refused.insert(cr.proc.inputs[named].symbol);
-      cr.unplace(cr.proc.inputs[named].symbol);
+    if (named[l] != SIZE_MAX) {
+      cr.refused.insert(cr.proc.inputs[named[l]].symbol);
+      cr.unplace(cr.proc.inputs[named[l]].symbol);
     }
     return true;
-  });
+  };
+  size_t kept = 0;
+  for (size_t l = 0; l < lists.size(); ++l) {
+    if (drop(l)) continue;
+    if (kept != l) lists[kept] = std::move(lists[l]);
+    ++kept;
+  }
+  lists.resize(kept);
 }
 
 }  // namespace
@@ -872,8 +904,13 @@ void read_explicit_assignments(CapabilityRead& cr) {
     // t, nor is "t = [0, 2], 4, 6]" (numbers go on after its bracket).
     if (is_list_type(input->type) && tokens[v].kind == TokenKind::List) {
       const size_t end = place;
+      // "x = [1, 0, 1], 95% CI": a number of its own after the list, with
+      // its unit or words, is another value.
       const bool goes_on = end + 1 < tokens.size() && is_symbol(tokens[end], ",") &&
-                           tokens[end + 1].kind == TokenKind::Number;
+                           tokens[end + 1].kind == TokenKind::Number &&
+                           (end + 2 == tokens.size() || is_symbol(tokens[end + 2], ",") ||
+                            is_symbol(tokens[end + 2], "]") || is_symbol(tokens[end + 2], ")") ||
+                            is_symbol(tokens[end + 2], ".") || is_symbol(tokens[end + 2], ";"));
       // A unit after the list is read when the input takes it.
       const auto unit = read_stated_unit(tokens, v);
       const bool with_unit = unit && end == v + 1 + unit->tokens_used;

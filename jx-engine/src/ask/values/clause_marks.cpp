@@ -7,6 +7,7 @@
 #include "jx/capability_reading.h"
 #include "jx/num.h"  // all_ascii_digits
 #include "jx/question_values.h"
+#include "jx/question_words.h"  // is_question_verb
 #include "jx/units.h"
 
 namespace jx::ask {
@@ -61,6 +62,9 @@ Person person_of(const WordInfo* info) { return info ? info->person : Person::no
 bool someone_else(Person subject, std::string_view subject_word, Person later,
                   std::string_view later_word) {
   if (later_word == subject_word) return false;
+  // "a 30-year-old patient ... a 20 year old child": a child of a grown
+  // subject is someone else.
+  if (later == Person::young) return subject != Person::young;
   if (later == Person::generic || subject == Person::generic) return later == Person::relation;
   if (later == Person::relation) return true;
   return later != subject;
@@ -153,7 +157,10 @@ void mark_ages(const std::vector<Token>& tokens, const std::vector<std::string>&
         last = k + 3;
     }
     // Before it.
-    if (k >= 1 && (word(k - 1) == "aged" || word(k - 1) == "age")) {
+    // "30 years of age 20 years after surgery": an age word of the form
+    // before is none of this number's.
+    if (k >= 1 && (word(k - 1) == "aged" || word(k - 1) == "age") &&
+        (flags[k - 1] & ClauseMarks::age_word) == 0) {
       first = k - 1;
       form = true;
     } else if (k >= 2 && (is_symbol(tokens[k - 1], ":") || word(k - 1) == "is" ||
@@ -256,13 +263,21 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     }
     flags[at] |= ClauseMarks::scope_start;
     for (size_t t = at; t < n && !ends_sentence(tokens, t); ++t) {
-      if (clause_only && t > at && ends_clause(tokens, t)) break;
+      // "... for his child versus 30 of 100 controls": the comparison's
+      // other side is no clause of theirs.
+      if (clause_only && t > at && (ends_clause(tokens, t) || word(t) == "versus" || word(t) == "vs"))
+        break;
       flags[t] |= ClauseMarks::elsewhere;
     }
   };
   // A person's word as written, without a possessive "'s": "child's".
   auto person_at = [&](size_t p) {
     if (p >= n) return Person::none;
+    // "a relative permeability", "relative risk": an adjective before a
+    // word of no table.
+    if (word(p) == "relative" && p + 1 < n && tokens[p + 1].kind == TokenKind::Word &&
+        !infos[p + 1])
+      return Person::none;
     const Person found = person_of(infos[p]);
     if (found != Person::none) return found;
     const std::string& lower = tokens[p].lower;
@@ -318,6 +333,9 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     open_from(from);
   }
 
+  mark_ages(tokens, words, infos, flags);
+  mark_years(tokens, words, infos, flags);
+
   // Wishes, plans, conditions and past states: from their word to the end
   // of its clause. A wish or a plan is the subject's only after words that
   // name the subject ("who would weigh"); "what would the BMI be" asks.
@@ -325,10 +343,11 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   while (a < n) {
     size_t b = a;
     while (b < n && !ends_clause(tokens, b)) ++b;
-    bool subject_named = false, asker_named = false;
+    bool subject_named = false, asker_named = false, asked = false;
     size_t number = SIZE_MAX;  // the last number before, with no word of the subject after it
+    size_t any_number = SIZE_MAX;  // the last number before
     for (size_t k = a; k < b; ++k) {
-      if (tokens[k].kind == TokenKind::Number) number = k;
+      if (tokens[k].kind == TokenKind::Number) number = any_number = k;
       // "which never had a distance of 300 um", "does not have ...": the
       // value that follows is not so.
       if (word(k) == "not" || word(k) == "never" || word(k) == "neither" || word(k) == "nor") {
@@ -340,6 +359,12 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
         }
       }
       auto [role, width] = state_role(words, infos, k);
+      // "I need it for a height of 1.75 m", "he wants it for ...": the
+      // result is what is wanted.
+      if (role == WordRole::modal &&
+          (word(k + width) == "it" || word(k + width) == "this" || word(k + width) == "them") &&
+          word(k + width + 1) == "for")
+        role = WordRole::plain;
       // "45 if that", "if any": a hedge, no condition.
       if (word(k) == "if" && (word(k + 1) == "that" || word(k + 1) == "any" ||
                               word(k + 1) == "so" || word(k + 1) == "ever"))
@@ -351,9 +376,30 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       const bool if_we = role == WordRole::condition && k + 2 < n && infos[k + 1] &&
                          infos[k + 1]->free && infos[k + 1]->role == WordRole::asker &&
                          state_role(words, infos, k + 2).first == WordRole::modal;
-      const bool of_value = number != SIZE_MAX && (role != WordRole::condition || if_we);
-      if (role == WordRole::condition || (role == WordRole::modal && (subject_named || of_value))) {
+      // "a 30-year-old patient would be ideal", "... across the patient is
+      // planned": a state that ends its clause is said of all of it.
+      auto ends_on_state = [&] {
+        size_t words_after = 0;
+        for (size_t t = k + width; t < b; ++t) {
+          if (tokens[t].kind == TokenKind::Number || tokens[t].kind == TokenKind::List) return false;
+          if (tokens[t].kind == TokenKind::Word && ++words_after > 2) return false;
+          if (is_question_verb(word(t))) return false;
+        }
+        return true;
+      };
+      const bool of_value = (number != SIZE_MAX || (any_number != SIZE_MAX && ends_on_state())) &&
+                            (role != WordRole::condition || if_we);
+      // "h would be 1.75 m": a modal that does not ask ("what would the BMI
+      // be", "can you ...") states a wish or a plan.
+      const bool not_asking = k > a && !asked;
+      if (role == WordRole::condition ||
+          (role == WordRole::modal && (subject_named || of_value || not_asking))) {
         flag = ClauseMarks::condition;
+      } else if (role == WordRole::measured) {
+        // "who was 20 years old in 1990": a year makes it a past state.
+        bool dated = false;
+        for (size_t t = a; t < b && !dated; ++t) dated = (flags[t] & ClauseMarks::year) != 0;
+        flag = dated ? ClauseMarks::past : ClauseMarks::measured;
       } else if (role == WordRole::past) {
         flag = ClauseMarks::past;
         if (word(k) == "had") flag |= ClauseMarks::condition;
@@ -373,6 +419,9 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
         k += width - 1;
         continue;
       }
+      if (!word(k).empty() && (is_question_verb(word(k)) || word(k) == "how" ||
+                               word(k) == "what" || word(k) == "whats" || word(k) == "which"))
+        asked = true;
       if (refers_to_subject(infos[k])) {
         subject_named = true;
         number = SIZE_MAX;
@@ -382,8 +431,6 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     }
     a = b + 1;
   }
-  mark_ages(tokens, words, infos, flags);
-  mark_years(tokens, words, infos, flags);
   return marks;
 }
 

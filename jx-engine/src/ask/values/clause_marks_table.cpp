@@ -55,7 +55,7 @@ const std::array<TableWord, 42> STATE_WORDS = {{
     {"if", WordRole::condition},      {"unless", WordRole::condition},
     {"suppose", WordRole::condition}, {"supposing", WordRole::condition},
     {"whether", WordRole::condition}, {"provided", WordRole::condition},
-    {"was", WordRole::past},          {"were", WordRole::past},
+    {"was", WordRole::measured},      {"were", WordRole::measured},
     {"previously", WordRole::correction},   {"formerly", WordRole::correction},
     {"originally", WordRole::correction},   {"earlier", WordRole::correction},
     {"ago", WordRole::past},          {"historically", WordRole::correction},

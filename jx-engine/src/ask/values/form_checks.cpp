@@ -212,6 +212,7 @@ std::optional<std::pair<size_t, size_t>> form_held(const CapabilityRead& cr, siz
     if (marks.has(k, ClauseMarks::condition))
       off_state |= shape == FormShape::choice ? ~uint64_t{0} : cw.state_inputs;
     if (marks.has(k, ClauseMarks::past)) off_state |= cw.state_inputs | cw.target_inputs;
+    if (marks.has(k, ClauseMarks::measured)) off_state |= cw.target_inputs;
     if (marks.has(k, ClauseMarks::correction) || marks.has(k, ClauseMarks::negated))
       return std::pair{first, last};
     if (marks.has(k, ClauseMarks::wish)) off_state |= cw.state_inputs;
@@ -241,6 +242,9 @@ std::optional<std::pair<size_t, size_t>> form_held(const CapabilityRead& cr, siz
   // The rest of its clause: "TR 8 ms for the other patient", "TR 8 ms at
   // most".
   for (size_t k = j; k < n && !clause_mark(tokens, k) && !is_word(tokens[k], "and"); ++k) {
+    // "[...] h [sic]": a bracket of words remarks on the value.
+    if (tokens[k].kind == TokenKind::List && !read_list_value(tokens[k].text))
+      return std::pair{first, k};
     if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) break;
     if (tokens[k].kind == TokenKind::Word && pairing_mark(tokens, k + 1).tokens != 0) break;
     if (marks.has(k, ClauseMarks::elsewhere)) return std::pair{first, k};

@@ -265,6 +265,15 @@ bool names_medium(const CapabilityRead& cr, const ClauseTokens& ct, size_t k) {
         before == "in" || before == "across" || before == "between")
       return true;
   }
+  // "fat 1.63 MRayl into bone ...": a path's first medium.
+  for (size_t j = k + 1; j + 1 < cr.tokens.size(); ++j) {
+    const std::string_view path = ct.words[j];
+    if (path != "into" && path != "to" && path != "through") continue;
+    size_t m = j + 1;
+    if (m + 1 < cr.tokens.size() && (ct.words[m] == "the" || ct.words[m] == "a")) ++m;
+    const WordInfo* info = cr.scan.info(m);
+    if (info && info->everyday_role == WordRole::medium) return true;
+  }
   const std::string_view stem = ct.stems[k];
   for (size_t j = 0; j < cr.tokens.size(); ++j) {
     if (j == k || cr.tokens[j].kind != TokenKind::Word) continue;
@@ -722,6 +731,9 @@ NoValue states_no_value(const CapabilityRead& cr, const ClauseTokens& ct,
     uint64_t off = 0;
     if (marks.has(num.at, ClauseMarks::condition)) off |= cw.state_inputs;
     if (marks.has(num.at, ClauseMarks::past)) off |= cw.state_inputs | cw.target_inputs;
+    // "the body mass was 70 kg" is measured; "the concentration was 20
+    // mg/L" is no target.
+    if (marks.has(num.at, ClauseMarks::measured)) off |= cw.target_inputs;
     if (marks.has(num.at, ClauseMarks::wish) && !wish_asks(cr, num.at)) off |= cw.state_inputs;
     if ((num.fits & off) != 0) return NoValue::foreign;
     if (marks.has(num.at, ClauseMarks::negated)) return NoValue::foreign;
@@ -1111,6 +1123,10 @@ void read_free_clauses(CapabilityRead& cr) {
   const ClauseMarks& marks = cr.scan.marks();
   auto begins = [&](size_t k) {
     if (ct.asked_end[k] || place_edge[k] || marks.has(k, ClauseMarks::scope_start)) return true;
+    // "for his child versus 30 of 100 controls": where another's phrase
+    // ends, the subject's words go on.
+    if (k > 0 && marks.has(k - 1, ClauseMarks::elsewhere) && !marks.has(k, ClauseMarks::elsewhere))
+      return true;
     if (!begins_clause(tokens, k) || ct.run_inside[k] || heading_end(k)) return false;
     return begins_phrase(tokens[k]) || !named_on(k);
   };

@@ -212,7 +212,7 @@ class Contest {
     StatedNumber n = stated_number(cr_, at);
     // A number read whole and left unplaced points among the inputs its
     // words are read for; a held one, among all.
-    const auto [best, fits] = pointed(n, words, true, held ? ~uint64_t{0} : n.whole);
+    auto [best, fits] = pointed(n, words, true, held ? ~uint64_t{0} : n.whole);
     // A number with no unit points by its words whether or not it fits:
     // "a false negatives of 0.9" is about FN, "a recovery rate of 0.2"
     // about gamma.
@@ -233,6 +233,16 @@ class Contest {
         if (best_unfit > 0.0f && w == best_unfit) leave(in->symbol, text, at, held);
       }
       if (best_unfit > 0.0f) return;
+    }
+    // A held number whose best words are an age's ("(in the old protocol
+    // 140 kg)") and that no age fits points among those it fits: "old" says
+    // an age only in an age's form.
+    const uint64_t ages = cr_.words->age_inputs;
+    if (held && ages != 0 && best > 0.0f &&
+        std::none_of(fits.begin(), fits.end(), [&](const auto& f) { return f.second == best; }) &&
+        pointed(n, words, false, ~ages).first < best) {
+      best = 0.0f;
+      for (const auto& f : fits) best = std::max(best, f.second);
     }
     // A number left unplaced with no words says only its kind: it may be
     // the value of the one input of that kind, not of any of several.
@@ -302,6 +312,13 @@ class Contest {
       second = true;
     }
     if (second) cr_.unplace(placed_symbol);
+  }
+
+  // A number written as an age left unplaced: the age placed is not sure.
+  void age_again(size_t at) {
+    for (size_t c = 0; c < cr_.proc.inputs.size(); ++c) {
+      if ((cr_.words->age_inputs & input_bit(c)) != 0) leave(cr_.proc.inputs[c].symbol, "", at, false);
+    }
   }
 
  private:
@@ -439,6 +456,8 @@ void leave_contested_inputs(CapabilityRead& cr, const std::vector<StatedNumber>&
     contest.unread(n.at, f ? f->lo : n.at, own_words(n), written_text(cr.tokens, n.at, n.at), false,
                    false);
     compared_with_placed(cr, n.at);
+    // "30 y in a 20 year old child": two ages written, neither is sure.
+    if (cr.scan.marks().has(n.at, ClauseMarks::age)) contest.age_again(n.at);
   }
   for (const auto& [n, symbol] : placed) contest.placed(n.at, symbol, own_words(n), n.context);
 }

@@ -403,6 +403,9 @@ bool table_edge(const std::vector<Token>& tokens, size_t k, bool start) {
   if (t.kind != TokenKind::Symbol) return false;
   if (start)
     return beyond_clear && (t.text == ":" || t.text == "=" || t.text == "(" || t.text == ",");
+  // "40 10 / 5 45 (in the old protocol ...)": a bracket set apart opens a
+  // remark on the table.
+  if (t.text == "(" && t.space_before) return true;
   const bool closes = t.text == "." || t.text == "?" || t.text == "!" || t.text == ")" ||
                       t.text == "," || t.text == ";";
   return closes && (k + 2 >= n || tokens[k + 2].kind == TokenKind::Word);
