@@ -747,213 +747,250 @@ std::optional<size_t> table_end(const CapabilityRead& cr, size_t i) {
   return number_table(cr, i, nullptr);
 }
 
-void read_explicit_assignments(CapabilityRead& cr) {
-  const std::vector<Token>& tokens = cr.tokens;
-  if (tokens.size() < 3) return;
-  std::vector<std::string> lower_symbols;
-  lower_symbols.reserve(cr.proc.inputs.size());
-  for (const InputSpec& in : cr.proc.inputs) lower_symbols.push_back(lower_case_text(in.symbol));
+namespace {
+
+// The pairings of a question ("TR = 12 ms", "TR 12 ms", "t = [0, 1, 2]"),
+// read name by name: which input the name is, where its place ends, and
+// what the place gives a number input, another capability's symbol or a
+// list input.
+class PairingReader {
+ public:
+  explicit PairingReader(CapabilityRead& cr) : cr_(cr), tokens_(cr.tokens) {
+    lower_symbols_.reserve(cr.proc.inputs.size());
+    for (const InputSpec& in : cr.proc.inputs) {
+      lower_symbols_.push_back(lower_case_text(in.symbol));
+      if (!in.symbol.empty()) may_be_symbol_[static_cast<unsigned char>(in.symbol[0])] = true;
+    }
+  }
+
+  void read() {
+    for (size_t i = 0; i + 1 < tokens_.size(); ++i) {
+      if (tokens_[i].kind == TokenKind::Word) read_name(i);
+    }
+  }
+
+ private:
   // "Cin = 12 mmol/L" for C_in: the symbol with its "_" left out, where it
   // is no other input's symbol.
-  auto joined_symbol = [&](std::string_view lower) -> const InputSpec* {
+  const InputSpec* joined_symbol(std::string_view lower) const {
     const InputSpec* found = nullptr;
-    for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
-      if (lower_symbols[c] == lower) return nullptr;
-      std::string joined = lower_symbols[c];
+    for (size_t c = 0; c < cr_.proc.inputs.size(); ++c) {
+      if (lower_symbols_[c] == lower) return nullptr;
+      std::string joined = lower_symbols_[c];
       if (joined.find('_') == std::string::npos) continue;
       std::erase(joined, '_');
-      if (joined == lower) found = &cr.proc.inputs[c];
+      if (joined == lower) found = &cr_.proc.inputs[c];
     }
     return found;
-  };
-
-  StringSet bare_placed;  // the inputs a pairing without "=" gave a value
-  std::array<bool, 256> may_be_symbol{};
-  for (const InputSpec& in : cr.proc.inputs) {
-    if (!in.symbol.empty()) may_be_symbol[static_cast<unsigned char>(in.symbol[0])] = true;
   }
-  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (tokens[i].kind != TokenKind::Word) continue;
-    PairingMark mark = pairing_mark(tokens, i + 1);
+
+  void read_name(size_t i) {
+    PairingMark mark = pairing_mark(tokens_, i + 1);
     const InputSpec* input = nullptr;
     // The end of the place of a value written without a pairing mark.
     size_t bare_end = 0;
     if (mark.tokens == 0) {
       // Most words are no symbol: compare the first letter before anything.
-      if (!may_be_symbol[static_cast<unsigned char>(tokens[i].text[0])]) continue;
-      for (const InputSpec& in : cr.proc.inputs) {
-        if ((bare_end = bare_place_end(cr, i, in)) != 0) {
+      if (!may_be_symbol_[static_cast<unsigned char>(tokens_[i].text[0])]) return;
+      for (const InputSpec& in : cr_.proc.inputs) {
+        if ((bare_end = bare_place_end(cr_, i, in)) != 0) {
           input = &in;
           break;
         }
       }
-      if (!input) continue;
+      if (!input) return;
     } else {
-      const auto found = std::find(lower_symbols.begin(), lower_symbols.end(), tokens[i].lower);
-      input = found == lower_symbols.end()
-                  ? joined_symbol(tokens[i].lower)
-                  : &cr.proc.inputs[static_cast<size_t>(found - lower_symbols.begin())];
+      const auto found = std::find(lower_symbols_.begin(), lower_symbols_.end(), tokens_[i].lower);
+      input = found == lower_symbols_.end()
+                  ? joined_symbol(tokens_[i].lower)
+                  : &cr_.proc.inputs[static_cast<size_t>(found - lower_symbols_.begin())];
     }
     // A bare pairing may have "is" between ("R0 is 5"): the word stands in
     // the mark's place.
-    if (bare_end != 0 && tokens[i + 1].kind == TokenKind::Word) mark.tokens = 1;
+    if (bare_end != 0 && tokens_[i + 1].kind == TokenKind::Word) mark.tokens = 1;
     const size_t v = i + 1 + mark.tokens;
-    if (v >= tokens.size()) continue;
-    if (input && named_otherwise(cr, i, *input)) continue;
+    if (v >= tokens_.size()) return;
+    if (input && named_otherwise(cr_, i, *input)) return;
     // Another capability's symbol that is a word of this one's inputs
     // ("times = [0, 1, 2]" for sampling times) or written after one
     // ("treated events = 30"): free phrasing, no pairing.
-    if (!input && (names_an_input(cr, i) || (i > 0 && names_an_input(cr, i - 1)))) continue;
+    if (!input && (names_an_input(cr_, i) || (i > 0 && names_an_input(cr_, i - 1)))) return;
     // Another capability's symbol before a colon and a word ("the GHK
     // equation: permeability 4e-9 m/s") is a heading, no pairing.
-    if (!input && is_symbol(tokens[i + 1], ":") && tokens[v].kind == TokenKind::Word) continue;
-    const size_t place = bare_end != 0 ? bare_end : own_place_end(cr, input, v, place_end(tokens, v));
+    if (!input && is_symbol(tokens_[i + 1], ":") && tokens_[v].kind == TokenKind::Word) return;
+    const size_t place =
+        bare_end != 0 ? bare_end : own_place_end(cr_, input, v, place_end(tokens_, v));
     // A pairing's numbers are its name's or none: no other input may be
     // left without value for them.
-    if (input || cr.index.symbols.contains(std::string_view(tokens[i].lower)))
-      cr.places.emplace_back(i, place);
-    // A number input's place is read whole, and what it holds is that
-    // input's or no input's: nothing of it is left to the number phase.
+    if (input || cr_.index.symbols.contains(std::string_view(tokens_[i].lower)))
+      cr_.places.emplace_back(i, place);
     if (input && is_number_type(input->type)) {
-      const size_t end = place;
-      if (end == v) continue;
-      bool clear = !cr.used[i];
-      for (size_t k = v; k < end; ++k) clear = clear && !cr.used[k];
-      const std::string expression =
-          input->symbol + " is written as an expression this reader does not read";
-      if (!clear) {
-        // A form another phase quoted stands in the place: name the input too.
-        if (!cr.used[i]) {
-          cr.doubt(expression);
-          cr.refused.insert(input->symbol);
-        }
-      } else if (mark.kind == PairingMark::Kind::negated || !followed_by_clause(tokens, end)) {
-        cr.doubt(expression);
-        cr.refused.insert(input->symbol);
-      } else if (mark.kind == PairingMark::Kind::approximate && mark.tokens == 1 &&
-                 !is_symbol(tokens[i + 1], "=")) {
-        // "TR ≈ 8 ms": a hedge in the place of the mark.
-        cr.doubt("'" + written_text(tokens, i, end - 1) +
-                 "' is an approximate value, not a stated one");
-        cr.refused.insert(input->symbol);
-      } else {
-        if (std::optional<InputValue> value =
-                assigned_number(cr, *input, v, end, mark.kind == PairingMark::Kind::approximate)) {
-          if (place_pairing(cr, *input, i, end - 1, bare_end != 0, bare_placed, std::move(*value)))
-            continue;
-        } else {
-          // A place that gives no value ("r = -0.05" with no unit) keeps its
-          // input empty for every later phase.
-          cr.refused.insert(input->symbol);
-        }
-      }
-      lock_place_numbers(cr, v, end);
-      continue;
+      read_number_place(*input, i, v, place, mark, bare_end != 0);
+      return;
     }
-    if (mark.kind != PairingMark::Kind::plain) continue;
+    if (mark.kind != PairingMark::Kind::plain) return;
     // A value written in a form the reader does not take is counted already.
-    if (cr.used[i] || cr.used[v]) continue;
+    if (cr_.used[i] || cr_.used[v]) return;
     if (!input) {
-      // Another capability's symbol: its value is stated, and this reading
-      // cannot place it. A place that holds more than one number and its
-      // unit is left whole, with a doubt that names it.
-      if (!cr.index.symbols.contains(std::string_view(tokens[i].lower))) continue;
-      const size_t end = place;
-      // A run of numbers is that name's list ("t = 0, 0.25, 0.5 h" where
-      // only t_iv and t_oral are inputs): no number of it is another's.
-      json::Value run;
-      if (tokens[v].kind == TokenKind::Number && !cr.used[v]) {
-        if (const std::optional<size_t> last = number_run(cr, v, run)) {
-          size_t through = *last;
-          if (const auto unit = read_stated_unit(tokens, through)) through += unit->tokens_used;
-          for (size_t k = v; k <= through; ++k) cr.used[k] = 1;
-          ++cr.reading.unread;
-          continue;
-        }
-      }
-      const std::optional<PlaceNumber> read = read_place_number(tokens, v, end);
-      if (tokens[v].kind == TokenKind::List || (read && read->whole && !read->approximate)) {
-        // One value ("zz = 10 000" too), read with its unit ("h^-1": no 1
-        // is left behind).
-        const size_t last = tokens[v].kind == TokenKind::List ? v : end - 1;
-        for (size_t k = v; k <= last; ++k) cr.used[k] = 1;
-        ++cr.reading.unread;
-      } else if (lock_place_numbers(cr, v, end) != 0) {
-        cr.doubt(tokens[i].text + " is written as an expression this reader does not read");
-      }
-      continue;
+      read_foreign_place(i, v, place);
+      return;
     }
-    // A list input's value is its list, or a run of numbers that begins
-    // here ("t = 0, 1, 2"), or one number. Any other place ("t = exceeding
-    // 8 h", "t = 8 h is wrong", "t = unknown") is named, and its numbers are
-    // no other input's.
-    if (is_list_type(input->type) && tokens[v].kind != TokenKind::List) {
-      const size_t end = place;
-      const bool run_begins = tokens[v].kind == TokenKind::Number && end == v + 1 &&
-                              end + 1 < tokens.size() && is_symbol(tokens[end], ",") &&
-                              tokens[end + 1].kind == TokenKind::Number;
-      const std::optional<PlaceNumber> read = read_place_number(tokens, v, end);
-      if (!run_begins && !(read && read->whole && !read->approximate)) {
-        lock_place_numbers(cr, v, end);
-        cr.doubt(input->symbol + " is written as an expression this reader does not read");
-        cr.refused.insert(input->symbol);
-        continue;
-      }
-    }
-    // A list is the whole of its place: "t = [0, 2, ] 4, 6" is no list of
-    // t, nor is "t = [0, 2], 4, 6]" (numbers go on after its bracket).
-    if (is_list_type(input->type) && tokens[v].kind == TokenKind::List) {
-      const size_t end = place;
-      // "x = [1, 0, 1], 95% CI": a number of its own after the list, with
-      // its unit or words, is another value.
-      const bool goes_on = end + 1 < tokens.size() && is_symbol(tokens[end], ",") &&
-                           tokens[end + 1].kind == TokenKind::Number &&
-                           (end + 2 == tokens.size() || is_symbol(tokens[end + 2], ",") ||
-                            is_symbol(tokens[end + 2], "]") || is_symbol(tokens[end + 2], ")") ||
-                            is_symbol(tokens[end + 2], ".") || is_symbol(tokens[end + 2], ";"));
-      // A unit after the list is read when the input takes it.
-      const auto unit = read_stated_unit(tokens, v);
-      const bool with_unit = unit && end == v + 1 + unit->tokens_used;
-      if ((end != v + 1 && !with_unit) || goes_on || !followed_by_clause(tokens, end)) {
-        lock_place_numbers(cr, v, end);
-        cr.doubt(input->symbol + " is written as an expression this reader does not read");
-        cr.refused.insert(input->symbol);
-        continue;
-      }
-      if (with_unit && !list_takes_unit(*input, *unit)) {
-        cr.used[v] = 1;
-        ++cr.reading.unread;
-        cr.doubt(input->symbol + " is a list written in '" + unit->text +
-                 "', a unit it does not take");
-        cr.refused.insert(input->symbol);
-        continue;
-      }
-      if (with_unit) {
-        for (size_t k = v + 1; k < end; ++k) cr.used[k] = 1;
-      }
-    }
-    std::optional<InputValue> value = assigned_value(cr, *input, v);
-    if (!value) continue;
-    if (is_list_type(input->type)) {
-      // A list's place is read whole; the words around it are looked at as
-      // around any list: "t = [0, 1, 2] h [sic]", "t [0, 1, 2] h?".
-      const size_t position = static_cast<size_t>(input - cr.proc.inputs.data());
-      size_t last = v;
-      if (const auto unit = read_stated_unit(tokens, v); unit && cr.used[v + 1]) last += unit->tokens_used;
-      if (const auto held = form_held(cr, i, last, input_bit(position), FormShape::list)) {
-        cr.doubt("'" + written_text(tokens, held->first, held->second) +
-                 "' is not read as a stated value");
-        cr.refused.insert(input->symbol);
-        cr.unplace(input->symbol);
-        for (size_t k = i; k <= held->second; ++k) cr.used[k] = 1;
-        ++cr.reading.unread;
-        continue;
-      }
-    }
-    if (cr.placed_value(input->symbol)) cr.doubt(input->symbol + " is given twice");
-    cr.place(input->symbol, std::move(*value));
-    for (size_t k = i; k <= v; ++k) cr.used[k] = 1;
+    if (is_list_type(input->type) && !list_place_reads(*input, v, place)) return;
+    std::optional<InputValue> value = assigned_value(cr_, *input, v);
+    if (!value) return;
+    if (is_list_type(input->type) && list_held(*input, i, v)) return;
+    if (cr_.placed_value(input->symbol)) cr_.doubt(input->symbol + " is given twice");
+    cr_.place(input->symbol, std::move(*value));
+    for (size_t k = i; k <= v; ++k) cr_.used[k] = 1;
   }
+
+  // A number input's place is read whole, and what it holds is that
+  // input's or no input's: nothing of it is left to the number phase.
+  void read_number_place(const InputSpec& input, size_t i, size_t v, size_t end,
+                         const PairingMark& mark, bool bare) {
+    if (end == v) return;
+    bool clear = !cr_.used[i];
+    for (size_t k = v; k < end; ++k) clear = clear && !cr_.used[k];
+    const std::string expression =
+        input.symbol + " is written as an expression this reader does not read";
+    if (!clear) {
+      // A form another phase quoted stands in the place: name the input too.
+      if (!cr_.used[i]) {
+        cr_.doubt(expression);
+        cr_.refused.insert(input.symbol);
+      }
+    } else if (mark.kind == PairingMark::Kind::negated || !followed_by_clause(tokens_, end)) {
+      cr_.doubt(expression);
+      cr_.refused.insert(input.symbol);
+    } else if (mark.kind == PairingMark::Kind::approximate && mark.tokens == 1 &&
+               !is_symbol(tokens_[i + 1], "=")) {
+      // "TR ≈ 8 ms": a hedge in the place of the mark.
+      cr_.doubt("'" + written_text(tokens_, i, end - 1) +
+                "' is an approximate value, not a stated one");
+      cr_.refused.insert(input.symbol);
+    } else if (std::optional<InputValue> value = assigned_number(
+                   cr_, input, v, end, mark.kind == PairingMark::Kind::approximate)) {
+      if (place_pairing(cr_, input, i, end - 1, bare, bare_placed_, std::move(*value))) return;
+    } else {
+      // A place that gives no value ("r = -0.05" with no unit) keeps its
+      // input empty for every later phase.
+      cr_.refused.insert(input.symbol);
+    }
+    lock_place_numbers(cr_, v, end);
+  }
+
+  // Another capability's symbol: its value is stated, and this reading
+  // cannot place it. A place that holds more than one number and its unit
+  // is left whole, with a doubt that names it.
+  void read_foreign_place(size_t i, size_t v, size_t end) {
+    if (!cr_.index.symbols.contains(std::string_view(tokens_[i].lower))) return;
+    // A run of numbers is that name's list ("t = 0, 0.25, 0.5 h" where only
+    // t_iv and t_oral are inputs): no number of it is another's.
+    json::Value run;
+    if (tokens_[v].kind == TokenKind::Number && !cr_.used[v]) {
+      if (const std::optional<size_t> last = number_run(cr_, v, run)) {
+        size_t through = *last;
+        if (const auto unit = read_stated_unit(tokens_, through)) through += unit->tokens_used;
+        for (size_t k = v; k <= through; ++k) cr_.used[k] = 1;
+        ++cr_.reading.unread;
+        return;
+      }
+    }
+    const std::optional<PlaceNumber> read = read_place_number(tokens_, v, end);
+    if (tokens_[v].kind == TokenKind::List || (read && read->whole && !read->approximate)) {
+      // One value ("zz = 10 000" too), read with its unit ("h^-1": no 1 is
+      // left behind).
+      const size_t last = tokens_[v].kind == TokenKind::List ? v : end - 1;
+      for (size_t k = v; k <= last; ++k) cr_.used[k] = 1;
+      ++cr_.reading.unread;
+    } else if (lock_place_numbers(cr_, v, end) != 0) {
+      cr_.doubt(tokens_[i].text + " is written as an expression this reader does not read");
+    }
+  }
+
+  void refuse_place(const InputSpec& input, size_t v, size_t end) {
+    lock_place_numbers(cr_, v, end);
+    cr_.doubt(input.symbol + " is written as an expression this reader does not read");
+    cr_.refused.insert(input.symbol);
+  }
+
+  // A list input's value is its list, or a run of numbers that begins here
+  // ("t = 0, 1, 2"), or one number. Any other place ("t = exceeding 8 h",
+  // "t = 8 h is wrong", "t = unknown") is named, and its numbers are no
+  // other input's. A list is the whole of its place: "t = [0, 2, ] 4, 6" is
+  // no list of t, nor is "t = [0, 2], 4, 6]" (numbers go on after its
+  // bracket). False where the place gives the input nothing.
+  bool list_place_reads(const InputSpec& input, size_t v, size_t end) {
+    if (tokens_[v].kind != TokenKind::List) {
+      const bool run_begins = tokens_[v].kind == TokenKind::Number && end == v + 1 &&
+                              end + 1 < tokens_.size() && is_symbol(tokens_[end], ",") &&
+                              tokens_[end + 1].kind == TokenKind::Number;
+      const std::optional<PlaceNumber> read = read_place_number(tokens_, v, end);
+      if (!run_begins && !(read && read->whole && !read->approximate)) {
+        refuse_place(input, v, end);
+        return false;
+      }
+      return true;
+    }
+    // "x = [1, 0, 1], 95% CI": a number of its own after the list, with its
+    // unit or words, is another value.
+    const bool goes_on = end + 1 < tokens_.size() && is_symbol(tokens_[end], ",") &&
+                         tokens_[end + 1].kind == TokenKind::Number &&
+                         (end + 2 == tokens_.size() || is_symbol(tokens_[end + 2], ",") ||
+                          is_symbol(tokens_[end + 2], "]") || is_symbol(tokens_[end + 2], ")") ||
+                          is_symbol(tokens_[end + 2], ".") || is_symbol(tokens_[end + 2], ";"));
+    // A unit after the list is read when the input takes it.
+    const auto unit = read_stated_unit(tokens_, v);
+    const bool with_unit = unit && end == v + 1 + unit->tokens_used;
+    if ((end != v + 1 && !with_unit) || goes_on || !followed_by_clause(tokens_, end)) {
+      refuse_place(input, v, end);
+      return false;
+    }
+    if (with_unit && !list_takes_unit(input, *unit)) {
+      cr_.used[v] = 1;
+      ++cr_.reading.unread;
+      cr_.doubt(input.symbol + " is a list written in '" + unit->text +
+                "', a unit it does not take");
+      cr_.refused.insert(input.symbol);
+      return false;
+    }
+    if (with_unit) {
+      for (size_t k = v + 1; k < end; ++k) cr_.used[k] = 1;
+    }
+    return true;
+  }
+
+  // A list's place is read whole; the words around it are looked at as
+  // around any list: "t = [0, 1, 2] h [sic]", "t [0, 1, 2] h?". True where
+  // they hold it.
+  bool list_held(const InputSpec& input, size_t i, size_t v) {
+    const size_t position = static_cast<size_t>(&input - cr_.proc.inputs.data());
+    size_t last = v;
+    if (const auto unit = read_stated_unit(tokens_, v); unit && cr_.used[v + 1])
+      last += unit->tokens_used;
+    const auto held = form_held(cr_, i, last, input_bit(position), FormShape::list);
+    if (!held) return false;
+    cr_.doubt("'" + written_text(tokens_, held->first, held->second) +
+              "' is not read as a stated value");
+    cr_.refused.insert(input.symbol);
+    cr_.unplace(input.symbol);
+    for (size_t k = i; k <= held->second; ++k) cr_.used[k] = 1;
+    ++cr_.reading.unread;
+    return true;
+  }
+
+  CapabilityRead& cr_;
+  const std::vector<Token>& tokens_;
+  std::vector<std::string> lower_symbols_;
+  std::array<bool, 256> may_be_symbol_{};
+  StringSet bare_placed_;  // the inputs a pairing without "=" gave a value
+};
+
+}  // namespace
+
+void read_explicit_assignments(CapabilityRead& cr) {
+  if (cr.tokens.size() < 3) return;
+  PairingReader(cr).read();
 }
 
 void read_list_values(CapabilityRead& cr) {

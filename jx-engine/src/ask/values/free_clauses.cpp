@@ -741,217 +741,285 @@ NoValue states_no_value(const CapabilityRead& cr, const ClauseTokens& ct,
   return NoValue::none;
 }
 
+// "versus" or "vs" between two numbers of a clause.
+bool compared_between(const std::vector<Token>& tokens, const ClauseNumber& x,
+                      const ClauseNumber& y) {
+  for (size_t k = x.last + 1; k < y.at; ++k) {
+    if (is_word(tokens[k], "versus") || is_word(tokens[k], "vs")) return true;
+  }
+  return false;
+}
+
+// The reading of one clause [a, b), step by step: its numbers, the words
+// that hold them all, its counts with their totals, the words of each.
+class ClauseReader {
+ public:
+  ClauseReader(CapabilityRead& cr, ClauseTokens& ct, const Clause& clause, uint64_t all)
+      : cr_(cr), ct_(ct), tokens_(cr.tokens), a_(clause.a), b_(clause.b), all_(all) {}
+
+  // Each number recorded free with the words read for it (their indices
+  // into cr.free_numbers added to `numbers`), or every number held with a
+  // doubt that quotes the clause.
+  void read(std::vector<size_t>& numbers) {
+    gather();
+    if (nums_.empty() || holds_every_number()) return;
+    written_ = nums_;
+    if (!merge_counts()) return hold(written_);
+    if (lone_number_unread()) return;
+    note_pairing_names();
+    std::vector<size_t> split;
+    bool whole = !pairing_;
+    if (whole && nums_.size() >= 2) {
+      split = split_clause(ct_, nums_, a_, b_, all_, false);
+      whole = !split.empty() && !joined_as_range(split) && !words_between_unclear(split);
+    }
+    std::vector<CapabilityRead::FreeNumber> found;
+    if (!whole || !number_reads(split, found)) return hold(written_);
+    for (const auto& f : found) {
+      numbers.push_back(cr_.free_numbers.size());
+      cr_.free_numbers.push_back(f);
+    }
+  }
+
+ private:
+  // The clause's free numbers, and whether it holds another stated value
+  // or a pairing's token.
+  void gather() {
+    for (size_t k = a_; k < b_; ++k) {
+      if (ct_.digit[k]) continue;
+      if (is_free_number(cr_, k)) {
+        ClauseNumber num;
+        num.at = k;
+        const size_t extra = std::min(number_extent(cr_, k), b_ - 1 - k);
+        num.last = k + extra;
+        num.fits = fitting_inputs(cr_, k);
+        if (fraction_mark(tokens_, k + 1).tokens == 0) {
+          if (const auto& unit = cr_.unit_after(k); unit && extra >= unit->tokens_used) {
+            num.pure = units::dim_is_dimensionless(unit->unit.dim);
+            num.dim = unit->unit.dim;
+          }
+        }
+        nums_.push_back(num);
+        k = num.last;
+        continue;
+      }
+      if (cr_.used[k] && !describes(cr_, k)) pairing_ = true;
+    }
+    // A number beside others whose unit is no input's kind ("of 13C at 7
+    // T") is no value here: it only counts as unread, and stands in no
+    // other number's words.
+    if (nums_.size() >= 2) {
+      std::erase_if(nums_, [&](const ClauseNumber& num) {
+        // "0.2S 1/day": the number after it may be its unit's.
+        const bool number_next = num.last + 1 < tokens_.size() &&
+                                 tokens_[num.last + 1].kind == TokenKind::Number;
+        if (num.fits != 0 || num.pure || number_next) return false;
+        for (size_t k = num.at; k <= num.last; ++k) ct_.mask[k] = all_;
+        return true;
+      });
+    }
+  }
+
+  void hold(const std::vector<ClauseNumber>& nums, bool foreign = false) {
+    hold_numbers(cr_, nums, a_, b_, written_text(tokens_, a_, b_ - 1), foreign);
+  }
+
+  // Someone else's clause, a wish, a past or an old value, or a count over
+  // its total where no input is a group's size: no number of it is read.
+  bool holds_every_number() {
+    if (const NoValue no = states_no_value(cr_, ct_, nums_, a_, b_); no != NoValue::none) {
+      hold(nums_, no == NoValue::foreign);
+      return true;
+    }
+    if (states_old_value(cr_, nums_)) {
+      hold(nums_);
+      return true;
+    }
+    // "8 of 120 exposed got sick" where no input is a group's size: the
+    // total is no count, and which count the first is, is not clear.
+    if (cr_.words->count_totals.empty()) {
+      for (size_t i = 0; i + 1 < nums_.size(); ++i) {
+        if (writes_count_of(tokens_, nums_[i], nums_[i + 1])) {
+          hold(nums_);
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // "8 of 120", "12/150": a count and the size of its group, read as one
+  // number for the group's count inputs; the total follows its count.
+  // False for a chain ("8 of 120 of 130"), which is no count and total.
+  bool merge_counts() {
+    totals_.assign(nums_.size(), std::nullopt);
+    if (cr_.words->count_totals.empty()) return true;
+    uint64_t counts = 0;
+    for (const auto& [count, total] : cr_.words->count_totals) counts |= input_bit(count);
+    std::vector<ClauseNumber> merged;
+    std::vector<std::optional<ClauseNumber>> merged_totals;
+    for (size_t i = 0; i < nums_.size(); ++i) {
+      const bool chained =
+          (i > 0 && joined_as_count(tokens_, nums_[i - 1], nums_[i])) ||
+          (i + 2 < nums_.size() && joined_as_count(tokens_, nums_[i + 1], nums_[i + 2]));
+      if (chained && i + 1 < nums_.size() && joined_as_count(tokens_, nums_[i], nums_[i + 1]))
+        return false;
+      if (i + 1 < nums_.size() && writes_count_of(tokens_, nums_[i], nums_[i + 1])) {
+        ClauseNumber m = nums_[i];
+        m.last = nums_[i + 1].last;
+        m.fits &= counts;
+        merged.push_back(m);
+        merged_totals.push_back(nums_[i + 1]);
+        ++i;
+        continue;
+      }
+      merged.push_back(nums_[i]);
+      merged_totals.emplace_back();
+    }
+    nums_ = std::move(merged);
+    totals_ = std::move(merged_totals);
+    return true;
+  }
+
+  // A lone number whose words are read for inputs it does not fit: noted
+  // for the contest; where it fits none, it only counts as unread (true).
+  bool lone_number_unread() {
+    if (nums_.size() != 1 || pairing_ || totals_[0]) return false;
+    const ClauseNumber& num = nums_[0];
+    uint64_t words = span_mask(ct_, a_, num.at, all_) & span_mask(ct_, num.last + 1, b_, all_);
+    uint64_t named = 0;
+    for (size_t k = a_; k < b_; ++k) named |= ct_.whole_meaning[k];
+    if (named != 0) words &= named;
+    if (words != 0 && (words & num.fits) == 0) cr_.unfit_words.emplace_back(num.at, words);
+    // A lone number that fits no input (its unit is no input's kind) is no
+    // doubt where its words are read ("a rod length of 5 kg"): it only
+    // counts as unread; but a pure number written in a ratio of units
+    // ("an applied current of 0.5 mL/L") names its input's doubt.
+    if (num.fits != 0 || words == 0) return false;
+    const auto& unit = cr_.unit_after(num.at);
+    if (unit && scales_pure_number(*unit) && std::popcount(words) == 1) {
+      const size_t c = static_cast<size_t>(std::countr_zero(words));
+      if (c < cr_.proc.inputs.size() && !cr_.kind_dim(cr_.proc.inputs[c]))
+        cr_.doubt(pure_number_doubt(cr_.proc.inputs[c], *unit));
+    }
+    return true;
+  }
+
+  // A number written before "=" is part of a name: "age 2 = 30".
+  void note_pairing_names() {
+    for (const ClauseNumber& num : nums_) {
+      const size_t after = num.last + 1;
+      pairing_ = pairing_ || (pairing_mark(tokens_, after).tokens != 0 &&
+                              !(is_symbol(tokens_[after], ":") &&
+                                (after + 1 >= tokens_.size() || tokens_[after + 1].space_before)));
+    }
+  }
+
+  // A second number joined to one of its kind by "to", "or", a dash...,
+  // without words of its own, is a range, a correction or an alternative:
+  // "1.70 m to 1.80 m", "10 to 20 mg/L".
+  bool joined_as_range(const std::vector<size_t>& split) const {
+    for (size_t i = 1; i < nums_.size(); ++i) {
+      const size_t lo = nums_[i - 1].last + 1 + split[i];
+      const size_t hi = i + 1 == nums_.size() ? b_ : nums_[i].last + 1 + split[i + 1];
+      const bool same_kind =
+          nums_[i - 1].pure || (!nums_[i].pure && dims_equal(nums_[i - 1].dim, nums_[i].dim));
+      bool joined = false;
+      for (size_t k = nums_[i - 1].last + 1; k < nums_[i].at; ++k)
+        joined = joined || joins_range(tokens_[k]);
+      if (same_kind && joined && !names_input(ct_, lo, nums_[i].at) &&
+          !names_input(ct_, nums_[i].last + 1, hi))
+        return true;
+      // "8 of 120 to 10 of 120 treated": two counts so joined are a range
+      // whatever words follow. Two groups compared ("versus") are no range.
+      if (joined && !compared_between(tokens_, nums_[i - 1], nums_[i]) &&
+          (totals_[i - 1] || totals_[i]))
+        return true;
+    }
+    return false;
+  }
+
+  // The words of number i under a split: its span and the inputs they are
+  // read for.
+  std::tuple<size_t, size_t, uint64_t> number_words(const std::vector<size_t>& cut,
+                                                    size_t i) const {
+    const size_t lo = i == 0 ? a_ : nums_[i - 1].last + 1 + cut[i];
+    const size_t hi = i + 1 == nums_.size() ? b_ : nums_[i].last + 1 + cut[i + 1];
+    uint64_t mask = span_mask(ct_, lo, nums_[i].at, all_) &
+                    span_mask(ct_, nums_[i].last + 1, hi, all_) & nums_[i].fits;
+    // An input's whole meaning written beside the number names that input
+    // alone.
+    uint64_t named = 0;
+    for (size_t k = lo; k < hi; ++k) named |= ct_.whole_meaning[k];
+    if (named != 0) mask &= named;
+    return std::tuple{lo, hi, within_range(cr_, nums_[i].at, mask)};
+  }
+
+  // Words between two numbers that may be read with either, and are read
+  // for other inputs as they go ("from an SNR of 8 in one acquisition to
+  // an SNR of 30"): which number they are is not clear.
+  bool words_between_unclear(const std::vector<size_t>& split) const {
+    const std::vector<size_t> other = split_clause(ct_, nums_, a_, b_, all_, true);
+    for (size_t i = 0; i < nums_.size(); ++i) {
+      if (std::get<2>(number_words(split, i)) != std::get<2>(number_words(other, i))) return true;
+    }
+    return false;
+  }
+
+  // Each number (a count and its total apart) with the inputs its words are
+  // read for; false where one has none, or two values of one input are set
+  // side by side ("95% vs 90% confidence").
+  bool number_reads(const std::vector<size_t>& split,
+                    std::vector<CapabilityRead::FreeNumber>& found) {
+    // Inputs of two groups, which two numbers set side by side may be.
+    uint64_t grouped = 0;
+    for (const auto& [x, y] : cr_.words->group_pairs) grouped |= input_bit(x) | input_bit(y);
+    for (const auto& [x, y] : cr_.words->count_totals) grouped |= input_bit(x) | input_bit(y);
+    uint64_t before_mask = 0;
+    bool reads = true;
+    for (size_t i = 0; i < nums_.size() && reads; ++i) {
+      const auto [lo, hi, mask] = number_words(split, i);
+      // The count is noted with its total even where the clause is held.
+      if (mask == 0) reads = false;
+      if (i > 0 && compared_between(tokens_, nums_[i - 1], nums_[i]) &&
+          (before_mask & mask & ~grouped) != 0)
+        reads = false;
+      before_mask = mask;
+      const size_t lead_lo = i == 0 ? 0 : a_, lead_hi = i == 0 ? 0 : nums_[0].at;
+      if (!totals_[i]) {
+        found.push_back({nums_[i].at, nums_[i].last, lo, hi, mask, lead_lo, lead_hi});
+        continue;
+      }
+      const ClauseNumber& total = *totals_[i];
+      uint64_t sizes = 0;
+      for (const auto& [count, of] : cr_.words->count_totals) {
+        if (mask & input_bit(count)) sizes |= input_bit(of);
+      }
+      found.push_back({nums_[i].at, nums_[i].at, lo, hi, mask, lead_lo, lead_hi});
+      found.push_back({total.at, total.last, lo, hi, sizes & total.fits, lead_lo, lead_hi});
+      cr_.count_totals.push_back(
+          {nums_[i].at, total.at, written_text(tokens_, nums_[i].at, total.last)});
+    }
+    return reads;
+  }
+
+  CapabilityRead& cr_;
+  ClauseTokens& ct_;
+  const std::vector<Token>& tokens_;
+  const size_t a_, b_;
+  const uint64_t all_;
+  std::vector<ClauseNumber> nums_;
+  std::vector<ClauseNumber> written_;  // each number apart, for holding
+  std::vector<std::optional<ClauseNumber>> totals_;
+  bool pairing_ = false;  // another stated value, or a pairing's token
+};
+
 // One clause [a, b): each number is recorded free with the words read for
 // it, or every number is held with a doubt that quotes the clause.
 void read_clause(CapabilityRead& cr, ClauseTokens& ct, Clause& clause, uint64_t all) {
   // With no number input, every number only counts as unread.
   if (all == 0) return;
-  const size_t a = clause.a, b = clause.b;
-  const std::vector<Token>& tokens = cr.tokens;
-  std::vector<ClauseNumber> nums;
-  bool pairing = false;  // another stated value, or a pairing's token
-  for (size_t k = a; k < b; ++k) {
-    if (ct.digit[k]) continue;
-    if (is_free_number(cr, k)) {
-      ClauseNumber num;
-      num.at = k;
-      const size_t extra = std::min(number_extent(cr, k), b - 1 - k);
-      num.last = k + extra;
-      num.fits = fitting_inputs(cr, k);
-      if (fraction_mark(tokens, k + 1).tokens == 0) {
-        if (const auto& unit = cr.unit_after(k); unit && extra >= unit->tokens_used) {
-          num.pure = units::dim_is_dimensionless(unit->unit.dim);
-          num.dim = unit->unit.dim;
-        }
-      }
-      nums.push_back(num);
-      k = num.last;
-      continue;
-    }
-    if (cr.used[k] && !describes(cr, k)) pairing = true;
-  }
-  // A number beside others whose unit is no input's kind ("of 13C at 7 T")
-  // is no value here: it only counts as unread, and stands in no other
-  // number's words.
-  if (nums.size() >= 2) {
-    std::erase_if(nums, [&](const ClauseNumber& num) {
-      // "0.2S 1/day": the number after it may be its unit's.
-      const bool number_next = num.last + 1 < tokens.size() &&
-                               tokens[num.last + 1].kind == TokenKind::Number;
-      if (num.fits != 0 || num.pure || number_next) return false;
-      for (size_t k = num.at; k <= num.last; ++k) ct.mask[k] = all;
-      return true;
-    });
-  }
-  if (nums.empty()) return;
-  if (const NoValue no = states_no_value(cr, ct, nums, a, b); no != NoValue::none) {
-    hold_numbers(cr, nums, a, b, written_text(tokens, a, b - 1), no == NoValue::foreign);
-    return;
-  }
-  if (states_old_value(cr, nums)) {
-    hold_numbers(cr, nums, a, b, written_text(tokens, a, b - 1));
-    return;
-  }
-  // "8 of 120 exposed got sick" where no input is a group's size: the total
-  // is no count, and which count the first is, is not clear.
-  if (cr.words->count_totals.empty()) {
-    for (size_t i = 0; i + 1 < nums.size(); ++i) {
-      if (writes_count_of(tokens, nums[i], nums[i + 1])) {
-        hold_numbers(cr, nums, a, b, written_text(tokens, a, b - 1));
-        return;
-      }
-    }
-  }
-  // "8 of 120", "12/150": a count and the size of its group, read as one
-  // number for the group's count inputs; the total follows its count.
-  std::vector<std::optional<ClauseNumber>> totals(nums.size());
-  const std::vector<ClauseNumber> written = nums;  // each number apart, for holding
-  if (!cr.words->count_totals.empty()) {
-    uint64_t counts = 0;
-    for (const auto& [count, total] : cr.words->count_totals) counts |= input_bit(count);
-    std::vector<ClauseNumber> merged;
-    std::vector<std::optional<ClauseNumber>> merged_totals;
-    for (size_t i = 0; i < nums.size(); ++i) {
-      // "8 of 120 of 130": a chain is no count and total.
-      const bool chained = (i > 0 && joined_as_count(tokens, nums[i - 1], nums[i])) ||
-                           (i + 2 < nums.size() && joined_as_count(tokens, nums[i + 1], nums[i + 2]));
-      if (chained && i + 1 < nums.size() && joined_as_count(tokens, nums[i], nums[i + 1])) {
-        hold_numbers(cr, written, a, b, written_text(tokens, a, b - 1));
-        return;
-      }
-      if (i + 1 < nums.size() && writes_count_of(tokens, nums[i], nums[i + 1])) {
-        ClauseNumber m = nums[i];
-        m.last = nums[i + 1].last;
-        m.fits &= counts;
-        merged.push_back(m);
-        merged_totals.push_back(nums[i + 1]);
-        ++i;
-        continue;
-      }
-      merged.push_back(nums[i]);
-      merged_totals.emplace_back();
-    }
-    nums = std::move(merged);
-    totals = std::move(merged_totals);
-  }
-  if (nums.size() == 1 && !pairing && !totals[0]) {
-    uint64_t words = span_mask(ct, a, nums[0].at, all) & span_mask(ct, nums[0].last + 1, b, all);
-    uint64_t named = 0;
-    for (size_t k = a; k < b; ++k) named |= ct.whole_meaning[k];
-    if (named != 0) words &= named;
-    if (words != 0 && (words & nums[0].fits) == 0) cr.unfit_words.emplace_back(nums[0].at, words);
-    // A lone number that fits no input (its unit is no input's kind) is no
-    // doubt where its words are read ("a rod length of 5 kg"): it only
-    // counts as unread; but a pure number written in a ratio of units
-    // ("an applied current of 0.5 mL/L") names its input's doubt.
-    if (nums[0].fits == 0 && words != 0) {
-      const auto& unit = cr.unit_after(nums[0].at);
-      if (unit && scales_pure_number(*unit) && std::popcount(words) == 1) {
-        const size_t c = static_cast<size_t>(std::countr_zero(words));
-        if (c < cr.proc.inputs.size() && !cr.kind_dim(cr.proc.inputs[c]))
-          cr.doubt(pure_number_doubt(cr.proc.inputs[c], *unit));
-      }
-      return;
-    }
-  }
-  // A number written before "=" is part of a name: "age 2 = 30".
-  for (const ClauseNumber& num : nums) {
-    const size_t after = num.last + 1;
-    pairing = pairing || (pairing_mark(tokens, after).tokens != 0 &&
-                          !(is_symbol(tokens[after], ":") &&
-                            (after + 1 >= tokens.size() || tokens[after + 1].space_before)));
-  }
-
-  std::vector<size_t> split;
-  bool whole = !pairing;
-  if (whole && nums.size() >= 2) {
-    split = split_clause(ct, nums, a, b, all, false);
-    whole = !split.empty();
-    // A second number joined to one of its kind by "to", "or", a dash...,
-    // without words of its own, is a range, a correction or an
-    // alternative: "1.70 m to 1.80 m", "10 to 20 mg/L".
-    for (size_t i = 1; i < nums.size() && whole; ++i) {
-      const size_t lo = nums[i - 1].last + 1 + split[i];
-      const size_t hi = i + 1 == nums.size() ? b : nums[i].last + 1 + split[i + 1];
-      const bool same_kind =
-          nums[i - 1].pure || (!nums[i].pure && dims_equal(nums[i - 1].dim, nums[i].dim));
-      bool joined = false;
-      for (size_t k = nums[i - 1].last + 1; k < nums[i].at; ++k)
-        joined = joined || joins_range(tokens[k]);
-      if (same_kind && joined && !names_input(ct, lo, nums[i].at) &&
-          !names_input(ct, nums[i].last + 1, hi))
-        whole = false;
-      // "8 of 120 to 10 of 120 treated": two counts so joined are a range
-      // whatever words follow.
-      // Two groups compared ("versus") are no range.
-      bool compared = false;
-      for (size_t k = nums[i - 1].last + 1; k < nums[i].at; ++k)
-        compared = compared || is_word(tokens[k], "versus") || is_word(tokens[k], "vs");
-      if (joined && !compared && (totals[i - 1] || totals[i])) whole = false;
-    }
-  }
-  // The words of number i under a split: its span and the inputs they are
-  // read for.
-  auto number_words = [&](const std::vector<size_t>& cut, size_t i) {
-    const size_t lo = i == 0 ? a : nums[i - 1].last + 1 + cut[i];
-    const size_t hi = i + 1 == nums.size() ? b : nums[i].last + 1 + cut[i + 1];
-    uint64_t mask = span_mask(ct, lo, nums[i].at, all) & span_mask(ct, nums[i].last + 1, hi, all) &
-                    nums[i].fits;
-    // An input's whole meaning written beside the number names that input
-    // alone.
-    uint64_t named = 0;
-    for (size_t k = lo; k < hi; ++k) named |= ct.whole_meaning[k];
-    if (named != 0) mask &= named;
-    return std::tuple{lo, hi, within_range(cr, nums[i].at, mask)};
-  };
-  // Words between two numbers that may be read with either, and are read
-  // for other inputs as they go ("from an SNR of 8 in one acquisition to
-  // an SNR of 30"): which number they are is not clear.
-  if (whole && nums.size() >= 2) {
-    const std::vector<size_t> other = split_clause(ct, nums, a, b, all, true);
-    for (size_t i = 0; i < nums.size() && whole; ++i)
-      whole = std::get<2>(number_words(split, i)) == std::get<2>(number_words(other, i));
-  }
-  std::vector<CapabilityRead::FreeNumber> read;
-  // Inputs of two groups, which two numbers set side by side may be.
-  uint64_t grouped = 0;
-  for (const auto& [x, y] : cr.words->group_pairs) grouped |= input_bit(x) | input_bit(y);
-  for (const auto& [x, y] : cr.words->count_totals) grouped |= input_bit(x) | input_bit(y);
-  uint64_t before_mask = 0;
-  for (size_t i = 0; i < nums.size() && whole; ++i) {
-    const auto [lo, hi, mask] = number_words(split, i);
-    if (mask == 0) whole = false;
-    // Two values of one input set side by side ("95% vs 90% confidence"):
-    // which is meant is not written.
-    if (i > 0) {
-      bool compared = false;
-      for (size_t k = nums[i - 1].last + 1; k < nums[i].at; ++k)
-        compared = compared || is_word(tokens[k], "versus") || is_word(tokens[k], "vs");
-      if (compared && (before_mask & mask & ~grouped) != 0) whole = false;
-    }
-    before_mask = mask;
-    const size_t lead_lo = i == 0 ? 0 : a, lead_hi = i == 0 ? 0 : nums[0].at;
-    if (!totals[i]) {
-      read.push_back({nums[i].at, nums[i].last, lo, hi, mask, lead_lo, lead_hi});
-      continue;
-    }
-    const ClauseNumber& total = *totals[i];
-    uint64_t sizes = 0;
-    for (const auto& [count, of] : cr.words->count_totals) {
-      if (mask & input_bit(count)) sizes |= input_bit(of);
-    }
-    read.push_back({nums[i].at, nums[i].at, lo, hi, mask, lead_lo, lead_hi});
-    read.push_back({total.at, total.last, lo, hi, sizes & total.fits, lead_lo, lead_hi});
-    cr.count_totals.push_back({nums[i].at, total.at, written_text(tokens, nums[i].at, total.last)});
-  }
-  if (!whole) {
-    hold_numbers(cr, written, a, b, written_text(tokens, a, b - 1));
-    return;
-  }
-  for (const auto& f : read) {
-    clause.numbers.push_back(cr.free_numbers.size());
-    cr.free_numbers.push_back(f);
-  }
+  ClauseReader(cr, ct, clause, all).read(clause.numbers);
 }
 
 }  // namespace
@@ -1076,22 +1144,14 @@ void order_groups(CapabilityRead& cr) {
   std::erase_if(cr.free_numbers, [](const CapabilityRead::FreeNumber& f) { return f.whole == 0; });
 }
 
-void read_free_clauses(CapabilityRead& cr) {
+namespace {
+
+// The question cut into clauses: at marks that separate, where a pairing's
+// place or a list begins or ends, where a phrase about someone else begins
+// or ends, and where the question's ask ends.
+std::vector<Clause> cut_clauses(const CapabilityRead& cr, const ClauseTokens& ct) {
   const std::vector<Token>& tokens = cr.tokens;
   const size_t n = tokens.size();
-  bool any = !cr.held.empty();
-  for (size_t k = 0; k < n && !any; ++k) any = is_free_number(cr, k);
-  if (!any) return;
-
-  uint64_t all = 0;
-  for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
-    if (is_number_type(cr.proc.inputs[c].type)) all |= input_bit(c);
-  }
-  ClauseTokens ct = clause_tokens(cr, all);
-  // A number of an input's name is no stated value, whatever its clause.
-  for (size_t k = 0; k < n; ++k) {
-    if (ct.digit[k]) cr.used[k] = 1;
-  }
   auto separator = [&](size_t k) {
     return separates(tokens, k) && !(tokens[k].kind == TokenKind::Word && ct.run_inside[k]);
   };
@@ -1130,6 +1190,11 @@ void read_free_clauses(CapabilityRead& cr) {
     if (!begins_clause(tokens, k) || ct.run_inside[k] || heading_end(k)) return false;
     return begins_phrase(tokens[k]) || !named_on(k);
   };
+  // A number's unit is read whole, its brackets too: "1.38e6 kg/(m^2*s)
+  // max" is one clause.
+  auto past = [&](size_t t) {
+    return is_free_number(cr, t) ? std::min(n, t + 1 + number_extent(cr, t)) : t + 1;
+  };
   std::vector<Clause> clauses;
   size_t k = 0;
   while (k < n) {
@@ -1137,19 +1202,23 @@ void read_free_clauses(CapabilityRead& cr) {
       ++k;
       continue;
     }
-    // A number's unit is read whole, its brackets too: "1.38e6 kg/(m^2*s)
-    // max" is one clause.
-    auto past = [&](size_t t) {
-      return is_free_number(cr, t) ? std::min(n, t + 1 + number_extent(cr, t)) : t + 1;
-    };
     size_t end = past(k);
     while (end < n && !separator(end) && !begins(end)) end = past(end);
     clauses.push_back({k, end, {}});
     k = end;
   }
-  // A phrase of words right after a number's clause that names the input
-  // the number is read for is that number's ("110 mS/cm^2 for sodium",
-  // "52 mV (Na)"): the two are one clause.
+  return clauses;
+}
+
+// A phrase of words right after a number's clause that names the input the
+// number is read for is that number's ("110 mS/cm^2 for sodium", "52 mV
+// (Na)"): the two are one clause. A phrase word that says what a number of
+// its kind is ("6 h after an IV bolus": a time since it) is that number's,
+// whatever the phrase.
+void join_naming_phrases(const CapabilityRead& cr, ClauseTokens& ct, std::vector<Clause>& clauses,
+                         uint64_t all) {
+  const std::vector<Token>& tokens = cr.tokens;
+  const size_t n = tokens.size();
   auto has_number = [&](const Clause& c) {
     for (size_t t = c.a; t < c.b; ++t) {
       if ((tokens[t].kind == TokenKind::Number && !describes(cr, t)) ||
@@ -1158,8 +1227,6 @@ void read_free_clauses(CapabilityRead& cr) {
     }
     return false;
   };
-  // A phrase word that says what a number of its kind is ("6 h after an IV
-  // bolus": a time since it) is that number's, whatever the phrase.
   auto says_kind = [&](size_t k) {
     return tokens[k].kind == TokenKind::Word &&
            std::any_of(EVERYDAY_WORDS.begin(), EVERYDAY_WORDS.end(), [&](const EverydayWord& e) {
@@ -1197,136 +1264,200 @@ void read_free_clauses(CapabilityRead& cr) {
     c.b = bracketed ? next.b + 1 : next.b;
     clauses.erase(clauses.begin() + static_cast<std::ptrdiff_t>(i + 1));
   }
-  for (Clause& c : clauses) read_clause(cr, ct, c, all);
+}
 
-  // The clause of each number held before (a bound, a form the reader
-  // does not take): the words that say what it is, from the clause of the
-  // form's first token, or of the token before a bracket it opens with
-  // ("a confidence level of (95)%"), to the clause of its number.
-  auto clause_of = [&](size_t k) -> const Clause* {
-    for (const Clause& c : clauses) {
-      if (c.a <= k && k < c.b) return &c;
-    }
-    return nullptr;
-  };
+// The clause that holds token k, or null (clauses are in order and apart).
+const Clause* clause_of(const std::vector<Clause>& clauses, size_t k) {
+  auto it = std::upper_bound(clauses.begin(), clauses.end(), k,
+                             [](size_t t, const Clause& c) { return t < c.a; });
+  if (it == clauses.begin()) return nullptr;
+  --it;
+  return k < it->b ? &*it : nullptr;
+}
+
+// The clause of each number held before (a bound, a form the reader does
+// not take): the words that say what it is, from the clause of the form's
+// first token, or of the token before a bracket it opens with ("a
+// confidence level of (95)%"), to the clause of its number.
+void widen_held(CapabilityRead& cr, const std::vector<Clause>& clauses) {
   for (CapabilityRead::Held& h : cr.held) {
     if (h.hi > h.lo) continue;
-    const Clause* at = clause_of(h.at);
+    const Clause* at = clause_of(clauses, h.at);
     if (!at) continue;
     size_t from = h.first;
-    while (from > 0 && !clause_of(from) && separates(tokens, from)) --from;
-    const Clause* first = clause_of(from);
+    while (from > 0 && !clause_of(clauses, from) && separates(cr.tokens, from)) --from;
+    const Clause* first = clause_of(clauses, from);
     h.lo = first && first->a < at->a ? first->a : at->a;
     h.hi = at->b;
   }
+}
 
-  // A remark on a number in a clause of its own right after it ("15 mg/L
-  // and below", "70 kg, at most", "70 kg (?)", "70 kg (?" at the end)
-  // holds that number.
-  auto hold_free = [&](const Clause& c, size_t f, size_t last, bool foreign = false) {
-    const CapabilityRead::FreeNumber num = cr.free_numbers[f];
-    cr.free_numbers[f].whole = 0;
-    const std::string text = written_text(tokens, c.a, last);
-    cr.doubt("'" + text + "' is not read as a stated value");
-    for (size_t t = num.at; t <= num.last; ++t) cr.used[t] = 1;
-    ++cr.reading.unread;
-    cr.held.push_back({num.at, c.a, text, false, c.a, last + 1, foreign});
-  };
-  // A phrase about someone or something else right after a number's clause
-  // ("a 500 mg tablet for the other patient", "..., for his child") makes
-  // the number theirs.
-  auto about_another = [&](const Clause& next) {
+// The phrases right after a number's clause that take its value away: a
+// remark ("15 mg/L and below", "70 kg, at most", "70 kg (?)"), a phrase
+// about someone or something else ("..., for his child"), a correction of a
+// count ("15 of 100 treated, really 30 of 100"), words not read for it that
+// name no input ("70 kg, other than").
+class RemarksAfter {
+ public:
+  RemarksAfter(CapabilityRead& cr, const ClauseTokens& ct, const std::vector<Clause>& clauses,
+               uint64_t all)
+      : cr_(cr), ct_(ct), tokens_(cr.tokens), n_(cr.tokens.size()), clauses_(clauses), all_(all) {}
+
+  void hold() {
+    for (size_t i = 0; i < clauses_.size(); ++i) {
+      const Clause& c = clauses_[i];
+      if (c.numbers.empty()) continue;
+      // "70 kg (?" at the end, "70 kg (?), ...".
+      if (c.b + 1 < n_ && is_symbol(tokens_[c.b], "(") && is_symbol(tokens_[c.b + 1], "?") &&
+          (c.b + 2 == n_ || !is_symbol(tokens_[c.b + 2], ")"))) {
+        hold_free(c, c.numbers.back(), c.b + 1);
+        continue;
+      }
+      if (i + 1 == clauses_.size()) continue;
+      const Clause& next = clauses_[i + 1];
+      if (sentence_between(c, next)) continue;
+      const size_t f = c.numbers.back();
+      if (about_another(next)) {
+        hold_free(c, f, next.b - 1, true);
+        continue;
+      }
+      if (held_by_chain(i, f) || held_by_count_correction(c, next, f)) continue;
+      if (!is_remark_clause(cr_, next.a, next.b) && !unread_after(c, next, f)) continue;
+      // The quote closes the remark's bracket: "1.2 h^-1 (except)".
+      const bool closes = next.a > 0 && is_symbol(tokens_[next.a - 1], "(") && next.b < n_ &&
+                          is_symbol(tokens_[next.b], ")");
+      hold_free(c, f, closes ? next.b : next.b - 1);
+    }
+  }
+
+ private:
+  bool sentence_between(const Clause& c, const Clause& next) const {
+    for (size_t s = c.b; s < next.a; ++s) {
+      if (ends_sentence(tokens_[s])) return true;
+    }
+    return false;
+  }
+
+  // The free number f is held with a doubt that quotes its clause up to
+  // `last`.
+  void hold_free(const Clause& c, size_t f, size_t last, bool foreign = false) {
+    const CapabilityRead::FreeNumber num = cr_.free_numbers[f];
+    cr_.free_numbers[f].whole = 0;
+    const std::string text = written_text(tokens_, c.a, last);
+    cr_.doubt("'" + text + "' is not read as a stated value");
+    for (size_t t = num.at; t <= num.last; ++t) cr_.used[t] = 1;
+    ++cr_.reading.unread;
+    cr_.held.push_back({num.at, c.a, text, false, c.a, last + 1, foreign});
+  }
+
+  // A phrase about someone or something else right after a number's
+  // clause ("a 500 mg tablet for the other patient", "..., for his child")
+  // makes the number theirs.
+  bool about_another(const Clause& next) const {
     bool elsewhere = false;
     for (size_t t = next.a; t < next.b; ++t) {
-      if (tokens[t].kind == TokenKind::Number && !describes(cr, t)) return false;
-      if (tokens[t].kind == TokenKind::List) return false;
-      elsewhere = elsewhere || marks.has(t, ClauseMarks::elsewhere);
+      if (tokens_[t].kind == TokenKind::Number && !describes(cr_, t)) return false;
+      if (tokens_[t].kind == TokenKind::List) return false;
+      elsewhere = elsewhere || cr_.scan.marks().has(t, ClauseMarks::elsewhere);
     }
     return elsewhere;
-  };
-  for (size_t i = 0; i < clauses.size(); ++i) {
-    const Clause& c = clauses[i];
-    if (c.numbers.empty()) continue;
-    if (c.b + 1 < n && is_symbol(tokens[c.b], "(") && is_symbol(tokens[c.b + 1], "?") &&
-        (c.b + 2 == n || !is_symbol(tokens[c.b + 2], ")"))) {
-      hold_free(c, c.numbers.back(), c.b + 1);
-      continue;
-    }
-    if (i + 1 == clauses.size()) continue;
-    const Clause& next = clauses[i + 1];
-    bool sentence_end = false;
-    for (size_t s = c.b; s < next.a; ++s) sentence_end = sentence_end || ends_sentence(tokens[s]);
-    if (sentence_end) continue;
-    const size_t f = c.numbers.back();
-    // So does one that is not read for it and names no input, other than a
-    // question ("70 kg, other than", "1.2 h^-1 (except)"; not ", what is
-    // the BMI?" nor ", PK:PNa = ...").
-    auto unread_after = [&] {
-      // A phrase that opens without a mark is a phrase of its own ("6 h
-      // after an IV bolus of ...").
-      if (ct.asked_end[next.a] || next.a == c.b || names_input(ct, next.a, next.b)) return false;
-      for (size_t t = next.a; t < next.b; ++t) {
-        const Token& tok = tokens[t];
-        if (cr.used[t] || tok.kind == TokenKind::Number || tok.kind == TokenKind::List)
-          return false;
-        // A choice is a value of its own: "165 cm tall, Mifflin-St Jeor".
-        if (ct.choice[t] || (tok.kind == TokenKind::Word && asks(ct.words[t]))) return false;
-      }
-      return (span_mask(ct, next.a, next.b, all) & cr.free_numbers[f].whole) == 0;
-    };
-    if (about_another(next)) {
-      hold_free(c, f, next.b - 1, true);
-      continue;
-    }
-    // Past phrases of its own that hold no number ("250 ms given to the
-    // patient, or more", "2 ms after the start for a second subject", "70 kg
-    // given to the patient?, h = ..."), a remark or another's phrase is the
-    // number's too.
-    bool chained = false;
-    for (size_t j = i + 1; j < clauses.size() && !chained; ++j) {
-      const Clause& later = clauses[j];
+  }
+
+  // Past phrases of its own that hold no number ("250 ms given to the
+  // patient, or more", "2 ms after the start for a second subject", "70 kg
+  // given to the patient?, h = ..."), a remark or another's phrase is the
+  // number's too; a "?" in mid-question against the phrase doubts it.
+  bool held_by_chain(size_t i, size_t f) {
+    for (size_t j = i + 1; j < clauses_.size(); ++j) {
+      const Clause& later = clauses_[j];
       bool stop = false;
-      for (size_t s = clauses[j - 1].b; s < later.a; ++s) stop = stop || ends_sentence(tokens[s]);
+      for (size_t s = clauses_[j - 1].b; s < later.a; ++s) stop = stop || ends_sentence(tokens_[s]);
       for (size_t t = later.a; t < later.b && !stop; ++t) {
-        stop = (tokens[t].kind == TokenKind::Number && !describes(cr, t)) ||
-               tokens[t].kind == TokenKind::List || ct.asked_end[t] ||
-               (tokens[t].kind == TokenKind::Word && pairing_mark(tokens, t + 1).tokens != 0);
+        stop = (tokens_[t].kind == TokenKind::Number && !describes(cr_, t)) ||
+               tokens_[t].kind == TokenKind::List || ct_.asked_end[t] ||
+               (tokens_[t].kind == TokenKind::Word && pairing_mark(tokens_, t + 1).tokens != 0);
       }
-      if (stop) break;
-      // A "?" in mid-question against the phrase doubts it.
+      if (stop) return false;
       size_t mark = later.b;
-      while (mark > later.a && tokens[mark - 1].kind == TokenKind::Symbol) --mark;
+      while (mark > later.a && tokens_[mark - 1].kind == TokenKind::Symbol) --mark;
       bool asked_mark = false, words = false;
-      for (size_t t = mark; t <= later.b && t + 1 < n; ++t)
-        asked_mark = asked_mark || (is_symbol(tokens[t], "?") && !tokens[t].space_before);
-      for (size_t t = later.a; t < later.b; ++t) words = words || tokens[t].kind == TokenKind::Word;
+      for (size_t t = mark; t <= later.b && t + 1 < n_; ++t)
+        asked_mark = asked_mark || (is_symbol(tokens_[t], "?") && !tokens_[t].space_before);
+      for (size_t t = later.a; t < later.b; ++t) words = words || tokens_[t].kind == TokenKind::Word;
       asked_mark = asked_mark && words;
-      if (asked_mark || (j > i + 1 && (about_another(later) || is_remark_clause(cr, later.a, later.b)))) {
-        hold_free(c, f, later.b - 1, about_another(later));
-        chained = true;
+      if (asked_mark ||
+          (j > i + 1 && (about_another(later) || is_remark_clause(cr_, later.a, later.b)))) {
+        hold_free(clauses_[i], f, later.b - 1, about_another(later));
+        return true;
       }
     }
-    if (chained) continue;
-    // "15 of 100 treated, really 30 of 100 versus ...": another count in
-    // its place (a single value so corrected takes its input's value away
-    // as any second value does).
-    const bool counted = std::any_of(cr.count_totals.begin(), cr.count_totals.end(),
+    return false;
+  }
+
+  // "15 of 100 treated, really 30 of 100 versus ...": another count in its
+  // place (a single value so corrected takes its input's value away as any
+  // second value does).
+  bool held_by_count_correction(const Clause& c, const Clause& next, size_t f) {
+    const bool counted = std::any_of(cr_.count_totals.begin(), cr_.count_totals.end(),
                                      [&](const CapabilityRead::CountTotal& t) {
                                        return t.count >= c.a && t.count < c.b;
                                      });
-    if (counted && next.a > c.b && is_symbol(tokens[next.a - 1], ",") &&
-        tokens[next.a].kind == TokenKind::Word &&
-        std::find(CORRECTION_WORDS.begin(), CORRECTION_WORDS.end(), ct.words[next.a]) !=
-            CORRECTION_WORDS.end()) {
-      hold_free(c, f, next.a);
-      continue;
-    }
-    if (!is_remark_clause(cr, next.a, next.b) && !unread_after()) continue;
-    // The quote closes the remark's bracket: "1.2 h^-1 (except)".
-    const bool closes = next.a > 0 && is_symbol(tokens[next.a - 1], "(") && next.b < n &&
-                        is_symbol(tokens[next.b], ")");
-    hold_free(c, f, closes ? next.b : next.b - 1);
+    if (!counted || next.a <= c.b || !is_symbol(tokens_[next.a - 1], ",") ||
+        tokens_[next.a].kind != TokenKind::Word ||
+        std::find(CORRECTION_WORDS.begin(), CORRECTION_WORDS.end(), ct_.words[next.a]) ==
+            CORRECTION_WORDS.end())
+      return false;
+    hold_free(c, f, next.a);
+    return true;
   }
+
+  // Words after it not read for it that name no input, other than a
+  // question ("70 kg, other than", "1.2 h^-1 (except)"; not ", what is the
+  // BMI?" nor ", PK:PNa = ..."). A phrase that opens without a mark is a
+  // phrase of its own ("6 h after an IV bolus of ...").
+  bool unread_after(const Clause& c, const Clause& next, size_t f) const {
+    if (ct_.asked_end[next.a] || next.a == c.b || names_input(ct_, next.a, next.b))
+      return false;
+    for (size_t t = next.a; t < next.b; ++t) {
+      const Token& tok = tokens_[t];
+      if (cr_.used[t] || tok.kind == TokenKind::Number || tok.kind == TokenKind::List) return false;
+      // A choice is a value of its own: "165 cm tall, Mifflin-St Jeor".
+      if (ct_.choice[t] || (tok.kind == TokenKind::Word && asks(ct_.words[t]))) return false;
+    }
+    return (span_mask(ct_, next.a, next.b, all_) & cr_.free_numbers[f].whole) == 0;
+  }
+
+  CapabilityRead& cr_;
+  const ClauseTokens& ct_;
+  const std::vector<Token>& tokens_;
+  const size_t n_;
+  const std::vector<Clause>& clauses_;
+  const uint64_t all_;
+};
+
+}  // namespace
+
+void read_free_clauses(CapabilityRead& cr) {
+  const std::vector<Token>& tokens = cr.tokens;
+  const size_t n = tokens.size();
+  bool any = !cr.held.empty();
+  for (size_t k = 0; k < n && !any; ++k) any = is_free_number(cr, k);
+  if (!any) return;
+
+  uint64_t all = 0;
+  for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+    if (is_number_type(cr.proc.inputs[c].type)) all |= input_bit(c);
+  }
+  ClauseTokens ct = clause_tokens(cr, all);
+  // A number of an input's name is no stated value, whatever its clause.
+  for (size_t k = 0; k < n; ++k) {
+    if (ct.digit[k]) cr.used[k] = 1;
+  }
+  std::vector<Clause> clauses = cut_clauses(cr, ct);
+  join_naming_phrases(cr, ct, clauses, all);
+  for (Clause& c : clauses) read_clause(cr, ct, c, all);
+  widen_held(cr, clauses);
+  RemarksAfter(cr, ct, clauses, all).hold();
   std::erase_if(cr.free_numbers, [](const CapabilityRead::FreeNumber& f) { return f.whole == 0; });
   order_groups(cr);
 }

@@ -198,25 +198,32 @@ class Contest {
  public:
   explicit Contest(CapabilityRead& cr) : cr_(cr) {}
 
-  // A number held or left unplaced, with the words that say what it is.
+  // A number held or left unplaced, with the words that say what it is:
+  // the input it may be the value of holds none.
   void unread(size_t at, size_t first, const std::vector<WeightedWord>& words,
               const std::string& text, bool named, bool held, bool foreign = false) {
-    const std::vector<Token>& tokens = cr_.tokens;
     if (cr_.in_place(at)) return;  // a place's numbers are its name's or none
     if (foreign) return;            // someone else's, or no state of the subject now
-    if (first >= 2 && is_symbol(tokens[first - 1], "(")) {
+    if (first >= 2 && is_symbol(cr_.tokens[first - 1], "(")) {
       for (const auto& v : value_spans()) {
         if (v.last + 2 == first) leave(v.symbol, text, at, held);
       }
     }
-    StatedNumber n = stated_number(cr_, at);
+    const StatedNumber n = stated_number(cr_, at);
     // A number read whole and left unplaced points among the inputs its
     // words are read for; a held one, among all.
     auto [best, fits] = pointed(n, words, true, held ? ~uint64_t{0} : n.whole);
-    // A number with no unit points by its words whether or not it fits:
-    // "a false negatives of 0.9" is about FN, "a recovery rate of 0.2"
-    // about gamma.
-    // Only where its clause is read for those inputs alone.
+    if (best > 0.0f && points_unfit(n, words, at, text, held)) return;
+    best = past_age_words(n, words, fits, best, held);
+    if (points_by_words(n, fits, best, at, text, held)) return;
+    if (!named) points_to_value_before(fits, at, text, held);
+  }
+
+  // A number with no unit points by its words whether or not it fits: "a
+  // false negatives of 0.9" is about FN, "a recovery rate of 0.2" about
+  // gamma. Only where its clause is read for those inputs alone.
+  bool points_unfit(const StatedNumber& n, const std::vector<WeightedWord>& words, size_t at,
+                    const std::string& text, bool held) {
     uint64_t unfit = 0;
     for (const auto& [k, inputs] : cr_.unfit_words) {
       if (k == at) unfit = inputs;
@@ -227,46 +234,60 @@ class Contest {
         if (cr_.kind_dim(cr_.proc.inputs[c])) unfit &= ~input_bit(c);
       }
     }
-    if (best > 0.0f && unfit != 0 && !(n.unit && !units::dim_is_dimensionless(n.unit->unit.dim))) {
-      const auto [best_unfit, scores] = pointed(n, words, false, unfit);
-      for (const auto& [in, w] : scores) {
-        if (best_unfit > 0.0f && w == best_unfit) leave(in->symbol, text, at, held);
-      }
-      if (best_unfit > 0.0f) return;
+    if (unfit == 0 || (n.unit && !units::dim_is_dimensionless(n.unit->unit.dim))) return false;
+    const auto [best_unfit, scores] = pointed(n, words, false, unfit);
+    if (best_unfit <= 0.0f) return false;
+    for (const auto& [in, w] : scores) {
+      if (w == best_unfit) leave(in->symbol, text, at, held);
     }
-    // A held number whose best words are an age's ("(in the old protocol
-    // 140 kg)") and that no age fits points among those it fits: "old" says
-    // an age only in an age's form.
+    return true;
+  }
+
+  // A held number whose best words are an age's ("(in the old protocol
+  // 140 kg)") and that no age fits points among those it fits: "old" says
+  // an age only in an age's form. The best overlap to point by.
+  float past_age_words(const StatedNumber& n, const std::vector<WeightedWord>& words,
+                       const std::vector<std::pair<const InputSpec*, float>>& fits, float best,
+                       bool held) {
     const uint64_t ages = cr_.words->age_inputs;
-    if (held && ages != 0 && best > 0.0f &&
-        std::none_of(fits.begin(), fits.end(), [&](const auto& f) { return f.second == best; }) &&
-        pointed(n, words, false, ~ages).first < best) {
-      best = 0.0f;
-      for (const auto& f : fits) best = std::max(best, f.second);
-    }
+    if (!held || ages == 0 || best <= 0.0f ||
+        std::any_of(fits.begin(), fits.end(), [&](const auto& f) { return f.second == best; }) ||
+        pointed(n, words, false, ~ages).first >= best)
+      return best;
+    float fitting = 0.0f;
+    for (const auto& f : fits) fitting = std::max(fitting, f.second);
+    return fitting;
+  }
+
+  // The inputs with the number's best words, or with no words the one
+  // input of its kind; true where the number points by words or kind.
+  bool points_by_words(const StatedNumber& n,
+                       const std::vector<std::pair<const InputSpec*, float>>& fits, float best,
+                       size_t at, const std::string& text, bool held) {
     // A number left unplaced with no words says only its kind: it may be
     // the value of the one input of that kind, not of any of several.
     const bool by_unit = std::any_of(fits.begin(), fits.end(),
                                      [&](const auto& f) { return cr_.kind_dim(*f.first); }) &&
                          (held || only_input_of_unit(cr_, n) != SIZE_MAX);
-    if (best > 0.0f || by_unit) {
-      // A number read whole points to an input only when that input alone
-      // has its best words: "with a 4 ms time constant" is the membrane's or
-      // the synapse's, and takes neither value away.
-      size_t at_best = 0;
-      for (const auto& f : fits) at_best += f.second == best ? 1 : 0;
-      if (!held && best > 0.0f && at_best != 1) return;
-      for (const auto& [in, w] : fits) {
-        if (best > 0.0f ? w == best : cr_.kind_dim(*in) != nullptr)
-          leave(in->symbol, text, at, held);
-      }
-      return;
+    if (best <= 0.0f && !by_unit) return false;
+    // A number read whole points to an input only when that input alone has
+    // its best words: "with a 4 ms time constant" is the membrane's or the
+    // synapse's, and takes neither value away.
+    size_t at_best = 0;
+    for (const auto& f : fits) at_best += f.second == best ? 1 : 0;
+    if (!held && best > 0.0f && at_best != 1) return true;
+    for (const auto& [in, w] : fits) {
+      if (best > 0.0f ? w == best : cr_.kind_dim(*in) != nullptr) leave(in->symbol, text, at, held);
     }
-    // A pure number with no input's words around it ("40, corrected to
-    // 20", "91 (SD 22.75)%"): the value written last before it, unless a
-    // place that gave none stands nearer ("level = 0. 9"). A name's number
-    // ("5-FU", "zz = 1.0") is no other value.
-    if (named) return;
+    return true;
+  }
+
+  // A pure number with no input's words around it ("40, corrected to 20",
+  // "91 (SD 22.75)%"): the value written last before it, unless a place
+  // that gave none stands nearer ("level = 0. 9"). A name's number ("5-FU",
+  // "zz = 1.0") is no other value.
+  void points_to_value_before(const std::vector<std::pair<const InputSpec*, float>>& fits,
+                              size_t at, const std::string& text, bool held) {
     const CapabilityRead::ValueSpan* nearest = nullptr;
     for (const auto& v : cr_.value_spans) {
       if (v.last < at && (!nearest || v.last > nearest->last)) nearest = &v;
@@ -747,7 +768,7 @@ void place_choices(CapabilityRead& cr) {
     const std::string* found = nullptr;
     size_t count = 0;
     std::string negated;
-    std::optional<std::pair<size_t, size_t>> alternative;  // of the one choice found
+    std::string alternative;  // written against the one choice found
     // Where each choice is written; a choice written only inside another's
     // words ("linear" of "linear-up/log-down") is not written itself.
     const std::vector<std::vector<std::string>>& choice_words =
@@ -782,7 +803,8 @@ void place_choices(CapabilityRead& cr) {
           const auto held = choice_held(cr, *in, first, last);
           if (!held) {
             plain = true;
-            alternative = choice_alternative(tokens, first, last);
+            const auto other = choice_alternative(tokens, first, last);
+            alternative = other ? written_text(tokens, other->first, other->second) : "";
           } else if (negated.empty()) {
             negated = written_text(tokens, held->first, held->second);
           }
@@ -795,9 +817,8 @@ void place_choices(CapabilityRead& cr) {
     }
     // Two choices written: the several values of the table; one written
     // against "or" and a word that is no choice ("linear or log"): neither.
-    if (count == 1 && alternative) {
-      cr.doubt("'" + written_text(tokens, alternative->first, alternative->second) +
-               "' is not read as a value of " + in->symbol);
+    if (count == 1 && !alternative.empty()) {
+      cr.doubt("'" + alternative + "' is not read as a value of " + in->symbol);
     } else if (count == 1) {
       cr.place(in->symbol, InputValue::text(*found));
     } else if (count >= 2) {

@@ -561,6 +561,181 @@ bool is_ordinal_suffix(const Token& number, const Token& word) {
   return word.lower == suffix;
 }
 
+namespace {
+
+// The tokens of a number's written form [first, last], and whether and why
+// the reader does not take it, as they are found step by step.
+struct NumberForm {
+  size_t first = 0, last = 0;
+  bool unreadable = false;
+  bool power = false;  // a power written after it ("10^3", "10³")
+  UnreadableWhy why = UnreadableWhy::form;
+  char32_t hidden = 0;
+};
+
+// What is written against the number at i before it: signs, an invisible
+// character, letters or a percent sign.
+void read_before(const std::vector<Token>& tokens, size_t i, size_t floor, NumberForm& f) {
+  size_t& first = f.first;
+  // Two or more signs run into the number: "--5", "+-5", "±5". One sign
+  // there ("3-4", "x-4") is left to the words around it.
+  size_t signs = 0;
+  while (first > floor && !tokens[first].space_before &&
+         (is_sign_symbol(tokens[first - 1]) || is_plus_minus(tokens[first - 1]))) {
+    --first;
+    signs += is_plus_minus(tokens[first]) ? 2 : 1;
+  }
+  // An invisible character before the number, with the signs it stands
+  // among: "\u202E70", "-\u200B0.5".
+  for (size_t k = first; k > floor && !tokens[k].space_before &&
+                         (invisible_char(tokens[k - 1]) || is_sign_symbol(tokens[k - 1]));
+       --k) {
+    if (const char32_t c = invisible_char(tokens[k - 1])) {
+      f.hidden = c;
+      first = k - 1;
+    }
+  }
+  if (f.hidden) {
+    f.unreadable = true;
+    f.why = UnreadableWhy::hidden;
+    while (first > floor && !tokens[first].space_before && is_sign_symbol(tokens[first - 1]))
+      --first;
+  } else if (signs >= 2) {
+    f.unreadable = true;
+  } else {
+    first = i;
+    if (const auto [at, found] = sign_before(tokens, i, floor); found) {
+      f.unreadable = true;
+      f.why = UnreadableWhy::sign;
+      first = at;
+    }
+  }
+  // Letters ("x1.75", "e3.53": the word took the digits before the point)
+  // or a percent sign ("%45") written against the number.
+  if (first > floor && !tokens[first].space_before &&
+      (tokens[first - 1].kind == TokenKind::Word || is_symbol(tokens[first - 1], "%"))) {
+    f.unreadable = true;
+    --first;
+  }
+}
+
+// What runs on after the number at i: a power, an invisible character, a
+// bound's "+", digits of another script, letters that are no unit.
+void read_after(const std::vector<Token>& tokens, size_t i, NumberForm& f) {
+  const size_t n = tokens.size();
+  const Token& t = tokens[i];
+  size_t& last = f.last;
+  while (last + 1 < n) {
+    const Token& next = tokens[last + 1];
+    if (is_symbol(next, "^")) {
+      // A power, with or without blanks: the caret, the exponent's signs
+      // and the exponent.
+      f.unreadable = f.power = true;
+      ++last;
+      size_t k = last + 1;
+      while (k < n && is_sign_symbol(tokens[k])) ++k;
+      if (k < n && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Word))
+        last = k;
+      continue;
+    }
+    if (next.space_before) break;
+    // An invisible character in or against the number: "7\u200B0".
+    if (const char32_t c = invisible_char(next)) {
+      f.unreadable = true;
+      f.why = UnreadableWhy::hidden;
+      f.hidden = c;
+      ++last;
+      continue;
+    }
+    // "45+": at least 45, a bound (not "45+5", a sum, nor "45+x").
+    if (is_symbol(next, "+") && t.kind == TokenKind::Number &&
+        (last + 2 >= n || tokens[last + 2].space_before ||
+         tokens[last + 2].kind == TokenKind::Symbol)) {
+      f.unreadable = true;
+      f.why = UnreadableWhy::bound;
+      ++last;
+      break;
+    }
+    // A digit of another script, a superscript or a fraction against the
+    // number ("4５", "10⁵", "45½"), also after its point ("0.５").
+    if (is_numeric_symbol(next)) {
+      // "10³" is a power as "10^3" is.
+      f.unreadable = f.power = true;
+      ++last;
+      continue;
+    }
+    if (is_symbol(next, ".") && last + 2 < n && !tokens[last + 2].space_before &&
+        is_numeric_symbol(tokens[last + 2])) {
+      f.unreadable = true;
+      last += 2;
+      continue;
+    }
+    if (!runs_on(next)) break;
+    if (last == i && next.kind == TokenKind::Word && t.kind == TokenKind::Number) {
+      // An ordinal is its number: "3rd" reads as "3 rd" does.
+      if (is_ordinal_suffix(t, next)) break;
+      // Letters against the number itself may be its unit: "12kg", "5m/s".
+      if (read_stated_unit(tokens, i)) break;
+    }
+    f.unreadable = true;
+    ++last;
+  }
+}
+
+// A bound before the number, or before its sign: "<45", "< 45", "<= 45"
+// ("≤ 45"), "> - 5". Whatever else is wrong with the number, it is not a
+// value.
+void read_bound_before(const std::vector<Token>& tokens, size_t floor, NumberForm& f) {
+  if (f.first <= floor) return;
+  const Token& before = tokens[f.first - 1];
+  if (is_bound_symbol(before)) {
+    f.unreadable = true;
+    f.why = UnreadableWhy::bound;
+    f.first -= 1;
+  } else if (is_symbol(before, "=") && !before.space_before && f.first >= floor + 2 &&
+             (is_symbol(tokens[f.first - 2], "<") || is_symbol(tokens[f.first - 2], ">"))) {
+    f.unreadable = true;
+    f.why = UnreadableWhy::bound;
+    f.first -= 2;
+  }
+}
+
+// A letter or mark against the number that is none of its own, and the
+// word it joins: "of-65", "COVID-19", "5-FU", "0.O5", "(95)%".
+void read_foreign_marks(const std::vector<Token>& tokens, size_t floor, NumberForm& f) {
+  const size_t n = tokens.size();
+  if (f.first > floor && !tokens[f.first].space_before && foreign_before(tokens, f.first - 1)) {
+    f.unreadable = true;
+    --f.first;
+  } else if (const size_t p = f.last + 1; p < n) {
+    const bool unit_first = tokens[p].kind == TokenKind::Word ||
+                            (!tokens[p].space_before &&
+                             (is_symbol(tokens[p], "%") || is_symbol(tokens[p], "\u00B0")));
+    if (!unit_first) {
+      if (!tokens[p].space_before && foreign_after(tokens, p)) {
+        f.unreadable = true;
+        f.last = p;
+      }
+    } else {
+      // A unit reads the whole run written against its first token (a
+      // longer one has a tail, refused above): the mark after the run is the
+      // number's neighbour when the run is its unit.
+      int open = 0;
+      size_t end = p;
+      while (end + 1 < n && continues_unit(tokens[end + 1], open)) ++end;
+      if (end + 1 < n && !tokens[end + 1].space_before && foreign_after(tokens, end + 1) &&
+          read_stated_unit(tokens, f.last)) {
+        f.unreadable = true;
+        f.last = end + 1;
+      }
+    }
+  }
+  // Quoted with what the mark joins: "of-65", "5-FU", "f(3)", "(95)%", "95(4)%".
+  if (f.unreadable) widen_to_what_is_joined(tokens, floor, f.first, f.last);
+}
+
+}  // namespace
+
 std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& tokens) {
   std::vector<UnreadableNumber> out;
   const size_t n = tokens.size();
@@ -574,189 +749,48 @@ std::vector<UnreadableNumber> unreadable_numbers(const std::vector<Token>& token
     // ("４５", "٥") is a number too, one this reader does not take.
     const bool numeric_symbol = is_numeric_symbol(t);
     if (t.kind != TokenKind::Number && !numeric_symbol) continue;
-    bool unreadable = numeric_symbol || lost_in_double(t);
-    size_t first = i;
-    // Two or more signs run into the number: "--5", "+-5", "±5". One sign
-    // there ("3-4", "x-4") is left to the words around it.
-    size_t signs = 0;
-    while (first > floor && !tokens[first].space_before &&
-           (is_sign_symbol(tokens[first - 1]) || is_plus_minus(tokens[first - 1]))) {
-      --first;
-      signs += is_plus_minus(tokens[first]) ? 2 : 1;
-    }
-    UnreadableWhy why = UnreadableWhy::form;
-    char32_t hidden = 0;
-    // An invisible character before the number, with the signs it stands
-    // among: "\u202E70", "-\u200B0.5".
-    for (size_t k = first; k > floor && !tokens[k].space_before &&
-                           (invisible_char(tokens[k - 1]) || is_sign_symbol(tokens[k - 1]));
-         --k) {
-      if (const char32_t c = invisible_char(tokens[k - 1])) {
-        hidden = c;
-        first = k - 1;
-      }
-    }
-    if (hidden) {
-      unreadable = true;
-      why = UnreadableWhy::hidden;
-      while (first > floor && !tokens[first].space_before && is_sign_symbol(tokens[first - 1]))
-        --first;
-    } else if (signs >= 2) {
-      unreadable = true;
-    } else {
-      first = i;
-      if (const auto [at, found] = sign_before(tokens, i, floor); found) {
-        unreadable = true;
-        why = UnreadableWhy::sign;
-        first = at;
-      }
-    }
-    // Letters ("x1.75", "e3.53": the word took the digits before the point)
-    // or a percent sign ("%45") written against the number.
-    if (first > floor && !tokens[first].space_before &&
-        (tokens[first - 1].kind == TokenKind::Word || is_symbol(tokens[first - 1], "%"))) {
-      unreadable = true;
-      --first;
-    }
-    size_t last = i;
-    bool power = false;
-    while (last + 1 < n) {
-      const Token& next = tokens[last + 1];
-      if (is_symbol(next, "^")) {
-        // A power, with or without blanks: the caret, the exponent's signs
-        // and the exponent.
-        unreadable = power = true;
-        ++last;
-        size_t k = last + 1;
-        while (k < n && is_sign_symbol(tokens[k])) ++k;
-        if (k < n && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::Word))
-          last = k;
-        continue;
-      }
-      if (next.space_before) break;
-      // An invisible character in or against the number: "7\u200B0".
-      if (const char32_t c = invisible_char(next)) {
-        unreadable = true;
-        why = UnreadableWhy::hidden;
-        hidden = c;
-        ++last;
-        continue;
-      }
-      // "45+": at least 45, a bound (not "45+5", a sum, nor "45+x").
-      if (is_symbol(next, "+") && t.kind == TokenKind::Number &&
-          (last + 2 >= n || tokens[last + 2].space_before ||
-           tokens[last + 2].kind == TokenKind::Symbol)) {
-        unreadable = true;
-        why = UnreadableWhy::bound;
-        ++last;
-        break;
-      }
-      // A digit of another script, a superscript or a fraction against the
-      // number ("4５", "10⁵", "45½"), also after its point ("0.５").
-      if (is_numeric_symbol(next)) {
-        // "10³" is a power as "10^3" is.
-        unreadable = power = true;
-        ++last;
-        continue;
-      }
-      if (is_symbol(next, ".") && last + 2 < n && !tokens[last + 2].space_before &&
-          is_numeric_symbol(tokens[last + 2])) {
-        unreadable = true;
-        last += 2;
-        continue;
-      }
-      if (!runs_on(next)) break;
-      if (last == i && next.kind == TokenKind::Word && t.kind == TokenKind::Number) {
-        // An ordinal is its number: "3rd" reads as "3 rd" does.
-        if (is_ordinal_suffix(t, next)) break;
-        // Letters against the number itself may be its unit: "12kg", "5m/s".
-        if (read_stated_unit(tokens, i)) break;
-      }
-      unreadable = true;
-      ++last;
-    }
+    NumberForm f;
+    f.unreadable = numeric_symbol || lost_in_double(t);
+    f.first = f.last = i;
+    read_before(tokens, i, floor, f);
+    read_after(tokens, i, f);
     // A power of ten written after a number and a multiplication sign
     // ("4.5 x 10^4", "4.5·10^4"): the number is its mantissa, no value of
     // its own.
-    if (power && first == i && first >= floor + 2 && tokens[first - 2].kind == TokenKind::Number &&
-        (is_symbol(tokens[first - 1], "*") || is_word(tokens[first - 1], "x"))) {
-      first -= 2;
+    if (f.power && f.first == i && f.first >= floor + 2 &&
+        tokens[f.first - 2].kind == TokenKind::Number &&
+        (is_symbol(tokens[f.first - 1], "*") || is_word(tokens[f.first - 1], "x"))) {
+      f.first -= 2;
     }
-    if (!unreadable && t.kind == TokenKind::Number) {
+    if (!f.unreadable && t.kind == TokenKind::Number) {
       if (const size_t end = unit_tail_end(tokens, i)) {
-        unreadable = true;
-        why = UnreadableWhy::unit_tail;
-        last = end;
+        f.unreadable = true;
+        f.why = UnreadableWhy::unit_tail;
+        f.last = end;
       }
     }
     // "-(0.5)": the closing parenthesis belongs to the form.
-    if (why == UnreadableWhy::sign && is_symbol(tokens[first + 1], "(") && last + 1 < n &&
-        is_symbol(tokens[last + 1], ")")) {
-      ++last;
+    if (f.why == UnreadableWhy::sign && is_symbol(tokens[f.first + 1], "(") && f.last + 1 < n &&
+        is_symbol(tokens[f.last + 1], ")")) {
+      ++f.last;
     }
-    // A bound before the number, or before its sign: "<45", "< 45", "<= 45"
-    // ("≤ 45"), "> - 5". Whatever else is wrong with the number, it is not
-    // a value.
-    if (first > floor) {
-      const Token& before = tokens[first - 1];
-      if (is_bound_symbol(before)) {
-        unreadable = true;
-        why = UnreadableWhy::bound;
-        first -= 1;
-      } else if (is_symbol(before, "=") && !before.space_before && first >= floor + 2 &&
-                 (is_symbol(tokens[first - 2], "<") || is_symbol(tokens[first - 2], ">"))) {
-        unreadable = true;
-        why = UnreadableWhy::bound;
-        first -= 2;
-      }
-    }
-    // A letter or mark against the number that is none of its own, and the
-    // word it joins: "of-65", "COVID-19", "5-FU", "0.O5", "(95)%".
-    if (!unreadable && t.kind == TokenKind::Number) {
-      if (first > floor && !tokens[first].space_before && foreign_before(tokens, first - 1)) {
-        unreadable = true;
-        --first;
-      } else if (const size_t p = last + 1; p < n) {
-        const bool unit_first = tokens[p].kind == TokenKind::Word ||
-                                (!tokens[p].space_before &&
-                                 (is_symbol(tokens[p], "%") || is_symbol(tokens[p], "\u00B0")));
-        if (!unit_first) {
-          if (!tokens[p].space_before && foreign_after(tokens, p)) {
-            unreadable = true;
-            last = p;
-          }
-        } else {
-          // A unit reads the whole run written against its first token (a
-          // longer one has a tail, refused above): the mark after the run is
-          // the number's neighbour when the run is its unit.
-          int open = 0;
-          size_t end = p;
-          while (end + 1 < n && continues_unit(tokens[end + 1], open)) ++end;
-          if (end + 1 < n && !tokens[end + 1].space_before && foreign_after(tokens, end + 1) &&
-              read_stated_unit(tokens, last)) {
-            unreadable = true;
-            last = end + 1;
-          }
-        }
-      }
-      // Quoted with what the mark joins: "of-65", "5-FU", "f(3)", "(95)%", "95(4)%".
-      if (unreadable) widen_to_what_is_joined(tokens, floor, first, last);
-    }
-    if (!unreadable) continue;
-    if (why == UnreadableWhy::hidden) {
+    read_bound_before(tokens, floor, f);
+    if (!f.unreadable && t.kind == TokenKind::Number) read_foreign_marks(tokens, floor, f);
+    if (!f.unreadable) continue;
+    if (f.why == UnreadableWhy::hidden) {
       // Quoted as the user sees it, without the invisible characters.
       std::string shown;
-      for (size_t k = first; k <= last; ++k) {
+      for (size_t k = f.first; k <= f.last; ++k) {
         if (invisible_char(tokens[k])) continue;
         if (tokens[k].space_before && !shown.empty()) shown += ' ';
         shown += tokens[k].text;
       }
-      out.push_back({first, last, std::move(shown), why, hidden});
+      out.push_back({f.first, f.last, std::move(shown), f.why, f.hidden});
     } else {
-      out.push_back({first, last, written_text(tokens, first, last), why});
+      out.push_back({f.first, f.last, written_text(tokens, f.first, f.last), f.why});
     }
-    floor = last + 1;
-    i = last;
+    floor = f.last + 1;
+    i = f.last;
   }
   return out;
 }
