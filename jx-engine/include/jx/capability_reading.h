@@ -199,6 +199,10 @@ ClauseWord clause_word_kind(const SearchIndex& index, std::string_view word);
 // question does not tell. `tokens` is the question's full token list.
 std::optional<std::string> asked_output(const Procedure& procedure,
                                         const std::vector<Token>& tokens);
+// The same with the question's clause span read before.
+std::optional<std::string> asked_output(const Procedure& procedure,
+                                        const std::vector<Token>& tokens,
+                                        std::pair<size_t, size_t> span);
 
 // [SECTION] Reading one capability
 
@@ -303,6 +307,8 @@ class QuestionScan {
   // number: "500 cable mg" writes no "500 mg".
   bool unit_apart(size_t k) const;
   const ClauseMarks& marks() const;
+  // question_clause_span of the question.
+  std::pair<size_t, size_t> clause_span() const;
   // The question's words as the choice search reads them (word_pieces), and
   // the set of their texts.
   const std::vector<std::pair<size_t, std::string>>& pieces() const;
@@ -323,6 +329,7 @@ class QuestionScan {
   mutable std::vector<std::optional<UnitReading>> units_;
   mutable std::optional<std::vector<UnreadableNumber>> unreadable_;
   mutable std::optional<ClauseMarks> marks_;
+  mutable std::optional<std::pair<size_t, size_t>> clause_span_;
 };
 
 // The reading of the question (its full token list) against one procedure

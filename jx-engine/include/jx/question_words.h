@@ -175,10 +175,15 @@ std::pair<size_t, size_t> question_clause_span(const std::vector<Token>& tokens)
 // question verb, or from its first word when it has no question verb and
 // does not open with a non-asking word ("Is a dose of 5 mg safe?" gives none).
 std::vector<std::string> asked_phrase(const std::vector<Token>& tokens);
+// The same with the question's clause span read before.
+std::vector<std::string> asked_phrase(const std::vector<Token>& tokens,
+                                      std::pair<size_t, size_t> span);
 // The tokens of the asking: [first, end) from the question verb (or the
 // first token) to the end of the asked phrase's head; (0, 0) when the
 // question asks about no phrase.
 std::pair<size_t, size_t> asked_head_span(const std::vector<Token>& tokens);
+std::pair<size_t, size_t> asked_head_span(const std::vector<Token>& tokens,
+                                          std::pair<size_t, size_t> span);
 
 // [SECTION] Free input slots
 

@@ -39,9 +39,10 @@ std::optional<std::string> last_head_stem(std::string_view text) {
 
 // The stems of the asked phrase's words (a hyphenated word also gives its
 // pieces), stop words and collection words dropped, repeats kept.
-std::vector<std::string> asked_stems(const std::vector<Token>& tokens) {
+std::vector<std::string> asked_stems(const std::vector<Token>& tokens,
+                                     std::pair<size_t, size_t> span) {
   std::vector<std::string> stems;
-  for (const std::string& word : asked_phrase(tokens)) {
+  for (const std::string& word : asked_phrase(tokens, span)) {
     std::string stem = stem_word(word);
     if (!is_dropped_stem(stem)) stems.push_back(std::move(stem));
     if (word.find('-') == std::string::npos) continue;
@@ -68,10 +69,11 @@ std::optional<std::string> head_stem(const std::vector<std::string>& stems) {
   return std::nullopt;
 }
 
-std::optional<std::string> from_clause(const Procedure& p, const std::vector<Token>& tokens) {
+std::optional<std::string> from_clause(const Procedure& p, const std::vector<Token>& tokens,
+                                       std::pair<size_t, size_t> span) {
   if (p.outputs.empty()) return std::nullopt;
   StringSet clause;
-  const auto [start, end] = question_clause_span(tokens);
+  const auto [start, end] = span;
   for (size_t i = start; i < end; ++i) {
     if (tokens[i].kind != TokenKind::Word) continue;
     std::string word = tokens[i].lower;
@@ -115,9 +117,15 @@ std::optional<std::string> from_name(const Procedure& p, std::string_view head) 
 
 std::optional<std::string> asked_output(const Procedure& procedure,
                                         const std::vector<Token>& tokens) {
-  const std::vector<std::string> stems = asked_stems(tokens);
+  return asked_output(procedure, tokens, question_clause_span(tokens));
+}
+
+std::optional<std::string> asked_output(const Procedure& procedure,
+                                        const std::vector<Token>& tokens,
+                                        std::pair<size_t, size_t> span) {
+  const std::vector<std::string> stems = asked_stems(tokens, span);
   const std::optional<std::string> head = head_stem(stems);
-  if (!head) return from_clause(procedure, tokens);
+  if (!head) return from_clause(procedure, tokens, span);
 
   const std::vector<OutputSpec>& outputs = procedure.outputs;
   std::vector<StringSet> sets(outputs.size());

@@ -69,7 +69,7 @@ bool pieces_in(std::string_view word, const StringSet& vocabulary) {
 }  // namespace
 
 void read_target(CapabilityRead& cr) {
-  cr.reading.target = asked_output(cr.proc, cr.tokens);
+  cr.reading.target = asked_output(cr.proc, cr.tokens, cr.scan.clause_span());
   if (!cr.reading.target) {
     cr.doubt("the question does not name a result this capability gives");
     return;
@@ -90,13 +90,13 @@ void read_target(CapabilityRead& cr) {
 
 void read_asked_phrase(CapabilityRead& cr) {
   const std::vector<Token>& tokens = cr.tokens;
-  const auto [start, end] = question_clause_span(tokens);
+  const auto [start, end] = cr.scan.clause_span();
   const size_t skip = start < tokens.size() && tokens[start].kind == TokenKind::Word &&
                               is_question_verb(tokens[start].lower)
                           ? 1
                           : 0;
   NounPhrase phrase;
-  if (!asked_phrase(tokens).empty()) phrase = noun_phrase(tokens, start + skip, end);
+  if (!asked_phrase(tokens, cr.scan.clause_span()).empty()) phrase = noun_phrase(tokens, start + skip, end);
   if (phrase.head.empty()) cr.doubt("the question does not say which quantity it asks for");
 
   StringSet asked;

@@ -57,8 +57,13 @@ std::pair<size_t, size_t> question_clause_span(const std::vector<Token>& tokens)
 }
 
 std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
+  return asked_phrase(tokens, question_clause_span(tokens));
+}
+
+std::vector<std::string> asked_phrase(const std::vector<Token>& tokens,
+                                      std::pair<size_t, size_t> span) {
   if (tokens.empty()) return {};
-  const auto [start, end] = question_clause_span(tokens);
+  const auto [start, end] = span;
   if (is_question_verb_token(tokens[start])) return noun_phrase(tokens, start + 1, end).head;
   const Token& first = tokens[0];
   if (first.kind == TokenKind::Word &&
@@ -70,8 +75,13 @@ std::vector<std::string> asked_phrase(const std::vector<Token>& tokens) {
 }
 
 std::pair<size_t, size_t> asked_head_span(const std::vector<Token>& tokens) {
+  return asked_head_span(tokens, question_clause_span(tokens));
+}
+
+std::pair<size_t, size_t> asked_head_span(const std::vector<Token>& tokens,
+                                          std::pair<size_t, size_t> span) {
   if (tokens.empty()) return {0, 0};
-  const auto [start, end] = question_clause_span(tokens);
+  const auto [start, end] = span;
   size_t from = start;
   if (is_question_verb_token(tokens[start])) {
     from = start + 1;

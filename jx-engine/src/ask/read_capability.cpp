@@ -155,6 +155,11 @@ const ClauseMarks& QuestionScan::marks() const {
   return *marks_;
 }
 
+std::pair<size_t, size_t> QuestionScan::clause_span() const {
+  if (!clause_span_) clause_span_ = question_clause_span(tokens_);
+  return *clause_span_;
+}
+
 const std::vector<std::vector<std::vector<size_t>>>& CapabilityRead::choice_hits() const {
   if (!hits) {
     hits.emplace(proc.inputs.size());

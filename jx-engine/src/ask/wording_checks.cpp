@@ -84,7 +84,7 @@ std::optional<std::string> unmentioned_word(const CapabilityRead& cr, size_t ent
         !entry_has_word(entries, entry, stem))
       return stem;
   }
-  const auto [start, end] = question_clause_span(tokens);
+  const auto [start, end] = cr.scan.clause_span();
   for (size_t i = start; i < end; ++i) {
     const Token& t = tokens[i];
     if (cr.used[i]) continue;  // a value, its unit, or an assignment read

@@ -760,6 +760,9 @@ class PairingReader {
     for (const InputSpec& in : cr.proc.inputs) {
       lower_symbols_.push_back(lower_case_text(in.symbol));
       if (!in.symbol.empty()) may_be_symbol_[static_cast<unsigned char>(in.symbol[0])] = true;
+      std::string joined = in.symbol;
+      std::erase(joined, '_');
+      joined_symbols_.insert(std::move(joined));
     }
   }
 
@@ -790,8 +793,12 @@ class PairingReader {
     // The end of the place of a value written without a pairing mark.
     size_t bare_end = 0;
     if (mark.tokens == 0) {
-      // Most words are no symbol: compare the first letter before anything.
+      // Most words are no symbol: compare the first letter, then the word
+      // without its "_", before anything.
       if (!may_be_symbol_[static_cast<unsigned char>(tokens_[i].text[0])]) return;
+      std::string joined = tokens_[i].text;
+      std::erase(joined, '_');
+      if (!joined_symbols_.contains(std::string_view(joined))) return;
       for (const InputSpec& in : cr_.proc.inputs) {
         if ((bare_end = bare_place_end(cr_, i, in)) != 0) {
           input = &in;
@@ -983,6 +990,7 @@ class PairingReader {
   const std::vector<Token>& tokens_;
   std::vector<std::string> lower_symbols_;
   std::array<bool, 256> may_be_symbol_{};
+  StringSet joined_symbols_;  // the symbols without their "_"
   StringSet bare_placed_;  // the inputs a pairing without "=" gave a value
 };
 

@@ -431,7 +431,7 @@ ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
     while (stop < n && !ends_sentence(tokens[stop])) ++stop;
     mark_asked(k, noun_phrase(tokens, k + 1, stop).head_end);
   }
-  if (const auto [first, end] = asked_head_span(tokens);
+  if (const auto [first, end] = asked_head_span(tokens, cr.scan.clause_span());
       end > first && first == 0 && !is_question_verb(tokens[0].lower))
     mark_asked(first, end);
   // So is a clause's head of a result's words before a linking word or a

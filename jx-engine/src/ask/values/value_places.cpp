@@ -360,12 +360,12 @@ std::optional<PlaceNumber> read_place_number(const std::vector<Token>& tokens, s
   out.mark = fraction_mark(tokens, out.last + 1);
   size_t q = out.last + 1 + out.mark.tokens;
   if (out.mark.tokens == 0) {
-    out.unit = read_stated_unit(tokens, out.last);
     // A word read as a unit that is the next pairing's name is no unit:
     // "n=20 m=1".
-    if (out.unit && out.last + out.unit->tokens_used >= end) out.unit.reset();
-    if (out.unit) {
-      q += out.unit->tokens_used;
+    if (auto unit = read_stated_unit(tokens, out.last);
+        unit && out.last + unit->tokens_used < end) {
+      q += unit->tokens_used;
+      out.unit = std::move(unit);
     } else if (q < end && is_ordinal_suffix(out.number, tokens[q])) {
       ++q;  // "n = 21st" is 21, as "n = 21 st" is
     }
