@@ -446,6 +446,9 @@ const Case kRoles[] = {
      "'had weighed 90 kg' is not read"},
     {"BMI of a man 1.8 m tall who weighs 90 kg", "NEEDS_INPUT", R"({"m":"90 kg","h":"1.8 m"})",
      nullptr},
+    // A premise the question asks under, stated as it is, reads.
+    {"What is the BMI if the weight is 70 kg and the height is 1.75 m?", "NEEDS_INPUT",
+     R"({"m":"70 kg","h":"1.75 m"})", nullptr},
     {"loading dose and maintenance rate for Vd 35 L, CL 3 L/h; the concentration was 20 mg/L",
      "NEEDS_INPUT", R"({"V":"35 L","CL":"3 L/h"})", "was 20 mg/L' is not read"},
     {"loading dose and maintenance rate for Vd 35 L, CL 3 L/h; the target concentration should be "
@@ -460,7 +463,12 @@ const Case kRoles[] = {
      R"({"m":"82 kg","h":"178 cm","sex":"male","equation":"mifflin_st_jeor"})",
      "'20 years' is not read"},
     {"Mifflin-St Jeor BMR for a male, 82 kg, 178 cm, diagnosed at age 20", "NEEDS_INPUT",
-     R"({"m":"82 kg","sex":"male","equation":"mifflin_st_jeor"})", "'age 20' is not read"},
+     R"({"m":"82 kg","h":"178 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'age 20' is not read"},
+    {"Mifflin-St Jeor BMR for a male, 82 kg, 178 cm, 45 years old, diagnosed at age 20",
+     "NEEDS_INPUT",
+     R"({"m":"82 kg","h":"178 cm","age":45.0,"sex":"male","equation":"mifflin_st_jeor"})",
+     "'age 20' is not read"},
     {"Mifflin-St Jeor BMR for a male, 82 kg, 178 cm, aged 45", "NEEDS_INPUT",
      R"({"m":"82 kg","h":"178 cm","age":45.0,"sex":"male","equation":"mifflin_st_jeor"})", nullptr},
     {"Mifflin-St Jeor BMR for a male, 82 kg, 178 cm, age: 45", "NEEDS_INPUT",
@@ -667,6 +675,15 @@ const Case kGroups[] = {
      "NEEDS_INPUT",
      R"({"Rm":"20000 ohm*cm^2","Ri":"100 ohm*cm","d":"2 um","x":"300 um","V0":"10 mV","end":"sealed","L":"1 mm"})",
      nullptr},
+    // A question that asks nothing else and ends "is X?" asks whether it
+    // is; a question's own "?" after a premise does not doubt it.
+    {"Cable steady state: Rm = 20000 ohm*cm^2, Ri = 100 ohm*cm, d = 2 um, x = 300 um, V0 = 10 mV, "
+     "the far end is sealed?",
+     "NEEDS_INPUT",
+     R"({"Rm":"20000 ohm*cm^2","Ri":"100 ohm*cm","d":"2 um","x":"300 um","V0":"10 mV"})",
+     "'the far end is sealed?' is not read as a value of end"},
+    {"Mifflin-St Jeor BMR of a 34 year old, 82 kg, 178 cm, if the sex is male?", "NEEDS_INPUT",
+     R"({"m":"82 kg","h":"178 cm","age":34.0,"sex":"male","equation":"mifflin_st_jeor"})", nullptr},
 };
 
 TEST(question_own_words_test, lists_counts_groups_and_choices_read_as_meant) {

@@ -642,6 +642,9 @@ bool place_pairing(CapabilityRead& cr, const InputSpec& input, size_t first, siz
   if (held) {
     cr.doubt("'" + written_text(cr.tokens, held->first, held->second) +
              "' is not read as a stated value");
+    // An age at an event ("diagnosed at age 20") is no value of the
+    // subject's age: "45 years old" beside it still reads.
+    if (!age_form) return false;
     cr.refused.insert(input.symbol);
     if (cr.placed_value(input.symbol)) cr.unplace(input.symbol);
     return false;

@@ -121,6 +121,21 @@ std::pair<WordRole, size_t> state_role(const std::vector<std::string>& words, co
   return {WordRole::plain, 0};
 }
 
+// The clause after "if" at k (up to b) is written against what is: a past
+// or subjunctive verb before its first value ("if he weighed", "if it were",
+// "if she had been"); "if the weight is 70 kg" states a premise.
+bool counterfactual(const std::vector<std::string>& words, const std::vector<Token>& tokens,
+                    size_t k, size_t b) {
+  for (size_t t = k + 1; t < b; ++t) {
+    if (tokens[t].kind == TokenKind::Number || tokens[t].kind == TokenKind::List) return false;
+    const std::string_view w = words[t];
+    if (w == "were" || w == "was" || w == "had" || w == "would" || w == "could" ||
+        w == "might" || w == "should" || (w.size() > 3 && w.ends_with("ed")))
+      return true;
+  }
+  return false;
+}
+
 // The numbers written as the subject's age: "45 years old", "45-year-old",
 // "45 yo", "45 y", "45 yrs", "45 y/o", "45 years of age", "aged 45", "age
 // 45", "age: 45", "age is 45", "age of 45"; never after a word of an event
@@ -365,6 +380,13 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
           (word(k + width) == "it" || word(k + width) == "this" || word(k + width) == "them") &&
           word(k + width + 1) == "for")
         role = WordRole::plain;
+      // "what is the BMI if the weight is 70 kg": a premise the question
+      // asks under, stated as it is; "if he weighed 90 kg", "if the end
+      // were sealed" are conditions against what is.
+      if (role == WordRole::condition && word(k) == "if" && !counterfactual(words, tokens, k, b)) {
+        flags[k] |= ClauseMarks::scope_start;  // still a clause of its own
+        role = WordRole::plain;
+      }
       // "45 if that", "if any": a hedge, no condition.
       if (word(k) == "if" && (word(k + 1) == "that" || word(k + 1) == "any" ||
                               word(k + 1) == "so" || word(k + 1) == "ever"))

@@ -1418,6 +1418,14 @@ class RemarksAfter {
   bool unread_after(const Clause& c, const Clause& next, size_t f) const {
     if (ct_.asked_end[next.a] || next.a == c.b || names_input(ct_, next.a, next.b))
       return false;
+    // "45 years old, diagnosed at age 20": words that lead into the
+    // pairing after them are that value's.
+    if (next.b < n_ && next.b > next.a && tokens_[next.b - 1].kind == TokenKind::Word &&
+        (listed(PREPOSITION_WORDS, tokens_[next.b - 1].lower) ||
+         listed(LINKING_WORDS, tokens_[next.b - 1].lower)) &&
+        std::any_of(cr_.places.begin(), cr_.places.end(),
+                    [&](const auto& p) { return p.first == next.b; }))
+      return false;
     for (size_t t = next.a; t < next.b; ++t) {
       const Token& tok = tokens_[t];
       if (cr_.used[t] || tok.kind == TokenKind::Number || tok.kind == TokenKind::List) return false;

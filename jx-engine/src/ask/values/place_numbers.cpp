@@ -688,7 +688,30 @@ std::optional<std::pair<size_t, size_t>> choice_held(const CapabilityRead& cr,
   const size_t n = tokens.size();
   // A "?" against the choice in mid-question doubts it; the question's own
   // mark at its end does not.
-  if (last + 1 < n && is_symbol(tokens[last + 1], "?") && last + 2 >= n) return std::nullopt;
+  // But "..., the far end is infinite?" in a question that asks nothing
+  // else asks whether it is.
+  if (last + 1 < n && is_symbol(tokens[last + 1], "?") && last + 2 >= n) {
+    if (first == 0 || !(is_word(tokens[first - 1], "is") || is_word(tokens[first - 1], "are")))
+      return std::nullopt;
+    // "what is the BMR if the sex is male?", "calculate ...": the mark is
+    // the question's.
+    for (size_t k = 0; k < first; ++k) {
+      if (tokens[k].kind != TokenKind::Word) continue;
+      const std::string_view w = tokens[k].lower;
+      if (w == "what" || w == "whats" || w == "how" || w == "which") return std::nullopt;
+      const bool opens = k == 0 || (tokens[k - 1].kind == TokenKind::Symbol &&
+                                    std::string_view(".?!;:,").find(tokens[k - 1].text) !=
+                                        std::string_view::npos);
+      if (opens && is_question_verb(w)) return std::nullopt;
+    }
+    size_t from = first - 1;
+    while (from > 0 && !is_symbol(tokens[from - 1], ",") && !is_symbol(tokens[from - 1], ";") &&
+           !is_symbol(tokens[from - 1], ":") && !is_symbol(tokens[from - 1], "."))
+      --from;
+    // "..., if the sex is male?": a premise.
+    if (is_word(tokens[from], "if")) return std::nullopt;
+    return std::pair{from, last + 1};
+  }
   const size_t at = static_cast<size_t>(&input - cr.proc.inputs.data());
   return form_held(cr, first, last, input_bit(at), FormShape::choice);
 }
