@@ -400,7 +400,8 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
                          state_role(words, infos, k + 2).first == WordRole::modal;
       // "a 30-year-old patient would be ideal", "... across the patient is
       // planned": a state that ends its clause is said of all of it.
-      auto ends_on_state = [&] {
+      // A structured binding is copied in: clang 14 cannot capture one.
+      auto ends_on_state = [&, width = width] {
         size_t words_after = 0;
         for (size_t t = k + width; t < b; ++t) {
           if (tokens[t].kind == TokenKind::Number || tokens[t].kind == TokenKind::List) return false;
