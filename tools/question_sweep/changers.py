@@ -469,12 +469,18 @@ def number_places(base, pack_inputs):
     return out
 
 
+def plain_places(base, pack_inputs):
+    """The number places of base's question whose input's meaning can be
+    written in words."""
+    return [p for p in number_places(base, pack_inputs)
+            if plain_meaning(pack_inputs[base.key][p.symbol])]
+
+
 def neutral_seeds(bases, pack_inputs, rng):
     for word in table_words("NEUTRAL_WORDS"):
         for key, bs in bases.items():
             b = bs[0]
-            ps = [p for p in number_places(b, pack_inputs)
-                  if plain_meaning(pack_inputs[key][p.symbol])]
+            ps = plain_places(b, pack_inputs)
             if not ps:
                 continue
             p = rng.choice(ps)
@@ -486,8 +492,7 @@ def preposition_seeds(bases, pack_inputs, rng):
     for word in table_words("PREPOSITION_WORDS"):
         for key, bs in bases.items():
             b = bs[0]
-            ps = [p for p in number_places(b, pack_inputs)
-                  if plain_meaning(pack_inputs[key][p.symbol])]
+            ps = plain_places(b, pack_inputs)
             if not ps:
                 continue
             p = rng.choice(ps)
@@ -501,8 +506,7 @@ def qualifier_seeds(bases, pack_inputs, rng):
     for word in table_words("QUALIFIER_WORDS"):
         for key, bs in bases.items():
             b = bs[0]
-            ps = [p for p in number_places(b, pack_inputs)
-                  if plain_meaning(pack_inputs[key][p.symbol])]
+            ps = plain_places(b, pack_inputs)
             if not ps:
                 continue
             # An input whose meaning holds the word is written in its own

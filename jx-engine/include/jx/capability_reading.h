@@ -147,14 +147,14 @@ bool listed(const std::array<std::string_view, N>& table, std::string_view word)
 // number: a linking word, a preposition or a neutral word.
 bool is_free_word(std::string_view word);
 
-// What the tables say of one word (lower-cased, without apostrophes),
-// looked up once: whether it may stand beside any number and in which role,
-// whether it makes a number a bound or an estimate, and the everyday
-// entries of the word.
 // The person a word names: none, anyone ("patient", "person"), a man, a
 // woman, a child, or a person of the subject's ("son", "wife").
 enum class PersonKind : uint8_t { none, generic, male, female, young, relation };
 
+// What the tables say of one word (lower-cased, without apostrophes),
+// looked up once: whether it may stand beside any number and in which role,
+// whether it makes a number a bound or an estimate, and the everyday
+// entries of the word.
 struct WordInfo {
   bool free = false;       // a linking word, a preposition or a neutral word
   bool qualifier = false;  // a word of QUALIFIER_WORDS
@@ -237,7 +237,6 @@ struct ClauseMarks {
   std::vector<uint16_t> flags;
   bool has(size_t k, Flag f) const { return k < flags.size() && (flags[k] & f) != 0; }
 };
-struct WordInfo;
 // `words`: each word token lower-cased without apostrophes (empty for other
 // tokens); `infos`: word_info of each.
 ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std::string>& words,
@@ -252,8 +251,8 @@ extern const std::array<std::string_view, 5> OTHER_WORDS;
 // Things a clause may be about instead of the subject's: "in the other cell".
 extern const std::array<std::string_view, 20> THING_NOUNS;
 // Wishes, plans, conditions and past states beyond the neutral words
-// ("may", "wants", "unless", "previously"), each in its role.
-extern const std::array<TableWord, 42> STATE_WORDS;
+// ("may", "hopes", "unless", "previously"), each in its role.
+extern const std::array<TableWord, 29> STATE_WORDS;
 // Two words that make one: "needs to", "used to", "going to".
 struct WordPair {
   std::string_view first, second;

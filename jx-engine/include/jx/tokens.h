@@ -102,8 +102,6 @@ std::vector<std::string> content_words(std::string_view text);
 
 // [SECTION] Sets of texts
 
-// Hashing that lets a set or map of std::string be searched with a
-// string_view, without building a string.
 // A text with its TextHash worked out once, to look up in many sets.
 struct HashedText {
   std::string_view text;
@@ -113,6 +111,8 @@ struct HashedText {
   friend bool operator==(const std::string& a, const HashedText& b) { return a == b.text; }
 };
 
+// Hashing that lets a set or map of std::string be searched with a
+// string_view, without building a string.
 struct TextHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }

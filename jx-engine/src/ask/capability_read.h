@@ -136,6 +136,23 @@ inline bool is_exponent_number(const std::vector<Token>& tokens, size_t i) {
   return i >= 2 && is_sign_symbol(tokens[i - 1]) && is_symbol(tokens[i - 2], "^");
 }
 
+// A mark that ends a clause: ",", ";" or ":" unless a number is written
+// against it ("1,000", "12:30"), a bracket, and an end of sentence at the
+// end of the question or before a blank and anything but a number ("0. 9"
+// is no end).
+bool ends_clause(const std::vector<Token>& tokens, size_t k);
+
+// "if that", "if any", "if so", "if ever" at k: a hedge on the value
+// before it, no condition.
+bool hedging_if(const std::vector<Token>& tokens, size_t k);
+
+// "versus" or "vs": two values set side by side.
+inline bool is_versus(const Token& t) { return is_word(t, "versus") || is_word(t, "vs"); }
+
+// A number that is no value but says when, or describes the subject: a
+// calendar year, the subject's age where no input is an age.
+bool describes(const CapabilityRead& cr, size_t k);
+
 // An input that takes one number: type "", "number" or "integer".
 inline bool is_number_type(std::string_view type) {
   return type.empty() || type == "number" || type == "integer";

@@ -4,6 +4,7 @@
 // written as the subject's age. Read once a question (QuestionScan::marks).
 #include <algorithm>
 
+#include "../capability_read.h"
 #include "jx/capability_reading.h"
 #include "jx/num.h"  // all_ascii_digits
 #include "jx/question_values.h"
@@ -12,11 +13,6 @@
 
 namespace jx::ask {
 
-namespace {
-
-
-// A mark that ends a clause: a comma, a colon or a semicolon apart from a
-// run of digits ("1,000", "12:30"), a bracket, an end of sentence.
 bool ends_clause(const std::vector<Token>& tokens, size_t k) {
   const Token& t = tokens[k];
   if (t.kind != TokenKind::Symbol || t.text.size() != 1) return false;
@@ -39,6 +35,15 @@ bool ends_clause(const std::vector<Token>& tokens, size_t k) {
       return false;
   }
 }
+
+bool hedging_if(const std::vector<Token>& tokens, size_t k) {
+  if (k + 1 >= tokens.size() || !is_word(tokens[k], "if")) return false;
+  const Token& next = tokens[k + 1];
+  return is_word(next, "that") || is_word(next, "any") || is_word(next, "so") ||
+         is_word(next, "ever");
+}
+
+namespace {
 
 // The end of a sentence: after it, a clause about someone else is over.
 bool ends_sentence(const std::vector<Token>& tokens, size_t k) {
@@ -280,7 +285,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     for (size_t t = at; t < n && !ends_sentence(tokens, t); ++t) {
       // "... for his child versus 30 of 100 controls": the comparison's
       // other side is no clause of theirs.
-      if (clause_only && t > at && (ends_clause(tokens, t) || word(t) == "versus" || word(t) == "vs"))
+      if (clause_only && t > at && (ends_clause(tokens, t) || is_versus(tokens[t])))
         break;
       flags[t] |= ClauseMarks::elsewhere;
     }
@@ -388,9 +393,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
         role = WordRole::plain;
       }
       // "45 if that", "if any": a hedge, no condition.
-      if (word(k) == "if" && (word(k + 1) == "that" || word(k + 1) == "any" ||
-                              word(k + 1) == "so" || word(k + 1) == "ever"))
-        role = WordRole::plain;
+      if (hedging_if(tokens, k)) role = WordRole::plain;
       uint16_t flag = 0;
       // Said of the value before it: "a height of 1.75 m is needed", "...
       // would be ideal", "... if we could"; "if he weighed 90 kg" opens a

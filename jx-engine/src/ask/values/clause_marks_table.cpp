@@ -35,27 +35,21 @@ const std::array<std::string_view, 20> THING_NOUNS = {
     "animal", "species", "vessel",  "lab",   "hospital",  "specimen",
 };
 
-// Beyond the neutral words' "would", "if", "was"...: the wishes, plans and
-// conditions ("may", "wants", "unless") and the past states ("previously",
-// "formerly") people write.
-const std::array<TableWord, 42> STATE_WORDS = {{
-    {"would", WordRole::modal},       {"could", WordRole::modal},
-    {"should", WordRole::modal},      {"might", WordRole::modal},
-    {"may", WordRole::modal},         {"will", WordRole::modal},
-    {"can", WordRole::modal},         {"shall", WordRole::modal},
-    {"want", WordRole::modal},        {"wants", WordRole::modal},
-    {"wanted", WordRole::modal},      {"wish", WordRole::modal},
-    {"wishes", WordRole::modal},      {"hopes", WordRole::modal},
-    {"hope", WordRole::modal},        {"plans", WordRole::modal},
-    {"plan", WordRole::modal},        {"aims", WordRole::modal},
-    {"intends", WordRole::modal},     {"expects", WordRole::modal},
-    {"need", WordRole::modal},        {"needs", WordRole::modal},
-    {"needed", WordRole::modal},      {"planned", WordRole::modal},
+// Beyond the neutral words' "would", "if", "was"... (their roles there
+// hold): the wishes, plans and conditions ("may", "wants", "unless") and the
+// past states ("previously", "formerly") people write.
+const std::array<TableWord, 29> STATE_WORDS = {{
+    {"might", WordRole::modal},       {"may", WordRole::modal},
+    {"shall", WordRole::modal},       {"wanted", WordRole::modal},
+    {"wish", WordRole::modal},        {"wishes", WordRole::modal},
+    {"hopes", WordRole::modal},       {"hope", WordRole::modal},
+    {"plans", WordRole::modal},       {"plan", WordRole::modal},
+    {"aims", WordRole::modal},        {"intends", WordRole::modal},
+    {"expects", WordRole::modal},     {"planned", WordRole::modal},
     {"intended", WordRole::modal},    {"desired", WordRole::modal},
-    {"if", WordRole::condition},      {"unless", WordRole::condition},
-    {"suppose", WordRole::condition}, {"supposing", WordRole::condition},
-    {"whether", WordRole::condition}, {"provided", WordRole::condition},
-    {"was", WordRole::measured},      {"were", WordRole::measured},
+    {"unless", WordRole::condition},  {"suppose", WordRole::condition},
+    {"supposing", WordRole::condition}, {"whether", WordRole::condition},
+    {"provided", WordRole::condition},
     {"previously", WordRole::correction},   {"formerly", WordRole::correction},
     {"originally", WordRole::correction},   {"earlier", WordRole::correction},
     {"ago", WordRole::past},          {"historically", WordRole::correction},

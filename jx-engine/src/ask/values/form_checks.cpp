@@ -18,28 +18,11 @@ namespace jx::ask {
 
 namespace {
 
-// A mark that ends a clause: a comma, colon or semicolon apart from digits,
-// a bracket, an end of sentence.
+// A mark that ends a clause, and a sentence's end mark wherever it stands:
+// a form's remark goes no further than "0.5?" or "8 ms. TR 15 ms".
 bool clause_mark(const std::vector<Token>& tokens, size_t k) {
   const Token& t = tokens[k];
-  if (t.kind != TokenKind::Symbol || t.text.size() != 1) return false;
-  const bool at_end = k + 1 >= tokens.size();
-  switch (t.text[0]) {
-    case ',':
-    case ';':
-    case ':':
-      return at_end || tokens[k + 1].space_before || tokens[k + 1].kind != TokenKind::Number;
-    case '.':
-    case '?':
-    case '!':
-    case '(':
-    case ')':
-    case '[':
-    case ']':
-      return true;
-    default:
-      return false;
-  }
+  return ends_clause(tokens, k) || is_symbol(t, ".") || is_symbol(t, "?") || is_symbol(t, "!");
 }
 
 bool word_is(const Token& t, std::initializer_list<std::string_view> words) {
@@ -157,8 +140,7 @@ std::optional<size_t> remark_clause_after(const CapabilityRead& cr, size_t j) {
   if (word_is(tokens[j], {"or", "nor"}))
     remark = j + 1 < n && (qualifies_value(tokens[j + 1]) || doubting_word(cr, j + 1));
   // "45 if that", "45 if any".
-  if (is_word(tokens[j], "if") && j + 1 < n && word_is(tokens[j + 1], {"that", "any", "so", "ever"}))
-    remark = true;
+  if (hedging_if(tokens, j)) remark = true;
   // Else a doubting word among words that say nothing else: ", at most",
   // ", in excess of", "[...] h, sic".
   bool doubting = false, only = true;
@@ -260,9 +242,8 @@ std::optional<std::pair<size_t, size_t>> form_held(const CapabilityRead& cr, siz
   if (const auto end = remark_clause_after(cr, j)) return std::pair{first, *end};
   // "[0, 1, 2] h, really [0, 1, 4] h": another list in its place (a
   // number so corrected is taken away as any second value is).
-  if (shape == FormShape::list && j + 1 < n && is_symbol(tokens[j], ",") && tokens[j + 1].kind == TokenKind::Word &&
-      std::find(CORRECTION_WORDS.begin(), CORRECTION_WORDS.end(), cr.scan.words()[j + 1]) !=
-          CORRECTION_WORDS.end())
+  if (shape == FormShape::list && j + 1 < n && is_symbol(tokens[j], ",") &&
+      tokens[j + 1].kind == TokenKind::Word && listed(CORRECTION_WORDS, cr.scan.words()[j + 1]))
     return std::pair{first, j + 1};
   return std::nullopt;
 }

@@ -35,30 +35,11 @@ namespace {
 bool separates(const std::vector<Token>& tokens, size_t k) {
   const Token& t = tokens[k];
   if (t.kind == TokenKind::Word) return t.lower == "and";
-  if (t.kind != TokenKind::Symbol || t.text.size() != 1) return false;
-  const bool at_end = k + 1 >= tokens.size();
-  switch (t.text[0]) {
-    case ',':
-    case ';':
-    case ':': {
-      if (at_end || tokens[k + 1].space_before) return true;
-      const Token& next = tokens[k + 1];
-      return !(next.kind == TokenKind::Number || is_symbol(next, "%") || is_symbol(next, "\u2030"));
-    }
-    case '.':
-    case '?':
-    case '!':
-      return at_end || (tokens[k + 1].space_before && tokens[k + 1].kind != TokenKind::Number);
-    case '(':
-    case ')':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-      return true;
-    default:
-      return false;
-  }
+  if ((is_symbol(t, ",") || is_symbol(t, ";") || is_symbol(t, ":")) && k + 1 < tokens.size() &&
+      !tokens[k + 1].space_before &&
+      (is_symbol(tokens[k + 1], "%") || is_symbol(tokens[k + 1], "\u2030")))
+    return false;
+  return ends_clause(tokens, k) || is_symbol(t, "{") || is_symbol(t, "}");
 }
 
 // An end of sentence: after it, a clause is no remark on the value before.
@@ -75,14 +56,6 @@ bool begins_clause(const std::vector<Token>& tokens, size_t k) {
 
 bool is_free_number(const CapabilityRead& cr, size_t k) {
   return cr.tokens[k].kind == TokenKind::Number && !cr.used[k] && !is_exponent_number(cr.tokens, k);
-}
-
-// A number that is no value but says when, or describes the subject: a
-// calendar year, the subject's age where no input is an age.
-bool describes(const CapabilityRead& cr, size_t k) {
-  const ClauseMarks& marks = cr.scan.marks();
-  return marks.has(k, ClauseMarks::year) ||
-         (marks.has(k, ClauseMarks::age) && cr.words->age_inputs == 0);
 }
 
 // The tokens after the number at k that are read with it: its percent or
@@ -240,10 +213,7 @@ uint64_t free_word_role_mask(const CapabilityRead& cr, const ClauseTokens& ct, s
         "changing", "changed", "move",    "moves",    "moving",    "moved"};
     if (std::find(std::begin(kMoves), std::end(kMoves), before) == std::end(kMoves)) return 0;
   }
-  if (role == WordRole::condition && k + 1 < n) {
-    const std::string_view next = ct.words[k + 1];
-    if (next == "that" || next == "any" || next == "so" || next == "ever") return 0;
-  }
+  if (role == WordRole::condition && hedging_if(tokens, k)) return 0;
   return all;
 }
 
@@ -314,9 +284,8 @@ uint64_t word_mask(const CapabilityRead& cr, ClauseTokens& ct, size_t k, uint64_
   if (info && info->qualifier) return 0;
   // A month beside a calendar year says when: "in March 2019" ("July 12 h"
   // is a date, no value).
-  const ClauseMarks& year_marks = cr.scan.marks();
   if (info && info->month &&
-      (year_marks.has(k + 1, ClauseMarks::year) || (k > 0 && year_marks.has(k - 1, ClauseMarks::year))))
+      (marks.has(k + 1, ClauseMarks::year) || (k > 0 && marks.has(k - 1, ClauseMarks::year))))
     return all;
   // An age's word stands beside the subject's age only in its forms ("45
   // years old", "aged 45"), and describes the subject where no input is an
@@ -633,10 +602,7 @@ bool is_remark_clause(const CapabilityRead& cr, size_t a, size_t b) {
   if (a >= b) return false;
   if (qualifies_value(tokens[a])) return true;
   // "45, if that", "if any".
-  if (is_word(tokens[a], "if") && a + 1 < b &&
-      (is_word(tokens[a + 1], "that") || is_word(tokens[a + 1], "any") ||
-       is_word(tokens[a + 1], "so") || is_word(tokens[a + 1], "ever")))
-    return true;
+  if (a + 1 < b && hedging_if(tokens, a)) return true;
   bool remarks = false;
   for (size_t k = a; k < b; ++k) {
     const Token& t = tokens[k];
@@ -692,7 +658,7 @@ bool says_when(const CapabilityRead& cr, size_t a, size_t b) {
     const std::string& w = cr.scan.words()[k];
     if (w.empty()) continue;
     if (w == "years" || w == "year" || w == "yrs" || w == "ago" || w == "for" ||
-        std::find(EVENT_WORDS.begin(), EVENT_WORDS.end(), w) != EVENT_WORDS.end())
+        listed(EVENT_WORDS, w))
       return true;
   }
   return false;
@@ -745,7 +711,7 @@ NoValue states_no_value(const CapabilityRead& cr, const ClauseTokens& ct,
 bool compared_between(const std::vector<Token>& tokens, const ClauseNumber& x,
                       const ClauseNumber& y) {
   for (size_t k = x.last + 1; k < y.at; ++k) {
-    if (is_word(tokens[k], "versus") || is_word(tokens[k], "vs")) return true;
+    if (is_versus(tokens[k])) return true;
   }
   return false;
 }
@@ -1035,6 +1001,8 @@ ClauseWord clause_word_kind(const SearchIndex& index, std::string_view word) {
   return ClauseWord::other;
 }
 
+namespace {
+
 // The words of the number (its own, and the clause's leading words when no
 // "versus" stands between them and it) name the group of input `group`
 // rather than that of `order`: a word of the reference group's or the
@@ -1056,10 +1024,8 @@ bool names_group(const CapabilityRead& cr, const CapabilityRead::FreeNumber& num
     if (tokens[k].kind != TokenKind::Word) return false;
     const std::string& w = cr.scan.words()[k];
     const std::string& stem = cr.scan.stems()[k];
-    const bool reference = std::find(REFERENCE_GROUP_WORDS.begin(), REFERENCE_GROUP_WORDS.end(),
-                                     w) != REFERENCE_GROUP_WORDS.end();
-    const bool index = std::find(INDEX_GROUP_WORDS.begin(), INDEX_GROUP_WORDS.end(), w) !=
-                       INDEX_GROUP_WORDS.end();
+    const bool reference = listed(REFERENCE_GROUP_WORDS, w);
+    const bool index = listed(INDEX_GROUP_WORDS, w);
     if (reference || index) return reference_named && reference == group_is_reference;
     return g.own.contains(std::string_view(stem)) && !o.own.contains(std::string_view(stem));
   };
@@ -1069,7 +1035,7 @@ bool names_group(const CapabilityRead& cr, const CapabilityRead::FreeNumber& num
   // Before a "versus", the words up to it are its group's: "33 events in
   // 1400 person-months in the reference group versus ...".
   for (size_t k = num.hi; k < tokens.size(); ++k) {
-    if (is_word(tokens[k], "versus") || is_word(tokens[k], "vs")) {
+    if (is_versus(tokens[k])) {
       for (size_t t = num.hi; t < k; ++t) {
         if (names(t)) return true;
       }
@@ -1077,15 +1043,16 @@ bool names_group(const CapabilityRead& cr, const CapabilityRead::FreeNumber& num
     }
     if (is_symbol(tokens[k], ".") || is_symbol(tokens[k], ";") || is_symbol(tokens[k], "?")) break;
   }
-  bool versus = false;
-  for (size_t k = num.lead_hi; k < num.at; ++k)
-    versus = versus || is_word(tokens[k], "versus") || is_word(tokens[k], "vs");
-  if (versus) return false;
+  for (size_t k = num.lead_hi; k < num.at; ++k) {
+    if (is_versus(tokens[k])) return false;
+  }
   for (size_t k = num.lead_lo; k < num.lead_hi; ++k) {
     if (names(k)) return true;
   }
   return false;
 }
+
+}  // namespace
 
 // Two groups written in the order of their inputs ("33 events in 1400
 // person-months versus 21 events in 1750 person-months"): where exactly two
@@ -1370,8 +1337,7 @@ class RemarksAfter {
   bool held_by_chain(size_t i, size_t f) {
     for (size_t j = i + 1; j < clauses_.size(); ++j) {
       const Clause& later = clauses_[j];
-      bool stop = false;
-      for (size_t s = clauses_[j - 1].b; s < later.a; ++s) stop = stop || ends_sentence(tokens_[s]);
+      bool stop = sentence_between(clauses_[j - 1], later);
       for (size_t t = later.a; t < later.b && !stop; ++t) {
         stop = (tokens_[t].kind == TokenKind::Number && !describes(cr_, t)) ||
                tokens_[t].kind == TokenKind::List || ct_.asked_end[t] ||
@@ -1403,9 +1369,7 @@ class RemarksAfter {
                                        return t.count >= c.a && t.count < c.b;
                                      });
     if (!counted || next.a <= c.b || !is_symbol(tokens_[next.a - 1], ",") ||
-        tokens_[next.a].kind != TokenKind::Word ||
-        std::find(CORRECTION_WORDS.begin(), CORRECTION_WORDS.end(), ct_.words[next.a]) ==
-            CORRECTION_WORDS.end())
+        tokens_[next.a].kind != TokenKind::Word || !listed(CORRECTION_WORDS, ct_.words[next.a]))
       return false;
     hold_free(c, f, next.a);
     return true;
@@ -1444,6 +1408,12 @@ class RemarksAfter {
 };
 
 }  // namespace
+
+bool describes(const CapabilityRead& cr, size_t k) {
+  const ClauseMarks& marks = cr.scan.marks();
+  return marks.has(k, ClauseMarks::year) ||
+         (marks.has(k, ClauseMarks::age) && cr.words->age_inputs == 0);
+}
 
 void read_free_clauses(CapabilityRead& cr) {
   const std::vector<Token>& tokens = cr.tokens;

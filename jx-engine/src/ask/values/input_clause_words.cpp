@@ -253,28 +253,21 @@ void note_state_input(CapabilityClauseWords& cw, size_t i,
     cw.target_inputs |= input_bit(i);
 }
 
-}  // namespace
-
-namespace {
-
 using WordInfoMap = std::unordered_map<std::string, WordInfo, TextHash, std::equal_to<>>;
 
 const WordInfoMap& word_infos() {
   static const WordInfoMap map = [] {
     WordInfoMap m;
-    for (const TableWord& t : LINKING_WORDS) m[std::string(t.word)].free = true;
-    for (const auto* table : {&PREPOSITION_WORDS}) {
-      for (const TableWord& t : *table) {
+    auto add_free = [&m](const auto& table) {
+      for (const TableWord& t : table) {
         WordInfo& info = m[std::string(t.word)];
         info.free = true;
         info.role = t.role;
       }
-    }
-    for (const TableWord& t : NEUTRAL_WORDS) {
-      WordInfo& info = m[std::string(t.word)];
-      info.free = true;
-      info.role = t.role;
-    }
+    };
+    add_free(LINKING_WORDS);
+    add_free(PREPOSITION_WORDS);
+    add_free(NEUTRAL_WORDS);
     for (const TableWord& t : QUALIFIER_WORDS) {
       WordInfo& info = m[std::string(t.word)];
       info.qualifier = true;
@@ -300,6 +293,13 @@ const WordInfoMap& word_infos() {
       kind = w == "men" || w == "boy" || w == "gentleman"  ? PersonKind::male
              : w == "women" || w == "girl" || w == "lady" ? PersonKind::female
                                                            : PersonKind::relation;
+    }
+    // The wishes, conditions and levels measured: the neutral words' own
+    // ("would", "if", "was"), then the rest.
+    for (const TableWord& t : NEUTRAL_WORDS) {
+      if (t.role == WordRole::modal || t.role == WordRole::condition ||
+          t.role == WordRole::measured)
+        m[std::string(t.word)].state = t.role;
     }
     for (const TableWord& t : STATE_WORDS) m[std::string(t.word)].state = t.role;
     for (const WordPair& p : STATE_PAIRS) m[std::string(p.first)].pair_first = true;

@@ -419,10 +419,7 @@ void compared_with_placed(CapabilityRead& cr, size_t at) {
   if (const CapabilityRead::FreeNumber* f = cr.free_number(at)) {
     for (size_t k = f->lo; k < f->hi; ++k) {
       const std::string& w = cr.scan.words()[k];
-      if (std::find(INDEX_GROUP_WORDS.begin(), INDEX_GROUP_WORDS.end(), w) !=
-              INDEX_GROUP_WORDS.end() ||
-          std::find(REFERENCE_GROUP_WORDS.begin(), REFERENCE_GROUP_WORDS.end(), w) !=
-              REFERENCE_GROUP_WORDS.end())
+      if (listed(INDEX_GROUP_WORDS, w) || listed(REFERENCE_GROUP_WORDS, w))
         return;
     }
   }
@@ -431,7 +428,7 @@ void compared_with_placed(CapabilityRead& cr, size_t at) {
     // Nothing but the "versus" between them: "15 vs 30 events", "15 of
     // 100 vs 30 of 100 treated".
     const size_t lo = std::min(v.last, at), hi = std::max(v.first, at);
-    if (hi != lo + 2 || !(is_word(tokens[lo + 1], "versus") || is_word(tokens[lo + 1], "vs")))
+    if (hi != lo + 2 || !is_versus(tokens[lo + 1]))
       continue;
     cr.unplace(v.symbol);
     cr.doubt("'" + written_text(tokens, lo, hi) + "' is not read as a value of " + v.symbol);
@@ -489,11 +486,8 @@ void read_unreadable_numbers(CapabilityRead& cr) {
   // A calendar year is no value ("in 2019"); nor is the subject's age where
   // no input is an age ("a 70 year old woman" for a body mass index): it
   // describes the subject.
-  const ClauseMarks& marks = cr.scan.marks();
   for (size_t k = 0; k < cr.tokens.size(); ++k) {
-    if (marks.has(k, ClauseMarks::year) ||
-        (marks.has(k, ClauseMarks::age) && cr.words->age_inputs == 0))
-      cr.used[k] = 1;
+    if (describes(cr, k)) cr.used[k] = 1;
   }
   // "0.24 (SD 0.06) 1/mm": a "1/" right after a bracket that remarks on a
   // number writes that number's unit, no value of its own.
