@@ -25,6 +25,14 @@ tells the options. The modules:
   written with words that change what it means (someone else's, wished,
   past, a year, negated, hedged, bounded, corrected, doubled, compared,
   remarked, another tissue, a change); a reading that still places it, or
-  places another value, is counted;
+  places another value, is counted. changer_words.py writes the seeds of the
+  word tables (and the clause, value and seed they are made of),
+  changer_forms.py those of the forms, changers.py the changers, the
+  drawing of the seeds, the judging and the tables;
+- premises.py: premises and subjects, a table of their own: a value
+  supposed ("what would it be if he weighed 70 kg"), beside the actual one,
+  someone else's ("his wife weighs 60 kg"), a count of people in a
+  fraction's place, a sample's times split by what happened, two media and
+  a plan in words; the value meant must be read, the other never placed;
 - cli.py: the command line.
 """

@@ -5,7 +5,8 @@ The command line of the question forms sweep: the families chosen, the
 variants they write, the texts each probe reads and the tables printed per
 probe. What each family writes and counts as a fault is told where it is
 written (number_forms.py, places.py, free_phrasing.py, remarks.py, fuzz.py,
-open_check.py, everyday.py, changers.py); harness.py reads and compares.
+open_check.py, everyday.py, changers.py, premises.py); harness.py reads and
+compares.
 
 Usage (CPython 3.8 or later, no packages), from the repository root:
     python3 tools/question_forms_sweep.py build/tools/jx-probe [more probes...]
@@ -21,9 +22,11 @@ none) and --seed S size and seed the fuzz (and seed the open check);
 --open-words N and --open-numbers K size the open check; --foreign-per-word
 K sizes the foreign-words family; --changers-texts N bounds the texts of the
 meaning-changers family (its seeds drawn with --seed) and --changers-failures
-FILE writes each of its variants read with a value not meant. A probe that fails on a text is not fatal:
-that text counts with the outcome "CRASH" and the run says how many there
-were.
+FILE writes each of its variants read with a value not meant; --premises-texts
+N bounds the texts of the premises-and-subjects family (a draw with --seed)
+and --premises-failures FILE writes its failing variants. A probe that fails
+on a text is not fatal: that text counts with the outcome "CRASH" and the run
+says how many there were.
 """
 import argparse
 import json
@@ -42,11 +45,13 @@ from .harness import (DEFAULT_PACK, learn_units, question_texts, read_all, repor
 from .number_forms import FORMS, OLD_FAMILIES, report_old, variants
 from .open_check import (TABLE_CLASSES, WORD_LIST, WORD_LIST_HINT, open_characters, open_numbers,
                          open_variants, open_words, report_open, word_classes)
+from .premises import FAMILY as PREMISES
+from .premises import premise_rows, premise_seeds, print_premise_seeds, report_premises, texts_of
 from .remarks import (SIXTH_FORMS, everyday_words, foreign_pool, letter_words, sixth_variants,
                       stem_word)
 from .value_table import NAME_STEMS, NEW_FAMILIES, VALUE_FORMS, new_variants, report_new
 
-ALL_FAMILIES = list(OLD_FAMILIES.values()) + NEW_FAMILIES + [CHANGERS, "fuzz", "open", "everyday"]
+ALL_FAMILIES = list(OLD_FAMILIES.values()) + NEW_FAMILIES + [CHANGERS, PREMISES, "fuzz", "open", "everyday"]
 
 
 def main():
@@ -78,6 +83,11 @@ def main():
     ap.add_argument("--changers-failures", metavar="FILE",
                     help="write the meaning-changers variants each probe reads with a value not meant "
                          "(FILE for the first probe, FILE-2, ... for the others)")
+    ap.add_argument("--premises-texts", type=int, default=30000,
+                    help="texts the premises-and-subjects family may write, drawn with --seed (default 30000)")
+    ap.add_argument("--premises-failures", metavar="FILE",
+                    help="write the premises-and-subjects variants each probe reads with a value not meant "
+                         "or leaves a value to be read unread (FILE, FILE-2, ... as for the changers)")
     args = ap.parse_args()
 
     chosen = set()
@@ -87,7 +97,7 @@ def main():
         elif name == "old":
             chosen.update(OLD_FAMILIES.values())
         elif name == "new":
-            chosen.update(NEW_FAMILIES + [CHANGERS])
+            chosen.update(NEW_FAMILIES + [CHANGERS, PREMISES])
         elif name in ALL_FAMILIES:
             chosen.add(name)
         else:
@@ -171,18 +181,25 @@ def main():
         changer_texts = changer_rows(seeds)
         print_seeds(kept, seeds, unseeded, candidates, changer_texts, args.changers_texts, args.seed)
 
+    premise_seeds_kept, premise_texts = [], []
+    if PREMISES in chosen:
+        premise_seeds_kept, candidates = premise_seeds(pack, args.probes[0], args.jobs)
+        premise_texts = premise_rows(premise_seeds_kept, args.premises_texts, args.seed)
+        print_premise_seeds(premise_seeds_kept, candidates, premise_texts, args.premises_texts, args.seed)
+
     corpus = everyday_questions() if "everyday" in chosen else []
     texts = list(dict.fromkeys(questions + [item["q"] for item in corpus] + [r[2] for r in rows] + [r[4] for r in rows if r[4]]
                                + [r[2] for r in new_rows] + [m for r in new_rows for m in r[4]]
                                + [r[3] for r in fuzz_rows] + [r[5] for r in open_rows]
                                + [r[6] for r in open_rows] + [s.text for s in seeds]
-                               + [r[3] for r in changer_texts]))
+                               + [r[3] for r in changer_texts] + texts_of(premise_seeds_kept, premise_texts)))
     print(f"{len(questions)} question texts, {len(rows)} variants of the earlier forms, "
           f"{fifth_count} of the fourth and fifth rounds, "
           + (f"{len(new_rows) - fifth_count} of the sixth, " if len(new_rows) > fifth_count else "")
           + f"{len(fuzz_rows)} of the neighbour fuzz "
           f"({args.fuzz_per_number} a number, seed {args.seed}), {len(open_rows)} of the open check, "
-          f"{len(changer_texts)} of the meaning changers; "
+          f"{len(changer_texts)} of the meaning changers"
+          + (f", {len(premise_texts)} of the premises and subjects" if premise_texts else "") + "; "
           f"{len(texts)} texts to read", flush=True)
 
     # The documented questions and the plain forms the variants are compared
@@ -212,6 +229,12 @@ def main():
                 path = Path(failures)
                 failures = str(path.with_name(f"{path.stem}-{n + 1}{path.suffix}"))
             report_changers(seeds, changer_texts, reading, seed_reading, args.examples, failures)
+        if premise_texts:
+            failures = args.premises_failures
+            if failures and n:
+                path = Path(failures)
+                failures = str(path.with_name(f"{path.stem}-{n + 1}{path.suffix}"))
+            report_premises(premise_seeds_kept, premise_texts, reading, args.examples, failures)
         if corpus:
             report_everyday(corpus, reading, probe, args.examples)
         if first is None:

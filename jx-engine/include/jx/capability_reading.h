@@ -77,6 +77,7 @@ enum class WordRole : uint8_t {
   asker,       // "i", "you", "we": the one who asks, never the subject
   modal,       // "would", "wants": after the subject, a wish, a plan or a condition
   condition,   // "if", "unless": a condition
+  premise,     // "suppose", "assuming": the values the question asks under
   past,        // "had been", "used to": a past state
   measured,    // "was", "were": a level measured; of a target, not the target
   correction,  // "previously", "formerly": an old value beside the one meant
@@ -101,8 +102,8 @@ extern const std::array<TableWord, 14> LINKING_WORDS;
 // change ("CL by 1 L/h") or set two values side by side (19).
 extern const std::array<TableWord, 19> PREPOSITION_WORDS;
 // Words that name no quantity: pronouns, auxiliaries, the people a question
-// is about, each in its role (79).
-extern const std::array<TableWord, 79> NEUTRAL_WORDS;
+// is about, the words of a premise or a plan, each in its role (90).
+extern const std::array<TableWord, 90> NEUTRAL_WORDS;
 // An everyday word and the inputs it may introduce: those of the kind (when
 // not empty) whose meaning holds the word `meaning` (when not empty; a
 // phrase of several words in a row), in its role. A word tied to a meaning
@@ -114,7 +115,7 @@ struct EverydayWord {
   std::string_view meaning;
   WordRole role = WordRole::plain;
 };
-extern const std::array<EverydayWord, 110> EVERYDAY_WORDS;
+extern const std::array<EverydayWord, 124> EVERYDAY_WORDS;
 // Words that make a number beside them a bound or an estimate, even where an
 // input's meaning uses one ("above", "maximum"): such a word is read only
 // inside a longer run of that meaning's words (18).
@@ -163,13 +164,16 @@ struct WordInfo {
   // The role of its everyday entries (one role a word).
   WordRole everyday_role = WordRole::plain;
   // Of the clause tables: the person it names, its role among the wishes,
-  // conditions and past states (STATE_WORDS), and whether it is an
-  // OTHER_WORDS, THING_NOUNS, EVENT_WORDS, YEAR_LEADS or MONTHS word, or
-  // opens a STATE_PAIRS entry.
+  // conditions, premises and past states (STATE_WORDS and the neutral
+  // words'), and whether it is an OTHER_WORDS, THING_NOUNS, EVENT_WORDS,
+  // YEAR_LEADS, MONTHS or COUNT_NOUNS word, or opens a STATE_PAIRS entry.
   PersonKind person = PersonKind::none;
   WordRole state = WordRole::plain;
   bool other = false, thing = false, event = false, year_lead = false, month = false;
-  bool pair_first = false;
+  bool pair_first = false, count = false;
+  // The part of a sample it ties times to: 1 the subjects with the event
+  // (EVENT_PART_WORDS), 2 those censored (CENSORED_PART_WORDS), else 0.
+  uint8_t sample_part = 0;
 };
 // Nothing for a word of no table.
 const WordInfo* word_info(std::string_view word);
@@ -233,26 +237,32 @@ struct ClauseMarks {
     negated = 256,     // in a clause a negation opens ("which never had ...")
     wish = 512,        // in a clause of the asker's wish ("we want ...")
     measured = 1024,   // in a clause of a level measured ("the concentration was 20 mg/L")
+    premise = 2048,    // in a premise the question asks under ("what would ... be if he weighed")
+    label = 4096,      // names someone else before ":" ("her sister: height 1.62 m")
   };
   std::vector<uint16_t> flags;
   bool has(size_t k, Flag f) const { return k < flags.size() && (flags[k] & f) != 0; }
 };
 // `words`: each word token lower-cased without apostrophes (empty for other
-// tokens); `infos`: word_info of each.
+// tokens), `stems` their stems; `infos`: word_info of each; `index`: the
+// search index of the pack read (a noun none of its words names, after
+// "his" or "the other", is someone or something else's), or null.
 ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std::string>& words,
-                         const std::vector<const WordInfo*>& infos);
+                         const std::vector<std::string>& stems,
+                         const std::vector<const WordInfo*>& infos, const SearchIndex* index);
 
 // The words that say what the words of a clause are about, each in its
 // role (clause_marks_table.cpp).
 // People the subject is not: "son", "wife", "mother"...
 extern const std::array<std::string_view, 46> RELATION_NOUNS;
-// Before a person or a thing: "the other patient", "another cell".
-extern const std::array<std::string_view, 5> OTHER_WORDS;
+// Before a person or a thing: "the other patient", "another cell", "the
+// next bed".
+extern const std::array<std::string_view, 6> OTHER_WORDS;
 // Things a clause may be about instead of the subject's: "in the other cell".
 extern const std::array<std::string_view, 20> THING_NOUNS;
-// Wishes, plans, conditions and past states beyond the neutral words
-// ("may", "hopes", "unless", "previously"), each in its role.
-extern const std::array<TableWord, 29> STATE_WORDS;
+// Wishes, conditions and past states beyond the neutral words ("may",
+// "hopes", "unless", "previously"), each in its role.
+extern const std::array<TableWord, 22> STATE_WORDS;
 // Two words that make one: "needs to", "used to", "going to".
 struct WordPair {
   std::string_view first, second;
@@ -281,13 +291,27 @@ extern const std::array<std::string_view, 4> SUBJECT_STATE_MEANINGS;
 // value: a negation, a hedge, a bound, an old value ("not TR 8 ms", "rows
 // about 25 4 1 / ...", "previously rows ...").
 extern const std::array<TableWord, 26> BEFORE_VALUE_WORDS;
+// Words that count people or cases ("1 infected", "a town of 20000"): such
+// a count is no value of a fraction.
+extern const std::array<std::string_view, 33> COUNT_NOUNS;
+// Words that make a level stated the target set ("the target
+// concentration was 15 mg/L"), and the inputs targets.
+extern const std::array<std::string_view, 1> TARGET_WORDS;
+// The words of a meaning that make its input a fraction of a whole.
+extern const std::array<std::string_view, 3> FRACTION_MEANINGS;
+// The words that tie a sample's times to the subjects with the event
+// ("deaths at ...") and to those censored ("censored at ...").
+extern const std::array<std::string_view, 17> EVENT_PART_WORDS;
+extern const std::array<std::string_view, 12> CENSORED_PART_WORDS;
 
 // What a question's tokens read as whatever the capability: the unit after
 // each number and the number forms no reading takes, each read once for
 // all the capabilities the question is read against.
 class QuestionScan {
  public:
-  explicit QuestionScan(const std::vector<Token>& tokens);
+  // `index`: the search index of the pack the question is read against,
+  // or null.
+  explicit QuestionScan(const std::vector<Token>& tokens, const SearchIndex* index = nullptr);
   const std::optional<UnitReading>& unit_after(size_t k) const;
   const std::vector<UnreadableNumber>& unreadable() const;
   // Each word token lower-cased without apostrophes, and its stem (empty
@@ -315,6 +339,7 @@ class QuestionScan {
 
  private:
   const std::vector<Token>& tokens_;
+  const SearchIndex* index_;
   std::vector<std::string> words_, stems_;
   std::vector<const WordInfo*> infos_;
   std::vector<HashedText> hashed_;

@@ -52,10 +52,17 @@ struct Reading {
   uint64_t unread = 0;                // stated values that fit no input
   float score = 0.0f;                 // what readings are ranked by
   float bonus = 0.0f;                 // how well the asked words fit target
+  // The inputs left empty only because a ratio of units is written after
+  // their pure number ("bioavailability 0.8 h/day"), each with its doubt
+  // and one value unread: such a reading is complete but for those units.
+  std::vector<std::string> scaled_inputs;
 };
 
 // No need, no doubt and nothing unread: only such a reading is computed.
 bool is_complete(const Reading& reading) noexcept;
+// Complete but for its scaled_inputs: each of them is its only need, doubt
+// and unread value.
+bool complete_but_units(const Reading& reading) noexcept;
 
 // [SECTION] Result assembly
 

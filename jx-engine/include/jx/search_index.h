@@ -141,6 +141,9 @@ struct CapabilityClauseWords {
   uint64_t state_inputs = 0;
   uint64_t age_inputs = 0;
   uint64_t target_inputs = 0;
+  // The fractions of a whole ("initial infected fraction"): a count of
+  // people or cases ("1 infected") is no value of theirs.
+  uint64_t fraction_inputs = 0;
   // Each stem of the inputs' own words and the inputs (bits) whose it is:
   // one lookup a word.
   std::unordered_map<std::string, uint64_t, TextHash, std::equal_to<>> owners;

@@ -125,6 +125,12 @@ using UnitTokens = std::vector<UnitToken>;
 //   "an offset unit cannot be raised to a power"
 // {text} is the text exactly as passed in, before normalising and trimming.
 Result<Unit, std::string> parse_unit_text(std::string_view text);
+// The factor of the unit text is exactly 1, each table factor and prefix
+// taken as the decimal it is written in and multiplied exactly: "mL/cm^3"
+// and "cm^3/mL" are (their doubles' quotient is not 1.0), "h/day" is not.
+// False for a text parse_unit_text refuses and for a factor with no exact
+// value (an angle's degree, a fractional power).
+bool unit_factor_is_one(std::string_view text);
 
 // A product of factors joined by "*" and "/", left to right, from tokens[pos];
 // advances pos past what it read. `given` is the caller's text for messages.

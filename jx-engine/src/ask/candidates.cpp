@@ -135,7 +135,7 @@ json::Value read_candidates(const Model& model, const SearchIndex& index,
   }
 
   const float cut = hits[0].score * kCandidateCut;
-  const QuestionScan scan(tokens);
+  const QuestionScan scan(tokens, &index);
   for (size_t i = 0; i < hits.size() && i < kMaxSearchHitsRead; ++i) {
     if (hits[i].score < cut) break;
     const Procedure* p = find_procedure(pack.procedures, index.entries.at(hits[i].entry).key);
@@ -192,9 +192,18 @@ json::Value choose_reading(const Model& model, const std::vector<Reading>& readi
     if (is_complete(r)) complete.push_back(&r);
   }
   if (complete.empty()) {
-    const Reading& best = readings[0];
+    // A reading complete but for the units written after its pure numbers
+    // is the capability the question names, as it is without those units.
+    const Reading* nearly = &readings[0];
+    for (const Reading& r : readings) {
+      if (complete_but_units(r)) {
+        nearly = &r;
+        break;
+      }
+    }
+    const Reading& best = *nearly;
     std::vector<std::string> others;
-    for (size_t i = 1; i < readings.size() && others.size() < kMaxListedAlternatives; ++i) {
+    for (size_t i = 0; i < readings.size() && others.size() < kMaxListedAlternatives; ++i) {
       if (readings[i].key != best.key) others.push_back(readings[i].key);
     }
     return reading_result(model, best, kReadingReader, alternative_list(pack, others));

@@ -172,8 +172,9 @@ bool names_unit(const CapabilityRead& cr, const InputSpec& input, std::string_vi
 // "kg/g"), written after a pure number: the number it gives is not the
 // number written. Percent and per-mille are marks of their own.
 bool scales_pure_number(const UnitReading& unit);
-// "I is a pure number, but 'mg/kg' is written after it"
-std::string pure_number_doubt(const InputSpec& input, const UnitReading& unit);
+// Doubts "I is a pure number, but 'mg/kg' is written after it" and notes
+// the input among the reading's scaled_inputs.
+void pure_number_doubt(CapabilityRead& cr, const InputSpec& input, const UnitReading& unit);
 
 // The number as written, a blank and the unit text: what the engine converts.
 std::string quantity_text(const Token& number, std::string_view unit);

@@ -49,7 +49,8 @@ void CapabilityRead::unplace(std::string_view symbol) {
   std::erase_if(placed, [symbol](const NamedInput& in) { return in.symbol == symbol; });
 }
 
-QuestionScan::QuestionScan(const std::vector<Token>& tokens) : tokens_(tokens) {
+QuestionScan::QuestionScan(const std::vector<Token>& tokens, const SearchIndex* index)
+    : tokens_(tokens), index_(index) {
   const size_t n = tokens.size();
   words_.resize(n);
   stems_.resize(n);
@@ -151,7 +152,7 @@ const StringSet& QuestionScan::piece_set() const {
 }
 
 const ClauseMarks& QuestionScan::marks() const {
-  if (!marks_) marks_ = mark_clauses(tokens_, words_, infos_);
+  if (!marks_) marks_ = mark_clauses(tokens_, words_, stems_, infos_, index_);
   return *marks_;
 }
 
@@ -210,12 +211,16 @@ bool names_unit(const CapabilityRead& cr, const InputSpec& input, std::string_vi
 }
 
 bool scales_pure_number(const UnitReading& unit) {
-  return units::dim_is_dimensionless(unit.unit.dim) && unit.unit.factor != 1.0 &&
-         unit.text != "%" && unit.text != "\u2030";
+  if (!units::dim_is_dimensionless(unit.unit.dim) || unit.unit.factor == 1.0 || unit.text == "%" ||
+      unit.text == "\u2030")
+    return false;
+  // "mL/cm^3": a factor of 1 that the doubles' quotient misses by an ulp.
+  return std::fabs(unit.unit.factor - 1.0) > 1e-9 || !units::unit_factor_is_one(unit.text);
 }
 
-std::string pure_number_doubt(const InputSpec& input, const UnitReading& unit) {
-  return input.symbol + " is a pure number, but '" + unit.text + "' is written after it";
+void pure_number_doubt(CapabilityRead& cr, const InputSpec& input, const UnitReading& unit) {
+  cr.doubt(input.symbol + " is a pure number, but '" + unit.text + "' is written after it");
+  cr.reading.scaled_inputs.push_back(input.symbol);
 }
 
 std::string quantity_text(const Token& number, std::string_view unit) {
@@ -242,7 +247,7 @@ size_t list_depth(const json::Value& list) {
 Reading read_capability(const Pack& pack, const SearchIndex& index, const Procedure& procedure,
                         const std::vector<Token>& tokens, const QuestionScan* scan) {
   std::optional<QuestionScan> own;
-  if (!scan) scan = &own.emplace(tokens);
+  if (!scan) scan = &own.emplace(tokens, &index);
   CapabilityRead cr(pack, index, procedure, tokens, *scan);
   read_unreadable_numbers(cr);
   read_explicit_assignments(cr);

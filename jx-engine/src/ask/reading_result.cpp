@@ -13,6 +13,15 @@ bool is_complete(const Reading& reading) noexcept {
   return reading.needs.empty() && reading.unread == 0 && reading.doubts.empty();
 }
 
+bool complete_but_units(const Reading& reading) noexcept {
+  const std::vector<std::string>& scaled = reading.scaled_inputs;
+  if (scaled.empty() || reading.unread != scaled.size() || reading.doubts.size() != scaled.size())
+    return false;
+  return std::all_of(reading.needs.begin(), reading.needs.end(), [&](const std::string& s) {
+    return std::find(scaled.begin(), scaled.end(), s) != scaled.end();
+  });
+}
+
 void set_result_member(json::Value& object, std::string_view key, json::Value value) {
   for (json::Member& m : object.members()) {
     if (m.key == key) {

@@ -5,7 +5,11 @@
 // [SECTION] Products and factors
 #include <unicode/uchar.h>
 
+#include <gmpxx.h>
+
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "jx/input_text.h"  // is_white_space, trim_white
@@ -290,9 +294,13 @@ Result<Unit, std::string> parse_unit_product(const UnitTokens& tokens, size_t& p
   return u;
 }
 
-Result<Unit, std::string> parse_unit_text(std::string_view text) {
+namespace {
+
+// The normal text of a unit text, trimmed (in `norm`), and its tokens; false
+// when it is empty, too long or holds a character no token starts with.
+enum class UnitTextRead : uint8_t { ok, empty, bad };
+UnitTextRead read_unit_tokens(std::string_view text, std::string& norm, UnitTokens& tokens) {
   // Normalise character by character; ASCII needs no decoding.
-  std::string norm;
   bool ascii = true;
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) {
@@ -319,10 +327,117 @@ Result<Unit, std::string> parse_unit_text(std::string_view text) {
     norm.swap(joined);
   }
   const std::string_view t = trim_white(norm);
-  if (t.empty() || utf8_length(t) > kMaxUnitChars) return std::string("empty or oversized unit");
-  UnitTokens tokens;
+  if (t.empty() || utf8_length(t) > kMaxUnitChars) return UnitTextRead::empty;
   tokens.reserve(8);
-  if (!tokenize(t, tokens)) return not_a_unit(text);
+  return tokenize(t, tokens) ? UnitTextRead::ok : UnitTextRead::bad;
+}
+
+// A factor of a table row or a prefix as the decimal it is written in: the
+// shortest text that reads back as the double ("0.001" is 1/1000, not the
+// double nearest it).
+mpq_class written_decimal(double x) {
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf, x).ptr;
+  std::string digits;
+  long exponent = 0;
+  bool negative = false, point = false;
+  for (const char* c = buf; c < end; ++c) {
+    if (*c == '-') {
+      negative = true;
+    } else if (*c == '.') {
+      point = true;
+    } else if (*c == 'e' || *c == 'E') {
+      exponent += std::strtol(c + 1, nullptr, 10);
+      break;
+    } else {
+      digits += *c;
+      if (point) --exponent;
+    }
+  }
+  mpq_class q{mpz_class(digits.empty() ? "0" : digits)};
+  mpz_class ten;
+  mpz_ui_pow_ui(ten.get_mpz_t(), 10, static_cast<unsigned long>(exponent < 0 ? -exponent : exponent));
+  if (exponent < 0) {
+    q /= ten;
+  } else {
+    q *= ten;
+  }
+  q.canonicalize();
+  return negative ? mpq_class(-q) : q;
+}
+
+std::optional<mpq_class> exact_product(const UnitTokens& tokens, size_t& pos);
+
+// One factor's exact value; nothing for a factor that has none (an angle's
+// degree is pi/180) or a power that is no small integer.
+std::optional<mpq_class> exact_factor(const UnitTokens& tokens, size_t& pos) {
+  if (pos >= tokens.size()) return std::nullopt;
+  const std::string_view tok = tokens[pos++].text;
+  mpq_class q = 1;
+  if (tok == "1") {
+    // the dimensionless unit
+  } else if (tok == "(") {
+    auto inner = exact_product(tokens, pos);
+    if (!inner || pos >= tokens.size() || tokens[pos].text != ")") return std::nullopt;
+    ++pos;
+    q = *inner;
+  } else if (const UnitEntry e = lookup_unit_symbol(tok); e.state != UnitLookup::not_found) {
+    q = written_decimal(e.factor);
+  } else if (size_t len = 0; prefix_value(tok, len) != 0.0 && len < tok.size() &&
+                             lookup_unit_symbol(tok.substr(len)).state == UnitLookup::prefixable) {
+    q = written_decimal(prefix_value(tok, len)) * written_decimal(lookup_unit_symbol(tok.substr(len)).factor);
+  } else {
+    return std::nullopt;
+  }
+  if (pos < tokens.size() && tokens[pos].text[0] == '^') {
+    const auto r = parse_exact_rational(exponent_text(tokens[pos].text));
+    ++pos;
+    if (!r || r->den != 1 || r->num > 64 || r->num < -64 || q == 0) return std::nullopt;
+    mpz_class num, den;
+    const unsigned long power = static_cast<unsigned long>(r->num < 0 ? -r->num : r->num);
+    mpz_pow_ui(num.get_mpz_t(), q.get_num_mpz_t(), power);
+    mpz_pow_ui(den.get_mpz_t(), q.get_den_mpz_t(), power);
+    q = r->num < 0 ? mpq_class(den, num) : mpq_class(num, den);
+    q.canonicalize();
+  }
+  return q;
+}
+
+std::optional<mpq_class> exact_product(const UnitTokens& tokens, size_t& pos) {
+  auto q = exact_factor(tokens, pos);
+  if (!q) return std::nullopt;
+  while (pos < tokens.size() && (tokens[pos].text == "*" || tokens[pos].text == "/")) {
+    const bool times = tokens[pos].text == "*";
+    ++pos;
+    const auto f = exact_factor(tokens, pos);
+    if (!f || (!times && *f == 0)) return std::nullopt;
+    *q = times ? mpq_class(*q * *f) : mpq_class(*q / *f);
+  }
+  return q;
+}
+
+}  // namespace
+
+bool unit_factor_is_one(std::string_view text) {
+  std::string norm;
+  UnitTokens tokens;
+  if (read_unit_tokens(text, norm, tokens) != UnitTextRead::ok) return false;
+  size_t pos = 0;
+  const auto q = exact_product(tokens, pos);
+  return q && pos == tokens.size() && *q == 1;
+}
+
+Result<Unit, std::string> parse_unit_text(std::string_view text) {
+  std::string norm;
+  UnitTokens tokens;
+  switch (read_unit_tokens(text, norm, tokens)) {
+    case UnitTextRead::empty:
+      return std::string("empty or oversized unit");
+    case UnitTextRead::bad:
+      return not_a_unit(text);
+    case UnitTextRead::ok:
+      break;
+  }
   size_t pos = 0;
   Unit u = JX_TRY(parse_unit_product(tokens, pos, text));
   if (pos != tokens.size()) return not_a_unit(text);

@@ -243,3 +243,35 @@ TEST(unit_parse_test, exponent_overflow) {
 }
 
 }  // namespace
+
+// A ratio of units whose factor is exactly 1 is told from one whose double
+// quotient only comes near it: each table factor and prefix is the decimal
+// it is written in, multiplied exactly.
+TEST(unit_parse_test, factor_is_one_exactly) {
+  struct Case {
+    std::string_view text;
+    bool one;
+  };
+  constexpr Case kCases[] = {
+      {"mL/cm^3", true},    // 1e-6 / (0.01)^3: 1.0000000000000002 in doubles
+      {"cm^3/mL", true},    //
+      {"uL/mm^3", true},    //
+      {"kg/(1000*g)", false},  // "1000" is no unit factor: not a unit at all
+      {"g/g", true},        //
+      {"mg/kg", false},     // 1e-6
+      {"h/day", false},     // 1/24
+      {"min/s", false},     //
+      {"deg/deg", false},   // an angle's degree has no exact value
+      {"m^(1/2)/m^(1/2)", false},  // nor has a fractional power
+      {"%", false},         //
+      {"", false},          // refused texts are never 1
+      {"xyz", false},       //
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.text));
+    EXPECT_EQ(jx::units::unit_factor_is_one(c.text), c.one);
+  }
+  // The doubles' own quotient is not 1, which is why the exact test exists.
+  ASSERT_TRUE(parse_unit_text("mL/cm^3").ok());
+  EXPECT_NE(parse_unit_text("mL/cm^3")->factor, 1.0);
+}

@@ -59,7 +59,7 @@ std::optional<InputValue> assigned_number(CapabilityRead& cr, const InputSpec& i
   } else if (unit && scales_pure_number(*unit) && !names_unit(cr, input, unit->text)) {
     // "I = 500 mg per kg": a ratio of units that is no 1 changes the
     // number; which number is meant is not clear.
-    cr.doubt(pure_number_doubt(input, *unit));
+    pure_number_doubt(cr, input, *unit);
     return std::nullopt;
   } else if (read->mark.tokens != 0) {
     value = InputValue::real(written_fraction(t, read->mark.digits));
@@ -643,8 +643,13 @@ bool place_pairing(CapabilityRead& cr, const InputSpec& input, size_t first, siz
     cr.doubt("'" + written_text(cr.tokens, held->first, held->second) +
              "' is not read as a stated value");
     // An age at an event ("diagnosed at age 20") is no value of the
-    // subject's age: "45 years old" beside it still reads.
-    if (!age_form) return false;
+    // subject's age: "45 years old" beside it still reads; nor is someone
+    // else's ("..., the next subject: age 38").
+    if (!age_form || cr.scan.marks().has(first, ClauseMarks::elsewhere)) {
+      for (size_t k = first; k <= last; ++k) cr.used[k] = 1;
+      ++cr.reading.unread;
+      return true;
+    }
     cr.refused.insert(input.symbol);
     if (cr.placed_value(input.symbol)) cr.unplace(input.symbol);
     return false;
@@ -670,7 +675,22 @@ bool place_pairing(CapabilityRead& cr, const InputSpec& input, size_t first, siz
     ++cr.reading.unread;
     return true;
   }
-  if (again) cr.doubt(input.symbol + " is given twice");
+  if (again) {
+    // "if m = 85 kg, what would the BMI be? m = 95 kg now": the premise's
+    // value is the one to compute with.
+    const ClauseMarks& marks = cr.scan.marks();
+    for (const auto& v : cr.value_spans) {
+      if (v.symbol != input.symbol || !marks.has(v.first, ClauseMarks::premise) ||
+          marks.has(first, ClauseMarks::premise))
+        continue;
+      cr.doubt("'" + written_text(cr.tokens, first, last) + "' is set aside for the premise '" +
+               written_text(cr.tokens, v.first, v.last) + "'");
+      for (size_t k = first; k <= last; ++k) cr.used[k] = 1;
+      ++cr.reading.unread;
+      return true;
+    }
+    cr.doubt(input.symbol + " is given twice");
+  }
   if (bare) bare_placed.insert(input.symbol);
   cr.place(input.symbol, std::move(value));
   cr.value_spans.push_back({input.symbol, first, last});
@@ -742,6 +762,76 @@ void hold_lists(CapabilityRead& cr, std::vector<ListValue>& lists, bool pairs) {
     ++kept;
   }
   lists.resize(kept);
+}
+
+// A list of nothing but zeros and ones: codes, no times.
+bool codes_only(const Token& list) {
+  const std::optional<json::Value> v = read_list_value(list.text);
+  if (!v || !v->is_array()) return false;
+  return std::all_of(v->items().begin(), v->items().end(), [](const json::Value& x) {
+    return x.is_number() && (x.text() == "0" || x.text() == "1" || x.text() == "0.0" ||
+                             x.text() == "1.0");
+  });
+}
+
+// Times written for one part of a sample ("deaths at 2, 5, 8 months") and
+// times written for the other ("censored at 3 and 10 months"): neither is
+// the sample's list, and a doubt quotes both. Each part's words run from
+// its word to the next part's word or the end of the sentence.
+void hold_sample_parts(CapabilityRead& cr, std::vector<ListValue>& lists) {
+  const std::vector<Token>& tokens = cr.tokens;
+  const size_t n = tokens.size();
+  struct Part {
+    size_t from = 0, to = 0;  // [from, to)
+    uint8_t which = 0;
+    bool numbers = false;
+  };
+  std::vector<Part> parts;
+  for (size_t k = 0; k < n; ++k) {
+    const WordInfo* info = cr.scan.info(k);
+    if (!info || info->sample_part == 0) continue;
+    if (!parts.empty() && parts.back().to == n) parts.back().to = k;
+    parts.push_back({k, n, info->sample_part, false});
+  }
+  if (parts.empty()) return;
+  bool written[3] = {false, false, false};
+  for (Part& p : parts) {
+    for (size_t t = p.from; t < p.to; ++t) {
+      const Token& tok = tokens[t];
+      // The sentence's end, or a clause's after a word: "censored at 3
+      // and 10 months, survival at 6 months?" (a list's own commas stand
+      // between numbers).
+      if (is_symbol(tok, ".") || is_symbol(tok, "?") || is_symbol(tok, "!") || is_symbol(tok, ";") ||
+          (t > p.from + 1 && ends_clause(tokens, t) && tokens[t - 1].kind == TokenKind::Word)) {
+        p.to = t;
+        break;
+      }
+      // A legend's codes ("deaths marked 1 and censored 0") are no times.
+      p.numbers = p.numbers || (tok.kind == TokenKind::Number && tok.value != 0.0 && tok.value != 1.0) ||
+                  (tok.kind == TokenKind::List && !codes_only(tok));
+    }
+    // The marks that close the part are no words of it: "..., censored".
+    while (p.to > p.from + 1 && tokens[p.to - 1].kind == TokenKind::Symbol) --p.to;
+    if (p.numbers) written[p.which] = true;
+  }
+  if (!written[1] || !written[2]) return;
+  std::string quoted;
+  for (const Part& p : parts) {
+    if (!p.numbers) continue;
+    if (!quoted.empty()) quoted += " and ";
+    quoted += "'" + written_text(tokens, p.from, p.to - 1) + "'";
+  }
+  bool held = false;
+  std::erase_if(lists, [&](const ListValue& lv) {
+    const bool in_part = std::any_of(parts.begin(), parts.end(), [&](const Part& p) {
+      return p.numbers && p.from < lv.at && lv.at < p.to;
+    });
+    if (!in_part) return false;
+    ++cr.reading.unread;
+    held = true;
+    return true;
+  });
+  if (held) cr.doubt(quoted + " are two parts of one sample, not its list");
 }
 
 }  // namespace
@@ -828,8 +918,16 @@ class PairingReader {
     // Another capability's symbol before a colon and a word ("the GHK
     // equation: permeability 4e-9 m/s") is a heading, no pairing.
     if (!input && is_symbol(tokens_[i + 1], ":") && tokens_[v].kind == TokenKind::Word) return;
-    const size_t place =
+    size_t place =
         bare_end != 0 ? bare_end : own_place_end(cr_, input, v, place_end(tokens_, v));
+    // "m = 60 kg (the man across the hall: 51 kg)": a bracket about someone
+    // else ends the place; its numbers are theirs.
+    for (size_t q = v + 1; q + 1 < place; ++q) {
+      if (is_symbol(tokens_[q], "(") && cr_.scan.marks().has(q + 1, ClauseMarks::elsewhere)) {
+        place = q;
+        break;
+      }
+    }
     // A pairing's numbers are its name's or none: no other input may be
     // left without value for them.
     if (input || cr_.index.symbols.contains(std::string_view(tokens_[i].lower)))
@@ -1063,6 +1161,7 @@ void read_list_values(CapabilityRead& cr) {
     cr.list_spans.emplace_back(lv.at, lv.last);
   }
   hold_lists(cr, lists, paren_lists >= 2);
+  hold_sample_parts(cr, lists);
   if (lists.empty()) return;
 
   std::vector<const InputSpec*> list_inputs;

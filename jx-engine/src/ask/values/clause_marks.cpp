@@ -56,6 +56,42 @@ bool ends_sentence(const std::vector<Token>& tokens, size_t k) {
 
 using Person = PersonKind;
 
+// One sentence of a question, [first, end), its end mark at `end`; and
+// whether it asks: "what", "how", a question verb or "which" that opens a
+// clause, or a "?" at its end.
+struct Sentence {
+  size_t first = 0, end = 0;
+  bool asks = false;
+};
+
+std::vector<Sentence> read_sentences(const std::vector<Token>& tokens,
+                                     const std::vector<std::string>& words) {
+  std::vector<Sentence> out;
+  const size_t n = tokens.size();
+  size_t first = 0;
+  for (size_t k = 0; k <= n; ++k) {
+    if (k < n && !ends_sentence(tokens, k)) continue;
+    Sentence s{first, k, k < n && is_symbol(tokens[k], "?")};
+    for (size_t t = first; t < k && !s.asks; ++t) {
+      const std::string& w = words[t];
+      if (w.empty()) continue;
+      const bool opens = t == first || ends_clause(tokens, t - 1);
+      s.asks = w == "what" || w == "whats" || w == "how" ||
+               (opens && (w == "which" || is_question_verb(w)));
+    }
+    if (k > first) out.push_back(s);
+    first = k + 1;
+  }
+  return out;
+}
+
+// A word written with a possessive "'s": "child's", "patient’s".
+bool owner_form(const Token& t) {
+  const std::string& lower = t.lower;
+  return t.kind == TokenKind::Word && lower.size() > 2 &&
+         (lower.ends_with("'s") || lower.ends_with("’s"));
+}
+
 // The table entry of a word, or nullptr.
 using Infos = std::vector<const WordInfo*>;
 
@@ -137,16 +173,58 @@ bool counterfactual(const std::vector<std::string>& words, const std::vector<Tok
     if (w == "were" || w == "was" || w == "had" || w == "would" || w == "could" ||
         w == "might" || w == "should" || (w.size() > 3 && w.ends_with("ed")))
       return true;
+    // The past of the verbs people write of a body or a dose: "if he got".
+    constexpr std::string_view kPast[] = {"got",  "took", "gave", "became", "grew", "lost",
+                                          "fell", "rose", "went", "came",   "ate",  "kept"};
+    if (std::find(std::begin(kPast), std::end(kPast), w) != std::end(kPast)) return true;
   }
   return false;
 }
 
+// "50 years" at k as a clause of its own among the subject's description: a
+// person of the question's, not someone else's, within the clauses around
+// it that hold nothing but a short value or word ("man, 50 years, 90 kg",
+// "50 years, 90 kg, male"). "for 50 years", "50 years ago" are no such
+// clause.
+template <typename PersonAt>
+bool described_age(const std::vector<Token>& tokens, const Infos& infos,
+                   const std::vector<uint16_t>& flags, const PersonAt& person_at, size_t k) {
+  const size_t n = tokens.size();
+  auto clause_end = [&](size_t t) { return t >= n || ends_clause(tokens, t); };
+  if (!(k == 0 || clause_end(k - 1)) || !clause_end(k + 2)) return false;
+  auto subject_at = [&](size_t t) {
+    return person_at(t) != PersonKind::none && (flags[t] & ClauseMarks::elsewhere) == 0 &&
+           infos[t] && infos[t]->person != PersonKind::relation;
+  };
+  // Across marks that end a clause (not a sentence), a few tokens a clause.
+  auto search = [&](size_t from, int step) {
+    size_t in_clause = 0;
+    for (size_t t = from; t < n; t = step > 0 ? t + 1 : t - 1) {
+      if (ends_sentence(tokens, t) || is_symbol(tokens[t], "(") || is_symbol(tokens[t], ")"))
+        return false;
+      if (ends_clause(tokens, t)) {
+        in_clause = 0;
+      } else if (++in_clause > 3) {
+        return false;
+      } else if (subject_at(t)) {
+        return true;
+      }
+      if (t == 0 && step < 0) return false;
+    }
+    return false;
+  };
+  return (k > 0 && search(k - 1, -1)) || search(k + 2, 1);
+}
+
 // The numbers written as the subject's age: "45 years old", "45-year-old",
 // "45 yo", "45 y", "45 yrs", "45 y/o", "45 years of age", "aged 45", "age
-// 45", "age: 45", "age is 45", "age of 45"; never after a word of an event
-// ("at age 20", "since 20", "when 20 years old").
+// 45", "age: 45", "age is 45", "age was 45", "age of 45", and "45 years"
+// as a clause of its own in the subject's description ("man, 50 years, 90
+// kg"); never after a word of an event ("at age 20", "since 20", "when 20
+// years old"). `person_at` gives the person a token names.
+template <typename PersonAt>
 void mark_ages(const std::vector<Token>& tokens, const std::vector<std::string>& words,
-               const Infos& infos, std::vector<uint16_t>& flags) {
+               const Infos& infos, std::vector<uint16_t>& flags, const PersonAt& person_at) {
   const size_t n = tokens.size();
   auto word = [&](size_t k) -> std::string_view { return k < n ? std::string_view(words[k]) : ""; };
   for (size_t k = 0; k < n; ++k) {
@@ -175,6 +253,10 @@ void mark_ages(const std::vector<Token>& tokens, const std::vector<std::string>&
       form = true;
       if (a == "y" && k + 3 < n && is_symbol(tokens[k + 2], "/") && word(k + 3) == "o")
         last = k + 3;
+    } else if ((a == "years" || a == "year" || a == "yr") && described_age(tokens, infos, flags,
+                                                                          person_at, k)) {
+      last = k + 1;
+      form = true;
     }
     // Before it.
     // "30 years of age 20 years after surgery": an age word of the form
@@ -184,9 +266,12 @@ void mark_ages(const std::vector<Token>& tokens, const std::vector<std::string>&
       first = k - 1;
       form = true;
     } else if (k >= 2 && (is_symbol(tokens[k - 1], ":") || word(k - 1) == "is" ||
-                          word(k - 1) == "of" || is_symbol(tokens[k - 1], "="))) {
-      // "age: 45", "age is 45", "an age of 45", the meaning's own "an age
-      // in years of 45".
+                          word(k - 1) == "was" || word(k - 1) == "were" || word(k - 1) == "been" ||
+                          word(k - 1) == "of" || is_symbol(tokens[k - 1], "=") ||
+                          (word(k - 1) == "at" && word(k - 2) == "age"))) {
+      // "age: 45", "age is 45", "the age was 45", "had his age been 45",
+      // "with the age at 45", "an age of 45", the meaning's own "an age in
+      // years of 45".
       size_t a = k - 1;
       while (a > 0 && a + 4 >= k &&
              (word(a - 1) == "in" || word(a - 1) == "years" || word(a - 1) == "year"))
@@ -258,38 +343,19 @@ void mark_years(const std::vector<Token>& tokens, const std::vector<std::string>
 }  // namespace
 
 ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std::string>& words,
-                         const std::vector<const WordInfo*>& infos) {
+                         const std::vector<std::string>& stems, const Infos& infos,
+                         const SearchIndex* index) {
   ClauseMarks marks;
   const size_t n = tokens.size();
   marks.flags.assign(n, 0);
   std::vector<uint16_t>& flags = marks.flags;
   auto word = [&](size_t k) -> std::string_view { return k < n ? std::string_view(words[k]) : ""; };
+  const std::vector<Sentence> sentences = read_sentences(tokens, words);
+  std::vector<uint8_t> asking(n, 0);  // the token's sentence asks
+  for (const Sentence& s : sentences) {
+    for (size_t k = s.first; k < s.end && k < n; ++k) asking[k] = s.asks;
+  }
 
-  // Someone or something else: from the words that name them to the end of
-  // the sentence.
-  Person subject = Person::none;
-  std::string subject_word;
-  bool open = false;
-  // "the other patient", "another cell", "whose child", "his wife" name
-  // what the rest of their clause is about.
-  auto open_from = [&](size_t at, bool clause_only = true) {
-    open = !clause_only;
-    // "for his child", "in another patient": the phrase's word too.
-    if (at > 0) {
-      const std::string_view lead = word(at - 1);
-      if (lead == "for" || lead == "in" || lead == "with" || lead == "of" || lead == "to" ||
-          lead == "at" || lead == "from" || lead == "on" || lead == "by")
-        --at;
-    }
-    flags[at] |= ClauseMarks::scope_start;
-    for (size_t t = at; t < n && !ends_sentence(tokens, t); ++t) {
-      // "... for his child versus 30 of 100 controls": the comparison's
-      // other side is no clause of theirs.
-      if (clause_only && t > at && (ends_clause(tokens, t) || is_versus(tokens[t])))
-        break;
-      flags[t] |= ClauseMarks::elsewhere;
-    }
-  };
   // A person's word as written, without a possessive "'s": "child's".
   auto person_at = [&](size_t p) {
     if (p >= n) return Person::none;
@@ -300,70 +366,199 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       return Person::none;
     const Person found = person_of(infos[p]);
     if (found != Person::none) return found;
-    const std::string& lower = tokens[p].lower;
-    if (lower.size() > 2 && (lower.ends_with("'s") || lower.ends_with("\u2019s"))) {
+    if (owner_form(tokens[p])) {
       const std::string_view w = word(p);
       return person_of(word_info(w.substr(0, w.size() - 1)));
     }
     return found;
   };
-  for (size_t k = 0; k < n; ++k) {
-    if (ends_sentence(tokens, k)) {
-      open = false;
-      continue;
+  // The person noun as the subject's word is compared: "child's" is "child".
+  auto noun_of = [&](size_t p) {
+    const std::string_view w = word(p);
+    return owner_form(tokens[p]) && person_of(infos[p]) == Person::none ? w.substr(0, w.size() - 1)
+                                                                          : w;
+  };
+  // The first word after a possessive or "other" at k that says whom or what
+  // it is about ("his 12 year old son", "her own weight"), or SIZE_MAX.
+  auto owned_noun = [&](size_t k) {
+    for (size_t p = k + 1; p < n && p <= k + 5 && !ends_clause(tokens, p); ++p) {
+      const Token& t = tokens[p];
+      if (t.kind != TokenKind::Word) continue;
+      const std::string_view w = word(p);
+      if (person_at(p) != Person::none) return p;
+      if (leads_noun(t, w) || is_stop_word(w) || (infos[p] && infos[p]->free)) continue;
+      return p;
     }
+    return SIZE_MAX;
+  };
+  // A noun that names neither a person nor anything of the pack's (an
+  // input, a result, a word of its questions): someone or something
+  // else's ("his girlfriend", "the next bed"); "her BMI", "his dose" are
+  // the subject's.
+  auto names_no_input = [&](size_t p) {
+    if (!index || person_at(p) != Person::none) return false;
+    if (infos[p] && !infos[p]->thing) return false;
+    const std::string_view stem = stems[p];
+    return !index->labels.stems.contains(stem) && !index->term_ids.contains(stem);
+  };
+
+  // The subject: the person the asking sentence names ("the BMR of a man",
+  // "her BMI" names none), else the first person named.
+  Person subject = Person::none;
+  std::string subject_word;
+  for (const Sentence& s : sentences) {
+    if (!s.asks || subject != Person::none) continue;
+    for (size_t k = s.first; k < s.end && k < n; ++k) {
+      if (tokens[k].kind != TokenKind::Word) continue;
+      const Person p = person_at(k);
+      if (p == Person::none) continue;
+      // "the other patient", "his child" are someone else even where they
+      // are asked about; "the patient's son" is the son.
+      bool other = false;
+      for (size_t b = k; b-- > 0 && b + 4 > k;) {
+        other = other || (infos[b] && (infos[b]->other || (infos[b]->free &&
+                                                           infos[b]->role == WordRole::possessive)));
+      }
+      if (other) continue;
+      if (owner_form(tokens[k])) {
+        bool owned = false;
+        for (size_t q = k + 1; q < s.end && q <= k + 3; ++q) owned = owned || person_at(q) != Person::none;
+        if (owned) continue;
+      }
+      subject = p;
+      subject_word = std::string(noun_of(k));
+      break;
+    }
+  }
+
+  // Someone or something else: from the words that name them to the end of
+  // their clause; a label ("her sister: height 1.62 m") and a sentence they
+  // open ("The girl had a weight of 93 kg.") are theirs to the end.
+  auto names_subject_again = [&](size_t from, size_t to) {
+    for (size_t t = from; t < to; ++t) {
+      const Person p = person_at(t);
+      if (p == Person::none || subject == Person::none) continue;
+      if (!someone_else(subject, subject_word, p, noun_of(t))) return true;
+    }
+    return false;
+  };
+  auto holds_value = [&](size_t from, size_t to) {
+    for (size_t t = from; t < to; ++t) {
+      if (tokens[t].kind == TokenKind::Number || tokens[t].kind == TokenKind::List) return true;
+    }
+    return false;
+  };
+  // A person named as a label after a value of the sentence ("m = 60 kg
+  // (the man across the hall: 51 kg)"): someone beside the subject, never
+  // the subject.
+  auto labels_after_value = [&](size_t from, size_t k) {
+    size_t colon = k + 1;
+    while (colon < n && !ends_clause(tokens, colon) && tokens[colon].kind == TokenKind::Word) ++colon;
+    if (colon >= n || !is_symbol(tokens[colon], ":")) return false;
+    for (size_t t = from; t-- > 0 && !ends_sentence(tokens, t);) {
+      if (tokens[t].kind == TokenKind::Number || tokens[t].kind == TokenKind::List) return true;
+    }
+    return false;
+  };
+  auto open_from = [&](size_t at) {
+    // "for his child", "in another patient": the phrase's word too.
+    if (at > 0) {
+      const std::string_view lead = word(at - 1);
+      if (lead == "for" || lead == "in" || lead == "with" || lead == "of" || lead == "to" ||
+          lead == "at" || lead == "from" || lead == "on" || lead == "by")
+        --at;
+    }
+    flags[at] |= ClauseMarks::scope_start;
+    size_t first = at;  // the sentence's first token
+    while (first > 0 && !ends_sentence(tokens, first - 1)) --first;
+    bool opens_sentence = true;
+    for (size_t t = first; t < at && opens_sentence; ++t)
+      opens_sentence = infos[t] && infos[t]->free && listed(LINKING_WORDS, word(t));
+    // Inside a bracket opened before it: the bracket's close ends it.
+    int depth = 0;
+    for (size_t t = first; t < at; ++t) {
+      if (is_symbol(tokens[t], "(") || is_symbol(tokens[t], "[")) ++depth;
+      if ((is_symbol(tokens[t], ")") || is_symbol(tokens[t], "]")) && depth > 0) --depth;
+    }
+    bool label = false;
+    for (size_t t = at; t < n && !ends_sentence(tokens, t); ++t) {
+      // "... for his child versus 30 of 100 controls": the comparison's
+      // other side is no clause of theirs.
+      if (t > at && is_versus(tokens[t])) break;
+      if (t > at && ends_clause(tokens, t)) {
+        const bool closes = is_symbol(tokens[t], ")") || is_symbol(tokens[t], "]");
+        if (closes && depth > 0) break;
+        if (is_symbol(tokens[t], ":") && !label && !holds_value(at, t)) {
+          // "her sister: height 1.62 m": the values after the label are hers.
+          for (size_t l = at; l < t; ++l) flags[l] |= ClauseMarks::label;
+          label = true;
+        } else if (!(label || opens_sentence)) {
+          break;
+        } else {
+          // A clause that names the subject again is the subject's.
+          size_t end = t + 1;
+          while (end < n && !ends_clause(tokens, end) && !ends_sentence(tokens, end)) ++end;
+          if (names_subject_again(t + 1, end)) break;
+        }
+      }
+      flags[t] |= ClauseMarks::elsewhere;
+    }
+  };
+  for (size_t k = 0; k < n; ++k) {
+    if (ends_sentence(tokens, k)) continue;
     // Inside a clause about someone else already: "whose child" names no
     // further person.
-    if (open || tokens[k].kind != TokenKind::Word || (flags[k] & ClauseMarks::elsewhere)) continue;
-    const std::string_view w = word(k);
+    if (tokens[k].kind != TokenKind::Word || (flags[k] & ClauseMarks::elsewhere)) continue;
     const WordInfo* info = infos[k];
     if (info && info->free && info->role == WordRole::possessive) {
-      // "whose child", "his 12 year old son": a person within a few words.
-      for (size_t p = k + 1; p < n && p <= k + 4 && !ends_clause(tokens, p); ++p) {
-        if (person_at(p) != Person::none) {
-          open_from(k);
-          break;
-        }
+      // "whose child", "his 12 year old son", "his girlfriend": another
+      // person or thing; "her weight", "his dose": the subject's.
+      const size_t p = owned_noun(k);
+      if (p != SIZE_MAX && (person_at(p) != Person::none || names_no_input(p))) {
+        open_from(k);
+        continue;
       }
-      if (open) continue;
     }
     if (info && info->other) {
-      for (size_t p = k + 1; p < n && p <= k + 2 && !ends_clause(tokens, p); ++p) {
-        if (person_at(p) != Person::none || (infos[p] && infos[p]->thing)) {
-          const std::string_view article = k > 0 ? word(k - 1) : "";
-          open_from(article == "the" || article == "a" || article == "an" ? k - 1 : k);
-          k = p;
-          break;
-        }
+      const size_t p = owned_noun(k);
+      if (p != SIZE_MAX && p <= k + 2 &&
+          (person_at(p) != Person::none || (infos[p] && infos[p]->thing) || names_no_input(p))) {
+        const std::string_view article = k > 0 ? word(k - 1) : "";
+        open_from(article == "the" || article == "a" || article == "an" ? k - 1 : k);
+        k = p;
+        continue;
       }
-      if (open || (flags[k] & ClauseMarks::elsewhere)) continue;
     }
     const Person p = person_at(k);
     if (p == Person::none) continue;
-    if (subject == Person::none) {
-      subject = p;
-      subject_word = std::string(w);
-      continue;
-    }
-    if (!someone_else(subject, subject_word, p, w)) continue;
     size_t from = k;
     while (from > 0 && leads_noun(tokens[from - 1], word(from - 1)) &&
            !ends_clause(tokens, from - 1))
       --from;
+    if (subject == Person::none && !labels_after_value(from, k)) {
+      subject = p;
+      subject_word = std::string(noun_of(k));
+      continue;
+    }
+    if (subject != Person::none && !someone_else(subject, subject_word, p, noun_of(k))) continue;
     open_from(from);
   }
 
-  mark_ages(tokens, words, infos, flags);
+  mark_ages(tokens, words, infos, flags, person_at);
   mark_years(tokens, words, infos, flags);
 
-  // Wishes, plans, conditions and past states: from their word to the end
-  // of its clause. A wish or a plan is the subject's only after words that
-  // name the subject ("who would weigh"); "what would the BMI be" asks.
+  // Wishes, plans, conditions, premises and past states: from their word to
+  // the end of its clause. A wish or a plan is the subject's only after
+  // words that name the subject ("who would weigh"); "what would the BMI
+  // be" asks. A condition the asking sentence is asked under ("what would
+  // the BMI be if he weighed 85 kg", "if it were 85 kg, what ...", "had he
+  // weighed 85 kg, what would ...") and a premise ("suppose ...",
+  // "assuming ...") state the values to compute with.
   size_t a = 0;
   while (a < n) {
     size_t b = a;
     while (b < n && !ends_clause(tokens, b)) ++b;
-    bool subject_named = false, asker_named = false, asked = false;
+    bool subject_named = false, asker_named = false, asked = false, premise = false;
     size_t number = SIZE_MAX;  // the last number before, with no word of the subject after it
     size_t any_number = SIZE_MAX;  // the last number before
     for (size_t k = a; k < b; ++k) {
@@ -385,15 +580,37 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
           (word(k + width) == "it" || word(k + width) == "this" || word(k + width) == "them") &&
           word(k + width + 1) == "for")
         role = WordRole::plain;
-      // "what is the BMI if the weight is 70 kg": a premise the question
-      // asks under, stated as it is; "if he weighed 90 kg", "if the end
-      // were sealed" are conditions against what is.
-      if (role == WordRole::condition && word(k) == "if" && !counterfactual(words, tokens, k, b)) {
-        flags[k] |= ClauseMarks::scope_start;  // still a clause of its own
-        role = WordRole::plain;
-      }
       // "45 if that", "if any": a hedge, no condition.
       if (hedging_if(tokens, k)) role = WordRole::plain;
+      // "say" is a premise where it opens its clause ("say the weight is
+      // 85 kg"), not in "as they say".
+      if (role == WordRole::premise && word(k) == "say" && k != a) role = WordRole::plain;
+      bool opens_premise = role == WordRole::premise;
+      if (role == WordRole::condition && word(k) == "if") {
+        if (asking[k]) {
+          opens_premise = true;
+        } else if (!counterfactual(words, tokens, k, b)) {
+          // "the BMI if the weight is 70 kg. ...": a premise stated as it
+          // is; "if he weighed 90 kg", "if the end were sealed" are
+          // conditions against what is.
+          flags[k] |= ClauseMarks::scope_start;  // still a clause of its own
+          role = WordRole::plain;
+        }
+      }
+      // "Had he weighed 85 kg, what would his BMI be?"
+      if (word(k) == "had" && k == a && asking[k] && k + 1 < n && tokens[k + 1].kind == TokenKind::Word &&
+          !is_participle(word(k + 1)))
+        opens_premise = true;
+      if (opens_premise) {
+        flags[k] |= ClauseMarks::scope_start;
+        for (size_t t = k; t < b; ++t) flags[t] |= ClauseMarks::premise;
+        premise = true;
+        k += std::max<size_t>(width, 1) - 1;
+        continue;
+      }
+      // Inside a premise, "were", "had", "was" state what it supposes; a
+      // wish is still a wish.
+      if (premise && role != WordRole::modal) role = WordRole::plain;
       uint16_t flag = 0;
       // Said of the value before it: "a height of 1.75 m is needed", "...
       // would be ideal", "... if we could"; "if he weighed 90 kg" opens a
@@ -423,9 +640,13 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
         flag = ClauseMarks::condition;
       } else if (role == WordRole::measured) {
         // "who was 20 years old in 1990": a year makes it a past state.
-        bool dated = false;
-        for (size_t t = a; t < b && !dated; ++t) dated = (flags[t] & ClauseMarks::year) != 0;
-        flag = dated ? ClauseMarks::past : ClauseMarks::measured;
+        // "The target concentration was 15 mg/L" states the target set.
+        bool dated = false, target = false;
+        for (size_t t = a; t < b; ++t) {
+          dated = dated || (flags[t] & ClauseMarks::year) != 0;
+          target = target || listed(TARGET_WORDS, word(t));
+        }
+        flag = dated ? ClauseMarks::past : target ? 0 : ClauseMarks::measured;
       } else if (role == WordRole::past) {
         flag = ClauseMarks::past;
         if (word(k) == "had") flag |= ClauseMarks::condition;
@@ -438,8 +659,9 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       }
       if (flag != 0) {
         // "a man 1.8 m tall who would weigh 90 kg": the wish is a clause of
-        // its own.
-        if (!of_value && (flag & (ClauseMarks::condition | ClauseMarks::past)))
+        // its own; "the dosing rate should be 300 mg/day" is one clause.
+        if (!of_value && (flag & (ClauseMarks::condition | ClauseMarks::past)) &&
+            (role == WordRole::condition || subject_named || any_number != SIZE_MAX))
           flags[k] |= ClauseMarks::scope_start;
         for (size_t t = of_value ? a : k; t < b; ++t) flags[t] |= flag;
         k += width - 1;

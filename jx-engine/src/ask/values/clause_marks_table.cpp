@@ -22,9 +22,9 @@ const std::array<std::string_view, 46> RELATION_NOUNS = {
 };
 
 // "the other patient", "another cell", "a second subject", "a different
-// scanner".
-const std::array<std::string_view, 5> OTHER_WORDS = {"other", "another", "second", "different",
-                                                     "previous"};
+// scanner", "the woman in the next bed".
+const std::array<std::string_view, 6> OTHER_WORDS = {"other",     "another",  "second",
+                                                     "different", "previous", "next"};
 
 // What "the other ..." may name instead of the subject: "sealed end in the
 // other cell", "TR 8 ms on another scanner". Not a group or an arm: "the
@@ -35,20 +35,17 @@ const std::array<std::string_view, 20> THING_NOUNS = {
     "animal", "species", "vessel",  "lab",   "hospital",  "specimen",
 };
 
-// Beyond the neutral words' "would", "if", "was"... (their roles there
-// hold): the wishes, plans and conditions ("may", "wants", "unless") and the
-// past states ("previously", "formerly") people write.
-const std::array<TableWord, 29> STATE_WORDS = {{
+// Beyond the neutral words' "would", "if", "was", "plan", "suppose"...
+// (their roles there hold): the wishes and conditions ("may", "wants",
+// "unless") and the past states ("previously", "formerly") people write.
+const std::array<TableWord, 22> STATE_WORDS = {{
     {"might", WordRole::modal},       {"may", WordRole::modal},
     {"shall", WordRole::modal},       {"wanted", WordRole::modal},
     {"wish", WordRole::modal},        {"wishes", WordRole::modal},
     {"hopes", WordRole::modal},       {"hope", WordRole::modal},
-    {"plans", WordRole::modal},       {"plan", WordRole::modal},
-    {"aims", WordRole::modal},        {"intends", WordRole::modal},
-    {"expects", WordRole::modal},     {"planned", WordRole::modal},
-    {"intended", WordRole::modal},    {"desired", WordRole::modal},
-    {"unless", WordRole::condition},  {"suppose", WordRole::condition},
-    {"supposing", WordRole::condition}, {"whether", WordRole::condition},
+    {"aims", WordRole::modal},        {"expects", WordRole::modal},
+    {"desired", WordRole::modal},
+    {"unless", WordRole::condition},  {"whether", WordRole::condition},
     {"provided", WordRole::condition},
     {"previously", WordRole::correction},   {"formerly", WordRole::correction},
     {"originally", WordRole::correction},   {"earlier", WordRole::correction},
@@ -107,6 +104,38 @@ const std::array<std::string_view, 16> CORRECTION_WORDS = {
 // they are now.
 const std::array<std::string_view, 4> SUBJECT_STATE_MEANINGS = {"body mass", "height", "age",
                                                                 "body weight"};
+
+// Words that count people or cases: "1 infected", "9999 susceptible", "10
+// infected people", "a town of 20000". Such a count is no fraction.
+const std::array<std::string_view, 33> COUNT_NOUNS = {
+    "infected",  "infectious", "infectives", "susceptible", "susceptibles", "exposed",
+    "recovered", "removed",    "immune",     "vaccinated",  "people",       "persons",
+    "individuals", "patients", "cases",      "residents",   "inhabitants",  "population",
+    "town",      "city",       "village",    "community",   "children",     "adults",
+    "subjects",  "participants", "sick",     "ill",         "dead",         "deaths",
+    "households", "students",  "workers",
+};
+
+// Words that make a level stated the target set, whatever its verb: "the
+// target concentration was 15 mg/L" (the input's meaning holds the word).
+const std::array<std::string_view, 1> TARGET_WORDS = {"target"};
+
+// The meanings of the inputs that are a fraction of a whole, as a word of
+// their meaning says ("initial infected fraction", "probability that ...").
+const std::array<std::string_view, 3> FRACTION_MEANINGS = {"fraction", "probability", "proportion"};
+
+// The words that tie a sample's times to one part of it: the subjects with
+// the event ("deaths at 2, 5, 8 months") and those censored ("censored at 3
+// and 10 months"). Written for both, the times are two parts of one sample.
+const std::array<std::string_view, 17> EVENT_PART_WORDS = {
+    "died",    "die",      "dies",      "death",     "deaths",   "dead",
+    "event",   "events",   "relapsed",  "relapse",   "relapses", "failed",
+    "failure", "failures", "progressed", "progression", "recurred",
+};
+const std::array<std::string_view, 12> CENSORED_PART_WORDS = {
+    "censored",  "censoring", "alive",    "lost",       "withdrew", "withdrawn",
+    "survived",  "surviving", "survivors", "dropped",   "unobserved", "censor",
+};
 
 // Right before a value, its name, a list, a table or a choice.
 const std::array<TableWord, 26> BEFORE_VALUE_WORDS = {{

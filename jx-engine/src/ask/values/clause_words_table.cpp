@@ -42,9 +42,10 @@ const std::array<TableWord, 19> PREPOSITION_WORDS = {{
 }};
 
 // Words that name no quantity and say nothing of a value: pronouns,
-// auxiliaries, the people a question is about. Not "now", "then", "also",
-// "so": they correct, add or hedge.
-const std::array<TableWord, 79> NEUTRAL_WORDS = {{
+// auxiliaries, the people a question is about, the words of a premise the
+// question asks under ("suppose", "assuming", "say") and of a plan ("plan",
+// "intend"). Not "now", "then", "also", "so": they correct, add or hedge.
+const std::array<TableWord, 90> NEUTRAL_WORDS = {{
     {"who", WordRole::relative},      {"whose", WordRole::possessive},
     {"which", WordRole::relative},    {"that", WordRole::relative},
     {"this", WordRole::plain},        {"these", WordRole::plain},
@@ -55,10 +56,10 @@ const std::array<TableWord, 79> NEUTRAL_WORDS = {{
     {"her", WordRole::possessive},    {"him", WordRole::pronoun},
     {"they", WordRole::pronoun},      {"their", WordRole::possessive},
     {"them", WordRole::pronoun},      {"we", WordRole::asker},
-    {"our", WordRole::asker},         {"us", WordRole::asker},
-    {"i", WordRole::asker},           {"my", WordRole::asker},
+    {"our", WordRole::possessive},         {"us", WordRole::asker},
+    {"i", WordRole::asker},           {"my", WordRole::possessive},
     {"me", WordRole::asker},          {"you", WordRole::asker},
-    {"your", WordRole::asker},        {"has", WordRole::plain},
+    {"your", WordRole::possessive},        {"has", WordRole::plain},
     {"have", WordRole::plain},        {"had", WordRole::past},
     {"having", WordRole::plain},      {"was", WordRole::measured},
     {"were", WordRole::measured},     {"be", WordRole::plain},
@@ -68,8 +69,8 @@ const std::array<TableWord, 79> NEUTRAL_WORDS = {{
     {"would", WordRole::modal},       {"can", WordRole::modal},
     {"could", WordRole::modal},       {"should", WordRole::modal},
     {"if", WordRole::condition},      {"using", WordRole::plain},
-    {"use", WordRole::plain},         {"assuming", WordRole::plain},
-    {"assume", WordRole::plain},      {"each", WordRole::plain},
+    {"use", WordRole::plain},         {"assuming", WordRole::premise},
+    {"assume", WordRole::premise},      {"each", WordRole::plain},
     {"both", WordRole::plain},        {"patient", WordRole::subject},
     {"person", WordRole::subject},    {"man", WordRole::subject},
     {"woman", WordRole::subject},     {"male", WordRole::subject},
@@ -85,12 +86,18 @@ const std::array<TableWord, 79> NEUTRAL_WORDS = {{
     {"wants", WordRole::modal},       {"go", WordRole::plain},
     {"drug", WordRole::plain},        {"patients", WordRole::subject},
     {"people", WordRole::subject},
+    {"suppose", WordRole::premise},   {"supposing", WordRole::premise},
+    {"say", WordRole::premise},       {"plan", WordRole::modal},
+    {"plans", WordRole::modal},       {"planned", WordRole::modal},
+    {"intend", WordRole::modal},      {"intends", WordRole::modal},
+    {"intended", WordRole::modal},    {"set", WordRole::plain},
+    {"am", WordRole::plain},
 }};
 
 // Everyday words that say which input a value is, each tied to the inputs
 // it may introduce: those of a kind, those whose meaning holds a word, or
 // both.
-const std::array<EverydayWord, 110> EVERYDAY_WORDS = {{
+const std::array<EverydayWord, 124> EVERYDAY_WORDS = {{
     {"weigh", "mass", ""},
     {"weighs", "mass", ""},
     {"weighing", "mass", ""},
@@ -174,9 +181,23 @@ const std::array<EverydayWord, 110> EVERYDAY_WORDS = {{
     {"orally", "", "oral"},
     {"mouth", "", "oral"},
     {"tablet", "", "dose"},
+    {"give", "", "dose"},
+    {"gives", "", "dose"},
+    {"giving", "", "dose"},
+    {"administer", "", "dose"},
+    {"administered", "", "dose"},
+    {"administering", "", "dose"},
+    {"give", "mass_flow_rate", ""},
+    {"gives", "mass_flow_rate", ""},
+    {"giving", "mass_flow_rate", ""},
+    {"administer", "mass_flow_rate", ""},
+    {"administered", "mass_flow_rate", ""},
+    {"administering", "mass_flow_rate", ""},
+    {"reach", "", "target"},
     {"capsule", "", "dose"},
     {"pill", "", "dose"},
     {"acquisitions", "", "averages"},
+    {"times", "", "averages"},
     {"hydrogen", "magnetic_field", ""},
     {"proton", "magnetic_field", ""},
     {"protons", "magnetic_field", ""},

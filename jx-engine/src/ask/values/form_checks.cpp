@@ -152,7 +152,9 @@ std::optional<size_t> remark_clause_after(const CapabilityRead& cr, size_t j) {
     // A clause that opens about someone else (", for the other patient"),
     // not one that names its own value first (", sealed end in the other
     // cell").
-    if (k == j && cr.scan.marks().has(k, ClauseMarks::elsewhere)) remark = true;
+    if (k == j && cr.scan.marks().has(k, ClauseMarks::elsewhere) &&
+        !cr.scan.marks().has(k, ClauseMarks::label))
+      remark = true;
     if (t.kind != TokenKind::Word) continue;
     if (doubting_word(cr, k)) {
       doubting = true;
@@ -205,6 +207,9 @@ std::optional<std::pair<size_t, size_t>> form_held(const CapabilityRead& cr, siz
     return std::pair{*before, last};
   // What follows it in its clause.
   size_t j = last + 1;
+  // "what would it be if the patient were female? m = 60 kg, ...": the
+  // mark ends the asking sentence the form is the premise of.
+  if (j < n && is_symbol(tokens[j], "?") && marks.has(last, ClauseMarks::premise)) return std::nullopt;
   if (j < n && is_symbol(tokens[j], "?")) {
     if (j + 1 < n || (shape != FormShape::value && !has_asking_word(cr))) return std::pair{first, j};
     return std::nullopt;
@@ -214,9 +219,11 @@ std::optional<std::pair<size_t, size_t>> form_held(const CapabilityRead& cr, siz
   if (j < n && is_symbol(tokens[j], "(")) {
     if (const auto end = bracket_remark(cr, j)) return std::pair{first, *end};
   }
-  // "TR 8 ms or 15 ms", "TR 8 ms versus TR 15 ms".
-  if (j + 1 < n && word_is(tokens[j], {"or", "versus", "vs", "nor"})) {
-    for (size_t k = j + 1; k < n && k <= j + 3 && !clause_mark(tokens, k); ++k) {
+  // "TR 8 ms or 15 ms", "TR 8 ms versus TR 15 ms", "rows 20 3 / 4 18, or
+  // 21 3 / 4 17".
+  const size_t alt = j < n && is_symbol(tokens[j], ",") ? j + 1 : j;
+  if (alt + 1 < n && word_is(tokens[alt], {"or", "versus", "vs", "nor"})) {
+    for (size_t k = alt + 1; k < n && k <= alt + 3 && !clause_mark(tokens, k); ++k) {
       if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List)
         return std::pair{first, k};
     }
@@ -229,6 +236,11 @@ std::optional<std::pair<size_t, size_t>> form_held(const CapabilityRead& cr, siz
       return std::pair{first, k};
     if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) break;
     if (tokens[k].kind == TokenKind::Word && pairing_mark(tokens, k + 1).tokens != 0) break;
+    // "a woman whose husband ...": what follows says more of the form's
+    // noun, and the other is the husband; a label opens their values.
+    if (marks.has(k, ClauseMarks::scope_start) && marks.has(k, ClauseMarks::elsewhere) &&
+        (is_word(tokens[k], "whose") || marks.has(k, ClauseMarks::label)))
+      break;
     if (marks.has(k, ClauseMarks::elsewhere)) return std::pair{first, k};
     if (word_is(tokens[k], {"or", "nor"}) || !doubting_word(cr, k)) continue;
     // A hedge right before the next value is that value's: "[4.0, 2.9] at

@@ -393,6 +393,8 @@ ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
   for (size_t k = 0; k < n; ++k) {
     const Token& verb = tokens[k];
     if (verb.kind != TokenKind::Word || !asks(ct.words[k])) continue;
+    // "give 500 mg every 8 h" gives a dose; it asks for nothing.
+    if (k + 1 < n && tokens[k + 1].kind == TokenKind::Number) continue;
     const bool opens = k == 0 || separates(tokens, k - 1) || is_word(verb, "what") ||
                        is_word(verb, "how") || is_word(verb, "which");
     if (!opens) continue;
@@ -625,8 +627,8 @@ struct Clause {
 };
 
 void hold_numbers(CapabilityRead& cr, const std::vector<ClauseNumber>& nums, size_t a, size_t b,
-                  const std::string& text, bool foreign = false) {
-  cr.doubt("'" + text + "' is not read as a stated value");
+                  const std::string& text, bool foreign = false, const std::string& why = "") {
+  cr.doubt(why.empty() ? "'" + text + "' is not read as a stated value" : why);
   // "zz = 1.0": the numbers are that name's.
   const bool named =
       cr.tokens[a].kind == TokenKind::Word && pairing_mark(cr.tokens, a + 1).tokens != 0;
@@ -680,11 +682,21 @@ bool wish_asks(const CapabilityRead& cr, size_t k) {
 }
 
 NoValue states_no_value(const CapabilityRead& cr, const ClauseTokens& ct,
-                        std::vector<ClauseNumber>& nums, size_t a, size_t b) {
+                        std::vector<ClauseNumber>& nums, size_t a, size_t b, uint64_t all) {
   const ClauseMarks& marks = cr.scan.marks();
   const CapabilityClauseWords& cw = *cr.words;
   for (size_t k = a; k < b; ++k) {
     if (marks.has(k, ClauseMarks::elsewhere) || ct.foreign[k]) return NoValue::foreign;
+  }
+  // The inputs the clause's words are read for, its numbers aside: "the
+  // number of averages was 16" is about N, whatever else 16 fits.
+  uint64_t words = all;
+  for (size_t k = a, i = 0; k < b; ++k) {
+    if (i < nums.size() && k == nums[i].at) {
+      k = nums[i++].last;
+      continue;
+    }
+    words &= ct.mask[k];
   }
   for (ClauseNumber& num : nums) {
     // A number that could be only an age but is not written as one ("for
@@ -697,11 +709,19 @@ NoValue states_no_value(const CapabilityRead& cr, const ClauseTokens& ct,
     uint64_t off = 0;
     if (marks.has(num.at, ClauseMarks::condition)) off |= cw.state_inputs;
     if (marks.has(num.at, ClauseMarks::past)) off |= cw.state_inputs | cw.target_inputs;
-    // "the body mass was 70 kg" is measured; "the concentration was 20
-    // mg/L" is no target.
-    if (marks.has(num.at, ClauseMarks::measured)) off |= cw.target_inputs;
     if (marks.has(num.at, ClauseMarks::wish) && !wish_asks(cr, num.at)) off |= cw.state_inputs;
     if ((num.fits & off) != 0) return NoValue::foreign;
+    // "the body mass was 70 kg" is measured, and so is "the number of
+    // averages was 16" (whatever else 16 fits); "the concentration was 20
+    // mg/L" is no target: of the inputs its words are read for, those it
+    // may still be.
+    if (marks.has(num.at, ClauseMarks::measured)) {
+      const uint64_t read = (num.fits & words) != 0 ? num.fits & words : num.fits;
+      if ((read & cw.target_inputs) != 0) {
+        if ((read & ~cw.target_inputs) == 0) return NoValue::foreign;
+        num.fits &= ~cw.target_inputs;
+      }
+    }
     if (marks.has(num.at, ClauseMarks::negated)) return NoValue::foreign;
   }
   return NoValue::none;
@@ -787,13 +807,29 @@ class ClauseReader {
   }
 
   void hold(const std::vector<ClauseNumber>& nums, bool foreign = false) {
-    hold_numbers(cr_, nums, a_, b_, written_text(tokens_, a_, b_ - 1), foreign);
+    hold_numbers(cr_, nums, a_, b_, written_text(tokens_, a_, b_ - 1), foreign, doubt_);
+  }
+
+  // Number i is a count of people or cases: a whole number of 1 or more
+  // written without unit or mark, with a word that counts ("1 infected",
+  // "10 infected people", "a town of 20000") among [lo, hi), and none that
+  // says it is a fraction ("an infectious fraction of 1").
+  bool counts_people(size_t i, size_t lo, size_t hi) const {
+    const ClauseNumber& num = nums_[i];
+    const Token& t = tokens_[num.at];
+    if (num.last != num.at || !all_ascii_digits(t.text) || t.value < 1.0) return false;
+    bool counts = false;
+    for (size_t k = lo; k < hi; ++k) {
+      if (listed(FRACTION_MEANINGS, cr_.scan.words()[k])) return false;
+      if (const WordInfo* info = cr_.scan.info(k); info && info->count) counts = true;
+    }
+    return counts;
   }
 
   // Someone else's clause, a wish, a past or an old value, or a count over
   // its total where no input is a group's size: no number of it is read.
   bool holds_every_number() {
-    if (const NoValue no = states_no_value(cr_, ct_, nums_, a_, b_); no != NoValue::none) {
+    if (const NoValue no = states_no_value(cr_, ct_, nums_, a_, b_, all_); no != NoValue::none) {
       hold(nums_, no == NoValue::foreign);
       return true;
     }
@@ -856,17 +892,30 @@ class ClauseReader {
     uint64_t named = 0;
     for (size_t k = a_; k < b_; ++k) named |= ct_.whole_meaning[k];
     if (named != 0) words &= named;
+    // A ratio of units written after a number ("step strain 800 mg/kg")
+    // makes it a pure number's, never a time's or a length's.
+    const auto& unit = cr_.unit_after(num.at);
+    const bool scaled = unit && scales_pure_number(*unit);
+    if (scaled) {
+      for (size_t c = 0; c < cr_.proc.inputs.size(); ++c) {
+        if (cr_.kind_dim(cr_.proc.inputs[c])) words &= ~input_bit(c);
+      }
+    }
     if (words != 0 && (words & num.fits) == 0) cr_.unfit_words.emplace_back(num.at, words);
     // A lone number that fits no input (its unit is no input's kind) is no
     // doubt where its words are read ("a rod length of 5 kg"): it only
     // counts as unread; but a pure number written in a ratio of units
-    // ("an applied current of 0.5 mL/L") names its input's doubt.
+    // ("an applied current of 0.5 mL/L") names its input's doubt, and its
+    // words are read as that input's.
     if (num.fits != 0 || words == 0) return false;
-    const auto& unit = cr_.unit_after(num.at);
-    if (unit && scales_pure_number(*unit) && std::popcount(words) == 1) {
+    if (scaled && std::popcount(words) == 1) {
       const size_t c = static_cast<size_t>(std::countr_zero(words));
-      if (c < cr_.proc.inputs.size() && !cr_.kind_dim(cr_.proc.inputs[c]))
-        cr_.doubt(pure_number_doubt(cr_.proc.inputs[c], *unit));
+      if (c < cr_.proc.inputs.size()) {
+        pure_number_doubt(cr_, cr_.proc.inputs[c], *unit);
+        for (size_t k = a_; k < b_; ++k) {
+          if (k != num.at) cr_.used[k] = 1;
+        }
+      }
     }
     return true;
   }
@@ -944,7 +993,18 @@ class ClauseReader {
     uint64_t before_mask = 0;
     bool reads = true;
     for (size_t i = 0; i < nums_.size() && reads; ++i) {
-      const auto [lo, hi, mask] = number_words(split, i);
+      auto [lo, hi, mask] = number_words(split, i);
+      // "1 infected" beside an initial infected fraction: a count, no
+      // fraction, and the doubt says so.
+      if (const uint64_t fractions = mask & cr_.words->fraction_inputs;
+          fractions != 0 && counts_people(i, lo, hi)) {
+        mask &= ~fractions;
+        if (mask == 0) {
+          const size_t c = static_cast<size_t>(std::countr_zero(fractions));
+          doubt_ = cr_.proc.inputs[c].symbol + " is a fraction; '" +
+                   written_text(tokens_, a_, b_ - 1) + "' is a count";
+        }
+      }
       // The count is noted with its total even where the clause is held.
       if (mask == 0) reads = false;
       if (i > 0 && compared_between(tokens_, nums_[i - 1], nums_[i]) &&
@@ -978,6 +1038,7 @@ class ClauseReader {
   std::vector<ClauseNumber> written_;  // each number apart, for holding
   std::vector<std::optional<ClauseNumber>> totals_;
   bool pairing_ = false;  // another stated value, or a pairing's token
+  std::string doubt_;     // why the clause is held, where it says more than that it is
 };
 
 // One clause [a, b): each number is recorded free with the words read for
@@ -1081,8 +1142,19 @@ void order_groups(CapabilityRead& cr) {
     // not clear, whatever else reads them.
     if (any.size() == 2) {
       if (cr.free_numbers[any[0]].at > cr.free_numbers[any[1]].at) std::swap(any[0], any[1]);
-      if (names_group(cr, cr.free_numbers[any[0]], two, one) ||
-          names_group(cr, cr.free_numbers[any[1]], one, two)) {
+      CapabilityRead::FreeNumber& first = cr.free_numbers[any[0]];
+      CapabilityRead::FreeNumber& second = cr.free_numbers[any[1]];
+      const bool first_two = names_group(cr, first, two, one);
+      const bool second_one = names_group(cr, second, one, two);
+      // "an impedance of the second medium of 7.8 MRayl ... the first
+      // medium is 1.63 MRayl": each names its own group, and is its value.
+      if (first_two && second_one && !names_group(cr, first, one, two) &&
+          !names_group(cr, second, two, one)) {
+        first.whole = input_bit(two);
+        second.whole = input_bit(one);
+        continue;
+      }
+      if (first_two || second_one) {
         pair = any;
         other = false;
       }
@@ -1319,12 +1391,14 @@ class RemarksAfter {
 
   // A phrase about someone or something else right after a number's
   // clause ("a 500 mg tablet for the other patient", "..., for his child")
-  // makes the number theirs.
+  // makes the number theirs; a label that opens their own values (", her
+  // sister: height 1.62 m") does not.
   bool about_another(const Clause& next) const {
     bool elsewhere = false;
     for (size_t t = next.a; t < next.b; ++t) {
       if (tokens_[t].kind == TokenKind::Number && !describes(cr_, t)) return false;
       if (tokens_[t].kind == TokenKind::List) return false;
+      if (cr_.scan.marks().has(t, ClauseMarks::label)) return false;
       elsewhere = elsewhere || cr_.scan.marks().has(t, ClauseMarks::elsewhere);
     }
     return elsewhere;
@@ -1393,6 +1467,8 @@ class RemarksAfter {
     for (size_t t = next.a; t < next.b; ++t) {
       const Token& tok = tokens_[t];
       if (cr_.used[t] || tok.kind == TokenKind::Number || tok.kind == TokenKind::List) return false;
+      // ", her sister: height 1.62 m": a label that opens another's values.
+      if (cr_.scan.marks().has(t, ClauseMarks::label)) return false;
       // A choice is a value of its own: "165 cm tall, Mifflin-St Jeor".
       if (ct_.choice[t] || (tok.kind == TokenKind::Word && asks(ct_.words[t]))) return false;
     }
@@ -1406,6 +1482,62 @@ class RemarksAfter {
   const std::vector<Clause>& clauses_;
   const uint64_t all_;
 };
+
+// The question asks under a premise ("what would the BMI be if he weighed
+// 85 kg"): a value of the same input stated as it is ("he weighs 95 kg") is
+// not the one to compute with, and is set aside with a doubt that names
+// both; the premise's value is read.
+void keep_premises(CapabilityRead& cr) {
+  const ClauseMarks& marks = cr.scan.marks();
+  uint64_t supposed = 0;
+  std::string premise;  // the first premise's words, for the doubt
+  auto note = [&](uint64_t inputs, size_t lo, size_t hi) {
+    if (inputs == 0) return;
+    supposed |= inputs;
+    if (premise.empty()) premise = written_text(cr.tokens, lo, hi - 1);
+  };
+  for (const CapabilityRead::FreeNumber& f : cr.free_numbers) {
+    if (f.whole != 0 && marks.has(f.at, ClauseMarks::premise)) note(f.whole, f.lo, f.hi);
+  }
+  auto position = [&](const std::string& symbol) {
+    for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+      if (cr.proc.inputs[c].symbol == symbol) return c;
+    }
+    return cr.proc.inputs.size();
+  };
+  for (const CapabilityRead::ValueSpan& v : cr.value_spans) {
+    if (marks.has(v.first, ClauseMarks::premise) && cr.placed_value(v.symbol))
+      note(input_bit(position(v.symbol)), v.first, v.last + 1);
+  }
+  if (supposed == 0) return;
+  auto set_aside = [&](const std::string& text) {
+    cr.doubt("'" + text + "' is set aside for the premise '" + premise + "'");
+  };
+  for (CapabilityRead::FreeNumber& f : cr.free_numbers) {
+    if (f.whole == 0 || (f.whole & supposed) == 0 || marks.has(f.at, ClauseMarks::premise)) continue;
+    f.whole &= ~supposed;
+    if (f.whole != 0) continue;
+    for (size_t k = f.at; k <= f.last; ++k) cr.used[k] = 1;
+    ++cr.reading.unread;
+    const std::string text = written_text(cr.tokens, f.lo, f.hi - 1);
+    cr.held.push_back({f.at, f.lo, text, false, f.lo, f.hi, true});
+    set_aside(text);
+  }
+  // A pairing stated as it is whose value stands (the last written of its
+  // input): set aside too.
+  for (size_t i = 0; i < cr.value_spans.size(); ++i) {
+    const CapabilityRead::ValueSpan& v = cr.value_spans[i];
+    const bool last = std::none_of(cr.value_spans.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                   cr.value_spans.end(),
+                                   [&](const auto& later) { return later.symbol == v.symbol; });
+    if (!last || marks.has(v.first, ClauseMarks::premise) || !cr.placed_value(v.symbol) ||
+        (input_bit(position(v.symbol)) & supposed) == 0)
+      continue;
+    cr.unplace(v.symbol);
+    ++cr.reading.unread;
+    set_aside(written_text(cr.tokens, v.first, v.last));
+  }
+}
 
 }  // namespace
 
@@ -1436,6 +1568,7 @@ void read_free_clauses(CapabilityRead& cr) {
   for (Clause& c : clauses) read_clause(cr, ct, c, all);
   widen_held(cr, clauses);
   RemarksAfter(cr, ct, clauses, all).hold();
+  keep_premises(cr);
   std::erase_if(cr.free_numbers, [](const CapabilityRead::FreeNumber& f) { return f.whole == 0; });
   order_groups(cr);
 }

@@ -234,8 +234,8 @@ void add_group_pairs(CapabilityClauseWords& cw, const Procedure& procedure,
   }
 }
 
-// The inputs of the subject's own condition, of its age, and the targets,
-// by the words of the input's meaning (outside its remarks).
+// The inputs of the subject's own condition, of its age, the targets and the
+// fractions, by the words of the input's meaning (outside its remarks).
 void note_state_input(CapabilityClauseWords& cw, size_t i,
                       const std::vector<std::string_view>& words) {
   static const std::vector<std::vector<std::string>> openings = [] {
@@ -249,8 +249,12 @@ void note_state_input(CapabilityClauseWords& cw, size_t i,
     cw.state_inputs |= input_bit(i);
     if (opening.size() == 1 && opening[0] == "age") cw.age_inputs |= input_bit(i);
   }
-  if (std::find(words.begin(), words.end(), "target") != words.end())
+  if (std::any_of(words.begin(), words.end(),
+                  [](std::string_view w) { return listed(TARGET_WORDS, w); }))
     cw.target_inputs |= input_bit(i);
+  if (std::any_of(words.begin(), words.end(),
+                  [](std::string_view w) { return listed(FRACTION_MEANINGS, w); }))
+    cw.fraction_inputs |= input_bit(i);
 }
 
 using WordInfoMap = std::unordered_map<std::string, WordInfo, TextHash, std::equal_to<>>;
@@ -298,7 +302,7 @@ const WordInfoMap& word_infos() {
     // ("would", "if", "was"), then the rest.
     for (const TableWord& t : NEUTRAL_WORDS) {
       if (t.role == WordRole::modal || t.role == WordRole::condition ||
-          t.role == WordRole::measured)
+          t.role == WordRole::measured || t.role == WordRole::premise)
         m[std::string(t.word)].state = t.role;
     }
     for (const TableWord& t : STATE_WORDS) m[std::string(t.word)].state = t.role;
@@ -308,6 +312,9 @@ const WordInfoMap& word_infos() {
     for (std::string_view w : EVENT_WORDS) m[std::string(w)].event = true;
     for (std::string_view w : YEAR_LEADS) m[std::string(w)].year_lead = true;
     for (std::string_view w : MONTHS) m[std::string(w)].month = true;
+    for (std::string_view w : COUNT_NOUNS) m[std::string(w)].count = true;
+    for (std::string_view w : EVENT_PART_WORDS) m[std::string(w)].sample_part = 1;
+    for (std::string_view w : CENSORED_PART_WORDS) m[std::string(w)].sample_part = 2;
     return m;
   }();
   return map;

@@ -185,6 +185,17 @@ size_t input_position(const CapabilityRead& cr, const InputSpec& input) {
   return static_cast<size_t>(&input - cr.proc.inputs.data());
 }
 
+// No end of a sentence stands between tokens a and b.
+bool same_sentence(const std::vector<Token>& tokens, size_t a, size_t b) {
+  for (size_t k = std::min(a, b); k < std::max(a, b); ++k) {
+    if (is_symbol(tokens[k], ";") || ((is_symbol(tokens[k], ".") || is_symbol(tokens[k], "?") ||
+                                       is_symbol(tokens[k], "!")) &&
+                                      (k + 1 >= tokens.size() || tokens[k + 1].space_before)))
+      return false;
+  }
+  return true;
+}
+
 // A number outside a pairing's value may be another value of an input that
 // already holds one; such an input is left without value rather than keep
 // either. The words around the number decide: the inputs they share most
@@ -367,9 +378,19 @@ class Contest {
   void leave(const std::string& symbol, const std::string& text, size_t at, bool held) {
     if (!cr_.placed_value(symbol)) return;
     std::string first;
+    // A premise's value: a value stated as it is in another sentence ("He
+    // actually weighs 95 kg.") takes none away; a correction beside it
+    // ("assume 0.15 mm, corrected to 0.075 mm") does.
+    size_t supposed = SIZE_MAX;
+    const ClauseMarks& marks = cr_.scan.marks();
     for (const auto& v : cr_.value_spans) {
-      if (v.symbol == symbol) first = written_text(cr_.tokens, v.first, v.last);
+      if (v.symbol != symbol) continue;
+      first = written_text(cr_.tokens, v.first, v.last);
+      supposed = marks.has(v.first, ClauseMarks::premise) ? v.first : SIZE_MAX;
     }
+    if (supposed != SIZE_MAX && !marks.has(at, ClauseMarks::premise) &&
+        !same_sentence(cr_.tokens, supposed, at))
+      return;
     cr_.unplace(symbol);
     if (held || first.empty()) {
       cr_.doubt("'" + (text.empty() ? cr_.tokens[at].text : text) + "' may be another value of " +

@@ -1,0 +1,302 @@
+// What a question supposes, whom it is about, and what its numbers count,
+// over the model's own pack: a premise the question asks under is the value
+// to compute with and an actual value beside it is set aside; another
+// person's values and choice words stay theirs, before or after the
+// subject's; a count of people is no fraction and one part of a sample no
+// whole list; media, plans, targets and the subject's measured states read;
+// an alternative beside a table holds it; a ratio of units whose factor is
+// exactly 1 reads. Each row stands beside its plain twin, which must read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "hvnc/model.h"
+#include "jx/ask.h"
+#include "jx/json.h"
+
+namespace {
+
+struct Case {
+  const char* question;
+  const char* outcome;
+  const char* inputs;  // the "inputs" object as the reader writes it
+  const char* doubt;   // a doubt the message must hold, or nullptr
+};
+
+void expect_readings(const Case* cases, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.question);
+    const jx::json::Value r = jx::ask::read_question(hvnc::get_model(), c.question);
+    const jx::json::Value* o = r.find("outcome");
+    const jx::json::Value* in = r.find("inputs");
+    const jx::json::Value* message = r.find("message");
+    if (!o || !in) {
+      ADD_FAILURE() << jx::json::write(r);
+      continue;
+    }
+    const std::string said = message ? message->text() : "";
+    EXPECT_EQ(o->text(), c.outcome) << said;
+    EXPECT_EQ(jx::json::write(*in), c.inputs) << said;
+    if (c.doubt) EXPECT_NE(said.find(c.doubt), std::string::npos) << said;
+  }
+}
+
+template <size_t N>
+void expect_readings(const Case (&cases)[N]) {
+  expect_readings(cases, N);
+}
+
+#define BMI_85 R"({"m":"85 kg","h":"1.85 m"})"
+#define LOADING_READ R"({"C_target":"15 mg/L","V":"50 L","CL":"4 L/h"})"
+
+// The premise of the asked clause states the values to compute with, in
+// each form people write it; a wish or a condition that is not the asked
+// clause's premise still holds.
+const Case kPremises[] = {
+    {"What would the BMI be if the body mass were 85 kg and the height 1.85 m?", "NEEDS_INPUT",
+     BMI_85, nullptr},
+    {"What is the BMI if the body mass is 85 kg and the height 1.85 m?", "NEEDS_INPUT", BMI_85,
+     nullptr},
+    {"If he weighed 85 kg, what would his body mass index be at 1.85 m?", "SOLVED", BMI_85, nullptr},
+    {"What would the loading dose be for a target concentration of 15 mg/L if the volume of "
+     "distribution were 50 L and the clearance 4 L/h?",
+     "SOLVED", LOADING_READ, nullptr},
+    {"What would the BMI be if he weighed 85 kg and is 1.85 m tall?", "NEEDS_INPUT", BMI_85,
+     nullptr},
+    {"Suppose the weight is 85 kg and the height 1.85 m. What is the BMI?", "NEEDS_INPUT", BMI_85,
+     nullptr},
+    {"Assuming a weight of 85 kg and a height of 1.85 m, what is the BMI?", "NEEDS_INPUT", BMI_85,
+     nullptr},
+    {"Say the body mass is 85 kg and the height 1.85 m; what is the BMI?", "NEEDS_INPUT", BMI_85,
+     nullptr},
+    {"Had he weighed 85 kg, what would his BMI have been at 1.85 m?", "NEEDS_INPUT", BMI_85,
+     nullptr},
+    {"With the weight at 85 kg, what would the BMI be at a height of 1.85 m?", "NEEDS_INPUT",
+     BMI_85, nullptr},
+    // "would" of the asked clause holds none of its values.
+    {"What loading dose would a target concentration of 15 mg/L need with a volume of "
+     "distribution of 50 L and a clearance of 4 L/h?",
+     "SOLVED", LOADING_READ, nullptr},
+    // Wishes of the subject, and a condition outside the asked clause.
+    {"What is the BMI of a man who hopes to weigh 60 kg, 1.8 m tall?", "NEEDS_INPUT",
+     R"({"h":"1.8 m"})", "'hopes to weigh 60 kg' is not read"},
+    {"What is the BMI of a man who would like to weigh 60 kg and is 1.8 m tall?", "NEEDS_INPUT",
+     "{}", "'would like to weigh 60 kg' is not read"},
+    {"He would weigh 85 kg if he ate more. What is his BMI at 1.85 m?", "NEEDS_INPUT",
+     R"({"h":"1.85 m"})", "'would weigh 85 kg' is not read"},
+};
+
+TEST(question_premise_subject_test, the_premise_of_the_asked_clause_reads) {
+  expect_readings(kPremises);
+}
+
+// An actual value of an input a premise gives a value is never placed,
+// whether it is written before or after, in free phrasing or as a pairing.
+const Case kActualBesidePremise[] = {
+    {"He weighs 95 kg; what would his BMI be if he weighed 85 kg? He is 1.85 m tall.",
+     "NEEDS_INPUT", BMI_85, "'He weighs 95 kg' is set aside for the premise 'if he weighed 85 kg'"},
+    {"He weighs 95 kg; what is his BMI? He is 1.85 m tall.", "NEEDS_INPUT",
+     R"({"m":"95 kg","h":"1.85 m"})", nullptr},
+    {"What would the BMI be if he weighed 85 kg? He actually weighs 95 kg and is 1.85 m tall.",
+     "NEEDS_INPUT", BMI_85, "'He actually weighs 95 kg' is not read"},
+    {"m = 95 kg, h = 1.85 m. What would the BMI be if he weighed 85 kg?", "NEEDS_INPUT", BMI_85,
+     "'m = 95 kg' is set aside for the premise 'if he weighed 85 kg'"},
+    {"If m = 85 kg, what would the BMI be? m = 95 kg, h = 1.85 m", "NEEDS_INPUT", BMI_85,
+     "'m = 95 kg' is set aside for the premise 'm = 85 kg'"},
+};
+
+TEST(question_premise_subject_test, an_actual_value_beside_a_premise_is_never_placed) {
+  expect_readings(kActualBesidePremise);
+}
+
+#define BMR_MAN R"({"m":"70 kg","h":"175 cm","age":30.0,"sex":"male","equation":"mifflin_st_jeor"})"
+#define BMR_WOMAN \
+  R"({"m":"60 kg","h":"165 cm","age":40.0,"sex":"female","equation":"mifflin_st_jeor"})"
+#define BMI_80 R"({"m":"80 kg","h":"1.8 m"})"
+
+// The subject is the person of the asked clause; a clause whose person is
+// another holds its values and its choice words, before or after the
+// subject's, opened by a person's word, a possessive or "the other / next"
+// before a noun of no table; a label after the subject's value never takes
+// its place.
+const Case kOtherPersons[] = {
+    {"The girl had a weight of 93 kg. What is the Mifflin-St Jeor basal metabolic rate of a man "
+     "with a weight of 70 kg, a height of 175 cm and an age of 30?",
+     "NEEDS_INPUT", BMR_MAN, "'The girl had a weight of 93 kg' is not read"},
+    {"What is the Mifflin-St Jeor basal metabolic rate of a man with a weight of 70 kg, a height "
+     "of 175 cm and an age of 30?",
+     "NEEDS_INPUT", BMR_MAN, nullptr},
+    {"Mifflin-St Jeor BMR of a woman whose husband weighs 90 kg: her weight 60 kg, height 165 cm, "
+     "age 40",
+     "NEEDS_INPUT", BMR_WOMAN, "'whose husband weighs 90 kg' is not read"},
+    {"Mifflin-St Jeor BMR of a woman: her weight 60 kg, height 165 cm, age 40", "NEEDS_INPUT",
+     BMR_WOMAN, nullptr},
+    {"What is the BMI of a patient with a weight of 70 kg and a height of 1.75 m, her sister: "
+     "height 1.62 m?",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"1.75 m"})", "'height 1.62 m' is not read"},
+    {"BMI: weight 70 kg, height 1.75 m (her twin: 1.62 m)", "NEEDS_INPUT",
+     R"({"m":"70 kg","h":"1.75 m"})", "'1.62 m' is not read"},
+    {"BMI: weight 70 kg, height 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg","h":"1.75 m"})", nullptr},
+    {"What is the BMI of a man whose girlfriend weighs 60 kg? He weighs 80 kg and is 1.8 m tall.",
+     "NEEDS_INPUT", BMI_80, "'whose girlfriend weighs 60 kg' is not read"},
+    {"What is the BMI of a man who weighs 80 kg and is 1.8 m tall? His roommate weighs 60 kg.",
+     "NEEDS_INPUT", BMI_80, "'His roommate weighs 60 kg' is not read"},
+    {"The girl next door weighs 40 kg. What is the BMI of a man weighing 80 kg, 1.8 m tall?",
+     "NEEDS_INPUT", BMI_80, "'The girl next door weighs 40 kg' is not read"},
+    {"What is the BMI of a woman weighing 60 kg, 1.65 m tall? The woman in the next bed weighs 90 "
+     "kg.",
+     "NEEDS_INPUT", R"({"m":"60 kg","h":"1.65 m"})", "'in the next bed weighs 90 kg' is not read"},
+    {"What is my BMI? My wife weighs 60 kg; I weigh 80 kg and am 1.8 m tall.", "NEEDS_INPUT",
+     BMI_80, "'My wife weighs 60 kg' is not read"},
+    // The subject's own possessives and the asker as the subject read.
+    {"What is her BMI? Her weight is 60 kg and her height 1.65 m.", "NEEDS_INPUT",
+     R"({"m":"60 kg","h":"1.65 m"})", nullptr},
+    {"Mifflin-St Jeor BMR for me: male, 80 kg, 180 cm, 30 years old", "NEEDS_INPUT",
+     R"({"m":"80 kg","h":"180 cm","age":30.0,"sex":"male","equation":"mifflin_st_jeor"})",
+     nullptr},
+};
+
+TEST(question_premise_subject_test, another_persons_values_and_choices_stay_theirs) {
+  expect_readings(kOtherPersons);
+}
+
+#define SIR_RATES R"("beta":"0.3 1/day","gamma":"0.1 1/day")"
+
+// A whole number that counts people or cases is no value of a fraction;
+// the fraction written as one reads.
+const Case kCounts[] = {
+    {"SIR model with R0 2.5, population 10000, 1 infected, recovery rate 0.1 per day",
+     "NEEDS_INPUT", R"({"gamma":"0.1 1/day"})", "i0 is a fraction; '1 infected' is a count"},
+    {"SIR peak with beta 0.3 per day, gamma 0.1 per day, 9999 susceptible and 1 infected",
+     "NEEDS_INPUT", "{" SIR_RATES "}", "s0 is a fraction; '9999 susceptible' is a count"},
+    {"SIR peak with beta 0.3 per day, gamma 0.1 per day, s0 = 0.999 and 10 infected people",
+     "NEEDS_INPUT", "{" SIR_RATES R"(,"s0":0.999})",
+     "i0 is a fraction; '10 infected people' is a count"},
+    {"SIR peak with beta 0.3 per day, gamma 0.1 per day, s0 = 0.999, 0.1 % infected", "SOLVED",
+     "{" SIR_RATES R"(,"s0":0.999,"i0":0.001})", nullptr},
+    {"SIR peak with beta 0.3 per day, gamma 0.1 per day, s0 = 0.999, i0 = 1e-4", "SOLVED",
+     "{" SIR_RATES R"(,"s0":0.999,"i0":0.0001})", nullptr},
+    {"SIR peak with beta 0.3 per day, gamma 0.1 per day, s0 = 0.999 and a fraction of 0.001 "
+     "infected",
+     "SOLVED", "{" SIR_RATES R"(,"s0":0.999,"i0":0.001})", nullptr},
+};
+
+TEST(question_premise_subject_test, a_count_is_no_fraction) { expect_readings(kCounts); }
+
+// Times tied to the subjects with the event and times tied to those
+// censored are two parts of one sample: neither is its list. A legend's
+// codes are no such part.
+const Case kSamples[] = {
+    {"Kaplan-Meier: deaths at 2, 5, 8 months, censored at 3 and 10 months, survival at 6 "
+     "months?",
+     "NEEDS_INPUT", "{}",
+     "'deaths at 2, 5, 8 months' and 'censored at 3 and 10 months' are two parts of one sample"},
+    {"Kaplan-Meier median survival: times [2, 3, 5, 8, 10] months, events [1, 0, 1, 1, 0], t = 6",
+     "SOLVED", R"({"times":[2,3,5,8,10],"events":[1,0,1,1,0],"t":6.0})", nullptr},
+    {"Kaplan-Meier median survival: times 5, 8, 10, 12, 20, 33, deaths marked 1 and censored 0: 1, "
+     "0, 1, 0, 1, 1, t = 12",
+     "NEEDS_INPUT", R"({"times":[5.0,8.0,10.0,12.0,20.0,33.0],"events":[1.0,0.0,1.0,0.0,1.0,1.0],"t":12.0})",
+     nullptr},
+};
+
+TEST(question_premise_subject_test, one_part_of_a_sample_is_no_whole_list) {
+  expect_readings(kSamples);
+}
+
+#define Z_READ R"({"Z1":"1.63 MPa*s/m","Z2":"7.8 MPa*s/m"})"
+#define MM_READ R"({"R0":"300 mg/day","Vmax":"500 mg/day","Km":"4 mg/L"})"
+#define MM_ASKED \
+  " What is the Michaelis-Menten steady-state concentration with Vmax 500 mg/day and Km 4 mg/L?"
+#define LOADING_ASKED \
+  " What is the loading dose with a volume of distribution of 50 L and a clearance of 4 L/h?"
+
+// Media named by their words in either order, plans and targets beside
+// their inputs, the subject's measured states and bare age.
+const Case kMediaPlansStates[] = {
+    {"What is the reflection at an ultrasound interface with an impedance of the second medium of "
+     "7.8 MRayl? The impedance of the first medium is 1.63 MRayl.",
+     "NEEDS_INPUT", Z_READ, nullptr},
+    {"What is the reflection at an ultrasound interface with an impedance of the first medium of "
+     "1.63 MRayl? The impedance of the second medium is 7.8 MRayl.",
+     "NEEDS_INPUT", Z_READ, nullptr},
+    {"The dosing rate should be 300 mg/day." MM_ASKED, "SOLVED", MM_READ, nullptr},
+    {"The dosing rate is 300 mg/day." MM_ASKED, "SOLVED", MM_READ, nullptr},
+    {"The target concentration was 15 mg/L." LOADING_ASKED, "SOLVED", LOADING_READ, nullptr},
+    {"The target was set at 15 mg/L." LOADING_ASKED, "SOLVED", LOADING_READ, nullptr},
+    // A level measured is no target.
+    {"The concentration was 15 mg/L." LOADING_ASKED, "NEEDS_INPUT", R"({"V":"50 L","CL":"4 L/h"})",
+     "'The concentration was 15 mg/L' is not read"},
+    {"I want to give 500 mg IV bolus every 8 h; V 40 L, k 0.1 h^-1", "NEEDS_INPUT",
+     R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1"})", nullptr},
+    {"We plan a dose of 500 mg IV bolus every 8 h; V 40 L, k 0.1 h^-1", "NEEDS_INPUT",
+     R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1","tau":"8 h"})", nullptr},
+    // A plan of the subject's own condition is no value of it.
+    {"The patient plans to weigh 70 kg. What is his BMI at 1.8 m?", "NEEDS_INPUT",
+     R"({"h":"1.8 m"})", "'plans to weigh 70 kg' is not read"},
+    {"The age was 30. What is the Mifflin-St Jeor BMR of a man weighing 70 kg and 175 cm tall?",
+     "NEEDS_INPUT", BMR_MAN, nullptr},
+    {"The number of averages was 16. What is the SNR with an SNR of one acquisition of 10?",
+     "NEEDS_INPUT", R"({"SNR1":10.0,"N":16})", nullptr},
+    {"The SNR of one acquisition was 10; we average 16 times", "NEEDS_INPUT",
+     R"({"SNR1":10.0,"N":16})", nullptr},
+    {"Mifflin St Jeor BMR: man, 50 years, 90 kg, 1.75 m", "NEEDS_INPUT",
+     R"({"m":"90 kg","h":"1.75 m","age":50.0,"sex":"male","equation":"mifflin_st_jeor"})",
+     nullptr},
+    // A duration is no age.
+    {"Mifflin St Jeor BMR: man, for 50 years, 90 kg, 1.75 m", "NEEDS_INPUT",
+     R"({"m":"90 kg","h":"1.75 m","sex":"male","equation":"mifflin_st_jeor"})",
+     "'for 50 years' is not read"},
+    {"Mifflin St Jeor BMR: man, 50 years ago, 90 kg, 1.75 m", "NEEDS_INPUT",
+     R"({"m":"90 kg","h":"1.75 m","sex":"male","equation":"mifflin_st_jeor"})",
+     "'50 years ago' is not read"},
+};
+
+TEST(question_premise_subject_test, media_plans_targets_and_states_read) {
+  expect_readings(kMediaPlansStates);
+}
+
+// An alternative beside a table or a list holds it.
+const Case kAlternatives[] = {
+    {"Cohen's kappa for rows 20 3 / 4 18, or 21 3 / 4 17", "NEEDS_INPUT", "{}",
+     "'20 3 / 4 18, or 21' is not read"},
+    {"Cohen's kappa for rows 20 3 / 4 18", "SOLVED", R"({"counts":[[20.0,3.0],[4.0,18.0]]})",
+     nullptr},
+    {"Kaplan-Meier median survival: times [2, 5, 8] or [2, 5, 9] months, events [1, 1, 0], t = 6",
+     "NEEDS_INPUT", R"({"events":[1,1,0],"t":6.0})", "'[2, 5, 8] or [2, 5, 9]' is not read"},
+    {"Kaplan-Meier median survival: times [2, 5, 8] months, events [1, 1, 0], t = 6", "SOLVED",
+     R"({"times":[2,5,8],"events":[1,1,0],"t":6.0})", nullptr},
+};
+
+TEST(question_premise_subject_test, an_alternative_beside_a_table_or_list_holds_it) {
+  expect_readings(kAlternatives);
+}
+
+#define ORAL_REST ", D = 250 mg, V = 35 L, ka = 1.2 h^-1, k = 0.15 h^-1, t = 3 h"
+#define ORAL_READ R"({"F":0.8,"D":"250 mg","V":"35 L","ka":"1.2 h^-1","k":"0.15 h^-1","t":"3 h"})"
+#define ORAL_LEFT R"({"D":"250 mg","V":"35 L","ka":"1.2 h^-1","k":"0.15 h^-1","t":"3 h"})"
+#define ZENER_REST ", E_inf = 5 kPa, E1 = 10 kPa, eta = 20 kPa*s, t = 1 s"
+
+// A ratio of units of factor exactly 1 reads after a pure number; one of
+// another factor leaves it empty with a doubt naming the pure input, in
+// the capability the question names without that unit.
+const Case kUnits[] = {
+    {"Oral concentration: F = 0.8 mL/cm^3" ORAL_REST, "SOLVED", ORAL_READ, nullptr},
+    {"Oral concentration: F = 0.8 cm^3/mL" ORAL_REST, "SOLVED", ORAL_READ, nullptr},
+    {"Oral concentration: F = 0.8 h/day" ORAL_REST, "NEEDS_INPUT", ORAL_LEFT,
+     "F is a pure number, but 'h/day' is written after it"},
+    {"Oral concentration: bioavailability 0.8 h/day" ORAL_REST, "NEEDS_INPUT", ORAL_LEFT,
+     "F is a pure number, but 'h/day' is written after it"},
+    {"Oral concentration: bioavailability 0.8" ORAL_REST, "SOLVED", ORAL_READ, nullptr},
+    {"Zener stress relaxation: step strain 800 mg/kg" ZENER_REST, "NEEDS_INPUT",
+     R"({"E_inf":"5 kPa","E1":"10 kPa","eta":"20 kPa*s","t":"1 s"})",
+     "eps0 is a pure number, but 'mg/kg' is written after it"},
+    {"Zener stress relaxation: step strain 0.05" ZENER_REST, "NEEDS_INPUT",
+     R"({"eps0":0.05,"E_inf":"5 kPa","E1":"10 kPa","eta":"20 kPa*s","t":"1 s"})", nullptr},
+};
+
+TEST(question_premise_subject_test, ratio_units_read_by_their_exact_factor) {
+  expect_readings(kUnits);
+}
+
+}  // namespace
