@@ -48,6 +48,7 @@ void expect_readings(const Case (&cases)[N]) {
 }
 
 #define BMI_85 R"({"m":"85 kg","h":"1.85 m"})"
+#define BMI_80 R"({"m":"80 kg","h":"1.8 m"})"
 #define LOADING_READ R"({"C_target":"15 mg/L","V":"50 L","CL":"4 L/h"})"
 
 // The premise of the asked clause states the values to compute with, in
@@ -85,6 +86,9 @@ const Case kPremises[] = {
      "{}", "'would like to weigh 60 kg' is not read"},
     {"He would weigh 85 kg if he ate more. What is his BMI at 1.85 m?", "NEEDS_INPUT",
      R"({"h":"1.85 m"})", "'would weigh 85 kg' is not read"},
+    // A condition dated in the past is no premise.
+    {"What is the BMI of a man who weighs 80 kg and is 1.8 m tall, if he weighed 90 kg last year?",
+     "NEEDS_INPUT", BMI_80, "'if he weighed 90 kg last year' is not read"},
 };
 
 TEST(question_premise_subject_test, the_premise_of_the_asked_clause_reads) {
@@ -113,7 +117,6 @@ TEST(question_premise_subject_test, an_actual_value_beside_a_premise_is_never_pl
 #define BMR_MAN R"({"m":"70 kg","h":"175 cm","age":30.0,"sex":"male","equation":"mifflin_st_jeor"})"
 #define BMR_WOMAN \
   R"({"m":"60 kg","h":"165 cm","age":40.0,"sex":"female","equation":"mifflin_st_jeor"})"
-#define BMI_80 R"({"m":"80 kg","h":"1.8 m"})"
 
 // The subject is the person of the asked clause; a clause whose person is
 // another holds its values and its choice words, before or after the
@@ -149,6 +152,20 @@ const Case kOtherPersons[] = {
      "NEEDS_INPUT", R"({"m":"60 kg","h":"1.65 m"})", "'in the next bed weighs 90 kg' is not read"},
     {"What is my BMI? My wife weighs 60 kg; I weigh 80 kg and am 1.8 m tall.", "NEEDS_INPUT",
      BMI_80, "'My wife weighs 60 kg' is not read"},
+    {"Basal metabolic rate: m = 60 kg (the man across the hall: 51 kg), h = 165 cm, age = 45, "
+     "sex = female, equation = harris_benedict_revised",
+     "NEEDS_INPUT",
+     R"({"m":"60 kg","h":"165 cm","age":45.0,"sex":"female","equation":"harris_benedict_revised"})",
+     "'51 kg' is not read"},
+    {"Basal metabolic rate: m = 60 kg, h = 165 cm, age = 45, sex = female, equation = "
+     "harris_benedict_revised, the next subject: age 38",
+     "NEEDS_INPUT",
+     R"({"m":"60 kg","h":"165 cm","age":45.0,"sex":"female","equation":"harris_benedict_revised"})",
+     "'age 38' is not read"},
+    // The "?" that ends the asking sentence is no doubt on the choice before it.
+    {"What is the Mifflin-St Jeor BMR of a 40-year-old woman? Her husband, 45, weighs 90 kg; she "
+     "weighs 60 kg and is 165 cm tall.",
+     "NEEDS_INPUT", BMR_WOMAN, "'weighs 90 kg' is not read"},
     // The subject's own possessives and the asker as the subject read.
     {"What is her BMI? Her weight is 60 kg and her height 1.65 m.", "NEEDS_INPUT",
      R"({"m":"60 kg","h":"1.65 m"})", nullptr},

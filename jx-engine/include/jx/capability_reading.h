@@ -239,6 +239,7 @@ struct ClauseMarks {
     measured = 1024,   // in a clause of a level measured ("the concentration was 20 mg/L")
     premise = 2048,    // in a premise the question asks under ("what would ... be if he weighed")
     label = 4096,      // names someone else before ":" ("her sister: height 1.62 m")
+    asking = 8192,     // in a sentence that asks ("what ...", "calculate ...", "...?")
   };
   std::vector<uint16_t> flags;
   bool has(size_t k, Flag f) const { return k < flags.size() && (flags[k] & f) != 0; }

@@ -353,7 +353,10 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   const std::vector<Sentence> sentences = read_sentences(tokens, words);
   std::vector<uint8_t> asking(n, 0);  // the token's sentence asks
   for (const Sentence& s : sentences) {
-    for (size_t k = s.first; k < s.end && k < n; ++k) asking[k] = s.asks;
+    for (size_t k = s.first; k < s.end && k < n; ++k) {
+      asking[k] = s.asks;
+      if (s.asks) flags[k] |= ClauseMarks::asking;
+    }
   }
 
   // A person's word as written, without a possessive "'s": "child's".
@@ -554,6 +557,15 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   // the BMI be if he weighed 85 kg", "if it were 85 kg, what ...", "had he
   // weighed 85 kg, what would ...") and a premise ("suppose ...",
   // "assuming ...") state the values to compute with.
+  // "..., if he weighed 90 kg last year", "if it was 30 mg/L in 2019": a
+  // condition dated in the past is no premise to compute with.
+  auto dates_back = [&](size_t from, size_t to) {
+    for (size_t t = from; t < to; ++t) {
+      if ((flags[t] & ClauseMarks::year) != 0 || word(t) == "ago" || word(t) == "last") return true;
+      if (infos[t] && infos[t]->state == WordRole::correction) return true;
+    }
+    return false;
+  };
   size_t a = 0;
   while (a < n) {
     size_t b = a;
@@ -587,7 +599,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       if (role == WordRole::premise && word(k) == "say" && k != a) role = WordRole::plain;
       bool opens_premise = role == WordRole::premise;
       if (role == WordRole::condition && word(k) == "if") {
-        if (asking[k]) {
+        if (asking[k] && !dates_back(k, b)) {
           opens_premise = true;
         } else if (!counterfactual(words, tokens, k, b)) {
           // "the BMI if the weight is 70 kg. ...": a premise stated as it

@@ -171,6 +171,13 @@ std::optional<size_t> remark_clause_after(const CapabilityRead& cr, size_t j) {
   return k - 1;
 }
 
+// The "?" at j ends a sentence that asks, and a new sentence follows it.
+bool ends_asking_sentence(const CapabilityRead& cr, size_t j) {
+  const std::vector<Token>& tokens = cr.tokens;
+  return j > 0 && cr.scan.marks().has(j - 1, ClauseMarks::asking) && j + 1 < tokens.size() &&
+         tokens[j + 1].space_before && tokens[j + 1].kind == TokenKind::Word;
+}
+
 // The question asks with a word of its own: a question verb, "what",
 // "how", "which" anywhere.
 bool has_asking_word(const CapabilityRead& cr) {
@@ -207,9 +214,12 @@ std::optional<std::pair<size_t, size_t>> form_held(const CapabilityRead& cr, siz
     return std::pair{*before, last};
   // What follows it in its clause.
   size_t j = last + 1;
-  // "what would it be if the patient were female? m = 60 kg, ...": the
-  // mark ends the asking sentence the form is the premise of.
-  if (j < n && is_symbol(tokens[j], "?") && marks.has(last, ClauseMarks::premise)) return std::nullopt;
+  // "what would it be if the patient were female? m = 60 kg, ...", "what
+  // is the Ernst angle at TR 10 ms? T1 is 900 ms.": the mark ends the
+  // asking sentence the form stands in.
+  if (j < n && is_symbol(tokens[j], "?") &&
+      (marks.has(last, ClauseMarks::premise) || ends_asking_sentence(cr, j)))
+    return std::nullopt;
   if (j < n && is_symbol(tokens[j], "?")) {
     if (j + 1 < n || (shape != FormShape::value && !has_asking_word(cr))) return std::pair{first, j};
     return std::nullopt;

@@ -1370,6 +1370,13 @@ class RemarksAfter {
   }
 
  private:
+  // The "?" at t ends a sentence that asks, and a new sentence follows:
+  // "what is his BMR at 70 kg, 175 cm, male? age = 50".
+  bool ends_asking_sentence(size_t t) const {
+    return t > 0 && cr_.scan.marks().has(t - 1, ClauseMarks::asking) && t + 1 < n_ &&
+           tokens_[t + 1].space_before && tokens_[t + 1].kind == TokenKind::Word;
+  }
+
   bool sentence_between(const Clause& c, const Clause& next) const {
     for (size_t s = c.b; s < next.a; ++s) {
       if (ends_sentence(tokens_[s])) return true;
@@ -1422,7 +1429,8 @@ class RemarksAfter {
       while (mark > later.a && tokens_[mark - 1].kind == TokenKind::Symbol) --mark;
       bool asked_mark = false, words = false;
       for (size_t t = mark; t <= later.b && t + 1 < n_; ++t)
-        asked_mark = asked_mark || (is_symbol(tokens_[t], "?") && !tokens_[t].space_before);
+        asked_mark = asked_mark || (is_symbol(tokens_[t], "?") && !tokens_[t].space_before &&
+                                    !ends_asking_sentence(t));
       for (size_t t = later.a; t < later.b; ++t) words = words || tokens_[t].kind == TokenKind::Word;
       asked_mark = asked_mark && words;
       if (asked_mark ||
@@ -1496,8 +1504,18 @@ void keep_premises(CapabilityRead& cr) {
     supposed |= inputs;
     if (premise.empty()) premise = written_text(cr.tokens, lo, hi - 1);
   };
+  // An age that describes a person named ("assume ... in a 20 year old
+  // child") says who, not what to compute with.
+  auto describes_person = [&](size_t at) {
+    if (!marks.has(at, ClauseMarks::age)) return false;
+    size_t t = at + 1;
+    while (t < cr.tokens.size() && marks.has(t, ClauseMarks::age_word)) ++t;
+    const WordInfo* info = t < cr.tokens.size() ? cr.scan.info(t) : nullptr;
+    return info && info->person != PersonKind::none;
+  };
   for (const CapabilityRead::FreeNumber& f : cr.free_numbers) {
-    if (f.whole != 0 && marks.has(f.at, ClauseMarks::premise)) note(f.whole, f.lo, f.hi);
+    if (f.whole != 0 && marks.has(f.at, ClauseMarks::premise) && !describes_person(f.at))
+      note(f.whole, f.lo, f.hi);
   }
   auto position = [&](const std::string& symbol) {
     for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
