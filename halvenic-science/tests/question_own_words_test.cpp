@@ -9,35 +9,12 @@
 #include <chrono>
 #include <string>
 
-#include "hvnc/model.h"
-#include "jx/ask.h"
-#include "jx/json.h"
+#include "question_case.h"
 
 namespace {
 
-struct Case {
-  const char* question;
-  const char* outcome;
-  const char* inputs;  // the "inputs" object as the reader writes it
-  const char* doubt;   // a doubt the message must hold, or nullptr
-};
-
-void expect_reading(const Case& c) {
-  SCOPED_TRACE(c.question);
-  const jx::json::Value r = jx::ask::read_question(hvnc::get_model(), c.question);
-  const jx::json::Value* o = r.find("outcome");
-  const jx::json::Value* in = r.find("inputs");
-  const jx::json::Value* message = r.find("message");
-  if (!o || !in || !message) {
-    ADD_FAILURE() << jx::json::write(r);
-    return;
-  }
-  EXPECT_EQ(o->text(), c.outcome) << message->text();
-  EXPECT_EQ(jx::json::write(*in), c.inputs) << message->text();
-  if (c.doubt) {
-    EXPECT_NE(message->text().find(c.doubt), std::string::npos) << message->text();
-  }
-}
+using Case = hvnc_test::QuestionCase;
+using hvnc_test::expect_reading;
 
 #define LOADING "Loading and maintenance dose: a target model concentration of 15 mg/L"
 #define LOADING_REST ", V = 50 L, CL = 4 L/h"

@@ -8,43 +8,15 @@
 // exactly 1 reads. Each row stands beside its plain twin, which must read.
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "hvnc/model.h"
-#include "jx/ask.h"
-#include "jx/json.h"
+#include "question_case.h"
 
 namespace {
 
-struct Case {
-  const char* question;
-  const char* outcome;
-  const char* inputs;  // the "inputs" object as the reader writes it
-  const char* doubt;   // a doubt the message must hold, or nullptr
-};
-
-void expect_readings(const Case* cases, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const Case& c = cases[i];
-    SCOPED_TRACE(c.question);
-    const jx::json::Value r = jx::ask::read_question(hvnc::get_model(), c.question);
-    const jx::json::Value* o = r.find("outcome");
-    const jx::json::Value* in = r.find("inputs");
-    const jx::json::Value* message = r.find("message");
-    if (!o || !in) {
-      ADD_FAILURE() << jx::json::write(r);
-      continue;
-    }
-    const std::string said = message ? message->text() : "";
-    EXPECT_EQ(o->text(), c.outcome) << said;
-    EXPECT_EQ(jx::json::write(*in), c.inputs) << said;
-    if (c.doubt) EXPECT_NE(said.find(c.doubt), std::string::npos) << said;
-  }
-}
+using Case = hvnc_test::QuestionCase;
 
 template <size_t N>
 void expect_readings(const Case (&cases)[N]) {
-  expect_readings(cases, N);
+  for (const Case& c : cases) hvnc_test::expect_reading(c);
 }
 
 #define BMI_85 R"({"m":"85 kg","h":"1.85 m"})"
@@ -89,6 +61,39 @@ const Case kPremises[] = {
     // A condition dated in the past is no premise.
     {"What is the BMI of a man who weighs 80 kg and is 1.8 m tall, if he weighed 90 kg last year?",
      "NEEDS_INPUT", BMI_80, "'if he weighed 90 kg last year' is not read"},
+    // A premise about someone else, of another sentence, denied or taken
+    // back; "if" that is "whether".
+    {"If I weighed 60 kg, what would his body mass index be at 1.80 m?", "NEEDS_INPUT",
+     R"({"h":"1.80 m"})", "'If I weighed 60 kg' is not read"},
+    {"What would his body mass index be if she weighed 60 kg? He is 1.80 m tall.", "NEEDS_INPUT",
+     R"({"h":"1.80 m"})", "'if she weighed 60 kg' is not read"},
+    {"Suppose the weight is 85 kg; that was the old question. What is the body mass index at 1.80 "
+     "m?",
+     "NEEDS_INPUT", R"({"h":"1.80 m"})", "'Suppose the weight is 85 kg' is not read"},
+    {"Why assume a weight of 85 kg? What is the body mass index at 1.80 m?", "NEEDS_INPUT",
+     R"({"h":"1.80 m"})", "'assume a weight of 85 kg' is not read"},
+    {"Suppose m = 91 kg. Actually no, that is wrong. Body mass index: m = 70 kg, h = 1.75 m.",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"1.75 m"})", "'m = 91 kg' is not read"},
+    {"I wonder if he weighs 85 kg. Compute the body mass index; he is 1.80 m tall.", "NEEDS_INPUT",
+     R"({"h":"1.80 m"})", "'if he weighs 85 kg' is not read"},
+    {"Yesterday I asked: suppose the weight is 85 kg, what is the body mass index? Today: what is "
+     "the body mass index at 1.80 m?",
+     "NEEDS_INPUT", R"({"h":"1.80 m"})", "'suppose the weight is 85 kg' is not read"},
+    {"He is 1.80 m tall and weighs 95 kg. Even if he weighed 85 kg, what is his body mass index?",
+     "NEEDS_INPUT", R"({"m":"95 kg","h":"1.80 m"})", "'if he weighed 85 kg' is not read"},
+    {"What is the loading dose with V = 50 L and CL = 4 L/h? Suppose the target concentration is 15 "
+     "mg/L? No.",
+     "NEEDS_INPUT", R"({"V":"50 L","CL":"4 L/h"})",
+     "'Suppose the target concentration is 15 mg/L' is not read"},
+    // A premise right after the question reads.
+    {"What is the SNR after averaging with SNR1 = 10? Suppose 16 averages.", "NEEDS_INPUT",
+     R"({"SNR1":10.0,"N":16})", nullptr},
+    // A value asked about is not stated.
+    {"What is the concentration 6 h after an IV bolus of 500 mg with V = 40 L? Is k = 0.1 h^-1?",
+     "NEEDS_INPUT", R"({"D":"500 mg","V":"40 L","t":"6 h"})", "'k = 0.1 h^-1' is not read"},
+    {"What is the concentration 6 h after an IV bolus of 500 mg with V = 40 L? Check whether k = "
+     "0.1 h^-1.",
+     "NEEDS_INPUT", R"({"D":"500 mg","V":"40 L","t":"6 h"})", "'k = 0.1 h^-1' is not read"},
 };
 
 TEST(question_premise_subject_test, the_premise_of_the_asked_clause_reads) {
@@ -108,6 +113,17 @@ const Case kActualBesidePremise[] = {
      "'m = 95 kg' is set aside for the premise 'if he weighed 85 kg'"},
     {"If m = 85 kg, what would the BMI be? m = 95 kg, h = 1.85 m", "NEEDS_INPUT", BMI_85,
      "'m = 95 kg' is set aside for the premise 'm = 85 kg'"},
+    // A premise that changes an input without a number leaves no stated
+    // value to compute with; one before the asking sentence, which states
+    // another, is neither.
+    {"What would the loading dose be if the target were doubled? V = 50 L, CL = 4 L/h, target "
+     "concentration 15 mg/L.",
+     "NEEDS_INPUT", R"({"V":"50 L","CL":"4 L/h"})",
+     "'target concentration 15 mg/L' is set aside for the premise 'if the target were doubled'"},
+    {"Assuming V = 60 L, the last bolus was 900 mg. What is the loading dose now with V = 50 L, CL "
+     "= 4 L/h and a target concentration of 15 mg/L?",
+     "NEEDS_INPUT", R"({"C_target":"15 mg/L","CL":"4 L/h"})",
+     "'V = 60 L' is a premise the question then states otherwise"},
 };
 
 TEST(question_premise_subject_test, an_actual_value_beside_a_premise_is_never_placed) {
@@ -166,6 +182,23 @@ const Case kOtherPersons[] = {
     {"What is the Mifflin-St Jeor BMR of a 40-year-old woman? Her husband, 45, weighs 90 kg; she "
      "weighs 60 kg and is 165 cm tall.",
      "NEEDS_INPUT", BMR_WOMAN, "'weighs 90 kg' is not read"},
+    // Pronouns of two people: the one the asking sentence names is the
+    // subject; a bare label of a relation or a goal is no value of theirs.
+    {"Compute his body mass index: he is 1.80 m tall; she weighs 60 kg.", "NEEDS_INPUT",
+     R"({"h":"1.80 m"})", "'she weighs 60 kg' is not read"},
+    {"Compute your body mass index: I am 1.80 m tall and you weigh 60 kg.", "NEEDS_INPUT",
+     R"({"m":"60 kg"})", "'I am 1.80 m tall' is not read"},
+    {"Compute his body mass index: height 1.75 m. Wife: 60 kg.", "NEEDS_INPUT",
+     R"({"h":"1.75 m"})", "'60 kg' is not read"},
+    {"Compute the body mass index: height 1.75 m. Target: 60 kg.", "NEEDS_INPUT",
+     R"({"h":"1.75 m"})", "'60 kg' is not read"},
+    // The person the asked heading names through a possessive is the
+    // subject; "of a boy" at its end is no label of the values after it.
+    {"Basal metabolic rate by Mifflin-St Jeor of her father: 70 years, 80 kg, 175 cm.",
+     "NEEDS_INPUT", R"({"m":"80 kg","h":"175 cm","equation":"mifflin_st_jeor"})", nullptr},
+    {"Compute the basal metabolic rate by Mifflin-St Jeor for the mother of a boy: 50 years, 70 kg, "
+     "165 cm.",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"165 cm"})", nullptr},
     // The subject's own possessives and the asker as the subject read.
     {"What is her BMI? Her weight is 60 kg and her height 1.65 m.", "NEEDS_INPUT",
      R"({"m":"60 kg","h":"1.65 m"})", nullptr},
@@ -208,7 +241,14 @@ const Case kSamples[] = {
     {"Kaplan-Meier: deaths at 2, 5, 8 months, censored at 3 and 10 months, survival at 6 "
      "months?",
      "NEEDS_INPUT", "{}",
-     "'deaths at 2, 5, 8 months' and 'censored at 3 and 10 months' are two parts of one sample"},
+     "'deaths at 2, 5, 8 months' and 'censored at 3 and 10 months' are parts of one sample"},
+    {"What is the Kaplan-Meier survival estimate at t = 6? Times 2, 5, 8 months (deaths); 3 and 10 "
+     "months were censored.",
+     "NEEDS_INPUT", "{}",
+     "'2, 5, 8 months (deaths)' and '3 and 10 months were censored' are parts of one sample"},
+    // A list of times that leaves out the times of one part.
+    {"What is the Kaplan-Meier survival estimate at t = 6? times = [2, 5, 8], censored: [3, 10].",
+     "NEEDS_INPUT", R"({"t":6.0})", "'censored: [3, 10]' is one part of a sample"},
     {"Kaplan-Meier median survival: times [2, 3, 5, 8, 10] months, events [1, 0, 1, 1, 0], t = 6",
      "SOLVED", R"({"times":[2,3,5,8,10],"events":[1,0,1,1,0],"t":6.0})", nullptr},
     {"Kaplan-Meier median survival: times 5, 8, 10, 12, 20, 33, deaths marked 1 and censored 0: 1, "

@@ -152,6 +152,15 @@ bool is_free_word(std::string_view word);
 // woman, a child, or a person of the subject's ("son", "wife").
 enum class PersonKind : uint8_t { none, generic, male, female, young, relation };
 
+// Whom a pronoun refers to: the one who asks ("I", "my"), the one asked
+// ("you", "your"), the askers together ("we", "our"), a man ("he", "his"), a
+// woman ("she", "her"), a group ("they", "their").
+enum class Reference : uint8_t { none, speaker, listener, speakers, he, she, they };
+struct PronounWord {
+  std::string_view word;
+  Reference reference;
+};
+
 // What the tables say of one word (lower-cased, without apostrophes),
 // looked up once: whether it may stand beside any number and in which role,
 // whether it makes a number a bound or an estimate, and the everyday
@@ -174,6 +183,8 @@ struct WordInfo {
   // The part of a sample it ties times to: 1 the subjects with the event
   // (EVENT_PART_WORDS), 2 those censored (CENSORED_PART_WORDS), else 0.
   uint8_t sample_part = 0;
+  // Whom it refers to, as a pronoun (PRONOUN_WORDS).
+  Reference reference = Reference::none;
 };
 // Nothing for a word of no table.
 const WordInfo* word_info(std::string_view word);
@@ -239,7 +250,8 @@ struct ClauseMarks {
     measured = 1024,   // in a clause of a level measured ("the concentration was 20 mg/L")
     premise = 2048,    // in a premise the question asks under ("what would ... be if he weighed")
     label = 4096,      // names someone else before ":" ("her sister: height 1.62 m")
-    asking = 8192,     // in a sentence that asks ("what ...", "calculate ...", "...?")
+    asking = 8192,     // in a sentence that asks by its words ("what ...", "calculate ...")
+    askers = 16384,    // a condition of the askers' own beside a man or woman asked about
   };
   std::vector<uint16_t> flags;
   bool has(size_t k, Flag f) const { return k < flags.size() && (flags[k] & f) != 0; }
@@ -292,12 +304,35 @@ extern const std::array<std::string_view, 4> SUBJECT_STATE_MEANINGS;
 // value: a negation, a hedge, a bound, an old value ("not TR 8 ms", "rows
 // about 25 4 1 / ...", "previously rows ...").
 extern const std::array<TableWord, 26> BEFORE_VALUE_WORDS;
+// The pronouns and whom each refers to: two of them that refer to two
+// people ("what would his BMI be if she weighed 60 kg") name two people.
+extern const std::array<PronounWord, 25> PRONOUN_WORDS;
+// Words that, opening the sentence after a premise, take it back ("Actually
+// no, that is wrong", "Never mind") or, before it, deny it ("why assume",
+// "without assuming", "rather than suppose").
+extern const std::array<std::string_view, 10> WITHDRAWING_WORDS;
+extern const std::array<std::string_view, 9> DENYING_WORDS;
+// Words that deny what the clause goes on to state ("which never had ...",
+// "don't aim for 15 mg/L").
+extern const std::array<std::string_view, 16> NEGATION_WORDS;
+// Words of a premise that change an input without a number ("if the
+// target were doubled"): its stated value is no value to compute with.
+extern const std::array<std::string_view, 24> SUPPOSED_CHANGES;
+// Words of an asking sentence that ask for what is, not what is supposed:
+// "what is his actual BMI".
+extern const std::array<std::string_view, 5> ACTUAL_WORDS;
+// Words that open a question asked for a yes or a no ("Is k = 0.1 h^-1?"):
+// a value right after one is asked about, not stated.
+extern const std::array<std::string_view, 16> YES_NO_OPENERS;
 // Words that count people or cases ("1 infected", "a town of 20000"): such
 // a count is no value of a fraction.
 extern const std::array<std::string_view, 33> COUNT_NOUNS;
 // Words that make a level stated the target set ("the target
-// concentration was 15 mg/L"), and the inputs targets.
-extern const std::array<std::string_view, 1> TARGET_WORDS;
+// concentration was 15 mg/L"), and the inputs targets; of the subject's
+// own condition, a goal ("Target: 60 kg").
+extern const std::array<std::string_view, 3> TARGET_WORDS;
+// Words before "if" that make it "whether" ("I wonder if he weighs 85 kg").
+extern const std::array<std::string_view, 12> WHETHER_LEADS;
 // The words of a meaning that make its input a fraction of a whole.
 extern const std::array<std::string_view, 3> FRACTION_MEANINGS;
 // The words that tie a sample's times to the subjects with the event

@@ -683,10 +683,19 @@ bool place_pairing(CapabilityRead& cr, const InputSpec& input, size_t first, siz
       if (v.symbol != input.symbol || !marks.has(v.first, ClauseMarks::premise) ||
           marks.has(first, ClauseMarks::premise))
         continue;
-      cr.doubt("'" + written_text(cr.tokens, first, last) + "' is set aside for the premise '" +
-               written_text(cr.tokens, v.first, v.last) + "'");
       for (size_t k = first; k <= last; ++k) cr.used[k] = 1;
       ++cr.reading.unread;
+      // "Assuming V = 60 L, ... What is it now with V = 50 L?": the asking
+      // sentence states it otherwise; neither is read.
+      if (!marks.has(v.first, ClauseMarks::asking) && marks.has(first, ClauseMarks::asking)) {
+        cr.doubt("'" + written_text(cr.tokens, v.first, v.last) +
+                 "' is a premise the question then states otherwise");
+        cr.unplace(input.symbol);
+        cr.refused.insert(input.symbol);
+        return true;
+      }
+      cr.doubt("'" + written_text(cr.tokens, first, last) + "' is set aside for the premise '" +
+               written_text(cr.tokens, v.first, v.last) + "'");
       return true;
     }
     cr.doubt(input.symbol + " is given twice");
@@ -774,64 +783,174 @@ bool codes_only(const Token& list) {
   });
 }
 
-// Times written for one part of a sample ("deaths at 2, 5, 8 months") and
-// times written for the other ("censored at 3 and 10 months"): neither is
-// the sample's list, and a doubt quotes both. Each part's words run from
-// its word to the next part's word or the end of the sentence.
+// Times written for one part of a sample ("deaths at 2, 5, 8 months", "2,
+// 5, 8 months (deaths)") beside times written for the other ("censored at 3
+// and 10 months", "3 and 10 months were censored"), or beside a list of
+// times that leaves that part's times out ("times = [2, 5, 8], censored:
+// [3, 10]"): no list of times is the sample's, and a doubt quotes the
+// parts. A part runs from its word to the next part's word or the end of
+// the sentence, and back over the numbers right before its word.
 void hold_sample_parts(CapabilityRead& cr, std::vector<ListValue>& lists) {
   const std::vector<Token>& tokens = cr.tokens;
   const size_t n = tokens.size();
   struct Part {
     size_t from = 0, to = 0;  // [from, to)
+    size_t word = 0;          // its word
     uint8_t which = 0;
-    bool numbers = false;
+    std::vector<double> times;  // its numbers that are no 0/1 codes, no pairing's
   };
   std::vector<Part> parts;
+  auto sentence_end = [&](size_t t) {
+    return is_symbol(tokens[t], ".") || is_symbol(tokens[t], "?") || is_symbol(tokens[t], "!") ||
+           is_symbol(tokens[t], ";");
+  };
   for (size_t k = 0; k < n; ++k) {
     const WordInfo* info = cr.scan.info(k);
     if (!info || info->sample_part == 0) continue;
     if (!parts.empty() && parts.back().to == n) parts.back().to = k;
-    parts.push_back({k, n, info->sample_part, false});
+    size_t from = k;
+    // "2, 5, 8 months (deaths)", "3 and 10 months were censored": the
+    // numbers right before the word, past a bracket, a verb of being and
+    // their unit, are the part's, back over their run ("2, 5, 8", "3 and
+    // 10").
+    size_t t = k;
+    while (t > 0 && (is_symbol(tokens[t - 1], "(") || is_word(tokens[t - 1], "were") ||
+                     is_word(tokens[t - 1], "was") || is_word(tokens[t - 1], "are") ||
+                     is_word(tokens[t - 1], "is")))
+      --t;
+    if (t > 1 && tokens[t - 1].kind == TokenKind::Word && tokens[t - 2].kind == TokenKind::Number)
+      --t;  // the numbers' unit: "8 months (deaths)"
+    if (t > 0 && (tokens[t - 1].kind == TokenKind::Number || tokens[t - 1].kind == TokenKind::List)) {
+      from = t - 1;
+      const size_t floor = parts.empty() ? 0 : parts.back().word + 1;
+      auto in_run = [&](size_t u) {
+        return tokens[u].kind == TokenKind::Number || tokens[u].kind == TokenKind::List ||
+               is_symbol(tokens[u], ",") || is_word(tokens[u], "and");
+      };
+      while (from > floor && in_run(from - 1)) --from;
+      while (from < t - 1 && tokens[from].kind != TokenKind::Number &&
+             tokens[from].kind != TokenKind::List)
+        ++from;
+    }
+    if (!parts.empty()) parts.back().to = std::min(parts.back().to, from);
+    parts.push_back({from, n, k, info->sample_part, {}});
   }
   if (parts.empty()) return;
+  // The times a token or a list value writes: numbers that are no 0/1 code.
+  auto json_times = [](std::vector<double>& out, const json::Value& list) {
+    if (!list.is_array()) return;
+    for (const json::Value& x : list.items()) {
+      if (!x.is_number()) continue;
+      double d = 0.0;
+      const std::string& text = x.text();
+      std::from_chars(text.data(), text.data() + text.size(), d);
+      if (d != 0.0 && d != 1.0) out.push_back(d);
+    }
+  };
+  auto add_times = [&](std::vector<double>& out, const Token& tok) {
+    if (tok.kind == TokenKind::Number && tok.value != 0.0 && tok.value != 1.0) {
+      out.push_back(tok.value);
+    } else if (tok.kind == TokenKind::List) {
+      if (const std::optional<json::Value> v = read_list_value(tok.text)) json_times(out, *v);
+    }
+  };
   bool written[3] = {false, false, false};
+  static const units::Unit second = *units::parse_unit_text("s");
   for (Part& p : parts) {
+    bool valued = false;  // a number or a list read in it
     for (size_t t = p.from; t < p.to; ++t) {
       const Token& tok = tokens[t];
-      // The sentence's end, or a clause's after a word: "censored at 3
-      // and 10 months, survival at 6 months?" (a list's own commas stand
-      // between numbers).
-      if (is_symbol(tok, ".") || is_symbol(tok, "?") || is_symbol(tok, "!") || is_symbol(tok, ";") ||
-          (t > p.from + 1 && ends_clause(tokens, t) && tokens[t - 1].kind == TokenKind::Word)) {
+      // The sentence's end, or after its word a clause's end after a word
+      // ("censored at 3 and 10 months, survival at 6 months?"; a list's own
+      // commas stand between numbers), or after its values the next
+      // pairing ("events = [1, 0, 1], x = [...]", "..., t = 6").
+      if (sentence_end(t) ||
+          (t > p.word + 1 && ends_clause(tokens, t) &&
+           (tokens[t - 1].kind == TokenKind::Word || tokens[t - 1].kind == TokenKind::List ||
+            (t + 1 < n && tokens[t + 1].kind == TokenKind::Word))) ||
+          (t > p.word && tok.kind == TokenKind::Number && cr.in_place(t)) ||
+          (valued && tok.kind == TokenKind::Word && pairing_mark(tokens, t + 1).tokens != 0)) {
         p.to = t;
         break;
       }
-      // A legend's codes ("deaths marked 1 and censored 0") are no times.
-      p.numbers = p.numbers || (tok.kind == TokenKind::Number && tok.value != 0.0 && tok.value != 1.0) ||
-                  (tok.kind == TokenKind::List && !codes_only(tok));
+      valued = valued || tok.kind == TokenKind::Number || tok.kind == TokenKind::List;
+      // A legend's codes ("deaths marked 1 and censored 0") are no times,
+      // nor a level ("95% CI") or a value of another kind.
+      if (tok.kind == TokenKind::Number) {
+        if (fraction_mark(tokens, t + 1).tokens != 0) continue;
+        if (const auto& unit = cr.unit_after(t); unit && !dims_equal(unit->unit.dim, second.dim))
+          continue;
+      }
+      add_times(p.times, tok);
     }
     // The marks that close the part are no words of it: "..., censored".
-    while (p.to > p.from + 1 && tokens[p.to - 1].kind == TokenKind::Symbol) --p.to;
-    if (p.numbers) written[p.which] = true;
+    while (p.to > p.from + 1 && (is_symbol(tokens[p.to - 1], ",") || is_symbol(tokens[p.to - 1], ";") ||
+                                 is_symbol(tokens[p.to - 1], ":")))
+      --p.to;
+    if (!p.times.empty()) written[p.which] = true;
   }
-  if (!written[1] || !written[2]) return;
+  // Times of a list outside every part, which a part's times may be among
+  // ("times [2, 3, 5, 8, 10] ...; those censored at 3 and 10 months").
+  std::vector<double> outside;
+  bool listed_outside = false;
+  for (const ListValue& lv : lists) {
+    const bool in_part = std::any_of(parts.begin(), parts.end(), [&](const Part& p) {
+      return p.from <= lv.at && lv.at < p.to;
+    });
+    if (in_part || list_depth(lv.list) != 1) continue;
+    for (size_t t = lv.at; t <= lv.last; ++t) {
+      if (tokens[t].kind == TokenKind::List || tokens[t].kind == TokenKind::Number) {
+        const size_t before = outside.size();
+        add_times(outside, tokens[t]);
+        listed_outside = listed_outside || outside.size() > before;
+      }
+    }
+  }
+  for (const NamedInput& in : cr.placed) {
+    if (!in.value.is_json()) continue;
+    const size_t before = outside.size();
+    json_times(outside, in.value.as_json());
+    listed_outside = listed_outside || outside.size() > before;
+  }
+  bool split = written[1] && written[2];
+  for (const Part& p : parts) {
+    split = split || (listed_outside && std::any_of(p.times.begin(), p.times.end(), [&](double d) {
+                        return std::find(outside.begin(), outside.end(), d) == outside.end();
+                      }));
+  }
+  if (!split) return;
   std::string quoted;
   for (const Part& p : parts) {
-    if (!p.numbers) continue;
+    if (p.times.empty()) continue;
     if (!quoted.empty()) quoted += " and ";
     quoted += "'" + written_text(tokens, p.from, p.to - 1) + "'";
   }
   bool held = false;
   std::erase_if(lists, [&](const ListValue& lv) {
-    const bool in_part = std::any_of(parts.begin(), parts.end(), [&](const Part& p) {
-      return p.numbers && p.from < lv.at && lv.at < p.to;
-    });
-    if (!in_part) return false;
+    std::vector<double> times;
+    for (size_t t = lv.at; t <= lv.last; ++t) add_times(times, tokens[t]);
+    if (times.empty()) return false;  // an events list of codes
     ++cr.reading.unread;
     held = true;
     return true;
   });
-  if (held) cr.doubt(quoted + " are two parts of one sample, not its list");
+  // A list of times placed by its name ("times = [2, 5, 8]") is one part too.
+  std::vector<std::string> unplaced;
+  for (const NamedInput& in : cr.placed) {
+    std::vector<double> times;
+    if (in.value.is_json()) json_times(times, in.value.as_json());
+    if (!times.empty()) unplaced.push_back(in.symbol);
+  }
+  for (const std::string& symbol : unplaced) {
+    cr.unplace(symbol);
+    cr.refused.insert(symbol);
+    ++cr.reading.unread;
+    held = true;
+  }
+  if (!held) return;
+  const bool two = quoted.find("' and '") != std::string::npos;
+  cr.doubt(quoted + (two ? " are parts of one sample, not its list"
+                         : " is one part of a sample, and no list written is all of it"));
 }
 
 }  // namespace
@@ -1155,7 +1274,12 @@ void read_list_values(CapabilityRead& cr) {
       }
     }
   }
-  if (lists.empty()) return;
+  if (lists.empty()) {
+    // "times = [2, 5, 8]; censored at 3 and 10": a list placed by its name
+    // may be one part of a sample.
+    if (has_list_input) hold_sample_parts(cr, lists);
+    return;
+  }
   for (const ListValue& lv : lists) {
     for (size_t k = lv.at; k <= lv.last; ++k) cr.used[k] = 1;
     cr.list_spans.emplace_back(lv.at, lv.last);

@@ -58,26 +58,51 @@ using Person = PersonKind;
 
 // One sentence of a question, [first, end), its end mark at `end`; and
 // whether it asks: "what", "how", a question verb or "which" that opens a
-// clause, or a "?" at its end.
+// clause (`by_word`), or a "?" at its end; or names what it asks for in a
+// heading of words before a colon ("Basal metabolic rate: he weighs ...").
 struct Sentence {
   size_t first = 0, end = 0;
-  bool asks = false;
+  bool asks = false, by_word = false, heads = false;
+  size_t head_end = 0;  // a heading's colon
 };
 
 std::vector<Sentence> read_sentences(const std::vector<Token>& tokens,
-                                     const std::vector<std::string>& words) {
+                                     const std::vector<std::string>& words,
+                                     const std::vector<std::string>& stems,
+                                     const std::vector<const WordInfo*>& infos,
+                                     const SearchIndex* index) {
   std::vector<Sentence> out;
   const size_t n = tokens.size();
   size_t first = 0;
   for (size_t k = 0; k <= n; ++k) {
     if (k < n && !ends_sentence(tokens, k)) continue;
-    Sentence s{first, k, k < n && is_symbol(tokens[k], "?")};
-    for (size_t t = first; t < k && !s.asks; ++t) {
+    Sentence s{first, k, false, false};
+    for (size_t t = first; t < k && !s.by_word; ++t) {
       const std::string& w = words[t];
       if (w.empty()) continue;
       const bool opens = t == first || ends_clause(tokens, t - 1);
-      s.asks = w == "what" || w == "whats" || w == "how" ||
-               (opens && (w == "which" || is_question_verb(w)));
+      s.by_word = w == "what" || w == "whats" || w == "how" ||
+                  (opens && (w == "which" || is_question_verb(w)));
+      // "I asked my colleague what it would be": a question told, not
+      // asked.
+      for (size_t b = t; s.by_word && b-- > first && b + 4 > t;)
+        s.by_word = !listed(WHETHER_LEADS, words[b]);
+    }
+    s.asks = s.by_word || (k < n && is_symbol(tokens[k], "?"));
+    // A heading names something of the pack's: "The girl: age 26" names a
+    // person only.
+    bool known = false;
+    for (size_t t = first; t < k && !s.asks; ++t) {
+      if (is_symbol(tokens[t], ":")) {
+        s.heads = t > first && known;
+        s.head_end = t;
+        break;
+      }
+      if (tokens[t].kind != TokenKind::Word && !is_symbol(tokens[t], "-")) break;
+      if (tokens[t].kind == TokenKind::Word && !(infos[t] && (infos[t]->free || infos[t]->person != PersonKind::none)) &&
+          index && (index->labels.stems.contains(std::string_view(stems[t])) ||
+                    index->term_ids.contains(std::string_view(stems[t]))))
+        known = true;
     }
     if (k > first) out.push_back(s);
     first = k + 1;
@@ -162,6 +187,13 @@ std::pair<WordRole, size_t> state_role(const std::vector<std::string>& words, co
   return {WordRole::plain, 0};
 }
 
+// The word at t opens a condition or a premise: "if", "unless", "suppose".
+bool conditional(const std::vector<std::string>& words, const Infos& infos, size_t t) {
+  if (words[t] == "if") return true;
+  return infos[t] &&
+         (infos[t]->state == WordRole::condition || infos[t]->state == WordRole::premise);
+}
+
 // The clause after "if" at k (up to b) is written against what is: a past
 // or subjunctive verb before its first value ("if he weighed", "if it were",
 // "if she had been"); "if the weight is 70 kg" states a premise.
@@ -181,6 +213,112 @@ bool counterfactual(const std::vector<std::string>& words, const std::vector<Tok
   return false;
 }
 
+// The sub-clauses of a question, for whom each refers to: split at a
+// clause's or sentence's end, "and", "but", "while", "whereas", "if" and a
+// word of a condition or a premise ("unless", "suppose"). A conditional one
+// opens with "if" or such a word.
+bool splits_reference(const std::vector<Token>& tokens, const std::vector<std::string>& words,
+                      const Infos& infos, size_t t) {
+  if (ends_clause(tokens, t) || ends_sentence(tokens, t)) return true;
+  const std::string_view w = words[t];
+  return w == "and" || w == "but" || w == "while" || w == "whereas" || conditional(words, infos, t);
+}
+
+// Two people by their pronouns: where the asking sentence refers to its
+// subject by one ("what would his BMI be", "the BMR of a man"), a
+// sub-clause that refers to another ("if she weighed 60 kg", "she weighs 60
+// kg", "I am 1.80 m tall" beside "your BMI") is theirs, and so are the
+// sub-clauses after it in its sentence that refer to no one. Beside a man,
+// a woman or a group asked about, "I", "you" and "we" are the askers, no
+// person of the question.
+template <typename PersonAt>
+void mark_references(const std::vector<Token>& tokens, const std::vector<std::string>& words,
+                     const Infos& infos, const std::vector<const Sentence*>& asked_sentences,
+                     std::vector<uint16_t>& flags, const PersonAt& person_at) {
+  const size_t n = tokens.size();
+  auto reference_at = [&](size_t t) {
+    if ((flags[t] & ClauseMarks::elsewhere) != 0) return Reference::none;
+    // "I = 0", "I 0.5": a symbol, no pronoun.
+    if (t + 1 < n && (pairing_mark(tokens, t + 1).tokens != 0 || tokens[t + 1].kind == TokenKind::Number))
+      return Reference::none;
+    if (infos[t] && infos[t]->reference != Reference::none) return infos[t]->reference;
+    const PersonKind p = person_at(t);
+    return p == PersonKind::male ? Reference::he : p == PersonKind::female ? Reference::she
+                                                                            : Reference::none;
+  };
+  // A possessive before a person ("his wife") refers to neither.
+  auto owns_person = [&](size_t t) {
+    if (!(infos[t] && infos[t]->free && infos[t]->role == WordRole::possessive)) return false;
+    for (size_t p = t + 1; p < n && p <= t + 4 && !ends_clause(tokens, p); ++p) {
+      if (person_at(p) != PersonKind::none) return true;
+    }
+    return false;
+  };
+  auto asker = [](Reference r) {
+    return r == Reference::speaker || r == Reference::listener || r == Reference::speakers;
+  };
+  // The first reference of [from, end of its sentence), past conditional
+  // sub-clauses (and past the askers' words, with `skip_askers`); none
+  // where a possessive before a person comes first.
+  auto first_reference = [&](size_t from, bool skip_askers) {
+    bool skipping = false;
+    for (size_t t = from; t < n && !ends_sentence(tokens, t); ++t) {
+      if (splits_reference(tokens, words, infos, t)) skipping = conditional(words, infos, t);
+      if (skipping || tokens[t].kind != TokenKind::Word) continue;
+      if (owns_person(t)) return Reference::none;
+      const Reference r = reference_at(t);
+      if (r != Reference::none && !(skip_askers && asker(r))) return r;
+    }
+    return Reference::none;
+  };
+  Reference asked = Reference::none;
+  for (const Sentence* sp : asked_sentences) {
+    const Sentence& s = *sp;
+    if (asked != Reference::none) continue;
+    size_t q = s.first;
+    for (size_t t = s.first; t < s.end; ++t) {
+      const std::string_view w = words[t];
+      if (w == "what" || w == "whats" || w == "how" || w == "which" || is_question_verb(w)) {
+        q = t;
+        break;
+      }
+    }
+    asked = first_reference(q, false);
+  }
+  for (size_t k = 0; k < n && asked == Reference::none; ++k) {
+    if (k == 0 || ends_sentence(tokens, k - 1)) asked = first_reference(k, true);
+  }
+  if (asked == Reference::none) return;
+  const bool third = asked == Reference::he || asked == Reference::she || asked == Reference::they;
+  bool other = false;  // the last sub-clause of the sentence is another's
+  size_t a = 0;
+  while (a < n) {
+    size_t b = a + 1;
+    while (b < n && !splits_reference(tokens, words, infos, b)) ++b;
+    Reference r = Reference::none;
+    for (size_t t = a; t < b && r == Reference::none; ++t) {
+      if (tokens[t].kind != TokenKind::Word || owns_person(t)) continue;
+      r = reference_at(t);
+      // "if I weighed 60 kg" beside "his BMI": the asker's own state, no
+      // value of the subject's; "we gave him 500 mg": the askers act.
+      if (third && asker(r)) {
+        if (conditional(words, infos, a))
+          for (size_t u = a; u < b; ++u) flags[u] |= ClauseMarks::askers;
+        r = Reference::none;
+      }
+      // "for me: male": a person's word may say who the one asking is.
+      if (!third && !(infos[t] && infos[t]->reference != Reference::none)) r = Reference::none;
+    }
+    if (r != Reference::none) other = r != asked;
+    if (other) {
+      flags[a] |= ClauseMarks::scope_start;
+      for (size_t t = a; t < b; ++t) flags[t] |= ClauseMarks::elsewhere;
+    }
+    if (b < n && ends_sentence(tokens, b)) other = false;
+    a = b;
+  }
+}
+
 // "50 years" at k as a clause of its own among the subject's description: a
 // person of the question's, not someone else's, within the clauses around
 // it that hold nothing but a short value or word ("man, 50 years, 90 kg",
@@ -192,6 +330,11 @@ bool described_age(const std::vector<Token>& tokens, const Infos& infos,
   const size_t n = tokens.size();
   auto clause_end = [&](size_t t) { return t >= n || ends_clause(tokens, t); };
   if (!(k == 0 || clause_end(k - 1)) || !clause_end(k + 2)) return false;
+  // "10 years, 3 years after his stroke": years that the next clause dates
+  // are no age.
+  for (size_t t = k + 3; t < n && !clause_end(t); ++t) {
+    if (infos[t] && (infos[t]->event || infos[t]->state == WordRole::past)) return false;
+  }
   auto subject_at = [&](size_t t) {
     return person_at(t) != PersonKind::none && (flags[t] & ClauseMarks::elsewhere) == 0 &&
            infos[t] && infos[t]->person != PersonKind::relation;
@@ -350,12 +493,13 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   marks.flags.assign(n, 0);
   std::vector<uint16_t>& flags = marks.flags;
   auto word = [&](size_t k) -> std::string_view { return k < n ? std::string_view(words[k]) : ""; };
-  const std::vector<Sentence> sentences = read_sentences(tokens, words);
+  const std::vector<Sentence> sentences = read_sentences(tokens, words, stems, infos, index);
   std::vector<uint8_t> asking(n, 0);  // the token's sentence asks
   for (const Sentence& s : sentences) {
     for (size_t k = s.first; k < s.end && k < n; ++k) {
       asking[k] = s.asks;
-      if (s.asks) flags[k] |= ClauseMarks::asking;
+      // "the two-element? model": a "?" alone asks nothing of its own.
+      if (s.by_word) flags[k] |= ClauseMarks::asking;
     }
   }
 
@@ -405,24 +549,58 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     return !index->labels.stems.contains(stem) && !index->term_ids.contains(stem);
   };
 
+  // A person named as a label after a value of the sentence ("m = 60 kg
+  // (the man across the hall: 51 kg)"): someone beside the subject, never
+  // the subject.
+  auto labels_after_value = [&](size_t from, size_t k) {
+    size_t colon = k + 1;
+    while (colon < n && !ends_clause(tokens, colon) && tokens[colon].kind == TokenKind::Word) ++colon;
+    if (colon >= n || !is_symbol(tokens[colon], ":")) return false;
+    for (size_t t = from; t-- > 0 && !ends_sentence(tokens, t);) {
+      if (tokens[t].kind == TokenKind::Number || tokens[t].kind == TokenKind::List) return true;
+    }
+    return false;
+  };
   // The subject: the person the asking sentence names ("the BMR of a man",
   // "her BMI" names none), else the first person named.
   Person subject = Person::none;
   std::string subject_word;
+  bool subject_owned = false;  // named with a possessive: "the BMR of her father: ..."
+  // The asking sentences first, then a heading's ("Basal metabolic rate:
+  // he weighs 70 kg, ...").
+  std::vector<const Sentence*> asked;
   for (const Sentence& s : sentences) {
-    if (!s.asks || subject != Person::none) continue;
-    for (size_t k = s.first; k < s.end && k < n; ++k) {
+    if (s.asks) asked.push_back(&s);
+  }
+  for (const Sentence& s : sentences) {
+    if (s.heads) asked.push_back(&s);
+  }
+  for (const Sentence* sp : asked) {
+    const Sentence& s = *sp;
+    if (subject != Person::none) continue;
+    const size_t end = s.asks ? s.end : s.head_end;
+    bool valued = false;  // a number or list read before
+    for (size_t k = s.first; k < end && k < n; ++k) {
+      valued = valued || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
       if (tokens[k].kind != TokenKind::Word) continue;
       const Person p = person_at(k);
       if (p == Person::none) continue;
-      // "the other patient", "his child" are someone else even where they
-      // are asked about; "the patient's son" is the son.
-      bool other = false;
+      // "the other patient" is someone else even where it is asked about;
+      // "his child" too, after a value ("of 100 for his child"), not as what
+      // is asked about ("the BMR of her father: 70 years, ..."); "the
+      // patient's son" is the son.
+      bool other = false, owned = false;
       for (size_t b = k; b-- > 0 && b + 4 > k;) {
-        other = other || (infos[b] && (infos[b]->other || (infos[b]->free &&
-                                                           infos[b]->role == WordRole::possessive)));
+        other = other || (infos[b] && infos[b]->other);
+        owned = owned || (infos[b] && infos[b]->free && infos[b]->role == WordRole::possessive);
       }
-      if (other) continue;
+      if (other || (owned && valued)) continue;
+      subject_owned = owned;
+      size_t from = k;
+      while (from > 0 && leads_noun(tokens[from - 1], word(from - 1)) &&
+             !ends_clause(tokens, from - 1))
+        --from;
+      if (labels_after_value(from, k)) continue;
       if (owner_form(tokens[k])) {
         bool owned = false;
         for (size_t q = k + 1; q < s.end && q <= k + 3; ++q) owned = owned || person_at(q) != Person::none;
@@ -431,6 +609,14 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       subject = p;
       subject_word = std::string(noun_of(k));
       break;
+    }
+    // "what is his BMI": a pronoun names the subject where no person does;
+    // "Wife: 60 kg" is then someone else.
+    for (size_t k = s.first; k < s.end && k < n && subject == Person::none; ++k) {
+      const Reference r = infos[k] ? infos[k]->reference : Reference::none;
+      if (r == Reference::he) subject = Person::male;
+      if (r == Reference::she) subject = Person::female;
+      if (r == Reference::they) subject = Person::generic;
     }
   }
 
@@ -447,18 +633,6 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   };
   auto holds_value = [&](size_t from, size_t to) {
     for (size_t t = from; t < to; ++t) {
-      if (tokens[t].kind == TokenKind::Number || tokens[t].kind == TokenKind::List) return true;
-    }
-    return false;
-  };
-  // A person named as a label after a value of the sentence ("m = 60 kg
-  // (the man across the hall: 51 kg)"): someone beside the subject, never
-  // the subject.
-  auto labels_after_value = [&](size_t from, size_t k) {
-    size_t colon = k + 1;
-    while (colon < n && !ends_clause(tokens, colon) && tokens[colon].kind == TokenKind::Word) ++colon;
-    if (colon >= n || !is_symbol(tokens[colon], ":")) return false;
-    for (size_t t = from; t-- > 0 && !ends_sentence(tokens, t);) {
       if (tokens[t].kind == TokenKind::Number || tokens[t].kind == TokenKind::List) return true;
     }
     return false;
@@ -483,6 +657,11 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       if (is_symbol(tokens[t], "(") || is_symbol(tokens[t], "[")) ++depth;
       if ((is_symbol(tokens[t], ")") || is_symbol(tokens[t], "]")) && depth > 0) --depth;
     }
+    // A label is their phrase alone before a colon, opening its clause
+    // ("her sister: height 1.62 m"), not the end of a longer one ("the
+    // mother of a boy: 50 years").
+    const bool opens_clause = at == first || ends_clause(tokens, at - 1) ||
+                              is_word(tokens[at - 1], "and");
     bool label = false;
     for (size_t t = at; t < n && !ends_sentence(tokens, t); ++t) {
       // "... for his child versus 30 of 100 controls": the comparison's
@@ -491,7 +670,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       if (t > at && ends_clause(tokens, t)) {
         const bool closes = is_symbol(tokens[t], ")") || is_symbol(tokens[t], "]");
         if (closes && depth > 0) break;
-        if (is_symbol(tokens[t], ":") && !label && !holds_value(at, t)) {
+        if (is_symbol(tokens[t], ":") && !label && opens_clause && !holds_value(at, t)) {
           // "her sister: height 1.62 m": the values after the label are hers.
           for (size_t l = at; l < t; ++l) flags[l] |= ClauseMarks::label;
           label = true;
@@ -517,7 +696,9 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       // "whose child", "his 12 year old son", "his girlfriend": another
       // person or thing; "her weight", "his dose": the subject's.
       const size_t p = owned_noun(k);
-      if (p != SIZE_MAX && (person_at(p) != Person::none || names_no_input(p))) {
+      if (p != SIZE_MAX && (person_at(p) != Person::none
+                                ? !(subject_owned && noun_of(p) == subject_word)
+                                : names_no_input(p))) {
         open_from(k);
         continue;
       }
@@ -547,6 +728,19 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     open_from(from);
   }
 
+  // "Is k = 0.1 h^-1?", "Is V 60 L?": a value asked about, not stated.
+  for (const Sentence& s : sentences) {
+    if (s.by_word || s.end >= n || !is_symbol(tokens[s.end], "?") || !listed(YES_NO_OPENERS, word(s.first)))
+      continue;
+    bool value_asked = false;
+    for (size_t t = s.first + 1; t < s.end && t <= s.first + 3 && !value_asked; ++t) {
+      value_asked = tokens[t].kind == TokenKind::Word && t + 1 < n &&
+                    (pairing_mark(tokens, t + 1).tokens != 0 || tokens[t + 1].kind == TokenKind::Number);
+    }
+    if (!value_asked) continue;
+    for (size_t t = s.first; t < s.end; ++t) flags[t] |= ClauseMarks::negated;
+  }
+  mark_references(tokens, words, infos, asked, flags, person_at);
   mark_ages(tokens, words, infos, flags, person_at);
   mark_years(tokens, words, infos, flags);
 
@@ -557,6 +751,46 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   // the BMI be if he weighed 85 kg", "if it were 85 kg, what ...", "had he
   // weighed 85 kg, what would ...") and a premise ("suppose ...",
   // "assuming ...") state the values to compute with.
+  // A premise is tied to the asked clause: in the last asking sentence (for
+  // "if" and "had ..., what would", only there), or the sentence right
+  // before or after it, or anywhere in a question that asks in no sentence; not
+  // denied ("why assume", "without assuming"), not taken back by the next
+  // sentence ("Actually no, ..."), and not beside an asking sentence that
+  // asks for what is ("what is his actual BMI").
+  std::vector<uint32_t> sentence_of(n, 0);
+  bool any_asks = false, asks_actual = false;
+  // "Yesterday I asked: suppose ..., what is ...? Today: what is ...?"
+  // asks the last.
+  uint32_t last_ask = 0;
+  for (uint32_t i = 0; i < sentences.size(); ++i) {
+    const Sentence& s = sentences[i];
+    any_asks = any_asks || s.asks;
+    if (s.asks) last_ask = i;
+    for (size_t t = s.first; t <= s.end && t < n; ++t) {
+      sentence_of[t] = i;
+      asks_actual = asks_actual || (s.asks && listed(ACTUAL_WORDS, word(t)));
+    }
+  }
+  auto premise_tied = [&](size_t k, bool own_sentence) {
+    const uint32_t i = sentence_of[k];
+    // "What is the SNR? Suppose 16 averages.": the sentence after it too.
+    const bool tied = !any_asks ? !own_sentence
+                                : i == last_ask || (!own_sentence && !sentences[i].asks &&
+                                                    (i + 1 == last_ask || i == last_ask + 1));
+    if (!tied || asks_actual) return false;
+    for (size_t t = k; t-- > 0 && t + 3 > k;) {
+      if (listed(DENYING_WORDS, word(t))) return false;
+    }
+    if (i + 1 < sentences.size()) {
+      size_t seen = 0;
+      for (size_t t = sentences[i + 1].first; t < sentences[i + 1].end && seen < 3; ++t) {
+        if (tokens[t].kind != TokenKind::Word) continue;
+        ++seen;
+        if (listed(WITHDRAWING_WORDS, word(t))) return false;
+      }
+    }
+    return true;
+  };
   // "..., if he weighed 90 kg last year", "if it was 30 mg/L in 2019": a
   // condition dated in the past is no premise to compute with.
   auto dates_back = [&](size_t from, size_t to) {
@@ -577,13 +811,21 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       if (tokens[k].kind == TokenKind::Number) number = any_number = k;
       // "which never had a distance of 300 um", "does not have ...": the
       // value that follows is not so.
-      if (word(k) == "not" || word(k) == "never" || word(k) == "neither" || word(k) == "nor") {
+      if (listed(NEGATION_WORDS, word(k))) {
         for (size_t t = k; t < b; ++t) {
           flags[t] |= ClauseMarks::negated;
           if (tokens[t].kind == TokenKind::Number || tokens[t].kind == TokenKind::List ||
               (t + 1 < n && is_symbol(tokens[t + 1], "=")))
             break;
         }
+      }
+      // "Target: 60 kg", "an ideal weight of 60 kg": a goal for the
+      // subject's condition, no state of it.
+      if (listed(TARGET_WORDS, word(k))) {
+        size_t end = b;  // past a label's colon: "Target: 60 kg"
+        if (end < n && is_symbol(tokens[end], ":"))
+          for (++end; end < n && !ends_clause(tokens, end); ++end) {}
+        for (size_t t = a; t < end; ++t) flags[t] |= ClauseMarks::wish;
       }
       auto [role, width] = state_role(words, infos, k);
       // "I need it for a height of 1.75 m", "he wants it for ...": the
@@ -597,11 +839,29 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       // "say" is a premise where it opens its clause ("say the weight is
       // 85 kg"), not in "as they say".
       if (role == WordRole::premise && word(k) == "say" && k != a) role = WordRole::plain;
-      bool opens_premise = role == WordRole::premise;
+      bool opens_premise = role == WordRole::premise && premise_tied(k, false);
+      // A premise not tied to the asked clause, denied or taken back holds
+      // its values as a condition does.
+      // "whether k = 0.1 h^-1": whether it is, which says nothing of what is;
+      // nor does a premise of no asked clause, denied or taken back.
+      if ((role == WordRole::premise && !opens_premise) || word(k) == "whether") {
+        flags[k] |= ClauseMarks::scope_start;
+        for (size_t t = k; t < b; ++t) flags[t] |= ClauseMarks::negated;
+        k += std::max<size_t>(width, 1) - 1;
+        continue;
+      }
+      // "I wonder if he weighs 85 kg", "tell me if V is 60 L": whether it
+      // is, which says nothing of what is.
+      if (word(k) == "if" && k > 0 &&
+          (listed(WHETHER_LEADS, word(k - 1)) || (k > 1 && listed(WHETHER_LEADS, word(k - 2))))) {
+        flags[k] |= ClauseMarks::scope_start;
+        for (size_t t = k; t < b; ++t) flags[t] |= ClauseMarks::negated;
+        continue;
+      }
       if (role == WordRole::condition && word(k) == "if") {
-        if (asking[k] && !dates_back(k, b)) {
+        if (premise_tied(k, true) && !dates_back(k, b)) {
           opens_premise = true;
-        } else if (!counterfactual(words, tokens, k, b)) {
+        } else if (!asking[k] && !counterfactual(words, tokens, k, b)) {
           // "the BMI if the weight is 70 kg. ...": a premise stated as it
           // is; "if he weighed 90 kg", "if the end were sealed" are
           // conditions against what is.
@@ -610,8 +870,8 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
         }
       }
       // "Had he weighed 85 kg, what would his BMI be?"
-      if (word(k) == "had" && k == a && asking[k] && k + 1 < n && tokens[k + 1].kind == TokenKind::Word &&
-          !is_participle(word(k + 1)))
+      if (word(k) == "had" && k == a && k + 1 < n && tokens[k + 1].kind == TokenKind::Word &&
+          !is_participle(word(k + 1)) && premise_tied(k, true))
         opens_premise = true;
       if (opens_premise) {
         flags[k] |= ClauseMarks::scope_start;

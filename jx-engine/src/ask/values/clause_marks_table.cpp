@@ -105,6 +105,49 @@ const std::array<std::string_view, 16> CORRECTION_WORDS = {
 const std::array<std::string_view, 4> SUBJECT_STATE_MEANINGS = {"body mass", "height", "age",
                                                                 "body weight"};
 
+const std::array<PronounWord, 25> PRONOUN_WORDS = {{
+    {"i", Reference::speaker},     {"me", Reference::speaker},      {"my", Reference::speaker},
+    {"mine", Reference::speaker},  {"myself", Reference::speaker},  {"you", Reference::listener},
+    {"your", Reference::listener}, {"yours", Reference::listener},  {"we", Reference::speakers},
+    {"us", Reference::speakers},   {"our", Reference::speakers},    {"ours", Reference::speakers},
+    {"he", Reference::he},         {"him", Reference::he},          {"his", Reference::he},
+    {"himself", Reference::he},    {"she", Reference::she},         {"her", Reference::she},
+    {"hers", Reference::she},      {"herself", Reference::she},     {"they", Reference::they},
+    {"them", Reference::they},     {"their", Reference::they},      {"theirs", Reference::they},
+    {"themselves", Reference::they},
+}};
+
+const std::array<std::string_view, 10> WITHDRAWING_WORDS = {
+    "no", "not", "never", "instead", "rather", "wrong", "ignore", "forget", "scratch", "nevermind",
+};
+const std::array<std::string_view, 9> DENYING_WORDS = {
+    "not", "dont", "no", "never", "without", "why", "rather", "instead", "even",
+};
+
+// Words that deny what the clause goes on to state: "which never had ...",
+// "don't aim for 15 mg/L".
+const std::array<std::string_view, 16> NEGATION_WORDS = {
+    "not",   "never", "neither", "nor",  "dont",   "doesnt",   "didnt",    "isnt",
+    "arent", "wasnt", "werent",  "cant", "cannot", "wont",     "shouldnt", "mustnt",
+};
+
+// Words of a premise that change an input without a number: "if the
+// target were doubled", "if V were larger".
+const std::array<std::string_view, 24> SUPPOSED_CHANGES = {
+    "doubled", "halved",   "tripled",  "quadrupled", "larger",  "smaller", "bigger",   "greater",
+    "higher",  "lower",    "heavier",  "lighter",    "longer",  "shorter", "faster",   "slower",
+    "increased", "decreased", "reduced", "raised",   "lowered", "changed", "different", "altered",
+};
+
+const std::array<std::string_view, 5> ACTUAL_WORDS = {"actual", "actually", "real", "current",
+                                                      "currently"};
+
+// Words that open a question asked for a yes or a no: "Is k = 0.1 h^-1?".
+const std::array<std::string_view, 16> YES_NO_OPENERS = {
+    "is",    "are",   "was",   "were",  "does", "do",    "did",  "can",
+    "could", "would", "should", "will", "may",  "might", "has",  "have",
+};
+
 // Words that count people or cases: "1 infected", "9999 susceptible", "10
 // infected people", "a town of 20000". Such a count is no fraction.
 const std::array<std::string_view, 33> COUNT_NOUNS = {
@@ -117,8 +160,16 @@ const std::array<std::string_view, 33> COUNT_NOUNS = {
 };
 
 // Words that make a level stated the target set, whatever its verb: "the
-// target concentration was 15 mg/L" (the input's meaning holds the word).
-const std::array<std::string_view, 1> TARGET_WORDS = {"target"};
+// target concentration was 15 mg/L" (the input's meaning holds the word);
+// beside the subject's own condition, a goal ("Target: 60 kg").
+const std::array<std::string_view, 3> TARGET_WORDS = {"target", "goal", "ideal"};
+
+// Words before "if" that make it "whether": "I wonder if he weighs 85 kg",
+// "tell me if V is 60 L". The clause says nothing of what is.
+const std::array<std::string_view, 12> WHETHER_LEADS = {
+    "wonder", "wondering", "ask",  "asked",  "asking", "know",
+    "knows",  "check",     "tell", "unsure", "doubt",  "see",
+};
 
 // The meanings of the inputs that are a fraction of a whole, as a word of
 // their meaning says ("initial infected fraction", "probability that ...").

@@ -206,7 +206,8 @@ std::optional<std::pair<size_t, size_t>> form_held(const CapabilityRead& cr, siz
     if (marks.has(k, ClauseMarks::measured)) off_state |= cw.target_inputs;
     if (marks.has(k, ClauseMarks::correction) || marks.has(k, ClauseMarks::negated))
       return std::pair{first, last};
-    if (marks.has(k, ClauseMarks::wish)) off_state |= cw.state_inputs;
+    if (marks.has(k, ClauseMarks::wish) || marks.has(k, ClauseMarks::askers))
+      off_state |= cw.state_inputs;
   }
   if ((inputs & off_state) != 0) return std::pair{first, last};
   // A word before it.

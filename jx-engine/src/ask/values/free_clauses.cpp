@@ -710,6 +710,7 @@ NoValue states_no_value(const CapabilityRead& cr, const ClauseTokens& ct,
     if (marks.has(num.at, ClauseMarks::condition)) off |= cw.state_inputs;
     if (marks.has(num.at, ClauseMarks::past)) off |= cw.state_inputs | cw.target_inputs;
     if (marks.has(num.at, ClauseMarks::wish) && !wish_asks(cr, num.at)) off |= cw.state_inputs;
+    if (marks.has(num.at, ClauseMarks::askers)) off |= cw.state_inputs;
     if ((num.fits & off) != 0) return NoValue::foreign;
     // "the body mass was 70 kg" is measured, and so is "the number of
     // averages was 16" (whatever else 16 fits); "the concentration was 20
@@ -1495,15 +1496,42 @@ class RemarksAfter {
 // 85 kg"): a value of the same input stated as it is ("he weighs 95 kg") is
 // not the one to compute with, and is set aside with a doubt that names
 // both; the premise's value is read.
-void keep_premises(CapabilityRead& cr) {
+void keep_premises(CapabilityRead& cr, const ClauseTokens& ct) {
+  const std::vector<Token>& tokens = cr.tokens;
+  const size_t n = tokens.size();
   const ClauseMarks& marks = cr.scan.marks();
   uint64_t supposed = 0;
+  // The inputs supposed by a premise outside the asking sentence ("Assuming
+  // V = 60 L, the last bolus was 900 mg. What is it now with V = 50 L?"): a
+  // value the asking sentence states of one of them takes the premise away.
+  uint64_t before_asked = 0;
   std::string premise;  // the first premise's words, for the doubt
   auto note = [&](uint64_t inputs, size_t lo, size_t hi) {
     if (inputs == 0) return;
     supposed |= inputs;
-    if (premise.empty()) premise = written_text(cr.tokens, lo, hi - 1);
+    if (!marks.has(lo, ClauseMarks::asking)) before_asked |= inputs;
+    if (premise.empty()) premise = written_text(tokens, lo, hi - 1);
   };
+  // "if the target were doubled", "if V were halved": a premise that
+  // changes an input it names, with no number, makes its stated value no
+  // value to compute with.
+  for (size_t k = 0; k < n;) {
+    if (!marks.has(k, ClauseMarks::premise)) {
+      ++k;
+      continue;
+    }
+    size_t e = k;
+    bool number = false, changes = false;
+    uint64_t named = 0;
+    for (; e < n && marks.has(e, ClauseMarks::premise); ++e) {
+      number = number || tokens[e].kind == TokenKind::Number || tokens[e].kind == TokenKind::List;
+      changes = changes || listed(SUPPOSED_CHANGES, ct.words[e]);
+      if (tokens[e].kind == TokenKind::Word && ct.names[e] && !is_free_word(ct.words[e]))
+        named |= ct.whole_meaning[e] != 0 ? ct.whole_meaning[e] : ct.mask[e];
+    }
+    if (!number && changes) note(named, k, e);
+    k = e;
+  }
   // An age that describes a person named ("assume ... in a 20 year old
   // child") says who, not what to compute with.
   auto describes_person = [&](size_t at) {
@@ -1531,6 +1559,39 @@ void keep_premises(CapabilityRead& cr) {
   auto set_aside = [&](const std::string& text) {
     cr.doubt("'" + text + "' is set aside for the premise '" + premise + "'");
   };
+  // The asking sentence's own values of inputs a premise before it
+  // supposes: neither is read.
+  uint64_t contested = 0;
+  for (const CapabilityRead::FreeNumber& f : cr.free_numbers) {
+    if (!marks.has(f.at, ClauseMarks::premise) && marks.has(f.at, ClauseMarks::asking))
+      contested |= f.whole & before_asked;
+  }
+  for (const CapabilityRead::ValueSpan& v : cr.value_spans) {
+    if (!marks.has(v.first, ClauseMarks::premise) && marks.has(v.first, ClauseMarks::asking) &&
+        cr.placed_value(v.symbol))
+      contested |= input_bit(position(v.symbol)) & before_asked;
+  }
+  if (contested != 0) {
+    for (CapabilityRead::FreeNumber& f : cr.free_numbers) {
+      if ((f.whole & contested) == 0 || !marks.has(f.at, ClauseMarks::premise)) continue;
+      f.whole &= ~contested;
+      if (f.whole != 0) continue;
+      for (size_t k = f.at; k <= f.last; ++k) cr.used[k] = 1;
+      ++cr.reading.unread;
+      const std::string text = written_text(tokens, f.lo, f.hi - 1);
+      cr.held.push_back({f.at, f.lo, text, false, f.lo, f.hi, true});
+      cr.doubt("'" + text + "' is a premise the question then states otherwise");
+    }
+    for (const CapabilityRead::ValueSpan& v : cr.value_spans) {
+      if (marks.has(v.first, ClauseMarks::premise) && cr.placed_value(v.symbol) &&
+          (input_bit(position(v.symbol)) & contested) != 0) {
+        cr.unplace(v.symbol);
+        ++cr.reading.unread;
+        cr.doubt("'" + written_text(tokens, v.first, v.last) +
+                 "' is a premise the question then states otherwise");
+      }
+    }
+  }
   for (CapabilityRead::FreeNumber& f : cr.free_numbers) {
     if (f.whole == 0 || (f.whole & supposed) == 0 || marks.has(f.at, ClauseMarks::premise)) continue;
     f.whole &= ~supposed;
@@ -1586,7 +1647,7 @@ void read_free_clauses(CapabilityRead& cr) {
   for (Clause& c : clauses) read_clause(cr, ct, c, all);
   widen_held(cr, clauses);
   RemarksAfter(cr, ct, clauses, all).hold();
-  keep_premises(cr);
+  keep_premises(cr, ct);
   std::erase_if(cr.free_numbers, [](const CapabilityRead::FreeNumber& f) { return f.whole == 0; });
   order_groups(cr);
 }
