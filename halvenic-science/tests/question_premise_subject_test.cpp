@@ -21,6 +21,7 @@ void expect_readings(const Case (&cases)[N]) {
 
 #define BMI_85 R"({"m":"85 kg","h":"1.85 m"})"
 #define BMI_80 R"({"m":"80 kg","h":"1.8 m"})"
+#define BMI_80_WRITTEN R"({"m":"80 kg","h":"1.80 m"})"
 #define LOADING_READ R"({"C_target":"15 mg/L","V":"50 L","CL":"4 L/h"})"
 
 // The premise of the asked clause states the values to compute with, in
@@ -94,6 +95,38 @@ const Case kPremises[] = {
     {"What is the concentration 6 h after an IV bolus of 500 mg with V = 40 L? Check whether k = "
      "0.1 h^-1.",
      "NEEDS_INPUT", R"({"D":"500 mg","V":"40 L","t":"6 h"})", "'k = 0.1 h^-1' is not read"},
+    // A yes/no question asks of the value that ends it; one that goes on
+    // asks of a result under the values it states.
+    {"What is the loading dose with CL = 4 L/h and a target concentration of 15 mg/L? Could V be "
+     "60 L?",
+     "NEEDS_INPUT", R"({"C_target":"15 mg/L","CL":"4 L/h"})", "'Could V be 60 L' is not read"},
+    {"Is R0 = 2.5 with s0 = 0.99 and i0 = 0.01 enough for an SIR final size above 80%?",
+     "NEEDS_INPUT", R"({"R0":2.5,"s0":0.99})", nullptr},
+    // A textbook's premise sentences, a few before the question, read.
+    {"Assume V = 50 L. D = 500 mg, k = 0.1 h^-1. What is the concentration at 6 h?", "SOLVED",
+     R"({"D":"500 mg","V":"50 L","k":"0.1 h^-1","t":"6 h"})", nullptr},
+    // What would be under a condition no question asks under, a premise of
+    // the past or refuted, and one taken back or corrected, state nothing.
+    {"What is the concentration 6 h after 500 mg IV with k = 0.1 h^-1? If she were obese, V would "
+     "be 60 L.",
+     "NEEDS_INPUT", R"({"D":"500 mg","k":"0.1 h^-1","t":"6 h"})",
+     "'V would be 60 L' is not read"},
+    {"What is the loading dose with CL = 4 L/h and a target concentration of 15 mg/L? The previous "
+     "doctor asked what it would be if V were 60 L.",
+     "NEEDS_INPUT", R"({"C_target":"15 mg/L","CL":"4 L/h"})", "'if V were 60 L' is not read"},
+    {"What is the concentration 6 h after 500 mg IV with k = 0.1 h^-1? We used to assume V = 50 L.",
+     "NEEDS_INPUT", R"({"D":"500 mg","k":"0.1 h^-1","t":"6 h"})", "'V = 50 L' is not read"},
+    {"Most people assume V = 50 L, which is wrong for him. What is his concentration 6 h after 500 "
+     "mg IV with k = 0.1 h^-1?",
+     "NEEDS_INPUT", R"({"D":"500 mg","k":"0.1 h^-1","t":"6 h"})", "'V = 50 L' is not read"},
+    {"What would the concentration at 6 h be if V were 50 L? Never mind. D = 500 mg, k = 0.1 h^-1.",
+     "NEEDS_INPUT", R"({"D":"500 mg","k":"0.1 h^-1","t":"6 h"})", "'if V were 50 L' is not read"},
+    {"What would the concentration at 6 h be if V were 50 L? Actually, make that 60 L. D = 500 mg, "
+     "k = 0.1 h^-1.",
+     "NEEDS_INPUT", R"({"D":"500 mg","k":"0.1 h^-1","t":"6 h"})", "'make that 60 L' is not read"},
+    // A level as it is, beside a target input.
+    {"What is the loading dose with V = 50 L and CL = 4 L/h? Current concentration: 15 mg/L.",
+     "NEEDS_INPUT", R"({"V":"50 L","CL":"4 L/h"})", "'15 mg/L' is not read"},
 };
 
 TEST(question_premise_subject_test, the_premise_of_the_asked_clause_reads) {
@@ -115,15 +148,34 @@ const Case kActualBesidePremise[] = {
      "'m = 95 kg' is set aside for the premise 'm = 85 kg'"},
     // A premise that changes an input without a number leaves no stated
     // value to compute with; one before the asking sentence, which states
-    // another, is neither.
+    // another, gives way to it.
     {"What would the loading dose be if the target were doubled? V = 50 L, CL = 4 L/h, target "
      "concentration 15 mg/L.",
      "NEEDS_INPUT", R"({"V":"50 L","CL":"4 L/h"})",
      "'target concentration 15 mg/L' is set aside for the premise 'if the target were doubled'"},
     {"Assuming V = 60 L, the last bolus was 900 mg. What is the loading dose now with V = 50 L, CL "
      "= 4 L/h and a target concentration of 15 mg/L?",
-     "NEEDS_INPUT", R"({"C_target":"15 mg/L","CL":"4 L/h"})",
+     "NEEDS_INPUT", R"({"C_target":"15 mg/L","V":"50 L","CL":"4 L/h"})",
      "'V = 60 L' is a premise the question then states otherwise"},
+    // A question of what would be states its premises in its phrases; one
+    // that opens with a value or sets it "instead" does too.
+    {"What would the Larmor frequency be at B = 3 T? B = 1.5 T.", "NEEDS_INPUT", R"({"B":"3 T"})",
+     "'B = 1.5 T' is set aside for the premise 'B = 3 T'"},
+    {"With V = 50 L, what is the concentration? D = 500 mg, V = 40 L, k = 0.1 h^-1, t = 6 h.",
+     "NEEDS_INPUT", R"({"D":"500 mg","V":"50 L","k":"0.1 h^-1","t":"6 h"})",
+     "'V = 40 L' is set aside for the premise 'V = 50 L'"},
+    {"What is the concentration with V = 50 L instead? D = 500 mg, V = 40 L, k = 0.1 h^-1, t = 6 "
+     "h.",
+     "NEEDS_INPUT", R"({"D":"500 mg","V":"50 L","k":"0.1 h^-1","t":"6 h"})",
+     "'V = 40 L' is set aside for the premise 'V = 50 L'"},
+    {"What would the Ernst angle be with TR doubled? TR = 10 ms, T1 = 1000 ms.", "NEEDS_INPUT",
+     R"({"T1":"1000 ms"})", "'TR = 10 ms' is set aside for the premise 'with TR doubled'"},
+    // A symbol that is also a word ("a", "I") is a premise's input.
+    {"What is the odds ratio if a were 40? a = 30, b = 70, c = 10, d = 190.", "NEEDS_INPUT",
+     R"({"b":70.0,"c":10.0,"d":190.0})", "'a = 30' is set aside for the premise 'if a were 40'"},
+    // Asked at a goal, the goal is the premise.
+    {"He is 1.80 m and weighs 90 kg. Target: 80 kg. What is his BMI at the target?", "NEEDS_INPUT",
+     R"({"m":"80 kg","h":"1.80 m"})", "'weighs 90 kg' is set aside for the premise '80 kg'"},
 };
 
 TEST(question_premise_subject_test, an_actual_value_beside_a_premise_is_never_placed) {
@@ -195,7 +247,8 @@ const Case kOtherPersons[] = {
     // The person the asked heading names through a possessive is the
     // subject; "of a boy" at its end is no label of the values after it.
     {"Basal metabolic rate by Mifflin-St Jeor of her father: 70 years, 80 kg, 175 cm.",
-     "NEEDS_INPUT", R"({"m":"80 kg","h":"175 cm","equation":"mifflin_st_jeor"})", nullptr},
+     "NEEDS_INPUT", R"({"m":"80 kg","h":"175 cm","age":70.0,"equation":"mifflin_st_jeor"})",
+     nullptr},
     {"Compute the basal metabolic rate by Mifflin-St Jeor for the mother of a boy: 50 years, 70 kg, "
      "165 cm.",
      "NEEDS_INPUT", R"({"m":"70 kg","h":"165 cm"})", nullptr},
@@ -205,6 +258,39 @@ const Case kOtherPersons[] = {
     {"Mifflin-St Jeor BMR for me: male, 80 kg, 180 cm, 30 years old", "NEEDS_INPUT",
      R"({"m":"80 kg","h":"180 cm","age":30.0,"sex":"male","equation":"mifflin_st_jeor"})",
      nullptr},
+    // The askers' relation a pronoun of its sex asks of is the subject, and
+    // the relation the asked heading names keeps its age and sex; a
+    // relation of the subject's, or one after the pronoun's own sentence,
+    // is someone else.
+    {"My husband weighs 90 kg and is 1.80 m. What is his BMI?", "NEEDS_INPUT",
+     R"({"m":"90 kg","h":"1.80 m"})", nullptr},
+    {"BMR of her father: 70 years, 80 kg, 175 cm, male, Mifflin-St Jeor.", "NEEDS_INPUT",
+     R"({"m":"80 kg","h":"175 cm","age":70.0,"sex":"male","equation":"mifflin_st_jeor"})",
+     nullptr},
+    {"His son weighs 30 kg. He is 1.80 m and weighs 80 kg. What is his BMI?", "NEEDS_INPUT",
+     BMI_80_WRITTEN, "'His son weighs 30 kg' is not read"},
+    {"What is his BMI? He is 1.80 m; my son weighs 30 kg.", "NEEDS_INPUT", R"({"h":"1.80 m"})",
+     "'my son weighs 30 kg' is not read"},
+    {"Compute her body mass index: her husband weighs 85 kg and she is 1.62 m tall.",
+     "NEEDS_INPUT", R"({"h":"1.62 m"})", "'her husband weighs 85 kg' is not read"},
+    {"Assuming his twin weighs 60 kg, what is his body mass index? He is 1.80 m tall.",
+     "NEEDS_INPUT", R"({"h":"1.80 m"})", "'his twin weighs 60 kg' is not read"},
+    // Someone who measures the subject is no other subject.
+    {"Her doctor measured her: 60 kg, 1.65 m. What is her BMI?", "NEEDS_INPUT",
+     R"({"m":"60 kg","h":"1.65 m"})", nullptr},
+    // The askers' own condition, to the end of their sentence.
+    {"I weigh 70 kg and am 1.75 m tall. What is his BMI?", "NEEDS_INPUT", "{}",
+     "'am 1.75 m tall' is not read"},
+    // Someone's age in a bracket takes the subject's away no more than
+    // their weight does.
+    {"Basal metabolic rate: m = 70 kg, h = 175 cm, age = 30 (my girlfriend: 26), sex = male, "
+     "equation = mifflin_st_jeor",
+     "NEEDS_INPUT",
+     R"({"m":"70 kg","h":"175 cm","age":30.0,"sex":"male","equation":"mifflin_st_jeor"})",
+     "'26' is not read"},
+    // Years after a word that describes no value are no age.
+    {"BMR (Mifflin-St Jeor): man, 90 kg, 180 cm, widowed, 5 years.", "NEEDS_INPUT",
+     R"({"m":"90 kg","sex":"male","equation":"mifflin_st_jeor"})", "'5 years' is not read"},
 };
 
 TEST(question_premise_subject_test, another_persons_values_and_choices_stay_theirs) {
@@ -255,6 +341,16 @@ const Case kSamples[] = {
      "0, 1, 0, 1, 1, t = 12",
      "NEEDS_INPUT", R"({"times":[5.0,8.0,10.0,12.0,20.0,33.0],"events":[1.0,0.0,1.0,0.0,1.0,1.0],"t":12.0})",
      nullptr},
+    // Split, no list is the sample's, codes neither; a list that holds
+    // every part's times is, and another study's part is no part.
+    {"Median survival: deaths at 2, 5, 8 months; events 1, 1, 1; 3 and 10 months censored.",
+     "NEEDS_INPUT", "{}", "are parts of one sample"},
+    {"Median survival: times = [2, 3, 5, 8, 10], events = [1, 0, 1, 1, 0]; deaths at 2, 5, 8 "
+     "months, censored at 3 and 10 months.",
+     "NEEDS_INPUT", R"({"times":[2,3,5,8,10],"events":[1,0,1,1,0]})", nullptr},
+    {"What is the median survival with times = [2, 5, 8] and events = [1, 1, 1]? Another study had "
+     "censoring at 3 and 10 months.",
+     "NEEDS_INPUT", R"({"times":[2,5,8],"events":[1,1,1]})", nullptr},
 };
 
 TEST(question_premise_subject_test, one_part_of_a_sample_is_no_whole_list) {

@@ -185,6 +185,9 @@ struct WordInfo {
   uint8_t sample_part = 0;
   // Whom it refers to, as a pronoun (PRONOUN_WORDS).
   Reference reference = Reference::none;
+  // The pronoun that refers to the relation it names (SEXED_RELATIONS):
+  // "he" of a son, "she" of a wife.
+  Reference sex = Reference::none;
 };
 // Nothing for a word of no table.
 const WordInfo* word_info(std::string_view word);
@@ -236,7 +239,7 @@ size_t list_depth(const json::Value& list);
 // ("the concentration was 20 mg/L"), a calendar year ("in 2019"), the
 // forms of the subject's age ("45 years old", "aged 45"). Flags per token.
 struct ClauseMarks {
-  enum Flag : uint16_t {
+  enum Flag : uint32_t {
     elsewhere = 1,     // in a clause about someone or something else
     condition = 2,     // in a clause of the subject's wish, plan or condition
     past = 4,          // in a clause of a past state
@@ -251,9 +254,11 @@ struct ClauseMarks {
     premise = 2048,    // in a premise the question asks under ("what would ... be if he weighed")
     label = 4096,      // names someone else before ":" ("her sister: height 1.62 m")
     asking = 8192,     // in a sentence that asks by its words ("what ...", "calculate ...")
-    askers = 16384,    // a condition of the askers' own beside a man or woman asked about
+    askers = 16384,    // the askers' own condition beside a man or woman asked about
+    theirs = 32768,    // of someone's thing no table names ("his girlfriend", "the next bed")
+    subject = 65536,   // a person's word that names the subject ("the girl", "my son ... his")
   };
-  std::vector<uint16_t> flags;
+  std::vector<uint32_t> flags;
   bool has(size_t k, Flag f) const { return k < flags.size() && (flags[k] & f) != 0; }
 };
 // `words`: each word token lower-cased without apostrophes (empty for other
@@ -307,23 +312,37 @@ extern const std::array<TableWord, 26> BEFORE_VALUE_WORDS;
 // The pronouns and whom each refers to: two of them that refer to two
 // people ("what would his BMI be if she weighed 60 kg") name two people.
 extern const std::array<PronounWord, 25> PRONOUN_WORDS;
+// The relations a pronoun of one sex refers to: "my son ... his BMI" asks
+// of the son, "her father: ..., male" is the father.
+extern const std::array<PronounWord, 19> SEXED_RELATIONS;
 // Words that, opening the sentence after a premise, take it back ("Actually
-// no, that is wrong", "Never mind") or, before it, deny it ("why assume",
+// no, that is wrong", "Never mind", "Make that 60 L") or, before it, deny it ("why assume",
 // "without assuming", "rather than suppose").
-extern const std::array<std::string_view, 10> WITHDRAWING_WORDS;
-extern const std::array<std::string_view, 9> DENYING_WORDS;
+extern const std::array<std::string_view, 18> WITHDRAWING_WORDS;
+extern const std::array<std::string_view, 10> DENYING_WORDS;
+// Words that, after a premise in its sentence, refute it ("Most people
+// assume V = 50 L, which is wrong for him").
+extern const std::array<std::string_view, 6> REFUTING_WORDS;
 // Words that deny what the clause goes on to state ("which never had ...",
 // "don't aim for 15 mg/L").
 extern const std::array<std::string_view, 16> NEGATION_WORDS;
 // Words of a premise that change an input without a number ("if the
-// target were doubled"): its stated value is no value to compute with.
-extern const std::array<std::string_view, 24> SUPPOSED_CHANGES;
+// target were doubled", "if he weighed as much as his wife"): its stated
+// value is no value to compute with.
+extern const std::array<std::string_view, 26> SUPPOSED_CHANGES;
 // Words of an asking sentence that ask for what is, not what is supposed:
 // "what is his actual BMI".
 extern const std::array<std::string_view, 5> ACTUAL_WORDS;
 // Words that open a question asked for a yes or a no ("Is k = 0.1 h^-1?"):
 // a value right after one is asked about, not stated.
 extern const std::array<std::string_view, 16> YES_NO_OPENERS;
+// Words that judge a value asked about, ending its question ("Is V = 60 L
+// right?"); any other word after the value states a condition of a result
+// asked about ("Is R0 = 2.5 with s0 = 0.99 enough for ...?").
+extern const std::array<std::string_view, 14> JUDGING_WORDS;
+// Verbs by which the askers act on the subject ("I measured 70 kg" beside
+// "his BMI"): what follows is the subject's, not the askers' own.
+extern const std::array<std::string_view, 12> ACTING_WORDS;
 // Words that count people or cases ("1 infected", "a town of 20000"): such
 // a count is no value of a fraction.
 extern const std::array<std::string_view, 33> COUNT_NOUNS;

@@ -356,7 +356,8 @@ mpq_class written_decimal(double x) {
   }
   mpq_class q{mpz_class(digits.empty() ? "0" : digits)};
   mpz_class ten;
-  mpz_ui_pow_ui(ten.get_mpz_t(), 10, static_cast<unsigned long>(exponent < 0 ? -exponent : exponent));
+  mpz_ui_pow_ui(ten.get_mpz_t(), 10,
+                static_cast<unsigned long>(exponent < 0 ? -exponent : exponent));
   if (exponent < 0) {
     q /= ten;
   } else {
@@ -385,7 +386,8 @@ std::optional<mpq_class> exact_factor(const UnitTokens& tokens, size_t& pos) {
     q = written_decimal(e.factor);
   } else if (size_t len = 0; prefix_value(tok, len) != 0.0 && len < tok.size() &&
                              lookup_unit_symbol(tok.substr(len)).state == UnitLookup::prefixable) {
-    q = written_decimal(prefix_value(tok, len)) * written_decimal(lookup_unit_symbol(tok.substr(len)).factor);
+    q = written_decimal(prefix_value(tok, len)) *
+        written_decimal(lookup_unit_symbol(tok.substr(len)).factor);
   } else {
     return std::nullopt;
   }

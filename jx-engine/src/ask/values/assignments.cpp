@@ -644,8 +644,10 @@ bool place_pairing(CapabilityRead& cr, const InputSpec& input, size_t first, siz
              "' is not read as a stated value");
     // An age at an event ("diagnosed at age 20") is no value of the
     // subject's age: "45 years old" beside it still reads; nor is someone
-    // else's ("..., the next subject: age 38").
-    if (!age_form || cr.scan.marks().has(first, ClauseMarks::elsewhere)) {
+    // else's ("..., the next subject: age 38", "my girlfriend: age 26").
+    const ClauseMarks& marks = cr.scan.marks();
+    if (!age_form || marks.has(first, ClauseMarks::elsewhere) ||
+        marks.has(first, ClauseMarks::theirs) || marks.has(first, ClauseMarks::askers)) {
       for (size_t k = first; k <= last; ++k) cr.used[k] = 1;
       ++cr.reading.unread;
       return true;
@@ -679,26 +681,27 @@ bool place_pairing(CapabilityRead& cr, const InputSpec& input, size_t first, siz
     // "if m = 85 kg, what would the BMI be? m = 95 kg now": the premise's
     // value is the one to compute with.
     const ClauseMarks& marks = cr.scan.marks();
+    bool restated = false;
     for (const auto& v : cr.value_spans) {
       if (v.symbol != input.symbol || !marks.has(v.first, ClauseMarks::premise) ||
           marks.has(first, ClauseMarks::premise))
         continue;
-      for (size_t k = first; k <= last; ++k) cr.used[k] = 1;
       ++cr.reading.unread;
       // "Assuming V = 60 L, ... What is it now with V = 50 L?": the asking
-      // sentence states it otherwise; neither is read.
+      // sentence states it otherwise, and its value is read.
       if (!marks.has(v.first, ClauseMarks::asking) && marks.has(first, ClauseMarks::asking)) {
         cr.doubt("'" + written_text(cr.tokens, v.first, v.last) +
                  "' is a premise the question then states otherwise");
         cr.unplace(input.symbol);
-        cr.refused.insert(input.symbol);
-        return true;
+        restated = true;
+        break;
       }
+      for (size_t k = first; k <= last; ++k) cr.used[k] = 1;
       cr.doubt("'" + written_text(cr.tokens, first, last) + "' is set aside for the premise '" +
                written_text(cr.tokens, v.first, v.last) + "'");
       return true;
     }
-    cr.doubt(input.symbol + " is given twice");
+    if (!restated) cr.doubt(input.symbol + " is given twice");
   }
   if (bare) bare_placed.insert(input.symbol);
   cr.place(input.symbol, std::move(value));
@@ -773,16 +776,6 @@ void hold_lists(CapabilityRead& cr, std::vector<ListValue>& lists, bool pairs) {
   lists.resize(kept);
 }
 
-// A list of nothing but zeros and ones: codes, no times.
-bool codes_only(const Token& list) {
-  const std::optional<json::Value> v = read_list_value(list.text);
-  if (!v || !v->is_array()) return false;
-  return std::all_of(v->items().begin(), v->items().end(), [](const json::Value& x) {
-    return x.is_number() && (x.text() == "0" || x.text() == "1" || x.text() == "0.0" ||
-                             x.text() == "1.0");
-  });
-}
-
 // Times written for one part of a sample ("deaths at 2, 5, 8 months", "2,
 // 5, 8 months (deaths)") beside times written for the other ("censored at 3
 // and 10 months", "3 and 10 months were censored"), or beside a list of
@@ -807,6 +800,10 @@ void hold_sample_parts(CapabilityRead& cr, std::vector<ListValue>& lists) {
   for (size_t k = 0; k < n; ++k) {
     const WordInfo* info = cr.scan.info(k);
     if (!info || info->sample_part == 0) continue;
+    // "Another study had censoring at 3 and 10 months": no part of this one.
+    if (cr.scan.marks().has(k, ClauseMarks::elsewhere) ||
+        cr.scan.marks().has(k, ClauseMarks::theirs))
+      continue;
     if (!parts.empty() && parts.back().to == n) parts.back().to = k;
     size_t from = k;
     // "2, 5, 8 months (deaths)", "3 and 10 months were censored": the
@@ -820,7 +817,8 @@ void hold_sample_parts(CapabilityRead& cr, std::vector<ListValue>& lists) {
       --t;
     if (t > 1 && tokens[t - 1].kind == TokenKind::Word && tokens[t - 2].kind == TokenKind::Number)
       --t;  // the numbers' unit: "8 months (deaths)"
-    if (t > 0 && (tokens[t - 1].kind == TokenKind::Number || tokens[t - 1].kind == TokenKind::List)) {
+    if (t > 0 &&
+        (tokens[t - 1].kind == TokenKind::Number || tokens[t - 1].kind == TokenKind::List)) {
       from = t - 1;
       const size_t floor = parts.empty() ? 0 : parts.back().word + 1;
       auto in_run = [&](size_t u) {
@@ -884,8 +882,9 @@ void hold_sample_parts(CapabilityRead& cr, std::vector<ListValue>& lists) {
       add_times(p.times, tok);
     }
     // The marks that close the part are no words of it: "..., censored".
-    while (p.to > p.from + 1 && (is_symbol(tokens[p.to - 1], ",") || is_symbol(tokens[p.to - 1], ";") ||
-                                 is_symbol(tokens[p.to - 1], ":")))
+    while (p.to > p.from + 1 &&
+           (is_symbol(tokens[p.to - 1], ",") || is_symbol(tokens[p.to - 1], ";") ||
+            is_symbol(tokens[p.to - 1], ":")))
       --p.to;
     if (!p.times.empty()) written[p.which] = true;
   }
@@ -912,12 +911,14 @@ void hold_sample_parts(CapabilityRead& cr, std::vector<ListValue>& lists) {
     json_times(outside, in.value.as_json());
     listed_outside = listed_outside || outside.size() > before;
   }
-  bool split = written[1] && written[2];
+  // A list outside them that holds every part's times is the sample's.
+  bool left_out = false;
   for (const Part& p : parts) {
-    split = split || (listed_outside && std::any_of(p.times.begin(), p.times.end(), [&](double d) {
-                        return std::find(outside.begin(), outside.end(), d) == outside.end();
-                      }));
+    left_out = left_out || std::any_of(p.times.begin(), p.times.end(), [&](double d) {
+                 return std::find(outside.begin(), outside.end(), d) == outside.end();
+               });
   }
+  const bool split = listed_outside ? left_out : written[1] && written[2];
   if (!split) return;
   std::string quoted;
   for (const Part& p : parts) {
@@ -925,21 +926,18 @@ void hold_sample_parts(CapabilityRead& cr, std::vector<ListValue>& lists) {
     if (!quoted.empty()) quoted += " and ";
     quoted += "'" + written_text(tokens, p.from, p.to - 1) + "'";
   }
+  // Every list goes: one of times is a part or leaves one out, and one of
+  // codes ("events 1, 1, 1") codes times no list read holds.
   bool held = false;
-  std::erase_if(lists, [&](const ListValue& lv) {
-    std::vector<double> times;
-    for (size_t t = lv.at; t <= lv.last; ++t) add_times(times, tokens[t]);
-    if (times.empty()) return false;  // an events list of codes
+  std::erase_if(lists, [&](const ListValue&) {
     ++cr.reading.unread;
     held = true;
     return true;
   });
-  // A list of times placed by its name ("times = [2, 5, 8]") is one part too.
+  // So does a list placed by its name ("times = [2, 5, 8]").
   std::vector<std::string> unplaced;
   for (const NamedInput& in : cr.placed) {
-    std::vector<double> times;
-    if (in.value.is_json()) json_times(times, in.value.as_json());
-    if (!times.empty()) unplaced.push_back(in.symbol);
+    if (in.value.is_json() && in.value.as_json().is_array()) unplaced.push_back(in.symbol);
   }
   for (const std::string& symbol : unplaced) {
     cr.unplace(symbol);
@@ -1039,10 +1037,12 @@ class PairingReader {
     if (!input && is_symbol(tokens_[i + 1], ":") && tokens_[v].kind == TokenKind::Word) return;
     size_t place =
         bare_end != 0 ? bare_end : own_place_end(cr_, input, v, place_end(tokens_, v));
-    // "m = 60 kg (the man across the hall: 51 kg)": a bracket about someone
-    // else ends the place; its numbers are theirs.
+    // "m = 60 kg (the man across the hall: 51 kg)", "(my girlfriend: 60
+    // kg)": a bracket about someone else ends the place; its numbers are
+    // theirs.
     for (size_t q = v + 1; q + 1 < place; ++q) {
-      if (is_symbol(tokens_[q], "(") && cr_.scan.marks().has(q + 1, ClauseMarks::elsewhere)) {
+      if (is_symbol(tokens_[q], "(") && (cr_.scan.marks().has(q + 1, ClauseMarks::elsewhere) ||
+                                         cr_.scan.marks().has(q + 1, ClauseMarks::theirs))) {
         place = q;
         break;
       }

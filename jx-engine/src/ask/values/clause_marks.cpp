@@ -1,7 +1,10 @@
 // What the words around a question's numbers say of them whatever the
-// capability: whom a clause is about, whether it states a wish, a plan, a
-// condition or a past state, which numbers are calendar years and which are
-// written as the subject's age. Read once a question (QuestionScan::marks).
+// capability: whom a clause is about (the subject the asking sentence or a
+// heading names, someone else by their word, a possessive, "the other" or a
+// pronoun of another), whether it states a wish, a plan, a condition, a past
+// state or the premise the question asks under, which numbers are calendar
+// years and which are written as the subject's age. Read once a question
+// (QuestionScan::marks).
 #include <algorithm>
 
 #include "../capability_read.h"
@@ -99,9 +102,10 @@ std::vector<Sentence> read_sentences(const std::vector<Token>& tokens,
         break;
       }
       if (tokens[t].kind != TokenKind::Word && !is_symbol(tokens[t], "-")) break;
-      if (tokens[t].kind == TokenKind::Word && !(infos[t] && (infos[t]->free || infos[t]->person != PersonKind::none)) &&
-          index && (index->labels.stems.contains(std::string_view(stems[t])) ||
-                    index->term_ids.contains(std::string_view(stems[t]))))
+      if (tokens[t].kind == TokenKind::Word &&
+          !(infos[t] && (infos[t]->free || infos[t]->person != PersonKind::none)) && index &&
+          (index->labels.stems.contains(std::string_view(stems[t])) ||
+           index->term_ids.contains(std::string_view(stems[t]))))
         known = true;
     }
     if (k > first) out.push_back(s);
@@ -125,12 +129,16 @@ Person person_of(const WordInfo* info) { return info ? info->person : Person::no
 // The person named later is not the subject: another sex, a relation, a
 // child of a grown subject. A generic word ("the patient") names the subject
 // again.
-bool someone_else(Person subject, std::string_view subject_word, Person later,
-                  std::string_view later_word) {
+bool someone_else(Person subject, std::string_view subject_word, Reference subject_sex,
+                  Person later, std::string_view later_word) {
   if (later_word == subject_word) return false;
   // "a 30-year-old patient ... a 20 year old child": a child of a grown
   // subject is someone else.
   if (later == Person::young) return subject != Person::young;
+  // "the BMR of her father: 70 years, male": the relation's own sex.
+  if (subject == Person::relation && subject_sex != Reference::none &&
+      (later == Person::male || later == Person::female))
+    return (later == Person::male) != (subject_sex == Reference::he);
   if (later == Person::generic || subject == Person::generic) return later == Person::relation;
   if (later == Person::relation) return true;
   return later != subject;
@@ -234,12 +242,13 @@ bool splits_reference(const std::vector<Token>& tokens, const std::vector<std::s
 template <typename PersonAt>
 void mark_references(const std::vector<Token>& tokens, const std::vector<std::string>& words,
                      const Infos& infos, const std::vector<const Sentence*>& asked_sentences,
-                     std::vector<uint16_t>& flags, const PersonAt& person_at) {
+                     std::vector<uint32_t>& flags, const PersonAt& person_at) {
   const size_t n = tokens.size();
   auto reference_at = [&](size_t t) {
-    if ((flags[t] & ClauseMarks::elsewhere) != 0) return Reference::none;
+    if ((flags[t] & (ClauseMarks::elsewhere | ClauseMarks::theirs)) != 0) return Reference::none;
     // "I = 0", "I 0.5": a symbol, no pronoun.
-    if (t + 1 < n && (pairing_mark(tokens, t + 1).tokens != 0 || tokens[t + 1].kind == TokenKind::Number))
+    if (t + 1 < n &&
+        (pairing_mark(tokens, t + 1).tokens != 0 || tokens[t + 1].kind == TokenKind::Number))
       return Reference::none;
     if (infos[t] && infos[t]->reference != Reference::none) return infos[t]->reference;
     const PersonKind p = person_at(t);
@@ -283,7 +292,8 @@ void mark_references(const std::vector<Token>& tokens, const std::vector<std::st
         break;
       }
     }
-    asked = first_reference(q, false);
+    // "I measured his weight: 70 kg": a heading's asker only measures.
+    asked = first_reference(q, !s.asks);
   }
   for (size_t k = 0; k < n && asked == Reference::none; ++k) {
     if (k == 0 || ends_sentence(tokens, k - 1)) asked = first_reference(k, true);
@@ -291,30 +301,46 @@ void mark_references(const std::vector<Token>& tokens, const std::vector<std::st
   if (asked == Reference::none) return;
   const bool third = asked == Reference::he || asked == Reference::she || asked == Reference::they;
   bool other = false;  // the last sub-clause of the sentence is another's
+  bool askers = false;  // ... or the askers' ("I am 1.75 m tall and weigh 70 kg")
   size_t a = 0;
   while (a < n) {
     size_t b = a + 1;
     while (b < n && !splits_reference(tokens, words, infos, b)) ++b;
     Reference r = Reference::none;
+    bool referred = false;  // the sub-clause refers to someone
     for (size_t t = a; t < b && r == Reference::none; ++t) {
       if (tokens[t].kind != TokenKind::Word || owns_person(t)) continue;
       r = reference_at(t);
-      // "if I weighed 60 kg" beside "his BMI": the asker's own state, no
-      // value of the subject's; "we gave him 500 mg": the askers act.
-      if (third && asker(r)) {
-        if (conditional(words, infos, a))
-          for (size_t u = a; u < b; ++u) flags[u] |= ClauseMarks::askers;
+      referred = referred || r != Reference::none;
+      // "if I weighed 60 kg", "I am 1.90 m tall" beside "his BMI": the
+      // asker's own condition, no value of the subject's; "we gave him
+      // 500 mg": the askers act.
+      // "I measured 70 kg and 1.75 m": the askers act, and what they
+      // measured is the subject's.
+      if (third && asker(r) && !(t + 1 < n && listed(ACTING_WORDS, words[t + 1]))) {
+        askers = true;
+        r = Reference::none;
+      } else if (third && asker(r)) {
         r = Reference::none;
       }
       // "for me: male": a person's word may say who the one asking is.
       if (!third && !(infos[t] && infos[t]->reference != Reference::none)) r = Reference::none;
     }
-    if (r != Reference::none) other = r != asked;
+    if (r != Reference::none) {
+      other = r != asked;
+      askers = false;
+    } else if (referred && !askers) {
+      askers = false;
+    }
+    if (askers)
+      for (size_t u = a; u < b; ++u) flags[u] |= ClauseMarks::askers;
     if (other) {
       flags[a] |= ClauseMarks::scope_start;
       for (size_t t = a; t < b; ++t) flags[t] |= ClauseMarks::elsewhere;
     }
-    if (b < n && ends_sentence(tokens, b)) other = false;
+    if (b < n && ends_sentence(tokens, b)) other = askers = false;
+    // "(I am 1.90 m), h = 1.75 m": a bracket's remark ends there.
+    if (b < n && (is_symbol(tokens[b], "(") || is_symbol(tokens[b], ")"))) askers = false;
     a = b;
   }
 }
@@ -325,8 +351,9 @@ void mark_references(const std::vector<Token>& tokens, const std::vector<std::st
 // "50 years, 90 kg, male"). "for 50 years", "50 years ago" are no such
 // clause.
 template <typename PersonAt>
-bool described_age(const std::vector<Token>& tokens, const Infos& infos,
-                   const std::vector<uint16_t>& flags, const PersonAt& person_at, size_t k) {
+bool described_age(const std::vector<Token>& tokens, const std::vector<std::string>& words,
+                   const Infos& infos, const std::vector<uint32_t>& flags,
+                   const PersonAt& person_at, std::string_view subject_word, size_t k) {
   const size_t n = tokens.size();
   auto clause_end = [&](size_t t) { return t >= n || ends_clause(tokens, t); };
   if (!(k == 0 || clause_end(k - 1)) || !clause_end(k + 2)) return false;
@@ -335,18 +362,27 @@ bool described_age(const std::vector<Token>& tokens, const Infos& infos,
   for (size_t t = k + 3; t < n && !clause_end(t); ++t) {
     if (infos[t] && (infos[t]->event || infos[t]->state == WordRole::past)) return false;
   }
+  // A relation only where it is the subject: "BMR of her father: 70 years".
   auto subject_at = [&](size_t t) {
     return person_at(t) != PersonKind::none && (flags[t] & ClauseMarks::elsewhere) == 0 &&
-           infos[t] && infos[t]->person != PersonKind::relation;
+           infos[t] && (infos[t]->person != PersonKind::relation || words[t] == subject_word);
   };
-  // Across marks that end a clause (not a sentence), a few tokens a clause.
+  // Across marks that end a clause (not a sentence), a few tokens a clause,
+  // each clause crossed a value of the description ("man, 90 kg, 180 cm,
+  // 50 years"); "man, 90 kg, widowed, 5 years" dates the widowhood.
   auto search = [&](size_t from, int step) {
     size_t in_clause = 0;
+    bool valued = true;  // the clause of "N years" itself
     for (size_t t = from; t < n; t = step > 0 ? t + 1 : t - 1) {
       if (ends_sentence(tokens, t) || is_symbol(tokens[t], "(") || is_symbol(tokens[t], ")"))
         return false;
       if (ends_clause(tokens, t)) {
+        if (!valued) return false;
         in_clause = 0;
+        valued = false;
+      } else if (tokens[t].kind == TokenKind::Number) {
+        valued = true;
+        ++in_clause;
       } else if (++in_clause > 3) {
         return false;
       } else if (subject_at(t)) {
@@ -367,7 +403,8 @@ bool described_age(const std::vector<Token>& tokens, const Infos& infos,
 // years old"). `person_at` gives the person a token names.
 template <typename PersonAt>
 void mark_ages(const std::vector<Token>& tokens, const std::vector<std::string>& words,
-               const Infos& infos, std::vector<uint16_t>& flags, const PersonAt& person_at) {
+               const Infos& infos, std::vector<uint32_t>& flags, const PersonAt& person_at,
+               std::string_view subject_word) {
   const size_t n = tokens.size();
   auto word = [&](size_t k) -> std::string_view { return k < n ? std::string_view(words[k]) : ""; };
   for (size_t k = 0; k < n; ++k) {
@@ -396,8 +433,8 @@ void mark_ages(const std::vector<Token>& tokens, const std::vector<std::string>&
       form = true;
       if (a == "y" && k + 3 < n && is_symbol(tokens[k + 2], "/") && word(k + 3) == "o")
         last = k + 3;
-    } else if ((a == "years" || a == "year" || a == "yr") && described_age(tokens, infos, flags,
-                                                                          person_at, k)) {
+    } else if ((a == "years" || a == "year" || a == "yr") &&
+               described_age(tokens, words, infos, flags, person_at, subject_word, k)) {
       last = k + 1;
       form = true;
     }
@@ -444,7 +481,7 @@ void mark_ages(const std::vector<Token>& tokens, const std::vector<std::string>&
 // and followed by nothing that makes it a quantity ("in 1750 person-months"
 // is none): a calendar year. "from 2015 to 2020" writes two.
 void mark_years(const std::vector<Token>& tokens, const std::vector<std::string>& words,
-                const Infos& infos, std::vector<uint16_t>& flags) {
+                const Infos& infos, std::vector<uint32_t>& flags) {
   const size_t n = tokens.size();
   auto word = [&](size_t k) -> std::string_view { return k < n ? std::string_view(words[k]) : ""; };
   size_t last_year = SIZE_MAX;
@@ -491,7 +528,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   ClauseMarks marks;
   const size_t n = tokens.size();
   marks.flags.assign(n, 0);
-  std::vector<uint16_t>& flags = marks.flags;
+  std::vector<uint32_t>& flags = marks.flags;
   auto word = [&](size_t k) -> std::string_view { return k < n ? std::string_view(words[k]) : ""; };
   const std::vector<Sentence> sentences = read_sentences(tokens, words, stems, infos, index);
   std::vector<uint8_t> asking(n, 0);  // the token's sentence asks
@@ -554,7 +591,8 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   // the subject.
   auto labels_after_value = [&](size_t from, size_t k) {
     size_t colon = k + 1;
-    while (colon < n && !ends_clause(tokens, colon) && tokens[colon].kind == TokenKind::Word) ++colon;
+    while (colon < n && !ends_clause(tokens, colon) && tokens[colon].kind == TokenKind::Word)
+      ++colon;
     if (colon >= n || !is_symbol(tokens[colon], ":")) return false;
     for (size_t t = from; t-- > 0 && !ends_sentence(tokens, t);) {
       if (tokens[t].kind == TokenKind::Number || tokens[t].kind == TokenKind::List) return true;
@@ -566,6 +604,9 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   Person subject = Person::none;
   std::string subject_word;
   bool subject_owned = false;  // named with a possessive: "the BMR of her father: ..."
+  Reference subject_sex = Reference::none;  // a relation's: "he" of a father
+  bool by_pronoun = false;  // named by a pronoun alone: "what is his BMI"
+  bool asked_of = false;  // named where it is asked of, not only first named
   // The asking sentences first, then a heading's ("Basal metabolic rate:
   // he weighs 70 kg, ...").
   std::vector<const Sentence*> asked;
@@ -579,10 +620,26 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     const Sentence& s = *sp;
     if (subject != Person::none) continue;
     const size_t end = s.asks ? s.end : s.head_end;
+    // From the word that asks ("Assuming the mother weighs 60 kg, what is
+    // the child's BMI?"), past the conditions it is asked under ("what
+    // would his BMI be if his wife weighed 60 kg").
+    size_t start = s.first;
+    for (size_t t = s.first; s.by_word && t < end; ++t) {
+      const std::string_view w = word(t);
+      if (w == "what" || w == "whats" || w == "how" || w == "which" || is_question_verb(w)) {
+        start = t;
+        break;
+      }
+    }
+    auto skip_condition = [&](size_t& k) {
+      if (!conditional(words, infos, k) || hedging_if(tokens, k)) return false;
+      while (k + 1 < end && !ends_clause(tokens, k + 1)) ++k;
+      return true;
+    };
     bool valued = false;  // a number or list read before
-    for (size_t k = s.first; k < end && k < n; ++k) {
+    for (size_t k = start; k < end && k < n; ++k) {
       valued = valued || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
-      if (tokens[k].kind != TokenKind::Word) continue;
+      if (tokens[k].kind != TokenKind::Word || skip_condition(k)) continue;
       const Person p = person_at(k);
       if (p == Person::none) continue;
       // "the other patient" is someone else even where it is asked about;
@@ -595,28 +652,71 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
         owned = owned || (infos[b] && infos[b]->free && infos[b]->role == WordRole::possessive);
       }
       if (other || (owned && valued)) continue;
-      subject_owned = owned;
       size_t from = k;
       while (from > 0 && leads_noun(tokens[from - 1], word(from - 1)) &&
              !ends_clause(tokens, from - 1))
         --from;
+      // Owned, it is what is asked of ("the BMR of her father", "for my
+      // son", "my son's BMI"), not one who acts ("her husband weighs ...").
+      if (owned) {
+        size_t b = from;
+        if (b > 0 && infos[b - 1] && infos[b - 1]->free &&
+            infos[b - 1]->role == WordRole::possessive)
+          --b;
+        const std::string_view lead = b > 0 ? word(b - 1) : "";
+        if (!(lead == "of" || lead == "for" || owner_form(tokens[k]))) continue;
+      }
+      subject_owned = owned;
       if (labels_after_value(from, k)) continue;
       if (owner_form(tokens[k])) {
         bool owned = false;
-        for (size_t q = k + 1; q < s.end && q <= k + 3; ++q) owned = owned || person_at(q) != Person::none;
+        for (size_t q = k + 1; q < s.end && q <= k + 3; ++q)
+          owned = owned || person_at(q) != Person::none;
         if (owned) continue;
       }
       subject = p;
       subject_word = std::string(noun_of(k));
+      subject_sex = infos[k] ? infos[k]->sex : Reference::none;
+      asked_of = true;
+      if (subject_sex == Reference::none && owner_form(tokens[k])) {
+        if (const WordInfo* own = word_info(subject_word)) subject_sex = own->sex;
+      }
       break;
     }
     // "what is his BMI": a pronoun names the subject where no person does;
     // "Wife: 60 kg" is then someone else.
-    for (size_t k = s.first; k < s.end && k < n && subject == Person::none; ++k) {
+    for (size_t k = start; k < s.end && k < n && subject == Person::none; ++k) {
+      if (skip_condition(k)) continue;
       const Reference r = infos[k] ? infos[k]->reference : Reference::none;
       if (r == Reference::he) subject = Person::male;
       if (r == Reference::she) subject = Person::female;
       if (r == Reference::they) subject = Person::generic;
+      // A heading's pronoun states ("Body mass index: he weighs 70 kg").
+      by_pronoun = subject != Person::none && s.asks;
+    }
+  }
+  // "My husband weighs 90 kg ... What is his BMI?": the pronoun asked by
+  // refers to the askers' relation of its sex ("his wife", "the patient's
+  // son" are someone else's).
+  if (by_pronoun && (subject == Person::male || subject == Person::female)) {
+    const Reference sex = subject == Person::male ? Reference::he : Reference::she;
+    for (size_t k = 0; k < n; ++k) {
+      // "What is his BMI? He is 1.80 m; my son weighs 30 kg.": "he" came first.
+      if (infos[k] && infos[k]->reference == sex && !asking[k]) break;
+      if (!infos[k] || infos[k]->sex != sex) continue;
+      size_t b = k;
+      while (b > 0 && leads_noun(tokens[b - 1], word(b - 1)) && !ends_clause(tokens, b - 1)) --b;
+      const WordInfo* owner = b > 0 ? infos[b - 1] : nullptr;
+      if (!(owner && owner->free && owner->role == WordRole::possessive &&
+            (owner->reference == Reference::speaker || owner->reference == Reference::speakers ||
+             owner->reference == Reference::listener)))
+        continue;
+      subject = Person::relation;
+      subject_word = word(k);
+      subject_sex = sex;
+      subject_owned = true;
+      asked_of = true;
+      break;
     }
   }
 
@@ -627,17 +727,28 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     for (size_t t = from; t < to; ++t) {
       const Person p = person_at(t);
       if (p == Person::none || subject == Person::none) continue;
-      if (!someone_else(subject, subject_word, p, noun_of(t))) return true;
+      if (!someone_else(subject, subject_word, subject_sex, p, noun_of(t))) return true;
     }
     return false;
   };
+  auto asks_word = [&](size_t t) {
+    const std::string_view w = word(t);
+    return w == "what" || w == "whats" || w == "how" || w == "which" || is_question_verb(w);
+  };
+  // The pronoun that refers to the subject: "her" of a woman or a mother.
+  const Reference subject_refers = subject == Person::male     ? Reference::he
+                                   : subject == Person::female ? Reference::she
+                                                               : subject_sex;
   auto holds_value = [&](size_t from, size_t to) {
     for (size_t t = from; t < to; ++t) {
       if (tokens[t].kind == TokenKind::Number || tokens[t].kind == TokenKind::List) return true;
     }
     return false;
   };
-  auto open_from = [&](size_t at) {
+  // `flag`: elsewhere for someone else, theirs for someone's thing of no
+  // table ("his girlfriend", "the next bed"), which holds only what is
+  // said of the subject's own condition.
+  auto open_from = [&](size_t at, uint32_t flag = ClauseMarks::elsewhere) {
     // "for his child", "in another patient": the phrase's word too.
     if (at > 0) {
       const std::string_view lead = word(at - 1);
@@ -670,20 +781,42 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       if (t > at && ends_clause(tokens, t)) {
         const bool closes = is_symbol(tokens[t], ")") || is_symbol(tokens[t], "]");
         if (closes && depth > 0) break;
+        // "Her doctor measured her: 60 kg, 1.65 m": what follows is the
+        // subject's.
+        bool measures_subject = false;
+        for (size_t l = at + 1; l < t && subject_refers != Reference::none; ++l)
+          measures_subject = measures_subject ||
+                             (infos[l] && infos[l]->reference == subject_refers &&
+                              tokens[l + 1].kind != TokenKind::Word);
+        if (is_symbol(tokens[t], ":") && measures_subject) break;
         if (is_symbol(tokens[t], ":") && !label && opens_clause && !holds_value(at, t)) {
           // "her sister: height 1.62 m": the values after the label are hers.
           for (size_t l = at; l < t; ++l) flags[l] |= ClauseMarks::label;
           label = true;
         } else if (!(label || opens_sentence)) {
-          break;
+          // "like his father, who weighs 70 kg": what follows says more
+          // of them.
+          if (!(is_symbol(tokens[t], ",") && t + 1 < n &&
+                (is_word(tokens[t + 1], "who") || is_word(tokens[t + 1], "whose") ||
+                 is_word(tokens[t + 1], "which"))))
+            break;
         } else {
-          // A clause that names the subject again is the subject's.
+          // A clause that names the subject again is the subject's; so is
+          // one that asks ("With his sister at 1.62 m, what would his BMI
+          // be at 85 kg?").
           size_t end = t + 1;
           while (end < n && !ends_clause(tokens, end) && !ends_sentence(tokens, end)) ++end;
-          if (names_subject_again(t + 1, end)) break;
+          if (names_subject_again(t + 1, end) ||
+              (t + 1 < n && (flags[t + 1] & ClauseMarks::asking) != 0 && asks_word(t + 1)))
+            break;
         }
       }
-      flags[t] |= ClauseMarks::elsewhere;
+      // "her husband weighs 85 kg and she is 1.62 m tall": the subject again.
+      if (t > at && word(t) == "and" && t + 1 < n && subject_refers != Reference::none &&
+          infos[t + 1] && infos[t + 1]->reference == subject_refers &&
+          !(infos[t + 1]->free && infos[t + 1]->role == WordRole::possessive))
+        break;
+      flags[t] |= flag;
     }
   };
   for (size_t k = 0; k < n; ++k) {
@@ -695,11 +828,16 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     if (info && info->free && info->role == WordRole::possessive) {
       // "whose child", "his 12 year old son", "his girlfriend": another
       // person or thing; "her weight", "his dose": the subject's.
+      // "my patient" is the one asked about, whoever asks.
       const size_t p = owned_noun(k);
-      if (p != SIZE_MAX && (person_at(p) != Person::none
-                                ? !(subject_owned && noun_of(p) == subject_word)
-                                : names_no_input(p))) {
+      const Person owned = p != SIZE_MAX ? person_at(p) : Person::none;
+      if (owned != Person::none && owned != Person::generic &&
+          !(subject_owned && noun_of(p) == subject_word)) {
         open_from(k);
+        continue;
+      }
+      if (p != SIZE_MAX && owned == Person::none && names_no_input(p)) {
+        open_from(k, ClauseMarks::theirs);
         continue;
       }
     }
@@ -724,24 +862,59 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       subject_word = std::string(noun_of(k));
       continue;
     }
-    if (subject != Person::none && !someone_else(subject, subject_word, p, noun_of(k))) continue;
+    if (subject != Person::none && !someone_else(subject, subject_word, subject_sex, p, noun_of(k)))
+      continue;
+    // "of the man's daughter" (the daughter asked about): whose she is.
+    if (owner_form(tokens[k])) {
+      bool owns_subject = false;
+      for (size_t q = k + 1; q < n && q <= k + 3 && !ends_clause(tokens, q); ++q)
+        owns_subject = owns_subject || (person_at(q) != Person::none && noun_of(q) == subject_word);
+      if (owns_subject) continue;
+    }
     open_from(from);
   }
 
   // "Is k = 0.1 h^-1?", "Is V 60 L?": a value asked about, not stated.
   for (const Sentence& s : sentences) {
-    if (s.by_word || s.end >= n || !is_symbol(tokens[s.end], "?") || !listed(YES_NO_OPENERS, word(s.first)))
+    if (s.by_word || s.end >= n || !is_symbol(tokens[s.end], "?") ||
+        !listed(YES_NO_OPENERS, word(s.first)))
       continue;
-    bool value_asked = false;
-    for (size_t t = s.first + 1; t < s.end && t <= s.first + 3 && !value_asked; ++t) {
-      value_asked = tokens[t].kind == TokenKind::Word && t + 1 < n &&
-                    (pairing_mark(tokens, t + 1).tokens != 0 || tokens[t + 1].kind == TokenKind::Number);
-    }
+    // The name right after the opener ("Is the V 60 L?"), not a phrase
+    // that goes on ("Will a dose of 500 mg ... still be above 5 mg/L?").
+    size_t name = s.first + 1;
+    if (name < s.end && word(name) == "the") ++name;
+    // "Could V be 60 L?", "Can k equal 0.1 h^-1?"
+    size_t at = name + 1;
+    if (at + 1 < s.end && (word(at) == "be" || word(at) == "equal")) ++at;
+    const bool value_asked =
+        at < s.end && tokens[name].kind == TokenKind::Word &&
+        (pairing_mark(tokens, at).tokens != 0 || tokens[at].kind == TokenKind::Number);
     if (!value_asked) continue;
+    // "Is R0 = 2.5 with s0 = 0.99 enough for ...?" asks of a result with
+    // its values stated: the value asked about ends the question, or a word
+    // that judges it does ("Is V = 60 L right?").
+    bool ends = true;
+    for (size_t t = at + 1; t < s.end && ends; ++t)
+      ends = tokens[t].kind != TokenKind::Word || word(t) == "or" ||
+             (t + 1 == s.end && listed(JUDGING_WORDS, word(t))) ||
+             static_cast<bool>(units::parse_unit_text(tokens[t].text));
+    if (!ends) continue;
     for (size_t t = s.first; t < s.end; ++t) flags[t] |= ClauseMarks::negated;
   }
   mark_references(tokens, words, infos, asked, flags, person_at);
-  mark_ages(tokens, words, infos, flags, person_at);
+
+  // The words that name the subject: a man's or a woman's ("the girl" of
+  // "her BMI"), and a relation's where it is asked of ("my son" of "his
+  // BMI", "the BMR of her father"); not one only named first.
+  for (size_t k = 0; k < n && subject != Person::none; ++k) {
+    const Person p = person_at(k);
+    if (p == Person::none || (flags[k] & (ClauseMarks::elsewhere | ClauseMarks::theirs)) != 0)
+      continue;
+    if (p == Person::relation && !(asked_of && noun_of(k) == subject_word)) continue;
+    if (!someone_else(subject, subject_word, subject_sex, p, noun_of(k)))
+      flags[k] |= ClauseMarks::subject;
+  }
+  mark_ages(tokens, words, infos, flags, person_at, subject_word);
   mark_years(tokens, words, infos, flags);
 
   // Wishes, plans, conditions, premises and past states: from their word to
@@ -759,6 +932,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   // asks for what is ("what is his actual BMI").
   std::vector<uint32_t> sentence_of(n, 0);
   bool any_asks = false, asks_actual = false;
+  bool asks_target = false;  // "what is his BMI at the target?"
   // "Yesterday I asked: suppose ..., what is ...? Today: what is ...?"
   // asks the last.
   uint32_t last_ask = 0;
@@ -768,28 +942,74 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     if (s.asks) last_ask = i;
     for (size_t t = s.first; t <= s.end && t < n; ++t) {
       sentence_of[t] = i;
-      asks_actual = asks_actual || (s.asks && listed(ACTUAL_WORDS, word(t)));
+      // "what is his actual BMI"; "the current were 0.3" may be a current.
+      asks_actual = asks_actual || (s.asks && listed(ACTUAL_WORDS, word(t)) &&
+                                    word(t) != "current" && word(t) != "currently");
+      // "at the target", "at his goal weight": the question asks there.
+      const bool at_target = listed(TARGET_WORDS, word(t)) && t > s.first &&
+                             (word(t - 1) == "at" || (t > s.first + 1 && word(t - 2) == "at"));
+      asks_target = asks_target || (s.by_word && at_target);
     }
   }
-  auto premise_tied = [&](size_t k, bool own_sentence) {
+  // How a premise's word at k stands to the asked clause: tied to it, or
+  // denied ("why assume", "without assuming", "even if"), taken back by the
+  // next sentence ("Actually no, ...", "Sorry, I meant ..."), beside an
+  // asking sentence that asks for what is ("what is his actual BMI") or in
+  // a sentence dated in the past ("two years ago, assuming ..."), or too far
+  // from it.
+  enum class Tie : uint8_t { tied, denied, far };
+  // The sentence of k is dated in the past: "two years ago, assuming ...",
+  // "yesterday we supposed ...", "we used to assume ...".
+  auto dated = [&](size_t k) {
+    const Sentence& s = sentences[sentence_of[k]];
+    for (size_t t = s.first; t < s.end; ++t) {
+      if ((flags[t] & ClauseMarks::year) != 0 || word(t) == "ago" || word(t) == "yesterday")
+        return true;
+      const WordRole before = t < k ? state_role(words, infos, t).first : WordRole::plain;
+      if (before == WordRole::past || before == WordRole::correction) return true;
+    }
+    return false;
+  };
+  auto premise_tie = [&](size_t k, bool own_sentence) {
     const uint32_t i = sentence_of[k];
-    // "What is the SNR? Suppose 16 averages.": the sentence after it too.
-    const bool tied = !any_asks ? !own_sentence
-                                : i == last_ask || (!own_sentence && !sentences[i].asks &&
-                                                    (i + 1 == last_ask || i == last_ask + 1));
-    if (!tied || asks_actual) return false;
     for (size_t t = k; t-- > 0 && t + 3 > k;) {
-      if (listed(DENYING_WORDS, word(t))) return false;
+      if (listed(DENYING_WORDS, word(t))) return Tie::denied;
     }
     if (i + 1 < sentences.size()) {
       size_t seen = 0;
       for (size_t t = sentences[i + 1].first; t < sentences[i + 1].end && seen < 3; ++t) {
         if (tokens[t].kind != TokenKind::Word) continue;
         ++seen;
-        if (listed(WITHDRAWING_WORDS, word(t))) return false;
+        if (listed(WITHDRAWING_WORDS, word(t))) return Tie::denied;
       }
     }
-    return true;
+    if (asks_actual) return Tie::denied;
+    // "Most people assume V = 50 L, which is wrong for him."
+    if (!own_sentence) {
+      for (size_t t = k + 1; t < sentences[i].end; ++t) {
+        if (listed(REFUTING_WORDS, word(t))) return Tie::denied;
+      }
+    }
+    if (!own_sentence && dated(k)) return Tie::denied;
+    // "What is the SNR? Suppose 16 averages.": the sentence after it too.
+    const bool tied = !any_asks ? !own_sentence
+                                : i == last_ask || (!own_sentence && !sentences[i].asks &&
+                                                    (i + 1 == last_ask || i == last_ask + 1));
+    return tied ? Tie::tied : Tie::far;
+  };
+  // "whether k = 0.1 h^-1", "tell me if he weighs 85 kg": the first value
+  // of the clause is what is asked about, right after "is", "=" or a verb
+  // of weighing; "check if the concentration 6 h after ... stays above"
+  // asks of a result with its values stated.
+  auto asks_whether = [&](size_t k, size_t b) {
+    for (size_t t = k + 1; t < b; ++t) {
+      if (tokens[t].kind != TokenKind::Number && tokens[t].kind != TokenKind::List) continue;
+      const std::string_view w = word(t - 1);
+      return is_symbol(tokens[t - 1], "=") || w == "is" || w == "are" || w == "was" ||
+             w == "were" || w == "be" || w == "equals" || w == "weighs" || w == "weigh" ||
+             w == "weighed";
+    }
+    return false;
   };
   // "..., if he weighed 90 kg last year", "if it was 30 mg/L in 2019": a
   // condition dated in the past is no premise to compute with.
@@ -820,12 +1040,22 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
         }
       }
       // "Target: 60 kg", "an ideal weight of 60 kg": a goal for the
-      // subject's condition, no state of it.
+      // subject's condition, no state of it; where the question asks at the
+      // goal ("what is his BMI at the target?"), the premise it asks under.
       if (listed(TARGET_WORDS, word(k))) {
         size_t end = b;  // past a label's colon: "Target: 60 kg"
         if (end < n && is_symbol(tokens[end], ":"))
           for (++end; end < n && !ends_clause(tokens, end); ++end) {}
-        for (size_t t = a; t < end; ++t) flags[t] |= ClauseMarks::wish;
+        const uint32_t flag = asks_target ? ClauseMarks::premise : ClauseMarks::wish;
+        for (size_t t = a; t < end; ++t) flags[t] |= flag;
+      }
+      // "Current concentration: 15 mg/L", "the actual level is 15 mg/L": a
+      // level as it is, no target to reach.
+      if (listed(ACTUAL_WORDS, word(k)) && !asking[k]) {
+        size_t end = b;
+        if (end < n && is_symbol(tokens[end], ":"))
+          for (++end; end < n && !ends_clause(tokens, end); ++end) {}
+        for (size_t t = a; t < end; ++t) flags[t] |= ClauseMarks::measured;
       }
       auto [role, width] = state_role(words, infos, k);
       // "I need it for a height of 1.75 m", "he wants it for ...": the
@@ -839,27 +1069,47 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       // "say" is a premise where it opens its clause ("say the weight is
       // 85 kg"), not in "as they say".
       if (role == WordRole::premise && word(k) == "say" && k != a) role = WordRole::plain;
-      bool opens_premise = role == WordRole::premise && premise_tied(k, false);
-      // A premise not tied to the asked clause, denied or taken back holds
-      // its values as a condition does.
-      // "whether k = 0.1 h^-1": whether it is, which says nothing of what is;
-      // nor does a premise of no asked clause, denied or taken back.
-      if ((role == WordRole::premise && !opens_premise) || word(k) == "whether") {
-        flags[k] |= ClauseMarks::scope_start;
-        for (size_t t = k; t < b; ++t) flags[t] |= ClauseMarks::negated;
-        k += std::max<size_t>(width, 1) - 1;
-        continue;
-      }
-      // "I wonder if he weighs 85 kg", "tell me if V is 60 L": whether it
-      // is, which says nothing of what is.
-      if (word(k) == "if" && k > 0 &&
-          (listed(WHETHER_LEADS, word(k - 1)) || (k > 1 && listed(WHETHER_LEADS, word(k - 2))))) {
+      // "Yesterday we supposed V = 50 L": a supposition of the past.
+      if ((word(k) == "supposed" || word(k) == "assumed") && dated(k)) {
         flags[k] |= ClauseMarks::scope_start;
         for (size_t t = k; t < b; ++t) flags[t] |= ClauseMarks::negated;
         continue;
       }
-      if (role == WordRole::condition && word(k) == "if") {
-        if (premise_tied(k, true) && !dates_back(k, b)) {
+      bool opens_premise = false;
+      // "whether k = 0.1 h^-1", "I wonder if he weighs 85 kg", "tell me if
+      // V is 60 L": whether it is, which says nothing of what is.
+      const bool whether =
+          word(k) == "whether" ||
+          (word(k) == "if" && k > 0 &&
+           (listed(WHETHER_LEADS, word(k - 1)) || (k > 1 && listed(WHETHER_LEADS, word(k - 2)))));
+      if (whether) {
+        if (asks_whether(k, b)) {
+          flags[k] |= ClauseMarks::scope_start;
+          for (size_t t = k; t < b; ++t) flags[t] |= ClauseMarks::negated;
+          continue;
+        }
+        role = WordRole::condition;
+      } else if (role == WordRole::premise) {
+        // A premise not tied to the asked clause holds the subject's
+        // condition as a condition does; one denied or taken back holds
+        // every value.
+        const Tie tie = premise_tie(k, false);
+        if (tie == Tie::denied) {
+          flags[k] |= ClauseMarks::scope_start;
+          for (size_t t = k; t < b; ++t) flags[t] |= ClauseMarks::negated;
+          k += std::max<size_t>(width, 1) - 1;
+          continue;
+        }
+        opens_premise = tie == Tie::tied;
+        if (!opens_premise) role = WordRole::condition;
+      } else if (role == WordRole::condition && word(k) == "if") {
+        const Tie tie = asking[k] ? premise_tie(k, true) : Tie::far;
+        if (tie == Tie::denied) {
+          flags[k] |= ClauseMarks::scope_start;
+          for (size_t t = k; t < b; ++t) flags[t] |= ClauseMarks::negated;
+          continue;
+        }
+        if (tie == Tie::tied && !dates_back(k, b)) {
           opens_premise = true;
         } else if (!asking[k] && !counterfactual(words, tokens, k, b)) {
           // "the BMI if the weight is 70 kg. ...": a premise stated as it
@@ -871,7 +1121,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       }
       // "Had he weighed 85 kg, what would his BMI be?"
       if (word(k) == "had" && k == a && k + 1 < n && tokens[k + 1].kind == TokenKind::Word &&
-          !is_participle(word(k + 1)) && premise_tied(k, true))
+          !is_participle(word(k + 1)) && asking[k] && premise_tie(k, true) == Tie::tied)
         opens_premise = true;
       if (opens_premise) {
         flags[k] |= ClauseMarks::scope_start;
@@ -883,7 +1133,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       // Inside a premise, "were", "had", "was" state what it supposes; a
       // wish is still a wish.
       if (premise && role != WordRole::modal) role = WordRole::plain;
-      uint16_t flag = 0;
+      uint32_t flag = 0;
       // Said of the value before it: "a height of 1.75 m is needed", "...
       // would be ideal", "... if we could"; "if he weighed 90 kg" opens a
       // condition of its own.
@@ -918,7 +1168,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
           dated = dated || (flags[t] & ClauseMarks::year) != 0;
           target = target || listed(TARGET_WORDS, word(t));
         }
-        flag = dated ? ClauseMarks::past : target ? 0 : ClauseMarks::measured;
+        flag = dated ? ClauseMarks::past : target ? 0u : uint32_t{ClauseMarks::measured};
       } else if (role == WordRole::past) {
         flag = ClauseMarks::past;
         if (word(k) == "had") flag |= ClauseMarks::condition;
@@ -950,6 +1200,89 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
         asker_named = true;
     }
     a = b + 1;
+  }
+
+  // A question asked of what would be ("what would the Larmor frequency be
+  // at B = 3 T?", "... with TR doubled?"), of a case it sets against what is
+  // ("... with V = 50 L instead?") or under a value it opens with ("With V
+  // = 50 L, what is ...?"): the phrases of its values state its premises.
+  for (const Sentence& s : sentences) {
+    if (!s.by_word) continue;
+    bool supposes = false;
+    size_t asked_at = s.end;  // the question word
+    for (size_t t = s.first; t < s.end; ++t) {
+      const std::string_view w = word(t);
+      if (asked_at == s.end && (w == "what" || w == "whats" || w == "how" || w == "which" ||
+                                is_question_verb(w)))
+        asked_at = t;
+      if ((w == "would" && asked_at < t) || w == "instead") supposes = true;
+    }
+    for (size_t k = s.first; k < s.end; ++k) {
+      const std::string_view w = word(k);
+      if (!(w == "with" || w == "at" || w == "for" || w == "given" || w == "using" ||
+            w == "when"))
+        continue;
+      if (!supposes && !(w == "with" && k == s.first && asked_at > k)) continue;
+      size_t b = k;
+      bool stated = false;
+      // "at 6 h be if V were doubled": the condition is a premise of its own.
+      while (b < s.end && !ends_clause(tokens, b) && !(b > k && conditional(words, infos, b))) {
+        stated = stated || tokens[b].kind == TokenKind::Number ||
+                 tokens[b].kind == TokenKind::List || listed(SUPPOSED_CHANGES, word(b));
+        ++b;
+      }
+      constexpr uint32_t kOtherwise = ClauseMarks::elsewhere | ClauseMarks::theirs |
+                                      ClauseMarks::askers | ClauseMarks::negated |
+                                      ClauseMarks::premise | ClauseMarks::past |
+                                      ClauseMarks::correction;
+      if (!stated || (flags[k] & kOtherwise) != 0 || premise_tie(k, true) != Tie::tied) {
+        k = b;
+        continue;
+      }
+      flags[k] |= ClauseMarks::scope_start;
+      for (size_t t = k; t < b; ++t) flags[t] |= ClauseMarks::premise;
+      k = b;
+    }
+  }
+
+  // "If she were obese, V would be 60 L.", "Had she been heavier, V would
+  // have been 50 L.": what would be under a condition the question is not
+  // asked under, in a sentence that does not ask, is no value of anything.
+  // "... asked what it would be if V were 60 L.": the condition too.
+  for (const Sentence& s : sentences) {
+    if (s.asks) continue;
+    bool against = false, would = false;
+    for (size_t k = s.first; k < s.end && k < n; ++k) {
+      if (word(k) == "if" && (flags[k] & ClauseMarks::premise) == 0 && !hedging_if(tokens, k)) {
+        size_t b = k;
+        while (b < n && !ends_clause(tokens, b)) ++b;
+        against = against || counterfactual(words, tokens, k, b);
+      }
+      if (word(k) == "had" && k == s.first && k + 2 < s.end && is_participle(word(k + 2)))
+        against = true;
+      would = would || word(k) == "would" || word(k) == "could" || word(k) == "might";
+    }
+    if (!against || !would) continue;
+    bool would_before = false;  // "asked what it would be if V were 60 L"
+    for (size_t k = s.first; k < s.end && k < n; ++k) {
+      const bool modal = word(k) == "would" || word(k) == "could" || word(k) == "might";
+      const bool condition = (word(k) == "if" && !hedging_if(tokens, k) && would_before) ||
+                             (word(k) == "had" && k == s.first && would_before);
+      would_before = would_before || modal;
+      if (!(modal || condition) || (flags[k] & ClauseMarks::premise) != 0) continue;
+      size_t a = k, b = k;
+      // The consequence is its whole clause ("V would be 60 L"); a
+      // condition runs from its word.
+      if (modal)
+        while (a > s.first && !ends_clause(tokens, a - 1)) --a;
+      while (b < s.end && !ends_clause(tokens, b)) ++b;
+      // "If I were you, I would compute it with a = 0.7": a request.
+      bool requests = false;
+      for (size_t t = a; t < b && modal; ++t) requests = requests || is_question_verb(word(t));
+      if (!requests)
+        for (size_t t = a; t < b; ++t) flags[t] |= ClauseMarks::negated;
+      k = b;
+    }
   }
   return marks;
 }

@@ -117,12 +117,29 @@ const std::array<PronounWord, 25> PRONOUN_WORDS = {{
     {"themselves", Reference::they},
 }};
 
-const std::array<std::string_view, 10> WITHDRAWING_WORDS = {
-    "no", "not", "never", "instead", "rather", "wrong", "ignore", "forget", "scratch", "nevermind",
+const std::array<PronounWord, 19> SEXED_RELATIONS = {{
+    {"son", Reference::he},         {"daughter", Reference::she},    {"wife", Reference::she},
+    {"husband", Reference::he},     {"mother", Reference::she},      {"father", Reference::he},
+    {"mom", Reference::she},        {"mum", Reference::she},         {"dad", Reference::he},
+    {"brother", Reference::he},     {"sister", Reference::she},      {"uncle", Reference::he},
+    {"grandmother", Reference::she}, {"grandfather", Reference::he}, {"grandson", Reference::he},
+    {"granddaughter", Reference::she}, {"aunt", Reference::she},     {"nephew", Reference::he},
+    {"niece", Reference::she},
+}};
+
+const std::array<std::string_view, 18> WITHDRAWING_WORDS = {
+    "no",      "not",       "never", "instead", "rather", "wrong",   "ignore",     "forget",
+    "scratch", "nevermind", "sorry", "meant",   "mean",   "oops",    "kidding",    "wait",
+    "make",    "correction",
 };
-const std::array<std::string_view, 9> DENYING_WORDS = {
-    "not", "dont", "no", "never", "without", "why", "rather", "instead", "even",
+const std::array<std::string_view, 10> DENYING_WORDS = {
+    "not", "dont", "no", "never", "without", "why", "rather", "instead", "even", "wrong",
 };
+
+// Words that, after a premise in its sentence, say it is not so: "Most
+// people assume V = 50 L, which is wrong for him."
+const std::array<std::string_view, 6> REFUTING_WORDS = {"wrong",    "incorrect", "false",
+                                                        "mistaken", "untrue",    "outdated"};
 
 // Words that deny what the clause goes on to state: "which never had ...",
 // "don't aim for 15 mg/L".
@@ -133,10 +150,11 @@ const std::array<std::string_view, 16> NEGATION_WORDS = {
 
 // Words of a premise that change an input without a number: "if the
 // target were doubled", "if V were larger".
-const std::array<std::string_view, 24> SUPPOSED_CHANGES = {
+const std::array<std::string_view, 26> SUPPOSED_CHANGES = {
     "doubled", "halved",   "tripled",  "quadrupled", "larger",  "smaller", "bigger",   "greater",
     "higher",  "lower",    "heavier",  "lighter",    "longer",  "shorter", "faster",   "slower",
     "increased", "decreased", "reduced", "raised",   "lowered", "changed", "different", "altered",
+    "much",    "same",
 };
 
 const std::array<std::string_view, 5> ACTUAL_WORDS = {"actual", "actually", "real", "current",
@@ -146,6 +164,20 @@ const std::array<std::string_view, 5> ACTUAL_WORDS = {"actual", "actually", "rea
 const std::array<std::string_view, 16> YES_NO_OPENERS = {
     "is",    "are",   "was",   "were",  "does", "do",    "did",  "can",
     "could", "would", "should", "will", "may",  "might", "has",  "have",
+};
+
+// Words that judge a value asked about, ending the question: "Is V = 60 L
+// right?".
+const std::array<std::string_view, 14> JUDGING_WORDS = {
+    "right",  "correct", "ok",     "okay",  "reasonable", "realistic", "plausible",
+    "normal", "true",    "accurate", "valid", "appropriate", "sensible", "possible",
+};
+
+// Verbs by which the askers act on the subject rather than state their
+// own condition: "I measured 70 kg and 1.75 m" beside "his BMI".
+const std::array<std::string_view, 12> ACTING_WORDS = {
+    "measured", "measure",  "recorded", "record", "found",     "find",
+    "obtained", "observed", "noted",    "gave",   "administered", "estimated",
 };
 
 // Words that count people or cases: "1 infected", "9999 susceptible", "10

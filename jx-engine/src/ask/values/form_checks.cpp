@@ -208,6 +208,9 @@ std::optional<std::pair<size_t, size_t>> form_held(const CapabilityRead& cr, siz
       return std::pair{first, last};
     if (marks.has(k, ClauseMarks::wish) || marks.has(k, ClauseMarks::askers))
       off_state |= cw.state_inputs;
+    // "his girlfriend weighs 60 kg", "... is female".
+    if (marks.has(k, ClauseMarks::theirs))
+      off_state |= shape == FormShape::choice ? ~uint64_t{0} : cw.state_inputs;
   }
   if ((inputs & off_state) != 0) return std::pair{first, last};
   // A word before it.
@@ -215,6 +218,10 @@ std::optional<std::pair<size_t, size_t>> form_held(const CapabilityRead& cr, siz
     return std::pair{*before, last};
   // What follows it in its clause.
   size_t j = last + 1;
+  // "Use V = 50 L instead.": the value written in another's place.
+  if (shape == FormShape::value && j < n && is_word(tokens[j], "instead") &&
+      (j + 1 >= n || clause_mark(tokens, j + 1)))
+    ++j;
   // "what would it be if the patient were female? m = 60 kg, ...", "what
   // is the Ernst angle at TR 10 ms? T1 is 900 ms.": the mark ends the
   // asking sentence the form stands in.

@@ -268,7 +268,18 @@ uint64_t word_mask(const CapabilityRead& cr, ClauseTokens& ct, size_t k, uint64_
   if (info && info->free) {
     uint64_t mask = all;
     // "inside", "outside" name the concentrations they stand beside.
-    word_inputs(cw, cr.scan.hashed_stem(k), all, ct.names[k]);
+    const uint64_t own = word_inputs(cw, cr.scan.hashed_stem(k), all, ct.names[k]);
+    // "if a were 40", "if I were 0.3": a symbol written as a free word, then
+    // a verb of being and a number, names its input alone.
+    const size_t n = cr.tokens.size();
+    if (own != 0 && own != all && t.text.size() == 1 && k + 2 < n &&
+        cr.tokens[k + 2].kind == TokenKind::Number &&
+        (ct.words[k + 1] == "were" || ct.words[k + 1] == "was" || ct.words[k + 1] == "is" ||
+         ct.words[k + 1] == "equals")) {
+      for (const InputSpec& in : cr.proc.inputs) {
+        if (in.symbol == t.text) return own;
+      }
+    }
     // A free word that is also an everyday word of a kind stands beside
     // the inputs of that kind it is tied to alone: "6 h after a bolus"
     // is a time after it, no dosing interval.
@@ -282,6 +293,9 @@ uint64_t word_mask(const CapabilityRead& cr, ClauseTokens& ct, size_t k, uint64_
     return mask & free_word_role_mask(cr, ct, k, info->role, all);
   }
   if (info && info->qualifier) return 0;
+  // "The girl weighs 40 kg", "my son is 1.40 m": the subject's word says
+  // whom the clause is of.
+  if (marks.has(k, ClauseMarks::subject)) return all;
   // A month beside a calendar year says when: "in March 2019" ("July 12 h"
   // is a date, no value).
   if (info && info->month &&
@@ -702,15 +716,21 @@ NoValue states_no_value(const CapabilityRead& cr, const ClauseTokens& ct,
     // A number that could be only an age but is not written as one ("for
     // 20 years", "at age 20") is a duration or an age at an event; with no
     // word of either ("(SD 5)", "65 ± 20"), another value of the age.
+    // Someone's age ("(my girlfriend: 26)") takes none away either.
     if (!marks.has(num.at, ClauseMarks::age) && (num.fits & cw.age_inputs) != 0) {
       num.fits &= ~cw.age_inputs;
-      if (num.fits == 0) return says_when(cr, a, b) ? NoValue::foreign : NoValue::held;
+      if (num.fits == 0)
+        return says_when(cr, a, b) || marks.has(num.at, ClauseMarks::theirs) ||
+                       marks.has(num.at, ClauseMarks::askers)
+                   ? NoValue::foreign
+                   : NoValue::held;
     }
     uint64_t off = 0;
     if (marks.has(num.at, ClauseMarks::condition)) off |= cw.state_inputs;
     if (marks.has(num.at, ClauseMarks::past)) off |= cw.state_inputs | cw.target_inputs;
     if (marks.has(num.at, ClauseMarks::wish) && !wish_asks(cr, num.at)) off |= cw.state_inputs;
-    if (marks.has(num.at, ClauseMarks::askers)) off |= cw.state_inputs;
+    if (marks.has(num.at, ClauseMarks::askers) || marks.has(num.at, ClauseMarks::theirs))
+      off |= cw.state_inputs;
     if ((num.fits & off) != 0) return NoValue::foreign;
     // "the body mass was 70 kg" is measured, and so is "the number of
     // averages was 16" (whatever else 16 fits); "the concentration was 20
@@ -1523,7 +1543,10 @@ void keep_premises(CapabilityRead& cr, const ClauseTokens& ct) {
     size_t e = k;
     bool number = false, changes = false;
     uint64_t named = 0;
-    for (; e < n && marks.has(e, ClauseMarks::premise); ++e) {
+    // One premise a run: "at 6 h be if V were doubled" holds two.
+    for (; e < n && marks.has(e, ClauseMarks::premise) &&
+           !(e > k && marks.has(e, ClauseMarks::scope_start));
+         ++e) {
       number = number || tokens[e].kind == TokenKind::Number || tokens[e].kind == TokenKind::List;
       changes = changes || listed(SUPPOSED_CHANGES, ct.words[e]);
       if (tokens[e].kind == TokenKind::Word && ct.names[e] && !is_free_word(ct.words[e]))
@@ -1541,8 +1564,11 @@ void keep_premises(CapabilityRead& cr, const ClauseTokens& ct) {
     const WordInfo* info = t < cr.tokens.size() ? cr.scan.info(t) : nullptr;
     return info && info->person != PersonKind::none;
   };
+  // A premise's number read for one input alone: "if a were 40" (the
+  // article) or "if I were 0.3" says not which input it supposes.
   for (const CapabilityRead::FreeNumber& f : cr.free_numbers) {
-    if (f.whole != 0 && marks.has(f.at, ClauseMarks::premise) && !describes_person(f.at))
+    if (std::popcount(f.whole) == 1 && marks.has(f.at, ClauseMarks::premise) &&
+        !describes_person(f.at))
       note(f.whole, f.lo, f.hi);
   }
   auto position = [&](const std::string& symbol) {
@@ -1551,8 +1577,18 @@ void keep_premises(CapabilityRead& cr, const ClauseTokens& ct) {
     }
     return cr.proc.inputs.size();
   };
-  for (const CapabilityRead::ValueSpan& v : cr.value_spans) {
-    if (marks.has(v.first, ClauseMarks::premise) && cr.placed_value(v.symbol))
+  // The last pairing of its input holds the value placed: a premise's
+  // pairing the asking sentence restates ("Assuming V = 60 L, ... What is
+  // it now with V = 50 L?") supposes nothing.
+  auto last_of_input = [&](size_t i) {
+    return std::none_of(cr.value_spans.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                        cr.value_spans.end(), [&](const auto& later) {
+                          return later.symbol == cr.value_spans[i].symbol;
+                        });
+  };
+  for (size_t i = 0; i < cr.value_spans.size(); ++i) {
+    const CapabilityRead::ValueSpan& v = cr.value_spans[i];
+    if (marks.has(v.first, ClauseMarks::premise) && cr.placed_value(v.symbol) && last_of_input(i))
       note(input_bit(position(v.symbol)), v.first, v.last + 1);
   }
   if (supposed == 0) return;
@@ -1560,7 +1596,7 @@ void keep_premises(CapabilityRead& cr, const ClauseTokens& ct) {
     cr.doubt("'" + text + "' is set aside for the premise '" + premise + "'");
   };
   // The asking sentence's own values of inputs a premise before it
-  // supposes: neither is read.
+  // supposes: the asking sentence's is read, the premise set aside.
   uint64_t contested = 0;
   for (const CapabilityRead::FreeNumber& f : cr.free_numbers) {
     if (!marks.has(f.at, ClauseMarks::premise) && marks.has(f.at, ClauseMarks::asking))
@@ -1591,9 +1627,12 @@ void keep_premises(CapabilityRead& cr, const ClauseTokens& ct) {
                  "' is a premise the question then states otherwise");
       }
     }
+    supposed &= ~contested;
+    if (supposed == 0) return;
   }
   for (CapabilityRead::FreeNumber& f : cr.free_numbers) {
-    if (f.whole == 0 || (f.whole & supposed) == 0 || marks.has(f.at, ClauseMarks::premise)) continue;
+    if (f.whole == 0 || (f.whole & supposed) == 0 || marks.has(f.at, ClauseMarks::premise))
+      continue;
     f.whole &= ~supposed;
     if (f.whole != 0) continue;
     for (size_t k = f.at; k <= f.last; ++k) cr.used[k] = 1;
@@ -1606,11 +1645,8 @@ void keep_premises(CapabilityRead& cr, const ClauseTokens& ct) {
   // input): set aside too.
   for (size_t i = 0; i < cr.value_spans.size(); ++i) {
     const CapabilityRead::ValueSpan& v = cr.value_spans[i];
-    const bool last = std::none_of(cr.value_spans.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                   cr.value_spans.end(),
-                                   [&](const auto& later) { return later.symbol == v.symbol; });
-    if (!last || marks.has(v.first, ClauseMarks::premise) || !cr.placed_value(v.symbol) ||
-        (input_bit(position(v.symbol)) & supposed) == 0)
+    if (!last_of_input(i) || marks.has(v.first, ClauseMarks::premise) ||
+        !cr.placed_value(v.symbol) || (input_bit(position(v.symbol)) & supposed) == 0)
       continue;
     cr.unplace(v.symbol);
     ++cr.reading.unread;
@@ -1631,6 +1667,8 @@ void read_free_clauses(CapabilityRead& cr) {
   const size_t n = tokens.size();
   bool any = !cr.held.empty();
   for (size_t k = 0; k < n && !any; ++k) any = is_free_number(cr, k);
+  // "with TR doubled? TR = 10 ms": a premise may set a pairing aside.
+  for (size_t k = 0; k < n && !any; ++k) any = cr.scan.marks().has(k, ClauseMarks::premise);
   if (!any) return;
 
   uint64_t all = 0;

@@ -314,6 +314,7 @@ const WordInfoMap& word_infos() {
     for (std::string_view w : MONTHS) m[std::string(w)].month = true;
     for (std::string_view w : COUNT_NOUNS) m[std::string(w)].count = true;
     for (const PronounWord& p : PRONOUN_WORDS) m[std::string(p.word)].reference = p.reference;
+    for (const PronounWord& p : SEXED_RELATIONS) m[std::string(p.word)].sex = p.reference;
     for (std::string_view w : EVENT_PART_WORDS) m[std::string(w)].sample_part = 1;
     for (std::string_view w : CENSORED_PART_WORDS) m[std::string(w)].sample_part = 2;
     return m;

@@ -264,6 +264,11 @@ size_t place_end(const std::vector<Token>& tokens, size_t v) {
       // to say how much ("of", "plus", "then") or that begin a bound ("at
       // least") are no such end.
       if (k > v && begins_phrase(t)) return k;
+      // "with V = 50 L instead?": a last word that says the value replaces
+      // another.
+      if (k > v && t.lower == "instead" &&
+          (k + 1 == n || (tokens[k + 1].kind == TokenKind::Symbol && ends_clause(tokens, k + 1))))
+        return k;
       // The next pairing: "..., FN = 5". A colon after the value's last
       // word before a pairing ends the value there: "t = 6 h: R0 = 50 mg/h".
       if (pairing_mark(tokens, k + 1).tokens != 0) {
