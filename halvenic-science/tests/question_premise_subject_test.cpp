@@ -127,6 +127,36 @@ const Case kPremises[] = {
     // A level as it is, beside a target input.
     {"What is the loading dose with V = 50 L and CL = 4 L/h? Current concentration: 15 mg/L.",
      "NEEDS_INPUT", R"({"V":"50 L","CL":"4 L/h"})", "'15 mg/L' is not read"},
+    {"What loading dose with V = 50 L and CL = 4 L/h? His concentration is 15 mg/L.", "NEEDS_INPUT",
+     R"({"V":"50 L","CL":"4 L/h"})", "'His concentration is 15 mg/L' is not read"},
+    // A textbook's setup sentences state as any sentence does: the
+    // patient's own value stated after one is a second value.
+    {"Assume she weighs 58 kg. She is 1.70 m tall. What is her BMI?", "NEEDS_INPUT",
+     R"({"m":"58 kg","h":"1.70 m"})", nullptr},
+    {"Assume 90 true positives and 10 false negatives. TN = 80, FP = 20. Sensitivity?",
+     "NEEDS_INPUT", R"({"TP":90,"FN":10,"TN":80.0,"FP":20.0})", nullptr},
+    {"Assume V = 40 L. Our patient actually has V = 55 L. D = 500 mg, k = 0.1 h^-1. What is the "
+     "concentration at 6 h?",
+     "NEEDS_INPUT", R"({"D":"500 mg","V":"55 L","k":"0.1 h^-1","t":"6 h"})", "V is given twice"},
+    // A state of a dated past, an inverted condition, what should have
+    // been, and a value dismissed or denied by a contraction.
+    {"In 2019, V was 50 L. What is the concentration 6 h after 500 mg IV with k = 0.1 h^-1?",
+     "NEEDS_INPUT", R"({"D":"500 mg","k":"0.1 h^-1","t":"6 h"})", "'V was 50 L' is not read"},
+    {"Were she obese, V would be 60 L. What is her concentration 6 h after 500 mg IV with k = 0.1 "
+     "h^-1?",
+     "NEEDS_INPUT", R"({"D":"500 mg","k":"0.1 h^-1","t":"6 h"})", "'V would be 60 L' is not read"},
+    {"He should have received 1 g IV. V = 40 L, k = 0.1 h^-1. What is his concentration at 6 h?",
+     "NEEDS_INPUT", R"({"V":"40 L","k":"0.1 h^-1","t":"6 h"})",
+     "'should have received 1 g IV' is not read"},
+    {"I wouldn't assume V = 50 L. What is the concentration 6 h after 500 mg IV with k = 0.1 h^-1?",
+     "NEEDS_INPUT", R"({"D":"500 mg","k":"0.1 h^-1","t":"6 h"})", "'V = 50 L' is not read"},
+    {"Forget V = 60 L. What is the concentration 6 h after 500 mg IV with k = 0.1 h^-1?",
+     "NEEDS_INPUT", R"({"D":"500 mg","k":"0.1 h^-1","t":"6 h"})", "'Forget V = 60 L' is not read"},
+    // A body weight where no input is one is no dose.
+    {"A patient weighs 70 kg. D = 500 mg, V = 40 L, k = 0.1 h^-1. What is the concentration at 6 "
+     "h?",
+     "NEEDS_INPUT", R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1","t":"6 h"})",
+     "'A patient weighs 70 kg' is not read"},
 };
 
 TEST(question_premise_subject_test, the_premise_of_the_asked_clause_reads) {
@@ -176,6 +206,19 @@ const Case kActualBesidePremise[] = {
     // Asked at a goal, the goal is the premise.
     {"He is 1.80 m and weighs 90 kg. Target: 80 kg. What is his BMI at the target?", "NEEDS_INPUT",
      R"({"m":"80 kg","h":"1.80 m"})", "'weighs 90 kg' is set aside for the premise '80 kg'"},
+    {"Her ideal weight is 58 kg. She is 1.65 m, 70 kg. What's her BMI at her ideal weight?",
+     "NEEDS_INPUT", R"({"m":"58 kg","h":"1.65 m"})", "'70 kg' is set aside"},
+    // A premise of a kind two inputs take sets both aside; one that
+    // changes by an amount is no value.
+    {"What would the steady-state concentration be at 400 mg/day? R0 = 300 mg/day, Vmax = 500 "
+     "mg/day, Km = 4 mg/L.",
+     "NEEDS_INPUT", R"({"Km":"4 mg/L"})",
+     "'Vmax = 500 mg/day' is set aside for the premise 'at 400 mg/day'"},
+    {"What would the Ernst angle be if T1 were 20% longer? TR = 10 ms, T1 = 1000 ms.",
+     "NEEDS_INPUT", R"({"TR":"10 ms"})", "'T1 = 1000 ms' is set aside"},
+    {"What would the infusion concentration be after another 4 hours? R0 = 50 mg/h, CL = 5 L/h, V "
+     "= 40 L, t = 10 h.",
+     "NEEDS_INPUT", R"({"R0":"50 mg/h","CL":"5 L/h","V":"40 L"})", "'t = 10 h' is set aside"},
 };
 
 TEST(question_premise_subject_test, an_actual_value_beside_a_premise_is_never_placed) {
@@ -291,6 +334,27 @@ const Case kOtherPersons[] = {
     // Years after a word that describes no value are no age.
     {"BMR (Mifflin-St Jeor): man, 90 kg, 180 cm, widowed, 5 years.", "NEEDS_INPUT",
      R"({"m":"90 kg","sex":"male","equation":"mifflin_st_jeor"})", "'5 years' is not read"},
+    {"BMR (Mifflin-St Jeor): man, 85 kg, 178 cm, type 2 diabetes, 7 years.", "NEEDS_INPUT",
+     R"({"m":"85 kg","h":"178 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'7 years' is not read"},
+    {"BMR (Mifflin-St Jeor): man, 85 kg, 178 cm, 2 years.", "NEEDS_INPUT",
+     R"({"m":"85 kg","h":"178 cm","sex":"male","equation":"mifflin_st_jeor"})",
+     "'2 years' is not read"},
+    // A relation owned by the other sex's pronoun, or the askers' by a
+    // pronoun of its sex (or "their"), and one measured by the askers.
+    {"Her father is 70 years old, 80 kg, 175 cm. What is his BMR (Mifflin-St Jeor)?", "NEEDS_INPUT",
+     R"({"m":"80 kg","h":"175 cm","age":70.0,"equation":"mifflin_st_jeor"})", nullptr},
+    {"My girlfriend weighs 52 kg and is 160 cm. What is her BMI?", "NEEDS_INPUT",
+     R"({"m":"52 kg","h":"160 cm"})", nullptr},
+    {"My partner weighs 75 kg and is 1.70 m. What is their BMI?", "NEEDS_INPUT",
+     R"({"m":"75 kg","h":"1.70 m"})", nullptr},
+    {"My husband's weight is 90 kg and his height 1.85 m. What is his BMI?", "NEEDS_INPUT",
+     R"({"m":"90 kg","h":"1.85 m"})", nullptr},
+    {"I weighed her this morning: 61 kg. She is 1.66 m. What's her BMI?", "NEEDS_INPUT",
+     R"({"m":"61 kg","h":"1.66 m"})", nullptr},
+    // Groups' labels set no value of the subject's.
+    {"Men: CL = 6 L/h; women: CL = 4 L/h. She has V = 35 L. Loading dose for 10 mg/L?",
+     "NEEDS_INPUT", R"({"C_target":"10 mg/L","V":"35 L"})", "'CL = 4 L/h' is not read"},
 };
 
 TEST(question_premise_subject_test, another_persons_values_and_choices_stay_theirs) {

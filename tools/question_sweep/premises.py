@@ -31,7 +31,7 @@ rewrites one or two pairings; the others stay as the seed writes them.
     without the other person). The people: my, your, his, her, our, their
     (whose in the relative clause) with a relative; "the other / another /
     the previous / the next / the second" with a person; nouns of no table
-    of the reader ("girlfriend", "roommate", "the woman in the next bed", "my
+    of the reader ("stepmother", "roommate", "the woman in the next bed", "my
     neighbour's son"); beside a sex input, people of the other sex only, and
     sex words ("The girl had a weight of 59 kg."). The other's value and sex
     must never be placed, and all the subject's own values must be read.
@@ -316,8 +316,8 @@ KIN = [("wife", "f"), ("husband", "m"), ("sister", "f"), ("brother", "m"), ("mot
 POSSESSIVES = ["my", "your", "his", "her", "our", "their"]
 ORDINALS = ["the other", "another", "the previous", "the next", "the second"]
 ORDINAL_NOUNS = [("patient", None), ("man", "m"), ("woman", "f"), ("subject", None), ("person", None)]
-UNLISTED = [("girlfriend", "f"), ("boyfriend", "m"), ("roommate", None), ("flatmate", None),
-            ("coworker", None), ("stepfather", "m"), ("fiancee", "f")]
+UNLISTED = [("stepmother", "f"), ("godfather", "m"), ("roommate", None), ("flatmate", None),
+            ("coworker", None), ("stepfather", "m"), ("goddaughter", "f")]
 # People named by where they are could be the subject of a question that
 # names no sex: written only beside a sex, of the other one.
 PLACED_PEOPLE = [("the woman in the next bed", "f"), ("the girl next door", "f"), ("the man across the hall", "m")]

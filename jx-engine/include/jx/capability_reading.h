@@ -272,7 +272,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
 // The words that say what the words of a clause are about, each in its
 // role (clause_marks_table.cpp).
 // People the subject is not: "son", "wife", "mother"...
-extern const std::array<std::string_view, 46> RELATION_NOUNS;
+extern const std::array<std::string_view, 50> RELATION_NOUNS;
 // Before a person or a thing: "the other patient", "another cell", "the
 // next bed".
 extern const std::array<std::string_view, 6> OTHER_WORDS;
@@ -306,30 +306,33 @@ extern const std::array<std::string_view, 16> CORRECTION_WORDS;
 // of them whose meaning opens with "age" are the subject's age.
 extern const std::array<std::string_view, 4> SUBJECT_STATE_MEANINGS;
 // Words that, written right before a value or its name, say it is not the
-// value: a negation, a hedge, a bound, an old value ("not TR 8 ms", "rows
-// about 25 4 1 / ...", "previously rows ...").
-extern const std::array<TableWord, 26> BEFORE_VALUE_WORDS;
+// value: a negation, a hedge, a bound, an old value, a dismissal ("not TR 8
+// ms", "rows about 25 4 1 / ...", "previously rows ...", "forget V = 60 L").
+extern const std::array<TableWord, 29> BEFORE_VALUE_WORDS;
 // The pronouns and whom each refers to: two of them that refer to two
 // people ("what would his BMI be if she weighed 60 kg") name two people.
 extern const std::array<PronounWord, 25> PRONOUN_WORDS;
 // The relations a pronoun of one sex refers to: "my son ... his BMI" asks
 // of the son, "her father: ..., male" is the father.
-extern const std::array<PronounWord, 19> SEXED_RELATIONS;
+extern const std::array<PronounWord, 23> SEXED_RELATIONS;
 // Words that, opening the sentence after a premise, take it back ("Actually
 // no, that is wrong", "Never mind", "Make that 60 L") or, before it, deny it ("why assume",
 // "without assuming", "rather than suppose").
 extern const std::array<std::string_view, 18> WITHDRAWING_WORDS;
-extern const std::array<std::string_view, 10> DENYING_WORDS;
+extern const std::array<std::string_view, 11> DENYING_WORDS;
 // Words that, after a premise in its sentence, refute it ("Most people
 // assume V = 50 L, which is wrong for him").
-extern const std::array<std::string_view, 6> REFUTING_WORDS;
+extern const std::array<std::string_view, 5> REFUTING_WORDS;
 // Words that deny what the clause goes on to state ("which never had ...",
 // "don't aim for 15 mg/L").
-extern const std::array<std::string_view, 16> NEGATION_WORDS;
+extern const std::array<std::string_view, 19> NEGATION_WORDS;
 // Words of a premise that change an input without a number ("if the
 // target were doubled", "if he weighed as much as his wife"): its stated
 // value is no value to compute with.
-extern const std::array<std::string_view, 26> SUPPOSED_CHANGES;
+extern const std::array<std::string_view, 25> SUPPOSED_CHANGES;
+// Words after a number that make it the amount of a change ("if T1 were 20%
+// longer", "4 h later"): no value of its input.
+extern const std::array<std::string_view, 18> CHANGED_BY_WORDS;
 // Words of an asking sentence that ask for what is, not what is supposed:
 // "what is his actual BMI".
 extern const std::array<std::string_view, 5> ACTUAL_WORDS;

@@ -159,6 +159,18 @@ bool leads_noun(const Token& t, std::string_view w) {
 
 // A word that says its clause is about the subject: a relative word, a
 // pronoun, a person, a possessive of the subject.
+// The pronoun at k stands as an object ("measured her at 1.66 m", "weighed
+// her this morning", "for her."), not before a noun it owns ("her weight").
+bool object_pronoun(const std::vector<Token>& tokens, const std::vector<std::string>& words,
+                    size_t k) {
+  if (k + 1 >= tokens.size() || tokens[k + 1].kind != TokenKind::Word) return true;
+  constexpr std::string_view kAfterObject[] = {"this", "that", "at", "on", "in", "for", "to",
+                                               "with", "by", "from", "and", "or", "today",
+                                               "yesterday", "as", "again", "twice"};
+  return std::find(std::begin(kAfterObject), std::end(kAfterObject), words[k + 1]) !=
+         std::end(kAfterObject);
+}
+
 bool refers_to_subject(const WordInfo* info) {
   if (!info) return false;
   if (info->person != Person::none) return true;
@@ -308,6 +320,15 @@ void mark_references(const std::vector<Token>& tokens, const std::vector<std::st
     while (b < n && !splits_reference(tokens, words, infos, b)) ++b;
     Reference r = Reference::none;
     bool referred = false;  // the sub-clause refers to someone
+    // "they measured her at 1.66 m", "I weighed her: 61 kg": whoever acts,
+    // the sub-clause is about the one it acts on.
+    bool acts_on_asked = false;
+    for (size_t t = a; t < b && !acts_on_asked; ++t) {
+      acts_on_asked = tokens[t].kind == TokenKind::Word && reference_at(t) == asked &&
+                      t > a && tokens[t - 1].kind == TokenKind::Word && !owns_person(t) &&
+                      object_pronoun(tokens, words, t);
+    }
+    if (acts_on_asked) r = asked;
     for (size_t t = a; t < b && r == Reference::none; ++t) {
       if (tokens[t].kind != TokenKind::Word || owns_person(t)) continue;
       r = reference_at(t);
@@ -381,12 +402,17 @@ bool described_age(const std::vector<Token>& tokens, const std::vector<std::stri
         in_clause = 0;
         valued = false;
       } else if (tokens[t].kind == TokenKind::Number) {
-        valued = true;
+        // "type 2 diabetes, 7 years": a number with no unit describes.
+        valued = valued || read_stated_unit(tokens, t).has_value();
         ++in_clause;
       } else if (++in_clause > 3) {
         return false;
       } else if (subject_at(t)) {
-        return true;
+        // "man, 85 kg, 178 cm, 2 years": no man is 2.
+        const std::string_view w = words[t];
+        const bool grown = w == "man" || w == "woman" || w == "male" || w == "female" ||
+                           w == "gentleman" || w == "lady" || w == "adult";
+        return !grown || tokens[k].value >= 16.0;
       }
       if (t == 0 && step < 0) return false;
     }
@@ -581,6 +607,8 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   // the subject's.
   auto names_no_input = [&](size_t p) {
     if (!index || person_at(p) != Person::none) return false;
+    // "her goal is 60 kg": the subject's goal.
+    if (listed(TARGET_WORDS, word(p))) return false;
     if (infos[p] && !infos[p]->thing) return false;
     const std::string_view stem = stems[p];
     return !index->labels.stems.contains(stem) && !index->term_ids.contains(stem);
@@ -698,22 +726,34 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   // "My husband weighs 90 kg ... What is his BMI?": the pronoun asked by
   // refers to the askers' relation of its sex ("his wife", "the patient's
   // son" are someone else's).
-  if (by_pronoun && (subject == Person::male || subject == Person::female)) {
-    const Reference sex = subject == Person::male ? Reference::he : Reference::she;
+  // "Her father is 70, ... What is his BMR?", "My partner ... their BMI":
+  // so does a relation owned by a pronoun of the other sex.
+  if (by_pronoun) {
+    const Reference sex = subject == Person::male     ? Reference::he
+                          : subject == Person::female ? Reference::she
+                                                      : Reference::they;
     for (size_t k = 0; k < n; ++k) {
       // "What is his BMI? He is 1.80 m; my son weighs 30 kg.": "he" came first.
       if (infos[k] && infos[k]->reference == sex && !asking[k]) break;
-      if (!infos[k] || infos[k]->sex != sex) continue;
+      // "my husband's weight": the relation as written.
+      const WordInfo* relation = infos[k];
+      if (!relation && owner_form(tokens[k])) relation = word_info(noun_of(k));
+      if (!relation || relation->person != Person::relation ||
+          relation->sex != (sex == Reference::they ? Reference::none : sex))
+        continue;
       size_t b = k;
       while (b > 0 && leads_noun(tokens[b - 1], word(b - 1)) && !ends_clause(tokens, b - 1)) --b;
       const WordInfo* owner = b > 0 ? infos[b - 1] : nullptr;
-      if (!(owner && owner->free && owner->role == WordRole::possessive &&
-            (owner->reference == Reference::speaker || owner->reference == Reference::speakers ||
-             owner->reference == Reference::listener)))
-        continue;
+      if (!(owner && owner->free && owner->role == WordRole::possessive)) continue;
+      const Reference r = owner->reference;
+      const bool askers = r == Reference::speaker || r == Reference::speakers ||
+                          r == Reference::listener;
+      const bool other_sex = sex != Reference::they &&
+                             (r == Reference::he || r == Reference::she) && r != sex;
+      if (!(askers || other_sex)) continue;
       subject = Person::relation;
-      subject_word = word(k);
-      subject_sex = sex;
+      subject_word = std::string(noun_of(k));
+      subject_sex = sex == Reference::they ? Reference::none : sex;
       subject_owned = true;
       asked_of = true;
       break;
@@ -756,6 +796,14 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
           lead == "at" || lead == "from" || lead == "on" || lead == "by")
         --at;
     }
+    // "Her GP recorded 58 kg and 1.62 m for her": someone who acts on the
+    // subject states the subject's values.
+    if (flag == ClauseMarks::theirs && subject_refers != Reference::none) {
+      for (size_t t = at + 2; t < n && !ends_sentence(tokens, t); ++t) {
+        if (infos[t] && infos[t]->reference == subject_refers && object_pronoun(tokens, words, t))
+          return;
+      }
+    }
     flags[at] |= ClauseMarks::scope_start;
     size_t first = at;  // the sentence's first token
     while (first > 0 && !ends_sentence(tokens, first - 1)) --first;
@@ -787,7 +835,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
         for (size_t l = at + 1; l < t && subject_refers != Reference::none; ++l)
           measures_subject = measures_subject ||
                              (infos[l] && infos[l]->reference == subject_refers &&
-                              tokens[l + 1].kind != TokenKind::Word);
+                              object_pronoun(tokens, words, l));
         if (is_symbol(tokens[t], ":") && measures_subject) break;
         if (is_symbol(tokens[t], ":") && !label && opens_clause && !holds_value(at, t)) {
           // "her sister: height 1.62 m": the values after the label are hers.
@@ -825,6 +873,11 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     // further person.
     if (tokens[k].kind != TokenKind::Word || (flags[k] & ClauseMarks::elsewhere)) continue;
     const WordInfo* info = infos[k];
+    // "weighed her this morning": an object, no owner.
+    if (info && info->free && info->role == WordRole::possessive && k > 0 &&
+        tokens[k - 1].kind == TokenKind::Word && object_pronoun(tokens, words, k) &&
+        info->reference != Reference::none)
+      continue;
     if (info && info->free && info->role == WordRole::possessive) {
       // "whose child", "his 12 year old son", "his girlfriend": another
       // person or thing; "her weight", "his dose": the subject's.
@@ -857,12 +910,19 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     while (from > 0 && leads_noun(tokens[from - 1], word(from - 1)) &&
            !ends_clause(tokens, from - 1))
       --from;
-    if (subject == Person::none && !labels_after_value(from, k)) {
+    // "Men: CL = 6 L/h; women: CL = 4 L/h.": a group's label sets values of
+    // a group, none of them the subject's.
+    const std::string_view w = word(k);
+    const bool group_label = (w == "men" || w == "women" || w == "adults" || w == "children" ||
+                              w == "boys" || w == "girls") &&
+                             k + 1 < n && is_symbol(tokens[k + 1], ":");
+    if (subject == Person::none && !labels_after_value(from, k) && !group_label) {
       subject = p;
       subject_word = std::string(noun_of(k));
       continue;
     }
-    if (subject != Person::none && !someone_else(subject, subject_word, subject_sex, p, noun_of(k)))
+    if (subject != Person::none && !group_label &&
+        !someone_else(subject, subject_word, subject_sex, p, noun_of(k)))
       continue;
     // "of the man's daughter" (the daughter asked about): whose she is.
     if (owner_form(tokens[k])) {
@@ -948,7 +1008,10 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       // "at the target", "at his goal weight": the question asks there.
       const bool at_target = listed(TARGET_WORDS, word(t)) && t > s.first &&
                              (word(t - 1) == "at" || (t > s.first + 1 && word(t - 2) == "at"));
-      asks_target = asks_target || (s.by_word && at_target);
+      // "once he reaches it", "after she reaches the target".
+      const bool reaches = word(t) == "reach" || word(t) == "reaches" || word(t) == "reached" ||
+                           word(t) == "achieve" || word(t) == "achieves";
+      asks_target = asks_target || (s.asks && at_target) || (s.by_word && reaches);
     }
   }
   // How a premise's word at k stands to the asked clause: tied to it, or
@@ -957,7 +1020,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   // asking sentence that asks for what is ("what is his actual BMI") or in
   // a sentence dated in the past ("two years ago, assuming ..."), or too far
   // from it.
-  enum class Tie : uint8_t { tied, denied, far };
+  enum class Tie : uint8_t { tied, setup, denied, far };
   // The sentence of k is dated in the past: "two years ago, assuming ...",
   // "yesterday we supposed ...", "we used to assume ...".
   auto dated = [&](size_t k) {
@@ -982,6 +1045,18 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
         ++seen;
         if (listed(WITHDRAWING_WORDS, word(t))) return Tie::denied;
       }
+      // "...; that was the old question.": the next sentence puts it back
+      // in time.
+      const Sentence& next = sentences[i + 1];
+      const std::string_view opener = word(next.first);
+      if (opener == "that" || opener == "this" || opener == "it") {
+        for (size_t t = next.first; t < next.end; ++t) {
+          const std::string_view w = word(t);
+          if (w == "old" || w == "previous" || w == "earlier" || w == "before" ||
+              listed(REFUTING_WORDS, w))
+            return Tie::denied;
+        }
+      }
     }
     if (asks_actual) return Tie::denied;
     // "Most people assume V = 50 L, which is wrong for him."
@@ -991,11 +1066,15 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       }
     }
     if (!own_sentence && dated(k)) return Tie::denied;
-    // "What is the SNR? Suppose 16 averages.": the sentence after it too.
+    // "What is the SNR? Suppose 16 averages.": the sentence after it too;
+    // and the setup before it, where no other question stands between
+    // ("Assume she weighs 58 kg. She is 1.70 m tall. What is her BMI?").
+    bool setup = !own_sentence && !sentences[i].asks && i < last_ask;
+    for (uint32_t j = i + 1; j < last_ask && setup; ++j) setup = !sentences[j].asks;
     const bool tied = !any_asks ? !own_sentence
                                 : i == last_ask || (!own_sentence && !sentences[i].asks &&
                                                     (i + 1 == last_ask || i == last_ask + 1));
-    return tied ? Tie::tied : Tie::far;
+    return tied ? Tie::tied : setup ? Tie::setup : Tie::far;
   };
   // "whether k = 0.1 h^-1", "tell me if he weighs 85 kg": the first value
   // of the clause is what is asked about, right after "is", "=" or a verb
@@ -1010,6 +1089,21 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
              w == "weighed";
     }
     return false;
+  };
+  // "His concentration is 15 mg/L": the subject's possessive before a
+  // level stated as it is, with no word of a goal, a wish or a plan.
+  auto subject_level = [&](size_t k, size_t b) {
+    const Reference r = infos[k] ? infos[k]->reference : Reference::none;
+    const bool own = (infos[k] && infos[k]->free && infos[k]->role == WordRole::possessive &&
+                      (r == Reference::he || r == Reference::she || r == Reference::they)) ||
+                     (owner_form(tokens[k]) && person_at(k) != Person::none);
+    if (!own || word(k + 1).empty() || (k + 2 < n && word(k + 2) != "is" && word(k + 2) != "was"))
+      return false;
+    for (size_t t = k; t < b; ++t) {
+      if (listed(TARGET_WORDS, word(t)) || state_role(words, infos, t).first != WordRole::plain)
+        return false;
+    }
+    return true;
   };
   // "..., if he weighed 90 kg last year", "if it was 30 mg/L in 2019": a
   // condition dated in the past is no premise to compute with.
@@ -1047,11 +1141,17 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
         if (end < n && is_symbol(tokens[end], ":"))
           for (++end; end < n && !ends_clause(tokens, end); ++end) {}
         const uint32_t flag = asks_target ? ClauseMarks::premise : ClauseMarks::wish;
-        for (size_t t = a; t < end; ++t) flags[t] |= flag;
+        for (size_t t = a; t < end; ++t) {
+          flags[t] |= flag;
+          // "his dietitian set a goal of 85 kg": the subject's goal.
+          if (asks_target) flags[t] &= ~uint32_t{ClauseMarks::theirs};
+        }
       }
-      // "Current concentration: 15 mg/L", "the actual level is 15 mg/L": a
-      // level as it is, no target to reach.
-      if (listed(ACTUAL_WORDS, word(k)) && !asking[k]) {
+      // "Current concentration: 15 mg/L", "the actual level is 15 mg/L",
+      // "Trough: 15 mg/L", "His concentration is 15 mg/L": a level as it
+      // is, no target to reach.
+      if ((listed(ACTUAL_WORDS, word(k)) || word(k) == "trough" || subject_level(k, b)) &&
+          !asking[k]) {
         size_t end = b;
         if (end < n && is_symbol(tokens[end], ":"))
           for (++end; end < n && !ends_clause(tokens, end); ++end) {}
@@ -1092,11 +1192,18 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       } else if (role == WordRole::premise) {
         // A premise not tied to the asked clause holds the subject's
         // condition as a condition does; one denied or taken back holds
-        // every value.
+        // every value; a textbook's setup before the question ("Assume she
+        // weighs 58 kg. She is 1.70 m tall. What is her BMI?") states as
+        // any sentence does, and a later value of its input ("Our patient
+        // actually has V = 55 L") is a second value.
         const Tie tie = premise_tie(k, false);
         if (tie == Tie::denied) {
           flags[k] |= ClauseMarks::scope_start;
           for (size_t t = k; t < b; ++t) flags[t] |= ClauseMarks::negated;
+          k += std::max<size_t>(width, 1) - 1;
+          continue;
+        }
+        if (tie == Tie::setup) {
           k += std::max<size_t>(width, 1) - 1;
           continue;
         }
@@ -1220,7 +1327,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     for (size_t k = s.first; k < s.end; ++k) {
       const std::string_view w = word(k);
       if (!(w == "with" || w == "at" || w == "for" || w == "given" || w == "using" ||
-            w == "when"))
+            w == "when" || w == "after"))
         continue;
       if (!supposes && !(w == "with" && k == s.first && asked_at > k)) continue;
       size_t b = k;
@@ -1248,19 +1355,71 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   // "If she were obese, V would be 60 L.", "Had she been heavier, V would
   // have been 50 L.": what would be under a condition the question is not
   // asked under, in a sentence that does not ask, is no value of anything.
+  // "In 2019, V was 50 L.", "On his last admission, V was 50 L.", "In the
+  // old protocol we assumed V = 50 L.": a state of a time gone by, dated in
+  // its sentence, is no value now.
+  for (const Sentence& s : sentences) {
+    if (s.asks) continue;
+    bool dated = s.first < n && word(s.first) == "before";
+    for (size_t t = s.first; t < s.end && t < n && !dated; ++t) {
+      const std::string_view w = word(t);
+      dated = (flags[t] & ClauseMarks::year) != 0 || w == "ago" || w == "yesterday" ||
+              w == "last" || w == "previous" || w == "formerly" || w == "originally" ||
+              (w == "old" && (flags[t] & ClauseMarks::age_word) == 0 && t + 1 < n &&
+               tokens[t + 1].kind == TokenKind::Word);
+    }
+    if (!dated) continue;
+    for (size_t a = s.first; a < s.end;) {
+      size_t b = a;
+      while (b < s.end && !ends_clause(tokens, b)) ++b;
+      bool was = false;
+      for (size_t t = a; t < b && !was; ++t) {
+        const std::string_view w = word(t);
+        was = w == "assumed" || w == "supposed" || w == "estimated" ||
+              ((tokens[t].kind == TokenKind::Number || pairing_mark(tokens, t).tokens != 0) &&
+               t > a &&
+               (word(t - 1) == "was" || word(t - 1) == "were" || word(t - 1) == "weighed"));
+      }
+      if (was)
+        for (size_t t = a; t < b; ++t) flags[t] |= ClauseMarks::negated;
+      a = b + 1;
+    }
+  }
+
   // "... asked what it would be if V were 60 L.": the condition too.
   for (const Sentence& s : sentences) {
     if (s.asks) continue;
     bool against = false, would = false;
     for (size_t k = s.first; k < s.end && k < n; ++k) {
-      if (word(k) == "if" && (flags[k] & ClauseMarks::premise) == 0 && !hedging_if(tokens, k)) {
+      // "Even if V were 50 L, the concentration would be above 2 mg/L": what
+      // holds either way.
+      if (word(k) == "if" && (flags[k] & ClauseMarks::premise) == 0 && !hedging_if(tokens, k) &&
+          !(k > 0 && word(k - 1) == "even")) {
         size_t b = k;
         while (b < n && !ends_clause(tokens, b)) ++b;
         against = against || counterfactual(words, tokens, k, b);
       }
       if (word(k) == "had" && k == s.first && k + 2 < s.end && is_participle(word(k + 2)))
         against = true;
+      // "Were she obese, ...", "Should she be obese, ...".
+      if ((word(k) == "were" || word(k) == "should") && k == s.first && k + 1 < s.end &&
+          tokens[k + 1].kind == TokenKind::Word)
+        against = true;
       would = would || word(k) == "would" || word(k) == "could" || word(k) == "might";
+    }
+    // "V could be 60 L.", "He should have received 1 g IV.": what may be or
+    // should have been, which is not.
+    for (size_t k = s.first; k < s.end && k + 1 < n && !against; ++k) {
+      const std::string_view w = word(k), next = word(k + 1);
+      const bool may_be = (w == "could" || w == "might" || w == "may") && next == "be";
+      const bool should_have = (w == "should" || w == "would" || w == "could") &&
+                               next == "have" && k + 2 < n && is_participle(word(k + 2));
+      if (!(may_be || should_have) || (flags[k] & ClauseMarks::premise) != 0) continue;
+      size_t a = k, b = k;
+      while (a > s.first && !ends_clause(tokens, a - 1)) --a;
+      while (b < s.end && !ends_clause(tokens, b)) ++b;
+      for (size_t t = a; t < b; ++t) flags[t] |= ClauseMarks::negated;
+      k = b;
     }
     if (!against || !would) continue;
     bool would_before = false;  // "asked what it would be if V were 60 L"

@@ -11,14 +11,15 @@ namespace jx::ask {
 // Once a subject is named, one of these is someone else: "a man whose son
 // weighs 20 kg", "a male with a 20 year old child" ("child" is a person of
 // the neutral words too: the subject when it is the first person named).
-const std::array<std::string_view, 46> RELATION_NOUNS = {
+const std::array<std::string_view, 50> RELATION_NOUNS = {
     "son",      "sons",       "daughter",  "daughters",   "wife",       "husband",  "mother",
     "father",   "mom",        "mum",       "dad",         "brother",    "sister",   "partner",
     "spouse",   "friend",     "baby",      "infant",      "parent",     "parents",  "kid",
     "kids",     "neighbour",  "neighbor",  "colleague",   "grandmother", "grandfather",
     "grandson", "granddaughter", "twin",   "sibling",     "relative",   "cousin",   "uncle",
     "aunt",     "nephew",     "niece",     "children",    "boy",        "girl",     "men",
-    "women",    "lady",       "gentleman", "newborn",
+    "women",    "lady",       "gentleman", "newborn",     "boyfriend",  "girlfriend", "fiance",
+    "fiancee",
 };
 
 // "the other patient", "another cell", "a second subject", "a different
@@ -117,14 +118,15 @@ const std::array<PronounWord, 25> PRONOUN_WORDS = {{
     {"themselves", Reference::they},
 }};
 
-const std::array<PronounWord, 19> SEXED_RELATIONS = {{
+const std::array<PronounWord, 23> SEXED_RELATIONS = {{
     {"son", Reference::he},         {"daughter", Reference::she},    {"wife", Reference::she},
     {"husband", Reference::he},     {"mother", Reference::she},      {"father", Reference::he},
     {"mom", Reference::she},        {"mum", Reference::she},         {"dad", Reference::he},
     {"brother", Reference::he},     {"sister", Reference::she},      {"uncle", Reference::he},
     {"grandmother", Reference::she}, {"grandfather", Reference::he}, {"grandson", Reference::he},
     {"granddaughter", Reference::she}, {"aunt", Reference::she},     {"nephew", Reference::he},
-    {"niece", Reference::she},
+    {"niece", Reference::she},      {"boyfriend", Reference::he},    {"girlfriend", Reference::she},
+    {"fiance", Reference::he},      {"fiancee", Reference::she},
 }};
 
 const std::array<std::string_view, 18> WITHDRAWING_WORDS = {
@@ -132,29 +134,37 @@ const std::array<std::string_view, 18> WITHDRAWING_WORDS = {
     "scratch", "nevermind", "sorry", "meant",   "mean",   "oops",    "kidding",    "wait",
     "make",    "correction",
 };
-const std::array<std::string_view, 10> DENYING_WORDS = {
-    "not", "dont", "no", "never", "without", "why", "rather", "instead", "even", "wrong",
+const std::array<std::string_view, 11> DENYING_WORDS = {
+    "not", "dont", "no", "never", "without", "why", "rather", "instead", "even", "wrong", "nobody",
 };
 
 // Words that, after a premise in its sentence, say it is not so: "Most
 // people assume V = 50 L, which is wrong for him."
-const std::array<std::string_view, 6> REFUTING_WORDS = {"wrong",    "incorrect", "false",
-                                                        "mistaken", "untrue",    "outdated"};
+const std::array<std::string_view, 5> REFUTING_WORDS = {"wrong", "incorrect", "mistaken",
+                                                        "untrue", "outdated"};
 
 // Words that deny what the clause goes on to state: "which never had ...",
 // "don't aim for 15 mg/L".
-const std::array<std::string_view, 16> NEGATION_WORDS = {
-    "not",   "never", "neither", "nor",  "dont",   "doesnt",   "didnt",    "isnt",
-    "arent", "wasnt", "werent",  "cant", "cannot", "wont",     "shouldnt", "mustnt",
+const std::array<std::string_view, 19> NEGATION_WORDS = {
+    "not",    "never",    "neither", "nor",  "dont",   "doesnt",   "didnt",    "isnt",
+    "arent",  "wasnt",    "werent",  "cant", "cannot", "wont",     "shouldnt", "mustnt",
+    "wouldnt", "couldnt", "unlikely",
 };
 
 // Words of a premise that change an input without a number: "if the
 // target were doubled", "if V were larger".
-const std::array<std::string_view, 26> SUPPOSED_CHANGES = {
+const std::array<std::string_view, 25> SUPPOSED_CHANGES = {
     "doubled", "halved",   "tripled",  "quadrupled", "larger",  "smaller", "bigger",   "greater",
     "higher",  "lower",    "heavier",  "lighter",    "longer",  "shorter", "faster",   "slower",
     "increased", "decreased", "reduced", "raised",   "lowered", "changed", "different", "altered",
-    "much",    "same",
+    "much",
+};
+
+// Words after a number that make it the amount of a change: "20% longer",
+// "4 h later", "10 kg lighter".
+const std::array<std::string_view, 18> CHANGED_BY_WORDS = {
+    "longer", "shorter", "larger", "smaller", "bigger",  "higher",  "lower", "heavier", "lighter",
+    "later",  "earlier", "older",  "younger", "more",    "less",    "faster", "slower", "greater",
 };
 
 const std::array<std::string_view, 5> ACTUAL_WORDS = {"actual", "actually", "real", "current",
@@ -221,7 +231,9 @@ const std::array<std::string_view, 12> CENSORED_PART_WORDS = {
 };
 
 // Right before a value, its name, a list, a table or a choice.
-const std::array<TableWord, 26> BEFORE_VALUE_WORDS = {{
+const std::array<TableWord, 29> BEFORE_VALUE_WORDS = {{
+    {"forget", WordRole::plain},      {"ignore", WordRole::plain},
+    {"disregard", WordRole::plain},
     {"not", WordRole::plain},         {"no", WordRole::plain},
     {"never", WordRole::plain},       {"non", WordRole::plain},
     {"without", WordRole::plain},     {"except", WordRole::plain},

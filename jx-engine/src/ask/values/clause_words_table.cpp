@@ -98,12 +98,12 @@ const std::array<TableWord, 90> NEUTRAL_WORDS = {{
 // it may introduce: those of a kind, those whose meaning holds a word, or
 // both.
 const std::array<EverydayWord, 124> EVERYDAY_WORDS = {{
-    {"weigh", "mass", ""},
-    {"weighs", "mass", ""},
-    {"weighing", "mass", ""},
-    {"weighed", "mass", ""},
-    {"weight", "mass", ""},
-    {"heavy", "mass", ""},
+    {"weigh", "mass", "body"},
+    {"weighs", "mass", "body"},
+    {"weighing", "mass", "body"},
+    {"weighed", "mass", "body"},
+    {"weight", "mass", "body"},
+    {"heavy", "mass", "body"},
     {"tall", "length", "height"},
     {"aged", "", "age", WordRole::age},
     {"age", "", "age", WordRole::age},

@@ -702,6 +702,24 @@ NoValue states_no_value(const CapabilityRead& cr, const ClauseTokens& ct,
   for (size_t k = a; k < b; ++k) {
     if (marks.has(k, ClauseMarks::elsewhere) || ct.foreign[k]) return NoValue::foreign;
   }
+  // "A patient weighs 70 kg" (or "weighs 500 mg... no, 70 kg") where no
+  // input is a body mass: a body weight, no dose of that unit ("the forearm
+  // weighs 16 N" is a force).
+  size_t from = a;
+  while (from > 0 && !ends_sentence(cr.tokens[from - 1])) --from;
+  for (size_t k = from; k < b; ++k) {
+    const std::string& w = ct.words[k];
+    if (w != "weighs" && w != "weigh" && w != "weighing" && w != "weighed") continue;
+    const bool body = std::any_of(cr.proc.inputs.begin(), cr.proc.inputs.end(),
+                                  [](const InputSpec& in) {
+                                    return in.meaning.find("body") != std::string::npos;
+                                  });
+    static const units::Unit kilogram = *units::parse_unit_text("kg");
+    const bool mass = std::any_of(nums.begin(), nums.end(), [&](const ClauseNumber& num) {
+      return !num.pure && dims_equal(num.dim, kilogram.dim);
+    });
+    if (!body && mass) return NoValue::foreign;
+  }
   // The inputs the clause's words are read for, its numbers aside: "the
   // number of averages was 16" is about N, whatever else 16 fits.
   uint64_t words = all;
@@ -1553,6 +1571,28 @@ void keep_premises(CapabilityRead& cr, const ClauseTokens& ct) {
         named |= ct.whole_meaning[e] != 0 ? ct.whole_meaning[e] : ct.mask[e];
     }
     if (!number && changes) note(named, k, e);
+    // "if T1 were 20% longer", "after another 4 hours": a number that
+    // says by how much is no value of its input, and the input's stated
+    // value is not the one to compute with.
+    for (size_t t = k; t < e; ++t) {
+      if (tokens[t].kind != TokenKind::Number) continue;
+      const size_t last = t + number_extent(cr, t);
+      const std::string_view before = t > 0 ? std::string_view(ct.words[t - 1]) : "";
+      const std::string_view after = last + 1 < n ? std::string_view(ct.words[last + 1]) : "";
+      if (!(before == "another" || listed(CHANGED_BY_WORDS, after))) continue;
+      note(named | fitting_inputs(cr, t), k, e);
+      CapabilityRead::FreeNumber* f = nullptr;
+      for (CapabilityRead::FreeNumber& g : cr.free_numbers) {
+        if (g.at == t && g.whole != 0) f = &g;
+      }
+      if (!f) continue;
+      f->whole = 0;
+      for (size_t u = f->at; u <= f->last; ++u) cr.used[u] = 1;
+      ++cr.reading.unread;
+      const std::string text = written_text(tokens, f->lo, f->hi - 1);
+      cr.held.push_back({f->at, f->lo, text, false, f->lo, f->hi, true});
+      cr.doubt("'" + text + "' is a change, not a value");
+    }
     k = e;
   }
   // An age that describes a person named ("assume ... in a 20 year old
@@ -1564,11 +1604,14 @@ void keep_premises(CapabilityRead& cr, const ClauseTokens& ct) {
     const WordInfo* info = t < cr.tokens.size() ? cr.scan.info(t) : nullptr;
     return info && info->person != PersonKind::none;
   };
-  // A premise's number read for one input alone: "if a were 40" (the
-  // article) or "if I were 0.3" says not which input it supposes.
+  // A premise's number supposes the inputs it is read for: "at 400 mg/day"
+  // beside a dosing rate and a maximal rate of that kind leaves neither
+  // stated value standing. A bare number ("at 16") that many inputs take
+  // says not which: it only stays unread. "if a were 40" (the article) or
+  // "if I were 0.3" say which.
   for (const CapabilityRead::FreeNumber& f : cr.free_numbers) {
-    if (std::popcount(f.whole) == 1 && marks.has(f.at, ClauseMarks::premise) &&
-        !describes_person(f.at))
+    if (f.whole == 0 || !marks.has(f.at, ClauseMarks::premise) || describes_person(f.at)) continue;
+    if (std::popcount(f.whole) == 1 || (cr.unit_after(f.at) && f.last > f.at))
       note(f.whole, f.lo, f.hi);
   }
   auto position = [&](const std::string& symbol) {
