@@ -152,11 +152,49 @@ const Case kPremises[] = {
      "NEEDS_INPUT", R"({"D":"500 mg","k":"0.1 h^-1","t":"6 h"})", "'V = 50 L' is not read"},
     {"Forget V = 60 L. What is the concentration 6 h after 500 mg IV with k = 0.1 h^-1?",
      "NEEDS_INPUT", R"({"D":"500 mg","k":"0.1 h^-1","t":"6 h"})", "'Forget V = 60 L' is not read"},
+    // Asked of that time, a dated state reads; "last year" dates, "the last
+    // dose" does not; a dated fact of no one ("In 2020, R0 was 2.5 for
+    // COVID-19") reads, and so does what "may be assumed".
+    {"In 2019, she weighed 70 kg and was 1.65 m tall. What was her BMI in 2019?", "NEEDS_INPUT",
+     R"({"m":"70 kg","h":"1.65 m"})", nullptr},
+    {"Before surgery, she weighed 70 kg. She is 1.65 m. What was her BMI before surgery?",
+     "NEEDS_INPUT", R"({"m":"70 kg","h":"1.65 m"})", nullptr},
+    {"Assume she weighs 58 kg. She is 1.70 m tall. Last year she weighed 65 kg. What is her BMI "
+     "now?",
+     "NEEDS_INPUT", R"({"m":"58 kg","h":"1.70 m"})", "'Last year she weighed 65 kg' is not read"},
+    {"The last dose was 500 mg, given as an IV bolus. V = 40 L, k = 0.1 h^-1. Concentration at 6 "
+     "h?",
+     "NEEDS_INPUT", R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1"})", nullptr},
+    {"In 2020, R0 was 2.5 for COVID-19. Assuming s0 = 0.99 and i0 = 0.01, what final size does "
+     "the SIR model predict?",
+     "NEEDS_INPUT", R"({"R0":2.5,"s0":0.99,"i0":0.01})", nullptr},
+    {"It may be assumed that V = 40 L and k = 0.1 h^-1. Calculate the concentration 6 h after 500 "
+     "mg IV.",
+     "SOLVED", R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1","t":"6 h"})", nullptr},
+    // A year the question asks of reads its own states and no other's; a
+    // dated fact stated again is of its time.
+    {"In 2015, the patient weighed 120 kg. In 2023 he weighs 98 kg. His height is 185 cm. What "
+     "is his BMI in 2023?",
+     "NEEDS_INPUT", R"({"m":"98 kg","h":"185 cm"})", "'the patient weighed 120 kg' is not read"},
+    {"In 1999, TR was 2000 ms. TR = 500 ms, T1 = 1000 ms. Ernst angle?", "NEEDS_INPUT",
+     R"({"TR":"500 ms","T1":"1000 ms"})", "'TR was 2000 ms' is not read"},
+    // A premise of a kind two inputs take sets both aside, the stated
+    // actual among them.
+    {"What would the steady-state level be at 400 mg/day? Km = 4 mg/L, R0 = 300 mg/day.",
+     "NEEDS_INPUT", R"({"Km":"4 mg/L"})",
+     "'R0 = 300 mg/day' is set aside for the premise 'at 400 mg/day'"},
     // A body weight where no input is one is no dose.
     {"A patient weighs 70 kg. D = 500 mg, V = 40 L, k = 0.1 h^-1. What is the concentration at 6 "
      "h?",
      "NEEDS_INPUT", R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1","t":"6 h"})",
      "'A patient weighs 70 kg' is not read"},
+    {"What is the peak concentration after an oral dose with F = 0.8, V = 35 L, ka = 1.2 h^-1 and "
+     "k = 0.15 h^-1? The patient weighs 500 mg... no, 70 kg.",
+     "NEEDS_INPUT", R"({"F":0.8,"V":"35 L","ka":"1.2 h^-1","k":"0.15 h^-1"})", "it needs: D"},
+    {"An IV bolus is given to a 70 kg man. V = 40 L, k = 0.1 h^-1. What is the concentration at 6 "
+     "h?",
+     "NEEDS_INPUT", R"({"V":"40 L","k":"0.1 h^-1","t":"6 h"})",
+     "'given to a 70 kg man' is not read"},
 };
 
 TEST(question_premise_subject_test, the_premise_of_the_asked_clause_reads) {
@@ -355,6 +393,24 @@ const Case kOtherPersons[] = {
     // Groups' labels set no value of the subject's.
     {"Men: CL = 6 L/h; women: CL = 4 L/h. She has V = 35 L. Loading dose for 10 mg/L?",
      "NEEDS_INPUT", R"({"C_target":"10 mg/L","V":"35 L"})", "'CL = 4 L/h' is not read"},
+    // So do groups a statement opens with, set against another group or
+    // person, unless the subject is one of them; alone, beside an unnamed
+    // patient, the group's value reads.
+    {"In men, CL is 6 L/h; in women 4 L/h. Our patient is a woman with V = 35 L. Loading dose for "
+     "a target of 10 mg/L?",
+     "NEEDS_INPUT", R"({"C_target":"10 mg/L","V":"35 L","CL":"4 L/h"})",
+     "'CL is 6 L/h' is not read"},
+    {"In men, CL is 6 L/h; in women 4 L/h. V = 40 L. Target 10 mg/L. What loading dose does a "
+     "man need?",
+     "NEEDS_INPUT", R"({"C_target":"10 mg/L","V":"40 L","CL":"6 L/h"})",
+     "'in women 4 L/h' is not read"},
+    {"For adults V = 40 L; for children V = 20 L. A child gets a 200 mg bolus, k = 0.2 h^-1. What "
+     "is the concentration at 2 h?",
+     "NEEDS_INPUT", R"({"V":"20 L","k":"0.2 h^-1","t":"2 h"})", "'V = 40 L' is not read"},
+    {"In adults, V = 40 L. A child gets 500 mg IV, k = 0.1 h^-1. Concentration at 6 h?",
+     "NEEDS_INPUT", R"({"k":"0.1 h^-1","t":"6 h"})", "'V = 40 L' is not read"},
+    {"In adults, V = 40 L. k = 0.1 h^-1. What is the concentration 6 h after 500 mg IV?", "SOLVED",
+     R"({"D":"500 mg","V":"40 L","k":"0.1 h^-1","t":"6 h"})", nullptr},
 };
 
 TEST(question_premise_subject_test, another_persons_values_and_choices_stay_theirs) {
@@ -459,6 +515,11 @@ const Case kMediaPlansStates[] = {
      R"({"SNR1":10.0,"N":16})", nullptr},
     {"Mifflin St Jeor BMR: man, 50 years, 90 kg, 1.75 m", "NEEDS_INPUT",
      R"({"m":"90 kg","h":"1.75 m","age":50.0,"sex":"male","equation":"mifflin_st_jeor"})",
+     nullptr},
+    {"BMR (Mifflin-St Jeor): woman, 60 kg, 165 cm, 2 children, 35 years.", "NEEDS_INPUT",
+     R"({"m":"60 kg","h":"165 cm","age":35.0,"sex":"female","equation":"mifflin_st_jeor"})",
+     "'2 children' is not read"},
+    {"Trough target: 15 mg/L. V = 50 L, CL = 4 L/h. Loading dose?", "NEEDS_INPUT", LOADING_READ,
      nullptr},
     // A duration is no age.
     {"Mifflin St Jeor BMR: man, for 50 years, 90 kg, 1.75 m", "NEEDS_INPUT",

@@ -366,6 +366,36 @@ void mark_references(const std::vector<Token>& tokens, const std::vector<std::st
   }
 }
 
+// The one of a group a plural names ("women" -> "woman"), or empty.
+std::string_view group_member(std::string_view w) {
+  static constexpr std::pair<std::string_view, std::string_view> GROUPS[] = {
+      {"men", "man"},       {"women", "woman"},     {"adults", "adult"}, {"children", "child"},
+      {"boys", "boy"},      {"girls", "girl"},      {"neonates", "neonate"},
+      {"infants", "infant"},
+  };
+  for (const auto& [group, one] : GROUPS) {
+    if (w == group) return one;
+  }
+  return {};
+}
+
+bool names_group_member(std::string_view noun) {
+  for (std::string_view group : {"men", "women", "adults", "children", "boys", "girls",
+                                 "neonates", "infants"}) {
+    if (noun == group_member(group)) return true;
+  }
+  return false;
+}
+
+// Whether a person the noun names is one of the group: "a woman" of
+// "women", "a man" of "adults", "a boy" of "children".
+bool in_group(std::string_view group, std::string_view noun) {
+  if (noun == group_member(group)) return true;
+  if (group == "adults") return noun == "man" || noun == "woman";
+  if (group == "children") return noun == "boy" || noun == "girl" || noun == "kid";
+  return false;
+}
+
 // "50 years" at k as a clause of its own among the subject's description: a
 // person of the question's, not someone else's, within the clauses around
 // it that hold nothing but a short value or word ("man, 50 years, 90 kg",
@@ -402,8 +432,10 @@ bool described_age(const std::vector<Token>& tokens, const std::vector<std::stri
         in_clause = 0;
         valued = false;
       } else if (tokens[t].kind == TokenKind::Number) {
-        // "type 2 diabetes, 7 years": a number with no unit describes.
-        valued = valued || read_stated_unit(tokens, t).has_value();
+        // "type 2 diabetes, 7 years": a number inside a name describes;
+        // one with a unit or opening its clause ("2 children") is a value.
+        valued = valued || read_stated_unit(tokens, t).has_value() || t == 0 ||
+                 ends_clause(tokens, t - 1);
         ++in_clause;
       } else if (++in_clause > 3) {
         return false;
@@ -904,6 +936,39 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
         continue;
       }
     }
+    // A group a statement opens with, set against another group or person
+    // ("In men, CL is 6 L/h; in women 4 L/h.", "In adults, V = 40 L. A
+    // child ..."), has values of a group, none of them the subject's; a
+    // question asked "for women" is of them, and "In adults, V = 40 L" of
+    // an unnamed patient is theirs.
+    const std::string_view w = word(k);
+    const std::string_view one = group_member(w);
+    const std::string_view lead = k > 0 ? word(k - 1) : "";
+    if (!one.empty() && (lead == "in" || lead == "for" || lead == "among") &&
+        (flags[k] & ClauseMarks::asking) == 0 && (k == 1 || ends_clause(tokens, k - 2))) {
+      // The subject named as one of the group ("... a woman need?") makes
+      // it theirs.
+      bool against = false, own = false;
+      for (size_t q = 0; q < n && !own; ++q) {
+        if (q == k || tokens[q].kind != TokenKind::Word) continue;
+        const std::string_view other = group_member(word(q));
+        const Person pq = person_at(q);
+        if (!other.empty()) {
+          against = against || word(q) != w;
+        } else if (pq != Person::none) {
+          // "this adult" sets itself against "children" too.
+          const std::string_view noun = noun_of(q);
+          if (in_group(w, noun))
+            own = true;
+          else if (pq != Person::generic || names_group_member(noun))
+            against = true;
+        }
+      }
+      // Either way the group names no subject.
+      if (against && !own) open_from(k - 1);
+      continue;
+    }
+    const bool group = !one.empty();
     const Person p = person_at(k);
     if (p == Person::none) continue;
     size_t from = k;
@@ -912,10 +977,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       --from;
     // "Men: CL = 6 L/h; women: CL = 4 L/h.": a group's label sets values of
     // a group, none of them the subject's.
-    const std::string_view w = word(k);
-    const bool group_label = (w == "men" || w == "women" || w == "adults" || w == "children" ||
-                              w == "boys" || w == "girls") &&
-                             k + 1 < n && is_symbol(tokens[k + 1], ":");
+    const bool group_label = group && k + 1 < n && is_symbol(tokens[k + 1], ":");
     if (subject == Person::none && !labels_after_value(from, k) && !group_label) {
       subject = p;
       subject_word = std::string(noun_of(k));
@@ -1150,8 +1212,11 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       // "Current concentration: 15 mg/L", "the actual level is 15 mg/L",
       // "Trough: 15 mg/L", "His concentration is 15 mg/L": a level as it
       // is, no target to reach.
+      bool goal = false;  // "Trough target: 15 mg/L", "desired trough"
+      for (size_t t = a; t < b && !goal; ++t)
+        goal = listed(TARGET_WORDS, word(t)) || word(t) == "desired" || word(t) == "aim";
       if ((listed(ACTUAL_WORDS, word(k)) || word(k) == "trough" || subject_level(k, b)) &&
-          !asking[k]) {
+          !asking[k] && !goal) {
         size_t end = b;
         if (end < n && is_symbol(tokens[end], ":"))
           for (++end; end < n && !ends_clause(tokens, end); ++end) {}
@@ -1358,13 +1423,79 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   // "In 2019, V was 50 L.", "On his last admission, V was 50 L.", "In the
   // old protocol we assumed V = 50 L.": a state of a time gone by, dated in
   // its sentence, is no value now.
+  // A question asked of that time ("What was her BMI in 2019?", "what
+  // would have been best?") reads it.
+  // Asked of a year, the states of that year read and those of another
+  // year do not ("In 2015 he weighed 120 kg. ... What is his BMI in 2023?").
+  bool asks_past = false;
+  std::vector<std::string_view> asked_years;
   for (const Sentence& s : sentences) {
-    if (s.asks) continue;
+    for (size_t t = s.first; s.asks && t < s.end && t < n; ++t) {
+      const std::string_view w = word(t);
+      if ((flags[t] & ClauseMarks::year) != 0 && tokens[t].kind == TokenKind::Number)
+        asked_years.push_back(tokens[t].text);
+      asks_past = asks_past || w == "was" || w == "were" || w == "did" ||
+                  (w == "have" && t > s.first && word(t - 1) == "would");
+    }
+  }
+  if (!asked_years.empty()) asks_past = false;
+  // Dated by its year, a state is of the subject as they were (a person or
+  // pronoun in its sentence), or of a quantity the question states again
+  // ("In 1999, TR was 2000 ms. TR = 500 ms."), or the question sets it
+  // against now ("Now R0 = 1.6", "What is it now?"); "In 2020, R0 was 2.5
+  // for COVID-19" is a fact to compute with.
+  bool asks_now = false;
+  for (const Sentence& s : sentences) {
+    for (size_t t = s.first; t < s.end && t < n && !asks_now; ++t) {
+      const std::string_view w = word(t);
+      asks_now = w == "now" || w == "currently" || w == "today" || (s.asks && w == "after");
+    }
+  }
+  auto valued_name = [&](size_t t) {
+    return tokens[t].kind == TokenKind::Word && t + 1 < n &&
+           (pairing_mark(tokens, t + 1).tokens != 0 || word(t + 1) == "was" ||
+            word(t + 1) == "is" || word(t + 1) == "were" || word(t + 1) == "of" ||
+            tokens[t + 1].kind == TokenKind::Number);
+  };
+  auto stated_again = [&](const Sentence& s) {
+    for (size_t t = s.first; t < s.end && t < n; ++t) {
+      if (!valued_name(t) || (infos[t] && infos[t]->free)) continue;
+      for (size_t q = 0; q < n; ++q) {
+        if ((q < s.first || q >= s.end) && word(q) == word(t) && valued_name(q)) return true;
+      }
+    }
+    return false;
+  };
+  for (const Sentence& s : sentences) {
+    if (s.asks || asks_past) continue;
+    bool asked_year = false;
+    for (size_t t = s.first; t < s.end && t < n && !asked_year; ++t) {
+      asked_year = (flags[t] & ClauseMarks::year) != 0 && tokens[t].kind == TokenKind::Number &&
+                   std::find(asked_years.begin(), asked_years.end(), tokens[t].text) !=
+                       asked_years.end();
+    }
+    if (asked_year) continue;
+    bool personal = asks_now || !asked_years.empty();
+    for (size_t t = s.first; t < s.end && t < n && !personal; ++t) {
+      const Reference r = infos[t] ? infos[t]->reference : Reference::none;
+      personal = person_at(t) != Person::none || r == Reference::he || r == Reference::she ||
+                 r == Reference::they;
+    }
+    bool dated_by_year = false;
+    for (size_t t = s.first; t < s.end && t < n && !dated_by_year; ++t)
+      dated_by_year = (flags[t] & ClauseMarks::year) != 0;
+    if (dated_by_year && !personal) personal = stated_again(s);
+    // "last year", "last time": a time gone by; "the last dose", "at her
+    // last check-up" are the latest there is.
     bool dated = s.first < n && word(s.first) == "before";
     for (size_t t = s.first; t < s.end && t < n && !dated; ++t) {
       const std::string_view w = word(t);
-      dated = (flags[t] & ClauseMarks::year) != 0 || w == "ago" || w == "yesterday" ||
-              w == "last" || w == "previous" || w == "formerly" || w == "originally" ||
+      const std::string_view next = t + 1 < n ? word(t + 1) : "";
+      dated = ((flags[t] & ClauseMarks::year) != 0 && personal) || w == "ago" ||
+              w == "yesterday" || w == "previous" || w == "formerly" || w == "originally" ||
+              (w == "last" && (next == "year" || next == "week" || next == "month" ||
+                               next == "time" || next == "night" || next == "summer" ||
+                               next == "winter")) ||
               (w == "old" && (flags[t] & ClauseMarks::age_word) == 0 && t + 1 < n &&
                tokens[t + 1].kind == TokenKind::Word);
     }
@@ -1411,7 +1542,9 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     // should have been, which is not.
     for (size_t k = s.first; k < s.end && k + 1 < n && !against; ++k) {
       const std::string_view w = word(k), next = word(k + 1);
-      const bool may_be = (w == "could" || w == "might" || w == "may") && next == "be";
+      // "It may be assumed that V = 40 L" permits.
+      const bool may_be = (w == "could" || w == "might" || w == "may") && next == "be" &&
+                          !(k + 2 < n && is_participle(word(k + 2)));
       const bool should_have = (w == "should" || w == "would" || w == "could") &&
                                next == "have" && k + 2 < n && is_participle(word(k + 2));
       if (!(may_be || should_have) || (flags[k] & ClauseMarks::premise) != 0) continue;

@@ -705,20 +705,38 @@ NoValue states_no_value(const CapabilityRead& cr, const ClauseTokens& ct,
   // "A patient weighs 70 kg" (or "weighs 500 mg... no, 70 kg") where no
   // input is a body mass: a body weight, no dose of that unit ("the forearm
   // weighs 16 N" is a force).
+  // The sentence goes on past an ellipsis ("weighs 500 mg... no, 70 kg").
   size_t from = a;
-  while (from > 0 && !ends_sentence(cr.tokens[from - 1])) --from;
-  for (size_t k = from; k < b; ++k) {
+  while (from > 0) {
+    if (!ends_sentence(cr.tokens[from - 1])) {
+      --from;
+      continue;
+    }
+    size_t dots = from;
+    while (dots > 0 && is_symbol(cr.tokens[dots - 1], ".")) --dots;
+    if (from - dots < 2) break;
+    from = dots;
+  }
+  static const units::Unit kilogram = *units::parse_unit_text("kg");
+  auto is_mass = [&](const ClauseNumber& num) {
+    return !num.pure && dims_equal(num.dim, kilogram.dim);
+  };
+  const bool body = std::any_of(cr.proc.inputs.begin(), cr.proc.inputs.end(),
+                                [](const InputSpec& in) {
+                                  return in.meaning.find("body") != std::string::npos;
+                                });
+  for (size_t k = from; k < b && !body; ++k) {
     const std::string& w = ct.words[k];
     if (w != "weighs" && w != "weigh" && w != "weighing" && w != "weighed") continue;
-    const bool body = std::any_of(cr.proc.inputs.begin(), cr.proc.inputs.end(),
-                                  [](const InputSpec& in) {
-                                    return in.meaning.find("body") != std::string::npos;
-                                  });
-    static const units::Unit kilogram = *units::parse_unit_text("kg");
-    const bool mass = std::any_of(nums.begin(), nums.end(), [&](const ClauseNumber& num) {
-      return !num.pure && dims_equal(num.dim, kilogram.dim);
-    });
-    if (!body && mass) return NoValue::foreign;
+    if (std::any_of(nums.begin(), nums.end(), is_mass)) return NoValue::foreign;
+  }
+  // "given to a 70 kg man": a mass that names a person is their weight.
+  for (const ClauseNumber& num : nums) {
+    if (body || !is_mass(num)) continue;
+    size_t t = num.last + 1;
+    while (t < cr.tokens.size() && is_symbol(cr.tokens[t], "-")) ++t;
+    const WordInfo* info = t < cr.tokens.size() ? cr.scan.info(t) : nullptr;
+    if (info && info->person != PersonKind::none) return NoValue::foreign;
   }
   // The inputs the clause's words are read for, its numbers aside: "the
   // number of averages was 16" is about N, whatever else 16 fits.
@@ -1580,7 +1598,7 @@ void keep_premises(CapabilityRead& cr, const ClauseTokens& ct) {
       const std::string_view before = t > 0 ? std::string_view(ct.words[t - 1]) : "";
       const std::string_view after = last + 1 < n ? std::string_view(ct.words[last + 1]) : "";
       if (!(before == "another" || listed(CHANGED_BY_WORDS, after))) continue;
-      note(named | fitting_inputs(cr, t), k, e);
+      note(named != 0 ? named : fitting_inputs(cr, t), k, e);
       CapabilityRead::FreeNumber* f = nullptr;
       for (CapabilityRead::FreeNumber& g : cr.free_numbers) {
         if (g.at == t && g.whole != 0) f = &g;
