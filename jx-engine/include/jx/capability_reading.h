@@ -259,7 +259,11 @@ struct ClauseMarks {
     subject = 65536,   // a person's word that names the subject ("the girl", "my son ... his")
   };
   std::vector<uint32_t> flags;
+  uint32_t all = 0;  // the flags of any token
   bool has(size_t k, Flag f) const { return k < flags.size() && (flags[k] & f) != 0; }
+  // Some token has the flag: a pass that looks for it has nothing to do
+  // without.
+  bool any(Flag f) const { return (all & f) != 0; }
 };
 // `words`: each word token lower-cased without apostrophes (empty for other
 // tokens), `stems` their stems; `infos`: word_info of each; `index`: the

@@ -6,6 +6,7 @@
 // years and which are written as the subject's age. Read once a question
 // (QuestionScan::marks).
 #include <algorithm>
+#include <array>
 
 #include "../capability_read.h"
 #include "jx/capability_reading.h"
@@ -49,15 +50,94 @@ bool hedging_if(const std::vector<Token>& tokens, size_t k) {
 namespace {
 
 // The end of a sentence: after it, a clause about someone else is over.
-bool ends_sentence(const std::vector<Token>& tokens, size_t k) {
+inline bool ends_sentence(const std::vector<Token>& tokens, size_t k) {
   const Token& t = tokens[k];
-  if (is_symbol(t, ";")) return true;
-  if (!(is_symbol(t, ".") || is_symbol(t, "?") || is_symbol(t, "!"))) return false;
+  if (t.kind != TokenKind::Symbol || t.text.size() != 1) return false;
+  const char c = t.text[0];
+  if (c == ';') return true;
+  if (c != '.' && c != '?' && c != '!') return false;
   return k + 1 >= tokens.size() ||
          (tokens[k + 1].space_before && tokens[k + 1].kind != TokenKind::Number);
 }
 
 using Person = PersonKind;
+
+// What a word is to the marking passes, read once a token: the lists they
+// look for are scanned once, not at every turn of every pass, and a pass
+// whose words the question has none of is skipped.
+enum WordKind : uint32_t {
+  K_NEGATION = 1u << 0,
+  K_TARGET = 1u << 1,
+  K_ACTUAL = 1u << 2,
+  K_WHETHER_LEAD = 1u << 3,
+  K_QUESTION_VERB = 1u << 4,
+  K_ASKS = 1u << 5,    // "what", "whats", "how", "which"
+  K_REACH = 1u << 6,   // "reach", "achieve"...
+  K_DATED = 1u << 7,   // "ago", "last", "before"...
+  K_MODAL = 1u << 8,   // "if", "would", "were"...
+  K_STATE = 1u << 9,   // "trough", "assumed", "whether"... of no table
+};
+
+// An open table of 256 slots (about 60 words): a word's slot by its
+// length and its first, second and last letters, then the next ones.
+class WordKindTable {
+ public:
+  WordKindTable() {
+    auto add = [&](const auto& words, uint32_t kind) {
+      for (std::string_view word : words) insert(word, kind);
+    };
+    add(NEGATION_WORDS, K_NEGATION);
+    add(TARGET_WORDS, K_TARGET);
+    add(ACTUAL_WORDS, K_ACTUAL);
+    add(WHETHER_LEADS, K_WHETHER_LEAD);
+    add(QUESTION_VERBS, K_QUESTION_VERB);
+    add(std::array<std::string_view, 4>{"what", "whats", "how", "which"}, K_ASKS);
+    add(std::array<std::string_view, 5>{"reach", "reaches", "reached", "achieve", "achieves"},
+        K_REACH);
+    add(std::array<std::string_view, 8>{"ago", "yesterday", "previous", "formerly", "originally",
+                                        "last", "old", "before"},
+        K_DATED);
+    add(std::array<std::string_view, 8>{"if", "had", "were", "should", "would", "could", "might",
+                                        "may"},
+        K_MODAL);
+    add(std::array<std::string_view, 6>{"trough", "supposed", "assumed", "whether", "desired",
+                                        "aim"},
+        K_STATE);
+  }
+  uint32_t find(std::string_view w) const {
+    if (w.empty()) return 0;
+    for (size_t i = slot(w);; i = (i + 1) % kSlots) {
+      if (slots_[i].word.empty()) return 0;
+      if (slots_[i].word == w) return slots_[i].kinds;
+    }
+  }
+
+ private:
+  static constexpr size_t kSlots = 256;
+  struct Slot {
+    std::string_view word;
+    uint32_t kinds = 0;
+  };
+  static size_t slot(std::string_view w) {
+    const auto c = [&](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(w[i])); };
+    return (w.size() * 131 + c(0) * 31 + c(w.size() / 2) * 7 + c(w.size() - 1)) % kSlots;
+  }
+  void insert(std::string_view w, uint32_t kind) {
+    for (size_t i = slot(w);; i = (i + 1) % kSlots) {
+      if (slots_[i].word.empty()) slots_[i].word = w;
+      if (slots_[i].word == w) {
+        slots_[i].kinds |= kind;
+        return;
+      }
+    }
+  }
+  std::array<Slot, kSlots> slots_{};
+};
+
+uint32_t word_kinds(std::string_view w) {
+  static const WordKindTable table;
+  return table.find(w);
+}
 
 // One sentence of a question, [first, end), its end mark at `end`; and
 // whether it asks: "what", "how", a question verb or "which" that opens a
@@ -73,6 +153,7 @@ std::vector<Sentence> read_sentences(const std::vector<Token>& tokens,
                                      const std::vector<std::string>& words,
                                      const std::vector<std::string>& stems,
                                      const std::vector<const WordInfo*>& infos,
+                                     const std::vector<uint32_t>& kinds,
                                      const SearchIndex* index) {
   std::vector<Sentence> out;
   const size_t n = tokens.size();
@@ -81,21 +162,23 @@ std::vector<Sentence> read_sentences(const std::vector<Token>& tokens,
     if (k < n && !ends_sentence(tokens, k)) continue;
     Sentence s{first, k, false, false};
     for (size_t t = first; t < k && !s.by_word; ++t) {
+      if ((kinds[t] & (K_ASKS | K_QUESTION_VERB)) == 0) continue;
       const std::string& w = words[t];
-      if (w.empty()) continue;
       const bool opens = t == first || ends_clause(tokens, t - 1);
       s.by_word = w == "what" || w == "whats" || w == "how" ||
-                  (opens && (w == "which" || is_question_verb(w)));
+                  (opens && (w == "which" || (kinds[t] & K_QUESTION_VERB) != 0));
       // "I asked my colleague what it would be": a question told, not
       // asked.
       for (size_t b = t; s.by_word && b-- > first && b + 4 > t;)
-        s.by_word = !listed(WHETHER_LEADS, words[b]);
+        s.by_word = (kinds[b] & K_WHETHER_LEAD) == 0;
     }
     s.asks = s.by_word || (k < n && is_symbol(tokens[k], "?"));
     // A heading names something of the pack's: "The girl: age 26" names a
     // person only.
     bool known = false;
-    for (size_t t = first; t < k && !s.asks; ++t) {
+    bool colon = false;
+    for (size_t t = first; t < k && !s.asks && !colon; ++t) colon = is_symbol(tokens[t], ":");
+    for (size_t t = first; t < k && colon; ++t) {
       if (is_symbol(tokens[t], ":")) {
         s.heads = t > first && known;
         s.head_end = t;
@@ -115,7 +198,7 @@ std::vector<Sentence> read_sentences(const std::vector<Token>& tokens,
 }
 
 // A word written with a possessive "'s": "child's", "patient’s".
-bool owner_form(const Token& t) {
+inline bool owner_form(const Token& t) {
   const std::string& lower = t.lower;
   return t.kind == TokenKind::Word && lower.size() > 2 &&
          (lower.ends_with("'s") || lower.ends_with("’s"));
@@ -193,7 +276,7 @@ std::pair<WordRole, size_t> state_role(const std::vector<std::string>& words, co
                                        size_t k) {
   const WordInfo* info = infos[k];
   if (!info) return {WordRole::plain, 0};
-  const std::string& w = words[k];
+  const std::string_view w = words[k];
   if (info->pair_first && k + 1 < words.size()) {
     for (const WordPair& p : STATE_PAIRS) {
       if (p.first == w && p.second == words[k + 1]) return {p.role, 2};
@@ -209,7 +292,7 @@ std::pair<WordRole, size_t> state_role(const std::vector<std::string>& words, co
 
 // The word at t opens a condition or a premise: "if", "unless", "suppose".
 bool conditional(const std::vector<std::string>& words, const Infos& infos, size_t t) {
-  if (words[t] == "if") return true;
+  if (std::string_view(words[t]) == "if") return true;
   return infos[t] &&
          (infos[t]->state == WordRole::condition || infos[t]->state == WordRole::premise);
 }
@@ -239,7 +322,8 @@ bool counterfactual(const std::vector<std::string>& words, const std::vector<Tok
 // opens with "if" or such a word.
 bool splits_reference(const std::vector<Token>& tokens, const std::vector<std::string>& words,
                       const Infos& infos, size_t t) {
-  if (ends_clause(tokens, t) || ends_sentence(tokens, t)) return true;
+  if (tokens[t].kind != TokenKind::Word)
+    return ends_clause(tokens, t) || ends_sentence(tokens, t) || conditional(words, infos, t);
   const std::string_view w = words[t];
   return w == "and" || w == "but" || w == "while" || w == "whereas" || conditional(words, infos, t);
 }
@@ -256,8 +340,8 @@ void mark_references(const std::vector<Token>& tokens, const std::vector<std::st
                      const Infos& infos, const std::vector<const Sentence*>& asked_sentences,
                      std::vector<uint32_t>& flags, const PersonAt& person_at) {
   const size_t n = tokens.size();
-  auto reference_at = [&](size_t t) {
-    if ((flags[t] & (ClauseMarks::elsewhere | ClauseMarks::theirs)) != 0) return Reference::none;
+  // Whom the word refers to, as written (read once a token).
+  auto written_reference = [&](size_t t) {
     // "I = 0", "I 0.5": a symbol, no pronoun.
     if (t + 1 < n &&
         (pairing_mark(tokens, t + 1).tokens != 0 || tokens[t + 1].kind == TokenKind::Number))
@@ -266,6 +350,12 @@ void mark_references(const std::vector<Token>& tokens, const std::vector<std::st
     const PersonKind p = person_at(t);
     return p == PersonKind::male ? Reference::he : p == PersonKind::female ? Reference::she
                                                                             : Reference::none;
+  };
+  std::vector<int8_t> written(n, -1);
+  auto reference_at = [&](size_t t) {
+    if ((flags[t] & (ClauseMarks::elsewhere | ClauseMarks::theirs)) != 0) return Reference::none;
+    if (written[t] < 0) written[t] = static_cast<int8_t>(written_reference(t));
+    return static_cast<Reference>(written[t]);
   };
   // A possessive before a person ("his wife") refers to neither.
   auto owns_person = [&](size_t t) {
@@ -324,9 +414,9 @@ void mark_references(const std::vector<Token>& tokens, const std::vector<std::st
     // the sub-clause is about the one it acts on.
     bool acts_on_asked = false;
     for (size_t t = a; t < b && !acts_on_asked; ++t) {
-      acts_on_asked = tokens[t].kind == TokenKind::Word && reference_at(t) == asked &&
-                      t > a && tokens[t - 1].kind == TokenKind::Word && !owns_person(t) &&
-                      object_pronoun(tokens, words, t);
+      acts_on_asked = t > a && tokens[t].kind == TokenKind::Word &&
+                      tokens[t - 1].kind == TokenKind::Word && reference_at(t) == asked &&
+                      !owns_person(t) && object_pronoun(tokens, words, t);
     }
     if (acts_on_asked) r = asked;
     for (size_t t = a; t < b && r == Reference::none; ++t) {
@@ -588,7 +678,14 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   marks.flags.assign(n, 0);
   std::vector<uint32_t>& flags = marks.flags;
   auto word = [&](size_t k) -> std::string_view { return k < n ? std::string_view(words[k]) : ""; };
-  const std::vector<Sentence> sentences = read_sentences(tokens, words, stems, infos, index);
+  std::vector<uint32_t> kinds(n, 0);
+  uint32_t present = 0;  // the kinds of all the question's words
+  for (size_t t = 0; t < n; ++t) {
+    if (tokens[t].kind == TokenKind::Word) present |= kinds[t] = word_kinds(words[t]);
+  }
+  auto kind_at = [&](size_t t, uint32_t kind) { return t < n && (kinds[t] & kind) != 0; };
+  const std::vector<Sentence> sentences =
+      read_sentences(tokens, words, stems, infos, kinds, index);
   std::vector<uint8_t> asking(n, 0);  // the token's sentence asks
   for (const Sentence& s : sentences) {
     for (size_t k = s.first; k < s.end && k < n; ++k) {
@@ -942,9 +1039,12 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     // question asked "for women" is of them, and "In adults, V = 40 L" of
     // an unnamed patient is theirs.
     const std::string_view w = word(k);
-    const std::string_view one = group_member(w);
     const std::string_view lead = k > 0 ? word(k - 1) : "";
-    if (!one.empty() && (lead == "in" || lead == "for" || lead == "among") &&
+    const bool led = lead == "in" || lead == "for" || lead == "among";
+    const std::string_view one = led || (k + 1 < n && is_symbol(tokens[k + 1], ":"))
+                                     ? group_member(w)
+                                     : std::string_view{};
+    if (!one.empty() && led &&
         (flags[k] & ClauseMarks::asking) == 0 && (k == 1 || ends_clause(tokens, k - 2))) {
       // The subject named as one of the group ("... a woman need?") makes
       // it theirs.
@@ -1065,14 +1165,13 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     for (size_t t = s.first; t <= s.end && t < n; ++t) {
       sentence_of[t] = i;
       // "what is his actual BMI"; "the current were 0.3" may be a current.
-      asks_actual = asks_actual || (s.asks && listed(ACTUAL_WORDS, word(t)) &&
+      asks_actual = asks_actual || (s.asks && kind_at(t, K_ACTUAL) &&
                                     word(t) != "current" && word(t) != "currently");
       // "at the target", "at his goal weight": the question asks there.
-      const bool at_target = listed(TARGET_WORDS, word(t)) && t > s.first &&
+      const bool at_target = kind_at(t, K_TARGET) && t > s.first &&
                              (word(t - 1) == "at" || (t > s.first + 1 && word(t - 2) == "at"));
       // "once he reaches it", "after she reaches the target".
-      const bool reaches = word(t) == "reach" || word(t) == "reaches" || word(t) == "reached" ||
-                           word(t) == "achieve" || word(t) == "achieves";
+      const bool reaches = kind_at(t, K_REACH);
       asks_target = asks_target || (s.asks && at_target) || (s.by_word && reaches);
     }
   }
@@ -1185,9 +1284,14 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
     size_t any_number = SIZE_MAX;  // the last number before
     for (size_t k = a; k < b; ++k) {
       if (tokens[k].kind == TokenKind::Number) number = any_number = k;
+      // A word of no table and of no kind looked for here says nothing of
+      // a state.
+      if (tokens[k].kind != TokenKind::Word ||
+          (!infos[k] && kinds[k] == 0 && !owner_form(tokens[k])))
+        continue;
       // "which never had a distance of 300 um", "does not have ...": the
       // value that follows is not so.
-      if (listed(NEGATION_WORDS, word(k))) {
+      if (kind_at(k, K_NEGATION)) {
         for (size_t t = k; t < b; ++t) {
           flags[t] |= ClauseMarks::negated;
           if (tokens[t].kind == TokenKind::Number || tokens[t].kind == TokenKind::List ||
@@ -1198,7 +1302,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       // "Target: 60 kg", "an ideal weight of 60 kg": a goal for the
       // subject's condition, no state of it; where the question asks at the
       // goal ("what is his BMI at the target?"), the premise it asks under.
-      if (listed(TARGET_WORDS, word(k))) {
+      if (kind_at(k, K_TARGET)) {
         size_t end = b;  // past a label's colon: "Target: 60 kg"
         if (end < n && is_symbol(tokens[end], ":"))
           for (++end; end < n && !ends_clause(tokens, end); ++end) {}
@@ -1212,11 +1316,16 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       // "Current concentration: 15 mg/L", "the actual level is 15 mg/L",
       // "Trough: 15 mg/L", "His concentration is 15 mg/L": a level as it
       // is, no target to reach.
-      bool goal = false;  // "Trough target: 15 mg/L", "desired trough"
-      for (size_t t = a; t < b && !goal; ++t)
-        goal = listed(TARGET_WORDS, word(t)) || word(t) == "desired" || word(t) == "aim";
-      if ((listed(ACTUAL_WORDS, word(k)) || word(k) == "trough" || subject_level(k, b)) &&
-          !asking[k] && !goal) {
+      // "Trough target: 15 mg/L", "desired trough": a goal after all.
+      auto goal = [&] {
+        for (size_t t = a; t < b; ++t) {
+          if (kind_at(t, K_TARGET) || word(t) == "desired" || word(t) == "aim")
+            return true;
+        }
+        return false;
+      };
+      if ((kind_at(k, K_ACTUAL) || word(k) == "trough" || subject_level(k, b)) &&
+          !asking[k] && !goal()) {
         size_t end = b;
         if (end < n && is_symbol(tokens[end], ":"))
           for (++end; end < n && !ends_clause(tokens, end); ++end) {}
@@ -1246,7 +1355,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       const bool whether =
           word(k) == "whether" ||
           (word(k) == "if" && k > 0 &&
-           (listed(WHETHER_LEADS, word(k - 1)) || (k > 1 && listed(WHETHER_LEADS, word(k - 2)))));
+           (kind_at(k - 1, K_WHETHER_LEAD) || (k > 1 && kind_at(k - 2, K_WHETHER_LEAD))));
       if (whether) {
         if (asks_whether(k, b)) {
           flags[k] |= ClauseMarks::scope_start;
@@ -1361,9 +1470,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
         k += width - 1;
         continue;
       }
-      if (!word(k).empty() && (is_question_verb(word(k)) || word(k) == "how" ||
-                               word(k) == "what" || word(k) == "whats" || word(k) == "which"))
-        asked = true;
+      if (kind_at(k, K_QUESTION_VERB | K_ASKS)) asked = true;
       if (refers_to_subject(infos[k])) {
         subject_named = true;
         number = SIZE_MAX;
@@ -1425,101 +1532,116 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   // its sentence, is no value now.
   // A question asked of that time ("What was her BMI in 2019?", "what
   // would have been best?") reads it.
-  // Asked of a year, the states of that year read and those of another
-  // year do not ("In 2015 he weighed 120 kg. ... What is his BMI in 2023?").
-  bool asks_past = false;
-  std::vector<std::string_view> asked_years;
-  for (const Sentence& s : sentences) {
-    for (size_t t = s.first; s.asks && t < s.end && t < n; ++t) {
-      const std::string_view w = word(t);
-      if ((flags[t] & ClauseMarks::year) != 0 && tokens[t].kind == TokenKind::Number)
-        asked_years.push_back(tokens[t].text);
-      asks_past = asks_past || w == "was" || w == "were" || w == "did" ||
-                  (w == "have" && t > s.first && word(t - 1) == "would");
-    }
+  // Only a year or a word of a time gone by dates a state ("before" where
+  // it opens its sentence), and only in a sentence that does not ask.
+  bool any_dated = false;
+  for (size_t t = 0; t < n && !any_dated; ++t) {
+    if (asking[t]) continue;
+    any_dated = (flags[t] & ClauseMarks::year) != 0 ||
+                (kind_at(t, K_DATED) &&
+                 (word(t) != "before" || t == 0 || ends_sentence(tokens, t - 1)) &&
+                 (word(t) != "old" || (flags[t] & ClauseMarks::age_word) == 0));
   }
-  if (!asked_years.empty()) asks_past = false;
-  // Dated by its year, a state is of the subject as they were (a person or
-  // pronoun in its sentence), or of a quantity the question states again
-  // ("In 1999, TR was 2000 ms. TR = 500 ms."), or the question sets it
-  // against now ("Now R0 = 1.6", "What is it now?"); "In 2020, R0 was 2.5
-  // for COVID-19" is a fact to compute with.
-  bool asks_now = false;
-  for (const Sentence& s : sentences) {
-    for (size_t t = s.first; t < s.end && t < n && !asks_now; ++t) {
-      const std::string_view w = word(t);
-      asks_now = w == "now" || w == "currently" || w == "today" || (s.asks && w == "after");
-    }
-  }
-  auto valued_name = [&](size_t t) {
-    return tokens[t].kind == TokenKind::Word && t + 1 < n &&
-           (pairing_mark(tokens, t + 1).tokens != 0 || word(t + 1) == "was" ||
-            word(t + 1) == "is" || word(t + 1) == "were" || word(t + 1) == "of" ||
-            tokens[t + 1].kind == TokenKind::Number);
-  };
-  auto stated_again = [&](const Sentence& s) {
-    for (size_t t = s.first; t < s.end && t < n; ++t) {
-      if (!valued_name(t) || (infos[t] && infos[t]->free)) continue;
-      for (size_t q = 0; q < n; ++q) {
-        if ((q < s.first || q >= s.end) && word(q) == word(t) && valued_name(q)) return true;
-      }
-    }
-    return false;
-  };
-  for (const Sentence& s : sentences) {
-    if (s.asks || asks_past) continue;
-    bool asked_year = false;
-    for (size_t t = s.first; t < s.end && t < n && !asked_year; ++t) {
-      asked_year = (flags[t] & ClauseMarks::year) != 0 && tokens[t].kind == TokenKind::Number &&
-                   std::find(asked_years.begin(), asked_years.end(), tokens[t].text) !=
-                       asked_years.end();
-    }
-    if (asked_year) continue;
-    bool personal = asks_now || !asked_years.empty();
-    for (size_t t = s.first; t < s.end && t < n && !personal; ++t) {
-      const Reference r = infos[t] ? infos[t]->reference : Reference::none;
-      personal = person_at(t) != Person::none || r == Reference::he || r == Reference::she ||
-                 r == Reference::they;
-    }
-    bool dated_by_year = false;
-    for (size_t t = s.first; t < s.end && t < n && !dated_by_year; ++t)
-      dated_by_year = (flags[t] & ClauseMarks::year) != 0;
-    if (dated_by_year && !personal) personal = stated_again(s);
-    // "last year", "last time": a time gone by; "the last dose", "at her
-    // last check-up" are the latest there is.
-    bool dated = s.first < n && word(s.first) == "before";
-    for (size_t t = s.first; t < s.end && t < n && !dated; ++t) {
-      const std::string_view w = word(t);
-      const std::string_view next = t + 1 < n ? word(t + 1) : "";
-      dated = ((flags[t] & ClauseMarks::year) != 0 && personal) || w == "ago" ||
-              w == "yesterday" || w == "previous" || w == "formerly" || w == "originally" ||
-              (w == "last" && (next == "year" || next == "week" || next == "month" ||
-                               next == "time" || next == "night" || next == "summer" ||
-                               next == "winter")) ||
-              (w == "old" && (flags[t] & ClauseMarks::age_word) == 0 && t + 1 < n &&
-               tokens[t + 1].kind == TokenKind::Word);
-    }
-    if (!dated) continue;
-    for (size_t a = s.first; a < s.end;) {
-      size_t b = a;
-      while (b < s.end && !ends_clause(tokens, b)) ++b;
-      bool was = false;
-      for (size_t t = a; t < b && !was; ++t) {
+  if (any_dated) {
+    // Asked of a year, the states of that year read and those of another
+    // year do not ("In 2015 he weighed 120 kg. ... What is his BMI in 2023?").
+    bool asks_past = false;
+    std::vector<std::string_view> asked_years;
+    for (const Sentence& s : sentences) {
+      for (size_t t = s.first; s.asks && t < s.end && t < n; ++t) {
         const std::string_view w = word(t);
-        was = w == "assumed" || w == "supposed" || w == "estimated" ||
-              ((tokens[t].kind == TokenKind::Number || pairing_mark(tokens, t).tokens != 0) &&
-               t > a &&
-               (word(t - 1) == "was" || word(t - 1) == "were" || word(t - 1) == "weighed"));
+        if ((flags[t] & ClauseMarks::year) != 0 && tokens[t].kind == TokenKind::Number)
+          asked_years.push_back(tokens[t].text);
+        asks_past = asks_past || w == "was" || w == "were" || w == "did" ||
+                    (w == "have" && t > s.first && word(t - 1) == "would");
       }
-      if (was)
-        for (size_t t = a; t < b; ++t) flags[t] |= ClauseMarks::negated;
-      a = b + 1;
+    }
+    if (!asked_years.empty()) asks_past = false;
+    // Dated by its year, a state is of the subject as they were (a person or
+    // pronoun in its sentence), or of a quantity the question states again
+    // ("In 1999, TR was 2000 ms. TR = 500 ms."), or the question sets it
+    // against now ("Now R0 = 1.6", "What is it now?"); "In 2020, R0 was 2.5
+    // for COVID-19" is a fact to compute with.
+    bool asks_now = false;
+    for (const Sentence& s : sentences) {
+      for (size_t t = s.first; t < s.end && t < n && !asks_now; ++t) {
+        const std::string_view w = word(t);
+        asks_now = w == "now" || w == "currently" || w == "today" || (s.asks && w == "after");
+      }
+    }
+    auto valued_name = [&](size_t t) {
+      return tokens[t].kind == TokenKind::Word && t + 1 < n &&
+             (pairing_mark(tokens, t + 1).tokens != 0 || word(t + 1) == "was" ||
+              word(t + 1) == "is" || word(t + 1) == "were" || word(t + 1) == "of" ||
+              tokens[t + 1].kind == TokenKind::Number);
+    };
+    auto stated_again = [&](const Sentence& s) {
+      for (size_t t = s.first; t < s.end && t < n; ++t) {
+        if (!valued_name(t) || (infos[t] && infos[t]->free)) continue;
+        for (size_t q = 0; q < n; ++q) {
+          if ((q < s.first || q >= s.end) && word(q) == word(t) && valued_name(q)) return true;
+        }
+      }
+      return false;
+    };
+    for (const Sentence& s : sentences) {
+      if (s.asks || asks_past) continue;
+      bool asked_year = false;
+      for (size_t t = s.first; t < s.end && t < n && !asked_year; ++t) {
+        asked_year =
+            (flags[t] & ClauseMarks::year) != 0 && tokens[t].kind == TokenKind::Number &&
+            std::find(asked_years.begin(), asked_years.end(), tokens[t].text) != asked_years.end();
+      }
+      if (asked_year) continue;
+      bool personal = asks_now || !asked_years.empty();
+      for (size_t t = s.first; t < s.end && t < n && !personal; ++t) {
+        const Reference r = infos[t] ? infos[t]->reference : Reference::none;
+        personal = person_at(t) != Person::none || r == Reference::he || r == Reference::she ||
+                   r == Reference::they;
+      }
+      bool dated_by_year = false;
+      for (size_t t = s.first; t < s.end && t < n && !dated_by_year; ++t)
+        dated_by_year = (flags[t] & ClauseMarks::year) != 0;
+      if (dated_by_year && !personal) personal = stated_again(s);
+      // "last year", "last time": a time gone by; "the last dose", "at her
+      // last check-up" are the latest there is.
+      bool dated = s.first < n && word(s.first) == "before";
+      for (size_t t = s.first; t < s.end && t < n && !dated; ++t) {
+        const std::string_view w = word(t);
+        const std::string_view next = t + 1 < n ? word(t + 1) : "";
+        dated = ((flags[t] & ClauseMarks::year) != 0 && personal) || w == "ago" ||
+                w == "yesterday" || w == "previous" || w == "formerly" || w == "originally" ||
+                (w == "last" &&
+                 (next == "year" || next == "week" || next == "month" || next == "time" ||
+                  next == "night" || next == "summer" || next == "winter")) ||
+                (w == "old" && (flags[t] & ClauseMarks::age_word) == 0 && t + 1 < n &&
+                 tokens[t + 1].kind == TokenKind::Word);
+      }
+      if (!dated) continue;
+      for (size_t a = s.first; a < s.end;) {
+        size_t b = a;
+        while (b < s.end && !ends_clause(tokens, b)) ++b;
+        bool was = false;
+        for (size_t t = a; t < b && !was; ++t) {
+          const std::string_view w = word(t);
+          was = w == "assumed" || w == "supposed" || w == "estimated" ||
+                ((tokens[t].kind == TokenKind::Number || pairing_mark(tokens, t).tokens != 0) &&
+                 t > a &&
+                 (word(t - 1) == "was" || word(t - 1) == "were" || word(t - 1) == "weighed"));
+        }
+        if (was)
+          for (size_t t = a; t < b; ++t) flags[t] |= ClauseMarks::negated;
+        a = b + 1;
+      }
     }
   }
 
   // "... asked what it would be if V were 60 L.": the condition too.
   for (const Sentence& s : sentences) {
-    if (s.asks) continue;
+    if (s.asks || (present & K_MODAL) == 0) continue;
+    bool modal = false;
+    for (size_t k = s.first; k < s.end && k < n && !modal; ++k) modal = kind_at(k, K_MODAL);
+    if (!modal) continue;
     bool against = false, would = false;
     for (size_t k = s.first; k < s.end && k < n; ++k) {
       // "Even if V were 50 L, the concentration would be above 2 mg/L": what
@@ -1576,6 +1698,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       k = b;
     }
   }
+  for (const uint32_t f : flags) marks.all |= f;
   return marks;
 }
 

@@ -34,7 +34,7 @@ namespace {
 // question or before a blank and anything but a number ("0. 9" is no end).
 bool separates(const std::vector<Token>& tokens, size_t k) {
   const Token& t = tokens[k];
-  if (t.kind == TokenKind::Word) return t.lower == "and";
+  if (t.kind == TokenKind::Word) return std::string_view(t.lower) == "and";
   if ((is_symbol(t, ",") || is_symbol(t, ";") || is_symbol(t, ":")) && k + 1 < tokens.size() &&
       !tokens[k + 1].space_before &&
       (is_symbol(tokens[k + 1], "%") || is_symbol(tokens[k + 1], "\u2030")))
@@ -262,7 +262,7 @@ uint64_t word_mask(const CapabilityRead& cr, ClauseTokens& ct, size_t k, uint64_
   const CapabilityClauseWords& cw = *cr.words;
   const ClauseMarks& marks = cr.scan.marks();
   const Token& t = cr.tokens[k];
-  const std::string& w = ct.words[k];
+  const std::string_view w = ct.words[k];
   const std::string& s = ct.stems[k];
   const WordInfo* info = cr.scan.info(k);
   if (info && info->free) {
@@ -377,9 +377,9 @@ ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
     if (t.kind == TokenKind::Symbol) {
       // "=", and a "/" between two words ("sensitivity/specificity").
       const bool between_words =
-          t.text == "/" && k > 0 && k + 1 < n && !t.space_before && !tokens[k + 1].space_before &&
+          std::string_view(t.text) == "/" && k > 0 && k + 1 < n && !t.space_before && !tokens[k + 1].space_before &&
           tokens[k - 1].kind == TokenKind::Word && tokens[k + 1].kind == TokenKind::Word;
-      if (t.text == "=" || between_words) ct.mask[k] = all;
+      if (std::string_view(t.text) == "=" || between_words) ct.mask[k] = all;
       // The "-" of "45-year-old".
       if (marks.has(k, ClauseMarks::age_word)) ct.mask[k] = cw.age_inputs != 0 ? cw.age_inputs : all;
       continue;
@@ -498,8 +498,8 @@ uint64_t span_mask(const ClauseTokens& ct, size_t a, size_t b, uint64_t all) {
 // A word or mark that joins the two ends of a range or two alternatives.
 bool joins_range(const Token& t) {
   if (t.kind == TokenKind::Word)
-    return t.lower == "to" || t.lower == "or" || t.lower == "through" || t.lower == "until" ||
-           t.lower == "till" || t.lower == "versus" || t.lower == "vs" || t.lower == "thru";
+    return std::string_view(t.lower) == "to" || std::string_view(t.lower) == "or" || std::string_view(t.lower) == "through" || std::string_view(t.lower) == "until" ||
+           std::string_view(t.lower) == "till" || std::string_view(t.lower) == "versus" || std::string_view(t.lower) == "vs" || std::string_view(t.lower) == "thru";
   return is_symbol(t, "-") || is_symbol(t, "/") || is_symbol(t, "~");
 }
 
@@ -705,38 +705,39 @@ NoValue states_no_value(const CapabilityRead& cr, const ClauseTokens& ct,
   // "A patient weighs 70 kg" (or "weighs 500 mg... no, 70 kg") where no
   // input is a body mass: a body weight, no dose of that unit ("the forearm
   // weighs 16 N" is a force).
-  // The sentence goes on past an ellipsis ("weighs 500 mg... no, 70 kg").
-  size_t from = a;
-  while (from > 0) {
-    if (!ends_sentence(cr.tokens[from - 1])) {
-      --from;
-      continue;
-    }
-    size_t dots = from;
-    while (dots > 0 && is_symbol(cr.tokens[dots - 1], ".")) --dots;
-    if (from - dots < 2) break;
-    from = dots;
-  }
   static const units::Unit kilogram = *units::parse_unit_text("kg");
   auto is_mass = [&](const ClauseNumber& num) {
     return !num.pure && dims_equal(num.dim, kilogram.dim);
   };
-  const bool body = std::any_of(cr.proc.inputs.begin(), cr.proc.inputs.end(),
-                                [](const InputSpec& in) {
-                                  return in.meaning.find("body") != std::string::npos;
-                                });
-  for (size_t k = from; k < b && !body; ++k) {
-    const std::string& w = ct.words[k];
-    if (w != "weighs" && w != "weigh" && w != "weighing" && w != "weighed") continue;
-    if (std::any_of(nums.begin(), nums.end(), is_mass)) return NoValue::foreign;
-  }
-  // "given to a 70 kg man": a mass that names a person is their weight.
-  for (const ClauseNumber& num : nums) {
-    if (body || !is_mass(num)) continue;
-    size_t t = num.last + 1;
-    while (t < cr.tokens.size() && is_symbol(cr.tokens[t], "-")) ++t;
-    const WordInfo* info = t < cr.tokens.size() ? cr.scan.info(t) : nullptr;
-    if (info && info->person != PersonKind::none) return NoValue::foreign;
+  if (std::any_of(nums.begin(), nums.end(), is_mass) &&
+      std::none_of(cr.proc.inputs.begin(), cr.proc.inputs.end(), [](const InputSpec& in) {
+        return in.meaning.find("body") != std::string::npos;
+      })) {
+    // The sentence goes on past an ellipsis ("weighs 500 mg... no, 70 kg").
+    size_t from = a;
+    while (from > 0) {
+      if (!ends_sentence(cr.tokens[from - 1])) {
+        --from;
+        continue;
+      }
+      size_t dots = from;
+      while (dots > 0 && is_symbol(cr.tokens[dots - 1], ".")) --dots;
+      if (from - dots < 2) break;
+      from = dots;
+    }
+    for (size_t k = from; k < b; ++k) {
+      const std::string_view w = ct.words[k];
+      if (w == "weighs" || w == "weigh" || w == "weighing" || w == "weighed")
+        return NoValue::foreign;
+    }
+    // "given to a 70 kg man": a mass that names a person is their weight.
+    for (const ClauseNumber& num : nums) {
+      if (!is_mass(num)) continue;
+      size_t t = num.last + 1;
+      while (t < cr.tokens.size() && is_symbol(cr.tokens[t], "-")) ++t;
+      const WordInfo* info = t < cr.tokens.size() ? cr.scan.info(t) : nullptr;
+      if (info && info->person != PersonKind::none) return NoValue::foreign;
+    }
   }
   // The inputs the clause's words are read for, its numbers aside: "the
   // number of averages was 16" is about N, whatever else 16 fits.
@@ -1556,6 +1557,7 @@ void keep_premises(CapabilityRead& cr, const ClauseTokens& ct) {
   const std::vector<Token>& tokens = cr.tokens;
   const size_t n = tokens.size();
   const ClauseMarks& marks = cr.scan.marks();
+  if (!marks.any(ClauseMarks::premise)) return;
   uint64_t supposed = 0;
   // The inputs supposed by a premise outside the asking sentence ("Assuming
   // V = 60 L, the last bolus was 900 mg. What is it now with V = 50 L?"): a
@@ -1729,7 +1731,7 @@ void read_free_clauses(CapabilityRead& cr) {
   bool any = !cr.held.empty();
   for (size_t k = 0; k < n && !any; ++k) any = is_free_number(cr, k);
   // "with TR doubled? TR = 10 ms": a premise may set a pairing aside.
-  for (size_t k = 0; k < n && !any; ++k) any = cr.scan.marks().has(k, ClauseMarks::premise);
+  any = any || cr.scan.marks().any(ClauseMarks::premise);
   if (!any) return;
 
   uint64_t all = 0;

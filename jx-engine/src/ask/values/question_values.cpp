@@ -207,7 +207,7 @@ std::optional<UnitReading> read_unit(const std::vector<Token>& tokens, size_t p,
     if (t.kind == TokenKind::List) break;
     if (t.kind == TokenKind::Symbol) {
       if (!contains(kUnitSymbols, t.text)) break;
-      if (k == 1 && t.text != "%" && t.text != "\u00B0") break;
+      if (k == 1 && std::string_view(t.text) != "%" && std::string_view(t.text) != "\u00B0") break;
     }
     if (t.kind == TokenKind::Number && k == 1 && !(reciprocal && begins_reciprocal(tokens, p + 1)))
       break;
@@ -303,17 +303,17 @@ bool continues_unit(const Token& t, int& open) {
     case TokenKind::Symbol:
       break;
   }
-  if (t.text == "(") {
+  if (std::string_view(t.text) == "(") {
     ++open;
     return true;
   }
-  if (t.text == ")") {
+  if (std::string_view(t.text) == ")") {
     if (open == 0) return false;
     --open;
     return true;
   }
-  return is_numeric_symbol(t) || t.text == "^" || t.text == "*" || t.text == "/" || t.text == "-" ||
-         t.text == "%" || t.text == "\u00B0";
+  return is_numeric_symbol(t) || std::string_view(t.text) == "^" || std::string_view(t.text) == "*" || std::string_view(t.text) == "/" || std::string_view(t.text) == "-" ||
+         std::string_view(t.text) == "%" || std::string_view(t.text) == "\u00B0";
 }
 
 // The last token of the number's unit when more is written against it than
@@ -342,7 +342,7 @@ size_t unit_tail_end(const std::vector<Token>& tokens, size_t number) {
 // inequality signs of typography.
 bool is_bound_symbol(const Token& t) {
   if (t.kind != TokenKind::Symbol) return false;
-  if (t.text == "<" || t.text == ">") return true;
+  if (std::string_view(t.text) == "<" || std::string_view(t.text) == ">") return true;
   if (static_cast<unsigned char>(t.text[0]) < 0x80) return false;
   size_t at = 0;
   switch (utf8_next(t.text, at)) {
