@@ -178,6 +178,14 @@ const Case kPremises[] = {
      "NEEDS_INPUT", R"({"m":"98 kg","h":"185 cm"})", "'the patient weighed 120 kg' is not read"},
     {"In 1999, TR was 2000 ms. TR = 500 ms, T1 = 1000 ms. Ernst angle?", "NEEDS_INPUT",
      R"({"TR":"500 ms","T1":"1000 ms"})", "'TR was 2000 ms' is not read"},
+    // A list after the year that opens its sentence is of that year.
+    {"In 2018, V = 50 L and k = 0.2 h^-1. A 600 mg bolus is given today. What is the "
+     "concentration 2 h after the bolus now?",
+     "NEEDS_INPUT", R"({"D":"600 mg","t":"2 h"})", "'k = 0.2 h^-1' is not read"},
+    {"In 2014, CL was reported as 5 L/h. A later paper gives CL = 4 L/h. V = 40 L, target 10 "
+     "mg/L. What loading dose is needed?",
+     "NEEDS_INPUT", R"({"C_target":"10 mg/L","V":"40 L","CL":"4 L/h"})",
+     "'CL was reported as 5 L/h' is not read"},
     // A premise of a kind two inputs take sets both aside, the stated
     // actual among them.
     {"What would the steady-state level be at 400 mg/day? Km = 4 mg/L, R0 = 300 mg/day.",

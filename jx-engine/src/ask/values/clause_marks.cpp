@@ -76,6 +76,7 @@ enum WordKind : uint32_t {
   K_DATED = 1u << 7,   // "ago", "last", "before"...
   K_MODAL = 1u << 8,   // "if", "would", "were"...
   K_STATE = 1u << 9,   // "trough", "assumed", "whether"... of no table
+  K_NOW = 1u << 10,    // "now", "today", "currently"
 };
 
 // An open table of 256 slots (about 60 words): a word's slot by its
@@ -103,6 +104,7 @@ class WordKindTable {
     add(std::array<std::string_view, 6>{"trough", "supposed", "assumed", "whether", "desired",
                                         "aim"},
         K_STATE);
+    add(std::array<std::string_view, 4>{"now", "today", "currently", "presently"}, K_NOW);
   }
   uint32_t find(std::string_view w) const {
     if (w.empty()) return 0;
@@ -1618,19 +1620,34 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
                  tokens[t + 1].kind == TokenKind::Word);
       }
       if (!dated) continue;
+      // Asked of another year, the sentence's every value is of its own
+      // year ("In 2024 she weighs 72 kg. ... What was her BMI in 2015?").
+      const bool other_year = dated_by_year && !asked_years.empty();
+      // A list that goes on from a dated value, or from the year that opens
+      // the sentence ("In 2018, V = 50 L and k = 0.2 h^-1"), is of that
+      // time too, until a word of now ("she now weighs 60 kg").
+      bool carry = false;
       for (size_t a = s.first; a < s.end;) {
         size_t b = a;
         while (b < s.end && !ends_clause(tokens, b)) ++b;
-        bool was = false;
-        for (size_t t = a; t < b && !was; ++t) {
+        bool was = false, valued = false, now = false, dates = false;
+        for (size_t t = a; t < b; ++t) {
           const std::string_view w = word(t);
-          was = w == "assumed" || w == "supposed" || w == "estimated" ||
-                ((tokens[t].kind == TokenKind::Number || pairing_mark(tokens, t).tokens != 0) &&
-                 t > a &&
+          const bool value = (tokens[t].kind == TokenKind::Number &&
+                              (flags[t] & ClauseMarks::year) == 0) ||
+                             pairing_mark(tokens, t).tokens != 0;
+          valued = valued || value;
+          dates = dates || (flags[t] & ClauseMarks::year) != 0;
+          now = now || kind_at(t, K_NOW);
+          was = was || w == "assumed" || w == "supposed" || w == "estimated" ||
+                (value && t > a &&
                  (word(t - 1) == "was" || word(t - 1) == "were" || word(t - 1) == "weighed"));
         }
-        if (was)
+        const bool negate = was || (valued && !now && (carry || other_year));
+        if (negate)
           for (size_t t = a; t < b; ++t) flags[t] |= ClauseMarks::negated;
+        // "In 2018," alone opens what follows.
+        carry = !now && (negate || (a == s.first && dates && !valued));
         a = b + 1;
       }
     }
