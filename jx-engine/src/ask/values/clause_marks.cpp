@@ -7,6 +7,8 @@
 // (QuestionScan::marks).
 #include <algorithm>
 #include <array>
+#include <string>
+#include <unordered_map>
 
 #include "../capability_read.h"
 #include "jx/capability_reading.h"
@@ -239,7 +241,14 @@ bool leads_noun(const Token& t, std::string_view w) {
   if (w == "a" || w == "an" || w == "the" || w == "one" || w == "year" || w == "years" ||
       w == "old" || w.find("-old") != std::string_view::npos)
     return true;
-  return static_cast<bool>(units::parse_unit_text(t.text));
+  // A unit's reading is kept a while: the same few words are asked of
+  // question after question.
+  thread_local std::unordered_map<std::string, bool> units_read;
+  if (const auto it = units_read.find(t.text); it != units_read.end()) return it->second;
+  if (units_read.size() > 4096) units_read.clear();
+  const bool unit = static_cast<bool>(units::parse_unit_text(t.text));
+  units_read.emplace(t.text, unit);
+  return unit;
 }
 
 // A word that says its clause is about the subject: a relative word, a
@@ -727,7 +736,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       if (t.kind != TokenKind::Word) continue;
       const std::string_view w = word(p);
       if (person_at(p) != Person::none) return p;
-      if (leads_noun(t, w) || is_stop_word(w) || (infos[p] && infos[p]->free)) continue;
+      if (is_stop_word(w) || (infos[p] && infos[p]->free) || leads_noun(t, w)) continue;
       return p;
     }
     return SIZE_MAX;
