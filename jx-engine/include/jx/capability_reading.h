@@ -388,6 +388,8 @@ class QuestionScan {
   const WordInfo* info(size_t k) const { return infos_[k]; }
   // The word token's text or stem is a stop word.
   bool stop(size_t k) const { return stop_[k] != 0; }
+  // Some word names a part of a sample ("deaths", "censored").
+  bool names_sample_part() const { return sample_part_; }
   // The word reads as a unit of some dimension, standing apart from any
   // number: "500 cable mg" writes no "500 mg".
   bool unit_apart(size_t k) const;
@@ -406,6 +408,7 @@ class QuestionScan {
   std::vector<const WordInfo*> infos_;
   std::vector<HashedText> hashed_;
   std::vector<uint8_t> stop_;
+  bool sample_part_ = false;
   std::vector<size_t> first_;  // each word token's first writing (SIZE_MAX for any other token)
   StringSet question_stems_;
   mutable std::optional<std::vector<std::pair<size_t, std::string>>> pieces_;

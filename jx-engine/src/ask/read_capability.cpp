@@ -76,6 +76,7 @@ QuestionScan::QuestionScan(const std::vector<Token>& tokens, const SearchIndex* 
     stems_[k] = stem_word(words_[k]);
     infos_[k] = word_info(words_[k]);
     stop_[k] = is_stop_word(words_[k]) || is_stop_word(stems_[k]);
+    sample_part_ = sample_part_ || (infos_[k] && infos_[k]->sample_part != 0);
   }
   // The stems are not moved once hashed: the views stay good.
   hashed_.reserve(n);

@@ -784,6 +784,7 @@ void hold_lists(CapabilityRead& cr, std::vector<ListValue>& lists, bool pairs) {
 // parts. A part runs from its word to the next part's word or the end of
 // the sentence, and back over the numbers right before its word.
 void hold_sample_parts(CapabilityRead& cr, std::vector<ListValue>& lists) {
+  if (!cr.scan.names_sample_part()) return;
   const std::vector<Token>& tokens = cr.tokens;
   const size_t n = tokens.size();
   struct Part {

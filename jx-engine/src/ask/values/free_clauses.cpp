@@ -1324,11 +1324,12 @@ void join_naming_phrases(const CapabilityRead& cr, ClauseTokens& ct, std::vector
     }
     return false;
   };
+  // The word's table entry lists its everyday words.
   auto says_kind = [&](size_t k) {
-    return tokens[k].kind == TokenKind::Word &&
-           std::any_of(EVERYDAY_WORDS.begin(), EVERYDAY_WORDS.end(), [&](const EverydayWord& e) {
-             return !e.kind.empty() && e.word == ct.words[k] && is_free_word(ct.words[k]);
-           });
+    const WordInfo* info = tokens[k].kind == TokenKind::Word ? cr.scan.info(k) : nullptr;
+    return info && info->free &&
+           std::any_of(info->everyday.begin(), info->everyday.end(),
+                       [](const EverydayWord* e) { return !e->kind.empty(); });
   };
   for (size_t i = 0; i + 1 < clauses.size(); ++i) {
     Clause& c = clauses[i];
