@@ -68,6 +68,12 @@ inline bool is_symbol(const Token& t, std::string_view text) {
   return t.kind == TokenKind::Symbol && t.text == text;
 }
 
+// The token ends a sentence: ".", "?", "!" or ";".
+inline bool is_sentence_end(const Token& t) {
+  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
+         std::string_view(".?!;").find(t.text[0]) != std::string_view::npos;
+}
+
 // The token is the word `lower` (compared lower-cased: "and", "x").
 inline bool is_word(const Token& t, std::string_view lower) {
   return t.kind == TokenKind::Word && t.lower == lower;

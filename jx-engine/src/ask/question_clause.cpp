@@ -26,11 +26,6 @@ bool is_question_verb(std::string_view word) noexcept {
 
 namespace {
 
-bool is_sentence_end(const Token& t) {
-  return t.kind == TokenKind::Symbol && t.text.size() == 1 &&
-         std::string_view(".?!;").find(t.text[0]) != std::string_view::npos;
-}
-
 bool is_question_verb_token(const Token& t) {
   return t.kind == TokenKind::Word && is_question_verb(t.lower);
 }

@@ -794,10 +794,6 @@ void hold_sample_parts(CapabilityRead& cr, std::vector<ListValue>& lists) {
     std::vector<double> times;  // its numbers that are no 0/1 codes, no pairing's
   };
   std::vector<Part> parts;
-  auto sentence_end = [&](size_t t) {
-    return is_symbol(tokens[t], ".") || is_symbol(tokens[t], "?") || is_symbol(tokens[t], "!") ||
-           is_symbol(tokens[t], ";");
-  };
   for (size_t k = 0; k < n; ++k) {
     const WordInfo* info = cr.scan.info(k);
     if (!info || info->sample_part == 0) continue;
@@ -863,7 +859,7 @@ void hold_sample_parts(CapabilityRead& cr, std::vector<ListValue>& lists) {
       // ("censored at 3 and 10 months, survival at 6 months?"; a list's own
       // commas stand between numbers), or after its values the next
       // pairing ("events = [1, 0, 1], x = [...]", "..., t = 6").
-      if (sentence_end(t) ||
+      if (is_sentence_end(tokens[t]) ||
           (t > p.word + 1 && ends_clause(tokens, t) &&
            (tokens[t - 1].kind == TokenKind::Word || tokens[t - 1].kind == TokenKind::List ||
             (t + 1 < n && tokens[t + 1].kind == TokenKind::Word))) ||

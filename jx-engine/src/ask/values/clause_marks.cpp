@@ -467,13 +467,14 @@ void mark_references(const std::vector<Token>& tokens, const std::vector<std::st
   }
 }
 
+// The groups a statement may open with, and the one of each.
+constexpr std::pair<std::string_view, std::string_view> GROUPS[] = {
+    {"men", "man"},       {"women", "woman"}, {"adults", "adult"},     {"children", "child"},
+    {"boys", "boy"},      {"girls", "girl"},  {"neonates", "neonate"}, {"infants", "infant"},
+};
+
 // The one of a group a plural names ("women" -> "woman"), or empty.
 std::string_view group_member(std::string_view w) {
-  static constexpr std::pair<std::string_view, std::string_view> GROUPS[] = {
-      {"men", "man"},       {"women", "woman"},     {"adults", "adult"}, {"children", "child"},
-      {"boys", "boy"},      {"girls", "girl"},      {"neonates", "neonate"},
-      {"infants", "infant"},
-  };
   for (const auto& [group, one] : GROUPS) {
     if (w == group) return one;
   }
@@ -481,11 +482,8 @@ std::string_view group_member(std::string_view w) {
 }
 
 bool names_group_member(std::string_view noun) {
-  for (std::string_view group : {"men", "women", "adults", "children", "boys", "girls",
-                                 "neonates", "infants"}) {
-    if (noun == group_member(group)) return true;
-  }
-  return false;
+  return std::any_of(std::begin(GROUPS), std::end(GROUPS),
+                     [&](const auto& g) { return noun == g.second; });
 }
 
 // Whether a person the noun names is one of the group: "a woman" of
@@ -1620,8 +1618,8 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
       for (size_t t = s.first; t < s.end && t < n && !dated; ++t) {
         const std::string_view w = word(t);
         const std::string_view next = t + 1 < n ? word(t + 1) : "";
-        dated = ((flags[t] & ClauseMarks::year) != 0 && personal) || w == "ago" ||
-                w == "yesterday" || w == "previous" || w == "formerly" || w == "originally" ||
+        dated = ((flags[t] & ClauseMarks::year) != 0 && personal) ||
+                (kind_at(t, K_DATED) && w != "last" && w != "old" && w != "before") ||
                 (w == "last" &&
                  (next == "year" || next == "week" || next == "month" || next == "time" ||
                   next == "night" || next == "summer" || next == "winter")) ||

@@ -42,11 +42,6 @@ bool separates(const std::vector<Token>& tokens, size_t k) {
   return ends_clause(tokens, k) || is_symbol(t, "{") || is_symbol(t, "}");
 }
 
-// An end of sentence: after it, a clause is no remark on the value before.
-bool ends_sentence(const Token& t) {
-  return is_symbol(t, ".") || is_symbol(t, "?") || is_symbol(t, "!") || is_symbol(t, ";");
-}
-
 // The token at k begins a clause of its own: a word that begins a phrase
 // ("with a volume of 40 L") or the name of a pairing ("V = 40 L").
 bool begins_clause(const std::vector<Token>& tokens, size_t k) {
@@ -413,7 +408,7 @@ ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
                        is_word(verb, "how") || is_word(verb, "which");
     if (!opens) continue;
     size_t stop = k + 1;
-    while (stop < n && !ends_sentence(tokens[stop])) ++stop;
+    while (stop < n && !is_sentence_end(tokens[stop])) ++stop;
     mark_asked(k, noun_phrase(tokens, k + 1, stop).head_end);
   }
   if (const auto [first, end] = asked_head_span(tokens, cr.scan.clause_span());
@@ -716,7 +711,7 @@ NoValue states_no_value(const CapabilityRead& cr, const ClauseTokens& ct,
     // The sentence goes on past an ellipsis ("weighs 500 mg... no, 70 kg").
     size_t from = a;
     while (from > 0) {
-      if (!ends_sentence(cr.tokens[from - 1])) {
+      if (!is_sentence_end(cr.tokens[from - 1])) {
         --from;
         continue;
       }
@@ -1438,7 +1433,7 @@ class RemarksAfter {
 
   bool sentence_between(const Clause& c, const Clause& next) const {
     for (size_t s = c.b; s < next.a; ++s) {
-      if (ends_sentence(tokens_[s])) return true;
+      if (is_sentence_end(tokens_[s])) return true;
     }
     return false;
   }
