@@ -8,7 +8,9 @@
 // (assignments), the words free phrasing may write beside each input
 // (input_clause_words, clause_words_table), the clauses of free phrasing
 // (free_clauses), and the number phase with its scores (place_numbers,
-// assignment). They call src/search/ for tokens and stems only.
+// assignment). The clause marks they read (whom a clause is about, what it
+// wishes, supposes or dates) are made once a question by the passes of
+// src/ask/values/marks/. They call src/search/ for tokens and stems only.
 #pragma once
 
 #include <cstdint>

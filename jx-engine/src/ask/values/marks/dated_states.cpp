@@ -1,0 +1,182 @@
+// States of a time gone by: "In 2019, V was 50 L.", "On his last admission,
+// V was 50 L.", "In the old protocol we assumed V = 50 L." A state dated in
+// its sentence is no value now; a question asked of that time ("What was
+// her BMI in 2019?", "what would have been best?") reads it. Only a year or
+// a word of a time gone by dates a state ("before" where it opens its
+// sentence), and only in a sentence that does not ask.
+#include <algorithm>
+
+#include "jx/capability_reading.h"
+#include "marking.h"
+
+namespace jx::ask::marking {
+
+namespace {
+
+// Some sentence that does not ask holds a year or a word of a time gone by.
+bool any_dated(const MarkingState& st) {
+  for (size_t t = 0; t < st.n; ++t) {
+    if (st.asking[t]) continue;
+    const std::string_view w = st.word(t);
+    if (st.has(t, ClauseMarks::year) ||
+        (st.kind_at(t, K_DATED) && (w != "before" || t == 0 || st.ends_sentence_at(t - 1)) &&
+         (w != "old" || !st.has(t, ClauseMarks::age_word))))
+      return true;
+  }
+  return false;
+}
+
+class DatedStates {
+ public:
+  explicit DatedStates(MarkingState& st) : st_(st) { read_asked(); }
+
+  void mark() {
+    for (const Sentence& s : st_.sentences) {
+      if (s.asks || asks_past_ || asked_year(s)) continue;
+      read_sentence(s);
+    }
+  }
+
+ private:
+  // What the asking sentences ask of: a year ("What is his BMI in 2023?"),
+  // a time gone by ("What was her BMI?"), or now (any sentence's "now").
+  void read_asked() {
+    for (const Sentence& s : st_.sentences) {
+      for (size_t t = s.first; s.asks && t < s.end && t < st_.n; ++t) {
+        const std::string_view w = st_.word(t);
+        if (st_.has(t, ClauseMarks::year) && st_.tokens[t].kind == TokenKind::Number)
+          asked_years_.push_back(st_.tokens[t].text);
+        asks_past_ = asks_past_ || w == "was" || w == "were" || w == "did" ||
+                     (w == "have" && t > s.first && st_.word(t - 1) == "would");
+      }
+    }
+    if (!asked_years_.empty()) asks_past_ = false;
+    // Dated by its year, a state is of the subject as they were (a person or
+    // pronoun in its sentence), or of a quantity the question states again
+    // ("In 1999, TR was 2000 ms. TR = 500 ms."), or the question sets it
+    // against now ("Now R0 = 1.6", "What is it now?"); "In 2020, R0 was 2.5
+    // for COVID-19" is a fact to compute with.
+    for (const Sentence& s : st_.sentences) {
+      for (size_t t = s.first; t < s.end && t < st_.n && !asks_now_; ++t) {
+        const std::string_view w = st_.word(t);
+        asks_now_ = w == "now" || w == "currently" || w == "today" || (s.asks && w == "after");
+      }
+    }
+  }
+
+  // Asked of a year, the states of that year read.
+  bool asked_year(const Sentence& s) const {
+    for (size_t t = s.first; t < s.end && t < st_.n; ++t) {
+      if (st_.has(t, ClauseMarks::year) && st_.tokens[t].kind == TokenKind::Number &&
+          std::find(asked_years_.begin(), asked_years_.end(), st_.tokens[t].text) !=
+              asked_years_.end())
+        return true;
+    }
+    return false;
+  }
+
+  bool valued_name(size_t t) const {
+    const size_t n = st_.n;
+    return st_.tokens[t].kind == TokenKind::Word && t + 1 < n &&
+           (pairing_mark(st_.tokens, t + 1).tokens != 0 || st_.word(t + 1) == "was" ||
+            st_.word(t + 1) == "is" || st_.word(t + 1) == "were" || st_.word(t + 1) == "of" ||
+            st_.tokens[t + 1].kind == TokenKind::Number);
+  }
+
+  // A quantity of the sentence is stated again outside it.
+  bool stated_again(const Sentence& s) const {
+    for (size_t t = s.first; t < s.end && t < st_.n; ++t) {
+      if (!valued_name(t) || (st_.infos[t] && st_.infos[t]->free)) continue;
+      for (size_t q = 0; q < st_.n; ++q) {
+        if ((q < s.first || q >= s.end) && st_.word(q) == st_.word(t) && valued_name(q))
+          return true;
+      }
+    }
+    return false;
+  }
+
+  // The sentence's states are of the subject (or of a quantity the question
+  // states again) where its year dates them.
+  bool personal(const Sentence& s, bool dated_by_year) const {
+    bool personal = asks_now_ || !asked_years_.empty();
+    for (size_t t = s.first; t < s.end && t < st_.n && !personal; ++t) {
+      const Reference r = st_.infos[t] ? st_.infos[t]->reference : Reference::none;
+      personal = st_.person_at(t) != Person::none || r == Reference::he || r == Reference::she ||
+                 r == Reference::they;
+    }
+    if (dated_by_year && !personal) personal = stated_again(s);
+    return personal;
+  }
+
+  // "last year", "last time": a time gone by; "the last dose", "at her last
+  // check-up" are the latest there is.
+  bool dated(const Sentence& s, bool dated_by_year) const {
+    const bool by_year = dated_by_year && personal(s, dated_by_year);
+    bool dated = s.first < st_.n && st_.word(s.first) == "before";
+    for (size_t t = s.first; t < s.end && t < st_.n && !dated; ++t) {
+      const std::string_view w = st_.word(t);
+      const std::string_view next = t + 1 < st_.n ? st_.word(t + 1) : "";
+      dated =
+          (st_.has(t, ClauseMarks::year) && by_year) ||
+          (st_.kind_at(t, K_DATED) && w != "last" && w != "old" && w != "before") ||
+          (w == "last" && (next == "year" || next == "week" || next == "month" || next == "time" ||
+                           next == "night" || next == "summer" || next == "winter")) ||
+          (w == "old" && !st_.has(t, ClauseMarks::age_word) && t + 1 < st_.n &&
+           st_.tokens[t + 1].kind == TokenKind::Word);
+    }
+    return dated;
+  }
+
+  void read_sentence(const Sentence& s) {
+    bool dated_by_year = false;
+    for (size_t t = s.first; t < s.end && t < st_.n && !dated_by_year; ++t)
+      dated_by_year = st_.has(t, ClauseMarks::year);
+    if (!dated(s, dated_by_year)) return;
+    // Asked of another year, the sentence's every value is of its own
+    // year ("In 2024 she weighs 72 kg. ... What was her BMI in 2015?").
+    const bool other_year = dated_by_year && !asked_years_.empty();
+    negate_clauses(s, other_year);
+  }
+
+  // A list that goes on from a dated value, or from the year that opens the
+  // sentence ("In 2018, V = 50 L and k = 0.2 h^-1"), is of that time too,
+  // until a word of now ("she now weighs 60 kg").
+  void negate_clauses(const Sentence& s, bool other_year) {
+    bool carry = false;
+    for (size_t a = s.first; a < s.end;) {
+      size_t b = a;
+      while (b < s.end && !st_.ends_clause_at(b)) ++b;
+      bool was = false, valued = false, now = false, dates = false;
+      for (size_t t = a; t < b; ++t) {
+        const std::string_view w = st_.word(t);
+        const bool value =
+            (st_.tokens[t].kind == TokenKind::Number && !st_.has(t, ClauseMarks::year)) ||
+            pairing_mark(st_.tokens, t).tokens != 0;
+        valued = valued || value;
+        dates = dates || st_.has(t, ClauseMarks::year);
+        now = now || st_.kind_at(t, K_NOW);
+        was = was || w == "assumed" || w == "supposed" || w == "estimated" ||
+              (value && t > a &&
+               (st_.word(t - 1) == "was" || st_.word(t - 1) == "were" ||
+                st_.word(t - 1) == "weighed"));
+      }
+      const bool negate = was || (valued && !now && (carry || other_year));
+      if (negate) st_.mark(a, b, ClauseMarks::negated);
+      // "In 2018," alone opens what follows.
+      carry = !now && (negate || (a == s.first && dates && !valued));
+      a = b + 1;
+    }
+  }
+
+  MarkingState& st_;
+  bool asks_past_ = false, asks_now_ = false;
+  std::vector<std::string_view> asked_years_;
+};
+
+}  // namespace
+
+void mark_dated_states(MarkingState& st) {
+  if (any_dated(st)) DatedStates(st).mark();
+}
+
+}  // namespace jx::ask::marking

@@ -1,0 +1,282 @@
+// Clauses about someone or something else than the subject: named by a
+// possessive before a person or a thing no table names ("his wife", "his
+// girlfriend"), by "the other / next" ("the other patient"), by a person's
+// word that is not the subject ("The girl had a weight of 93 kg."), by a
+// label ("her sister: height 1.62 m") or a group set against another ("In
+// men, CL is 6 L/h; in women 4 L/h."). Their clause holds its values.
+#include <algorithm>
+#include <iterator>
+
+#include "jx/capability_reading.h"
+#include "marking.h"
+
+namespace jx::ask::marking {
+
+namespace {
+
+// The groups a statement may open with, and the one of each.
+constexpr std::pair<std::string_view, std::string_view> GROUPS[] = {
+    {"men", "man"},  {"women", "woman"}, {"adults", "adult"},     {"children", "child"},
+    {"boys", "boy"}, {"girls", "girl"},  {"neonates", "neonate"}, {"infants", "infant"},
+};
+
+// The one of a group a plural names ("women" -> "woman"), or empty.
+std::string_view group_member(std::string_view w) {
+  for (const auto& [group, one] : GROUPS) {
+    if (w == group) return one;
+  }
+  return {};
+}
+
+bool names_group_member(std::string_view noun) {
+  return std::any_of(std::begin(GROUPS), std::end(GROUPS),
+                     [&](const auto& g) { return noun == g.second; });
+}
+
+// Whether a person the noun names is one of the group: "a woman" of
+// "women", "a man" of "adults", "a boy" of "children".
+bool in_group(std::string_view group, std::string_view noun) {
+  if (noun == group_member(group)) return true;
+  if (group == "adults") return noun == "man" || noun == "woman";
+  if (group == "children") return noun == "boy" || noun == "girl" || noun == "kid";
+  return false;
+}
+
+class OtherClauses {
+ public:
+  explicit OtherClauses(MarkingState& st) : st_(st), refers_(st.subject.refers()) {}
+
+  void mark() {
+    for (size_t k = 0; k < st_.n; ++k) {
+      if (st_.ends_sentence_at(k)) continue;
+      // Inside a clause about someone else already: "whose child" names no
+      // further person.
+      if (st_.tokens[k].kind != TokenKind::Word || st_.has(k, ClauseMarks::elsewhere)) continue;
+      if (by_possessive(k)) continue;
+      if (const size_t p = by_other_word(k); p != SIZE_MAX) {
+        k = p;
+        continue;
+      }
+      if (by_group(k)) continue;
+      by_person(k);
+    }
+  }
+
+ private:
+  // "whose child", "his 12 year old son", "his girlfriend": another person
+  // or thing; "her weight", "his dose": the subject's. "my patient" is the
+  // one asked about, whoever asks.
+  bool by_possessive(size_t k) {
+    if (!st_.possessive(k)) return false;
+    // "weighed her this morning": an object, no owner.
+    if (k > 0 && st_.tokens[k - 1].kind == TokenKind::Word && st_.object_pronoun(k) &&
+        st_.infos[k]->reference != Reference::none)
+      return true;
+    const size_t p = st_.owned_noun(k);
+    const Person owned = p != SIZE_MAX ? st_.person_at(p) : Person::none;
+    if (owned != Person::none && owned != Person::generic &&
+        !(st_.subject.owned && st_.noun_of(p) == st_.subject.word)) {
+      open(k);
+      return true;
+    }
+    if (p != SIZE_MAX && owned == Person::none && st_.names_no_input(p)) {
+      open(k, ClauseMarks::theirs);
+      return true;
+    }
+    return false;
+  }
+
+  // "the other patient", "another cell", "the next bed": the noun after it,
+  // or SIZE_MAX.
+  size_t by_other_word(size_t k) {
+    if (!(st_.infos[k] && st_.infos[k]->other)) return SIZE_MAX;
+    const size_t p = st_.owned_noun(k);
+    if (p == SIZE_MAX || p > k + 2 ||
+        !(st_.person_at(p) != Person::none || (st_.infos[p] && st_.infos[p]->thing) ||
+          st_.names_no_input(p)))
+      return SIZE_MAX;
+    const std::string_view article = k > 0 ? st_.word(k - 1) : "";
+    open(article == "the" || article == "a" || article == "an" ? k - 1 : k);
+    return p;
+  }
+
+  // A group a statement opens with, set against another group or person
+  // ("In men, CL is 6 L/h; in women 4 L/h.", "In adults, V = 40 L. A
+  // child ..."), has values of a group, none of them the subject's; a
+  // question asked "for women" is of them, and "In adults, V = 40 L" of
+  // an unnamed patient is theirs.
+  bool by_group(size_t k) {
+    const std::string_view w = st_.word(k);
+    const std::string_view lead = k > 0 ? st_.word(k - 1) : "";
+    const bool led = lead == "in" || lead == "for" || lead == "among";
+    if (!led || group_member(w).empty() || st_.has(k, ClauseMarks::asking) ||
+        !(k == 1 || st_.ends_clause_at(k - 2)))
+      return false;
+    // The subject named as one of the group ("... a woman need?") makes
+    // it theirs.
+    bool against = false, own = false;
+    for (size_t q = 0; q < st_.n && !own; ++q) {
+      if (q == k || st_.tokens[q].kind != TokenKind::Word) continue;
+      const std::string_view other = group_member(st_.word(q));
+      const Person pq = st_.person_at(q);
+      if (!other.empty()) {
+        against = against || st_.word(q) != w;
+      } else if (pq != Person::none) {
+        // "this adult" sets itself against "children" too.
+        const std::string_view noun = st_.noun_of(q);
+        if (in_group(w, noun))
+          own = true;
+        else if (pq != Person::generic || names_group_member(noun))
+          against = true;
+      }
+    }
+    // Either way the group names no subject.
+    if (against && !own) open(k - 1);
+    return true;
+  }
+
+  // A person's word: the subject where none is known yet, else someone
+  // else unless it names the subject again.
+  void by_person(size_t k) {
+    const Person p = st_.person_at(k);
+    if (p == Person::none) return;
+    const size_t from = st_.phrase_start(k);
+    // "Men: CL = 6 L/h; women: CL = 4 L/h.": a group's label sets values of
+    // a group, none of them the subject's.
+    const bool group_label =
+        k + 1 < st_.n && is_symbol(st_.tokens[k + 1], ":") && !group_member(st_.word(k)).empty();
+    Subject& subject = st_.subject;
+    if (!subject.known() && !st_.labels_after_value(from, k) && !group_label) {
+      subject.person = p;
+      subject.word = std::string(st_.noun_of(k));
+      return;
+    }
+    if (subject.known() && !group_label && !st_.someone_else(p, st_.noun_of(k))) return;
+    // "of the man's daughter" (the daughter asked about): whose she is.
+    if (st_.owner_form(k)) {
+      bool owns_subject = false;
+      for (size_t q = k + 1; q < st_.n && q <= k + 3 && !st_.ends_clause_at(q); ++q)
+        owns_subject =
+            owns_subject || (st_.person_at(q) != Person::none && st_.noun_of(q) == subject.word);
+      if (owns_subject) return;
+    }
+    open(from);
+  }
+
+  // A clause that names the subject again is the subject's.
+  bool names_subject_again(size_t from, size_t to) const {
+    for (size_t t = from; t < to; ++t) {
+      const Person p = st_.person_at(t);
+      if (p == Person::none || !st_.subject.known()) continue;
+      if (!st_.someone_else(p, st_.noun_of(t))) return true;
+    }
+    return false;
+  }
+
+  bool holds_value(size_t from, size_t to) const {
+    for (size_t t = from; t < to; ++t) {
+      if (st_.valued(t)) return true;
+    }
+    return false;
+  }
+
+  // The subject as an object at l: "measured her", "for her".
+  bool subject_object(size_t l) const {
+    return st_.infos[l] && st_.infos[l]->reference == refers_ && st_.object_pronoun(l);
+  }
+
+  // Someone or something else from `at` to the end of their clause; a
+  // label ("her sister: height 1.62 m") and a sentence they open ("The
+  // girl had a weight of 93 kg.") are theirs to the end. `flag`: elsewhere
+  // for someone else, theirs for someone's thing of no table ("his
+  // girlfriend", "the next bed"), which holds only what is said of the
+  // subject's own condition.
+  void open(size_t at, uint32_t flag = ClauseMarks::elsewhere) {
+    // "for his child", "in another patient": the phrase's word too.
+    if (at > 0) {
+      const std::string_view lead = st_.word(at - 1);
+      if (lead == "for" || lead == "in" || lead == "with" || lead == "of" || lead == "to" ||
+          lead == "at" || lead == "from" || lead == "on" || lead == "by")
+        --at;
+    }
+    // "Her GP recorded 58 kg and 1.62 m for her": someone who acts on the
+    // subject states the subject's values.
+    if (flag == ClauseMarks::theirs && refers_ != Reference::none) {
+      for (size_t t = at + 2; t < st_.n && !st_.ends_sentence_at(t); ++t) {
+        if (subject_object(t)) return;
+      }
+    }
+    st_.flags[at] |= ClauseMarks::scope_start;
+    size_t first = at;  // the sentence's first token
+    while (first > 0 && !st_.ends_sentence_at(first - 1)) --first;
+    bool opens_sentence = true;
+    for (size_t t = first; t < at && opens_sentence; ++t)
+      opens_sentence = st_.infos[t] && st_.infos[t]->free && listed(LINKING_WORDS, st_.word(t));
+    // Inside a bracket opened before it: the bracket's close ends it.
+    int depth = 0;
+    for (size_t t = first; t < at; ++t) {
+      const Token& tok = st_.tokens[t];
+      if (is_symbol(tok, "(") || is_symbol(tok, "[")) ++depth;
+      if ((is_symbol(tok, ")") || is_symbol(tok, "]")) && depth > 0) --depth;
+    }
+    // A label is their phrase alone before a colon, opening its clause
+    // ("her sister: height 1.62 m"), not the end of a longer one ("the
+    // mother of a boy: 50 years").
+    const bool opens_clause =
+        at == first || st_.ends_clause_at(at - 1) || is_word(st_.tokens[at - 1], "and");
+    bool label = false;
+    for (size_t t = at; t < st_.n && !st_.ends_sentence_at(t); ++t) {
+      // "... for his child versus 30 of 100 controls": the comparison's
+      // other side is no clause of theirs.
+      if (t > at && is_versus(st_.tokens[t])) break;
+      if (t > at && st_.ends_clause_at(t)) {
+        const Token& mark = st_.tokens[t];
+        const bool closes = is_symbol(mark, ")") || is_symbol(mark, "]");
+        if (closes && depth > 0) break;
+        // "Her doctor measured her: 60 kg, 1.65 m": what follows is the
+        // subject's.
+        bool measures_subject = false;
+        for (size_t l = at + 1; l < t && refers_ != Reference::none; ++l)
+          measures_subject = measures_subject || subject_object(l);
+        if (is_symbol(mark, ":") && measures_subject) break;
+        if (is_symbol(mark, ":") && !label && opens_clause && !holds_value(at, t)) {
+          // "her sister: height 1.62 m": the values after the label are hers.
+          st_.mark(at, t, ClauseMarks::label);
+          label = true;
+        } else if (!(label || opens_sentence)) {
+          // "like his father, who weighs 70 kg": what follows says more
+          // of them.
+          if (!(is_symbol(mark, ",") && t + 1 < st_.n &&
+                (is_word(st_.tokens[t + 1], "who") || is_word(st_.tokens[t + 1], "whose") ||
+                 is_word(st_.tokens[t + 1], "which"))))
+            break;
+        } else {
+          // A clause that names the subject again is the subject's; so is
+          // one that asks ("With his sister at 1.62 m, what would his BMI
+          // be at 85 kg?").
+          size_t end = t + 1;
+          while (end < st_.n && !st_.ends_clause_at(end) && !st_.ends_sentence_at(end)) ++end;
+          if (names_subject_again(t + 1, end) ||
+              (t + 1 < st_.n && st_.has(t + 1, ClauseMarks::asking) && st_.asks_word(t + 1)))
+            break;
+        }
+      }
+      // "her husband weighs 85 kg and she is 1.62 m tall": the subject again.
+      if (t > at && st_.word(t) == "and" && t + 1 < st_.n && refers_ != Reference::none &&
+          st_.infos[t + 1] && st_.infos[t + 1]->reference == refers_ && !st_.possessive(t + 1))
+        break;
+      st_.flags[t] |= flag;
+    }
+  }
+
+  MarkingState& st_;
+  // The pronoun that refers to the subject as known before the pass: a
+  // subject it names (the first person named) does not change it.
+  const Reference refers_;
+};
+
+}  // namespace
+
+void mark_other_persons(MarkingState& st) { OtherClauses(st).mark(); }
+
+}  // namespace jx::ask::marking
