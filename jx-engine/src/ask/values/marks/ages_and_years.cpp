@@ -14,23 +14,31 @@ namespace {
 // person of the question's, not someone else's, within the clauses around
 // it that hold nothing but a short value or word ("man, 50 years, 90 kg",
 // "50 years, 90 kg, male"). "for 50 years", "50 years ago" are no such
-// clause.
-class DescribedAge {
+// clause. One a question: past the clause of its number, where a search
+// goes from a clause's mark depends on that mark alone, and is read once.
+class DescribedAges {
  public:
-  DescribedAge(const MarkingState& st, size_t k) : st_(st), k_(k) {}
+  explicit DescribedAges(const MarkingState& st) : st_(st) {}
 
-  bool read() const {
-    if (!(k_ == 0 || clause_end(k_ - 1)) || !clause_end(k_ + 2)) return false;
+  bool at(size_t k) {
+    if (!(k == 0 || clause_end(k - 1)) || !clause_end(k + 2)) return false;
     // "10 years, 3 years after his stroke": years that the next clause
     // dates are no age.
-    for (size_t t = k_ + 3; t < st_.n && !clause_end(t); ++t) {
+    for (size_t t = k + 3; t < st_.n && !clause_end(t); ++t) {
       const WordInfo* info = st_.infos[t];
       if (info && (info->event || info->state == WordRole::past)) return false;
     }
-    return (k_ > 0 && search(k_ - 1, -1)) || search(k_ + 2, 1);
+    auto fits = [&](Found f) {
+      // "man, 85 kg, 178 cm, 2 years": no man is 2.
+      return f == Found::person || (f == Found::grown && st_.tokens[k].value >= 16.0);
+    };
+    return (k > 0 && fits(search(k - 1, -1))) || fits(search(k + 2, 1));
   }
 
  private:
+  // What a search finds: no person of the subject's, one, or a grown one.
+  enum class Found : int8_t { unread, none, person, grown };
+
   bool clause_end(size_t t) const { return t >= st_.n || st_.ends_clause_at(t); }
 
   // A relation only where it is the subject: "BMR of her father: 70 years".
@@ -43,15 +51,27 @@ class DescribedAge {
   // Across marks that end a clause (not a sentence), a few tokens a clause,
   // each clause crossed a value of the description ("man, 90 kg, 180 cm,
   // 50 years"); "man, 90 kg, widowed, 5 years" dates the widowhood.
-  bool search(size_t from, int step) const {
+  Found search(size_t from, int step) {
+    std::vector<Found>& memo = step > 0 ? forward_ : backward_;
+    if (memo.empty()) memo.assign(st_.n, Found::unread);
+    std::vector<size_t> crossed;  // clause marks whose search this one is
+    const Found found = walk(from, step, memo, crossed);
+    for (const size_t mark : crossed) memo[mark] = found;
+    return found;
+  }
+
+  Found walk(size_t from, int step, const std::vector<Found>& memo,
+             std::vector<size_t>& crossed) const {
     const auto& tokens = st_.tokens;
     size_t in_clause = 0;
     bool valued = true;  // the clause of "N years" itself
     for (size_t t = from; t<st_.n; t = step> 0 ? t + 1 : t - 1) {
       if (st_.ends_sentence_at(t) || is_symbol(tokens[t], "(") || is_symbol(tokens[t], ")"))
-        return false;
+        return Found::none;
       if (st_.ends_clause_at(t)) {
-        if (!valued) return false;
+        if (!valued) return Found::none;
+        if (memo[t] != Found::unread) return memo[t];
+        crossed.push_back(t);
         in_clause = 0;
         valued = false;
       } else if (tokens[t].kind == TokenKind::Number) {
@@ -61,26 +81,26 @@ class DescribedAge {
                  st_.ends_clause_at(t - 1);
         ++in_clause;
       } else if (++in_clause > 3) {
-        return false;
+        return Found::none;
       } else if (subject_at(t)) {
-        // "man, 85 kg, 178 cm, 2 years": no man is 2.
         const std::string_view w = st_.word(t);
         const bool grown = w == "man" || w == "woman" || w == "male" || w == "female" ||
                            w == "gentleman" || w == "lady" || w == "adult";
-        return !grown || tokens[k_].value >= 16.0;
+        return grown ? Found::grown : Found::person;
       }
-      if (t == 0 && step < 0) return false;
+      if (t == 0 && step < 0) return Found::none;
     }
-    return false;
+    return Found::none;
   }
 
   const MarkingState& st_;
-  const size_t k_;
+  std::vector<Found> forward_, backward_;
 };
 
 // The tokens [first, last] of an age form around the number at k, or
 // nothing.
-std::optional<std::pair<size_t, size_t>> age_form(const MarkingState& st, size_t k) {
+std::optional<std::pair<size_t, size_t>> age_form(const MarkingState& st, DescribedAges& described,
+                                                  size_t k) {
   const auto& tokens = st.tokens;
   const size_t n = st.n;
   auto word = [&](size_t t) { return st.word(t); };
@@ -107,7 +127,7 @@ std::optional<std::pair<size_t, size_t>> age_form(const MarkingState& st, size_t
     last = k + 1;
     form = true;
     if (a == "y" && k + 3 < n && is_symbol(tokens[k + 2], "/") && word(k + 3) == "o") last = k + 3;
-  } else if ((a == "years" || a == "year" || a == "yr") && DescribedAge(st, k).read()) {
+  } else if ((a == "years" || a == "year" || a == "yr") && described.at(k)) {
     last = k + 1;
     form = true;
   }
@@ -152,9 +172,10 @@ std::optional<std::pair<size_t, size_t>> age_form(const MarkingState& st, size_t
 // years old").
 void mark_ages(MarkingState& st) {
   auto event = [&](size_t t) { return st.infos[t] && st.infos[t]->event; };
+  DescribedAges described(st);
   for (size_t k = 0; k < st.n; ++k) {
     if (st.tokens[k].kind != TokenKind::Number) continue;
-    const auto form = age_form(st, k);
+    const auto form = age_form(st, described, k);
     if (!form) continue;
     const auto [first, last] = *form;
     if (first > 0 && event(first - 1)) continue;

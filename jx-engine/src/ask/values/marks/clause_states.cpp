@@ -8,6 +8,8 @@
 // they are ("Current concentration: 15 mg/L"), negations ("which never
 // had ...") and "whether" are read here too.
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "jx/capability_reading.h"
 #include "jx/question_words.h"  // is_question_verb
@@ -42,20 +44,44 @@ class ClauseStates {
   void mark() {
     for (size_t a = 0; a < st_.n;) {
       const size_t b = st_.clause_end(a);
-      Clause c{a, b};
+      Clause c(a, b);
       read_clause(c);
       a = b + 1;
     }
   }
 
  private:
-  // One clause [a, b) and what its words read so far say.
+  // One clause [a, b) and what its words read so far say; and what is
+  // known of it once read, so that no word reads the clause again.
   struct Clause {
+    Clause(size_t a_, size_t b_) : a(a_), b(b_) { filled_from.fill(b_); }
     size_t a = 0, b = 0;
     bool subject_named = false, asker_named = false, asked = false, premise = false;
     size_t number = SIZE_MAX;      // the last number before, with no word of the subject after it
     size_t any_number = SIZE_MAX;  // the last number before
+    // Each flag's marks up to b: [filled_from[bit], b) holds it.
+    std::array<size_t, 32> filled_from{};
+    size_t negated_to = 0;  // a negation's marks end there
+    bool goal_marked = false, level_marked = false;
+    int8_t goal = -1;  // the clause names a goal: -1 unread
+    // One past the last word of a goal or a state, and of a date (0 for
+    // none, SIZE_MAX unread).
+    size_t goal_or_state_end = SIZE_MAX, dating_end = SIZE_MAX;
+    // No number or list in [value_from, value_at); value_at is one, or b.
+    size_t value_from = SIZE_MAX, value_at = 0;
   };
+
+  // Marks [from, c.b) with each of the flags, past what the clause holds
+  // already.
+  void fill(Clause& c, size_t from, uint32_t flags) {
+    for (uint32_t rest = flags; rest != 0; rest &= rest - 1) {
+      const int bit = std::countr_zero(rest);
+      size_t& filled = c.filled_from[static_cast<size_t>(bit)];
+      if (from >= filled) continue;
+      st_.mark(from, filled, 1u << bit);
+      filled = from;
+    }
+  }
 
   void read_clause(Clause& c) {
     for (size_t k = c.a; k < c.b; ++k) {
@@ -74,10 +100,12 @@ class ClauseStates {
 
   // "which never had a distance of 300 um", "does not have ...": the value
   // that follows is not so.
-  void mark_negation(const Clause& c, size_t k) {
-    if (!st_.kind_at(k, K_NEGATION)) return;
+  void mark_negation(Clause& c, size_t k) {
+    // A negation before another's value marks no further than it did.
+    if (!st_.kind_at(k, K_NEGATION) || k < c.negated_to) return;
     for (size_t t = k; t < c.b; ++t) {
       st_.flags[t] |= ClauseMarks::negated;
+      c.negated_to = t + 1;
       if (st_.valued(t) || (t + 1 < st_.n && is_symbol(st_.tokens[t + 1], "="))) break;
     }
   }
@@ -85,8 +113,9 @@ class ClauseStates {
   // "Target: 60 kg", "an ideal weight of 60 kg": a goal for the subject's
   // condition, no state of it; where the question asks at the goal ("what
   // is his BMI at the target?"), the premise it asks under.
-  void mark_goal(const Clause& c, size_t k) {
-    if (!st_.kind_at(k, K_TARGET)) return;
+  void mark_goal(Clause& c, size_t k) {
+    if (!st_.kind_at(k, K_TARGET) || c.goal_marked) return;
+    c.goal_marked = true;
     const size_t end = past_label(st_, c.b);
     const uint32_t flag = ties_.asks_target() ? ClauseMarks::premise : ClauseMarks::wish;
     for (size_t t = c.a; t < end; ++t) {
@@ -100,23 +129,27 @@ class ClauseStates {
   // "Trough: 15 mg/L", "His concentration is 15 mg/L": a level as it is, no
   // target to reach; "Trough target: 15 mg/L", "desired trough": a goal
   // after all.
-  void mark_level(const Clause& c, size_t k) {
-    if (!(st_.kind_at(k, K_ACTUAL) || st_.word(k) == "trough" || subject_level(k, c.b)) ||
+  void mark_level(Clause& c, size_t k) {
+    if (c.level_marked ||
+        !(st_.kind_at(k, K_ACTUAL) || st_.word(k) == "trough" || subject_level(c, k)) ||
         st_.asking[k] || goal(c))
       return;
+    c.level_marked = true;
     st_.mark(c.a, past_label(st_, c.b), ClauseMarks::measured);
   }
 
-  bool goal(const Clause& c) const {
-    for (size_t t = c.a; t < c.b; ++t) {
-      if (st_.kind_at(t, K_TARGET) || st_.word(t) == "desired" || st_.word(t) == "aim") return true;
+  bool goal(Clause& c) const {
+    if (c.goal < 0) {
+      c.goal = 0;
+      for (size_t t = c.a; t < c.b && c.goal == 0; ++t)
+        c.goal = st_.kind_at(t, K_TARGET) || st_.word(t) == "desired" || st_.word(t) == "aim";
     }
-    return false;
+    return c.goal != 0;
   }
 
   // "His concentration is 15 mg/L": the subject's possessive before a
   // level stated as it is, with no word of a goal, a wish or a plan.
-  bool subject_level(size_t k, size_t b) const {
+  bool subject_level(Clause& c, size_t k) const {
     const Reference r = st_.infos[k] ? st_.infos[k]->reference : Reference::none;
     const bool own = (st_.possessive(k) &&
                       (r == Reference::he || r == Reference::she || r == Reference::they)) ||
@@ -124,11 +157,14 @@ class ClauseStates {
     if (!own || st_.word(k + 1).empty() ||
         (k + 2 < st_.n && st_.word(k + 2) != "is" && st_.word(k + 2) != "was"))
       return false;
-    for (size_t t = k; t < b; ++t) {
-      if (listed(TARGET_WORDS, st_.word(t)) || st_.state_role(t).first != WordRole::plain)
-        return false;
+    if (c.goal_or_state_end == SIZE_MAX) {
+      c.goal_or_state_end = 0;
+      for (size_t t = c.a; t < c.b; ++t) {
+        if (listed(TARGET_WORDS, st_.word(t)) || st_.state_role(t).first != WordRole::plain)
+          c.goal_or_state_end = t + 1;
+      }
     }
-    return true;
+    return c.goal_or_state_end <= k;
   }
 
   // The role of the state word at k, as its neighbours leave it, and the
@@ -184,9 +220,9 @@ class ClauseStates {
 
   // The clause from k states nothing of what is: a supposition of the
   // past, a whether, a premise denied.
-  void negate_from(const Clause& c, size_t k) {
+  void negate_from(Clause& c, size_t k) {
     st_.flags[k] |= ClauseMarks::scope_start;
-    st_.mark(k, c.b, ClauseMarks::negated);
+    fill(c, k, ClauseMarks::negated);
   }
 
   // A premise, a whether, a supposition of the past, an "if" asked under.
@@ -205,7 +241,7 @@ class ClauseStates {
         (w == "if" && k > 0 &&
          (st_.kind_at(k - 1, K_WHETHER_LEAD) || (k > 1 && st_.kind_at(k - 2, K_WHETHER_LEAD))));
     if (whether) {
-      if (asks_whether(k, c.b)) {
+      if (asks_whether(c, k)) {
         negate_from(c, k);
         return Premise::read;
       }
@@ -228,7 +264,7 @@ class ClauseStates {
         negate_from(c, k);
         return Premise::read;
       }
-      if (tie == Tie::tied && !dates_back(k, c.b)) {
+      if (tie == Tie::tied && !dates_back(c, k)) {
         opens = true;
       } else if (!st_.asking[k] && !st_.counterfactual(k, c.b)) {
         // "the BMI if the weight is 70 kg. ...": a premise stated as it
@@ -244,7 +280,7 @@ class ClauseStates {
       opens = true;
     if (!opens) return Premise::none;
     st_.flags[k] |= ClauseMarks::scope_start;
-    st_.mark(k, c.b, ClauseMarks::premise);
+    fill(c, k, ClauseMarks::premise);
     c.premise = true;
     return Premise::read_whole;
   }
@@ -253,26 +289,37 @@ class ClauseStates {
   // of the clause is what is asked about, right after "is", "=" or a verb
   // of weighing; "check if the concentration 6 h after ... stays above"
   // asks of a result with its values stated.
-  bool asks_whether(size_t k, size_t b) const {
-    for (size_t t = k + 1; t < b; ++t) {
-      if (!st_.valued(t)) continue;
-      const std::string_view w = st_.word(t - 1);
-      return is_symbol(st_.tokens[t - 1], "=") || w == "is" || w == "are" || w == "was" ||
-             w == "were" || w == "be" || w == "equals" || w == "weighs" || w == "weigh" ||
-             w == "weighed";
+  bool asks_whether(Clause& c, size_t k) const {
+    const size_t t = next_value(c, k + 1);
+    if (t >= c.b) return false;
+    const std::string_view w = st_.word(t - 1);
+    return is_symbol(st_.tokens[t - 1], "=") || w == "is" || w == "are" || w == "was" ||
+           w == "were" || w == "be" || w == "equals" || w == "weighs" || w == "weigh" ||
+           w == "weighed";
+  }
+
+  // The first number or list of the clause at or after `from`, or b.
+  size_t next_value(Clause& c, size_t from) const {
+    if (from < c.value_from || from > c.value_at) {
+      c.value_from = from;
+      c.value_at = from;
+      while (c.value_at < c.b && !st_.valued(c.value_at)) ++c.value_at;
     }
-    return false;
+    return c.value_at;
   }
 
   // "..., if he weighed 90 kg last year", "if it was 30 mg/L in 2019": a
   // condition dated in the past is no premise to compute with.
-  bool dates_back(size_t from, size_t to) const {
-    for (size_t t = from; t < to; ++t) {
-      if (st_.has(t, ClauseMarks::year) || st_.word(t) == "ago" || st_.word(t) == "last")
-        return true;
-      if (st_.infos[t] && st_.infos[t]->state == WordRole::correction) return true;
+  bool dates_back(Clause& c, size_t k) const {
+    if (c.dating_end == SIZE_MAX) {
+      c.dating_end = 0;
+      for (size_t t = c.a; t < c.b; ++t) {
+        if (st_.has(t, ClauseMarks::year) || st_.word(t) == "ago" || st_.word(t) == "last" ||
+            (st_.infos[t] && st_.infos[t]->state == WordRole::correction))
+          c.dating_end = t + 1;
+      }
     }
-    return false;
+    return c.dating_end > k;
   }
 
   // Said of the value before it: "a height of 1.75 m is needed", "...
@@ -328,11 +375,11 @@ class ClauseStates {
   // A state said of the value before it marks its whole clause, else from
   // its word: "a man 1.8 m tall who would weigh 90 kg": the wish is a clause
   // of its own; "the dosing rate should be 300 mg/day" is one clause.
-  void mark_state(const Clause& c, size_t k, WordRole role, bool whole, uint32_t flag) {
+  void mark_state(Clause& c, size_t k, WordRole role, bool whole, uint32_t flag) {
     if (!whole && (flag & (ClauseMarks::condition | ClauseMarks::past)) &&
         (role == WordRole::condition || c.subject_named || c.any_number != SIZE_MAX))
       st_.flags[k] |= ClauseMarks::scope_start;
-    st_.mark(whole ? c.a : k, c.b, flag);
+    fill(c, whole ? c.a : k, flag);
   }
 
   MarkingState& st_;

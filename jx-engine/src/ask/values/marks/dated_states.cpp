@@ -5,6 +5,7 @@
 // a word of a time gone by dates a state ("before" where it opens its
 // sentence), and only in a sentence that does not ask.
 #include <algorithm>
+#include <unordered_map>
 
 #include "jx/capability_reading.h"
 #include "marking.h"
@@ -83,14 +84,23 @@ class DatedStates {
             st_.tokens[t + 1].kind == TokenKind::Number);
   }
 
-  // A quantity of the sentence is stated again outside it.
+  // A quantity of the sentence is stated again outside it: its name is
+  // written with a value more often in the question than in the sentence.
   bool stated_again(const Sentence& s) const {
-    for (size_t t = s.first; t < s.end && t < st_.n; ++t) {
-      if (!valued_name(t) || (st_.infos[t] && st_.infos[t]->free)) continue;
+    if (!names_read_) {
       for (size_t q = 0; q < st_.n; ++q) {
-        if ((q < s.first || q >= s.end) && st_.word(q) == st_.word(t) && valued_name(q))
-          return true;
+        if (valued_name(q)) ++valued_names_[st_.word(q)];
       }
+      names_read_ = true;
+    }
+    std::unordered_map<std::string_view, uint32_t> inside;
+    for (size_t t = s.first; t < s.end && t < st_.n; ++t) {
+      if (valued_name(t)) ++inside[st_.word(t)];
+    }
+    for (size_t t = s.first; t < s.end && t < st_.n; ++t) {
+      if (valued_name(t) && !(st_.infos[t] && st_.infos[t]->free) &&
+          valued_names_[st_.word(t)] > inside[st_.word(t)])
+        return true;
     }
     return false;
   }
@@ -171,6 +181,9 @@ class DatedStates {
   MarkingState& st_;
   bool asks_past_ = false, asks_now_ = false;
   std::vector<std::string_view> asked_years_;
+  // How often each name is written with a value in the question, once read.
+  mutable std::unordered_map<std::string_view, uint32_t> valued_names_;
+  mutable bool names_read_ = false;
 };
 
 }  // namespace

@@ -95,6 +95,9 @@ struct MarkingState {
   std::vector<uint32_t> kinds;                      // word_kinds of each word token
   uint32_t present = 0;                             // the kinds of all of them
   std::vector<uint8_t> clause_mark, sentence_mark;  // ends_clause, and the end of a sentence
+  std::vector<uint32_t> clause_end_of;  // the first end of a clause at or after each token, or n
+  std::vector<uint32_t> word_run_end;   // the first token at or after each that is no word, or n
+  std::vector<uint8_t> valued_before;   // a number or a list before it in its sentence
   std::vector<Sentence> sentences;
   std::vector<uint32_t> sentence_of;   // each token's sentence, its end mark's too
   std::vector<uint8_t> asking;         // the token's sentence asks
@@ -106,10 +109,7 @@ struct MarkingState {
   bool ends_clause_at(size_t k) const { return clause_mark[k] != 0; }
   bool ends_sentence_at(size_t k) const { return sentence_mark[k] != 0; }
   // The first end of a clause at or after k, or n.
-  size_t clause_end(size_t k) const {
-    while (k < n && !ends_clause_at(k)) ++k;
-    return k;
-  }
+  size_t clause_end(size_t k) const { return k < n ? clause_end_of[k] : n; }
   bool has(size_t k, uint32_t flag) const { return (flags[k] & flag) != 0; }
   void mark(size_t from, size_t to, uint32_t flag) {
     for (size_t t = from; t < to; ++t) flags[t] |= flag;
@@ -202,9 +202,24 @@ class PremiseTies {
   bool asks_target() const { return asks_target_; }  // "what is his BMI at the target?"
 
  private:
+  // What a sentence holds that ties a premise in it, read once when first
+  // asked.
+  struct SentenceFacts {
+    bool next_read = false, own_read = false;
+    bool taken_back = false;       // by the next sentence: "Actually no", "That was the old ..."
+    bool dated = false;            // a year, "ago", "yesterday"
+    size_t first_past = SIZE_MAX;  // the first word of a past state or an old value
+    size_t last_refuting = 0;      // the last word that refutes ("which is wrong"), or 0
+  };
+  // The facts of sentence i: what the next sentence says of it, and with
+  // `own`, what it holds itself.
+  const SentenceFacts& facts(uint32_t i, bool own) const;
+
   const MarkingState& st_;
   bool any_asks_ = false, asks_actual_ = false, asks_target_ = false;
   uint32_t last_ask_ = 0;
+  uint32_t ask_before_last_ = UINT32_MAX;  // the asking sentence before the last, or none
+  mutable std::vector<SentenceFacts> facts_;
 };
 
 // Wishes, plans, conditions, premises, past states, goals and levels, each

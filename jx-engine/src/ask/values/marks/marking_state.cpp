@@ -161,12 +161,28 @@ MarkingState::MarkingState(const std::vector<Token>& tokens_,
       kinds(n, 0),
       clause_mark(n, 0),
       sentence_mark(n, 0),
+      clause_end_of(n, 0),
+      word_run_end(n, 0),
+      valued_before(n, 0),
       sentence_of(n, 0),
       asking(n, 0) {
+  bool value_seen = false;  // in the sentence so far
   for (size_t t = 0; t < n; ++t) {
     if (tokens[t].kind == TokenKind::Word) present |= kinds[t] = word_kinds(words[t]);
     clause_mark[t] = ends_clause(tokens, t);
     sentence_mark[t] = ends_sentence(tokens, t);
+    if (t > 0 && sentence_mark[t - 1]) value_seen = false;
+    valued_before[t] = value_seen;
+    value_seen = value_seen || valued(t);
+  }
+  for (size_t t = n; t-- > 0;) {
+    const bool last = t + 1 == n;
+    clause_end_of[t] = clause_mark[t] ? static_cast<uint32_t>(t)
+                       : last         ? static_cast<uint32_t>(n)
+                                      : clause_end_of[t + 1];
+    word_run_end[t] = tokens[t].kind != TokenKind::Word ? static_cast<uint32_t>(t)
+                      : last                            ? static_cast<uint32_t>(n)
+                                                        : word_run_end[t + 1];
   }
   sentences = read_sentences(*this);
   for (uint32_t i = 0; i < sentences.size(); ++i) {
@@ -236,13 +252,10 @@ bool MarkingState::names_no_input(size_t p) const {
 }
 
 bool MarkingState::labels_after_value(size_t from, size_t k) const {
-  size_t colon = k + 1;
-  while (colon < n && !ends_clause_at(colon) && tokens[colon].kind == TokenKind::Word) ++colon;
+  // A word ends no clause: the colon is the first token after the words.
+  const size_t colon = k + 1 < n ? word_run_end[k + 1] : n;
   if (colon >= n || !is_symbol(tokens[colon], ":")) return false;
-  for (size_t t = from; t-- > 0 && !ends_sentence_at(t);) {
-    if (valued(t)) return true;
-  }
-  return false;
+  return valued_before[from] != 0;
 }
 
 size_t MarkingState::phrase_start(size_t k) const {

@@ -5,6 +5,7 @@
 // label ("her sister: height 1.62 m") or a group set against another ("In
 // men, CL is 6 L/h; in women 4 L/h."). Their clause holds its values.
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "jx/capability_reading.h"
@@ -20,12 +21,19 @@ constexpr std::pair<std::string_view, std::string_view> GROUPS[] = {
     {"boys", "boy"}, {"girls", "girl"},  {"neonates", "neonate"}, {"infants", "infant"},
 };
 
+constexpr size_t kNoGroup = SIZE_MAX;
+// The group a plural names, as its place in GROUPS, or kNoGroup.
+size_t group_index(std::string_view w) {
+  for (size_t g = 0; g < std::size(GROUPS); ++g) {
+    if (w == GROUPS[g].first) return g;
+  }
+  return kNoGroup;
+}
+
 // The one of a group a plural names ("women" -> "woman"), or empty.
 std::string_view group_member(std::string_view w) {
-  for (const auto& [group, one] : GROUPS) {
-    if (w == group) return one;
-  }
-  return {};
+  const size_t g = group_index(w);
+  return g == kNoGroup ? std::string_view{} : GROUPS[g].second;
 }
 
 bool names_group_member(std::string_view noun) {
@@ -109,30 +117,34 @@ class OtherClauses {
     const std::string_view w = st_.word(k);
     const std::string_view lead = k > 0 ? st_.word(k - 1) : "";
     const bool led = lead == "in" || lead == "for" || lead == "among";
-    if (!led || group_member(w).empty() || st_.has(k, ClauseMarks::asking) ||
+    const size_t g = group_index(w);
+    if (!led || g == kNoGroup || st_.has(k, ClauseMarks::asking) ||
         !(k == 1 || st_.ends_clause_at(k - 2)))
       return false;
-    // The subject named as one of the group ("... a woman need?") makes
-    // it theirs.
-    bool against = false, own = false;
-    for (size_t q = 0; q < st_.n && !own; ++q) {
-      if (q == k || st_.tokens[q].kind != TokenKind::Word) continue;
-      const std::string_view other = group_member(st_.word(q));
-      const Person pq = st_.person_at(q);
-      if (!other.empty()) {
-        against = against || st_.word(q) != w;
-      } else if (pq != Person::none) {
+    if (group_read_[g] == 0) group_read_[g] = set_against(w) ? 1 : 2;
+    // Either way the group names no subject.
+    if (group_read_[g] == 1) open(k - 1);
+    return true;
+  }
+
+  // The question names another group or a person not of the group, and
+  // not the subject as one of it ("... a woman need?").
+  bool set_against(std::string_view group) const {
+    bool against = false;
+    for (size_t q = 0; q < st_.n; ++q) {
+      if (st_.tokens[q].kind != TokenKind::Word) continue;
+      const std::string_view w = st_.word(q);
+      const Person p = st_.person_at(q);
+      if (group_index(w) != kNoGroup) {
+        against = against || w != group;
+      } else if (p != Person::none) {
         // "this adult" sets itself against "children" too.
         const std::string_view noun = st_.noun_of(q);
-        if (in_group(w, noun))
-          own = true;
-        else if (pq != Person::generic || names_group_member(noun))
-          against = true;
+        if (in_group(group, noun)) return false;
+        if (p != Person::generic || names_group_member(noun)) against = true;
       }
     }
-    // Either way the group names no subject.
-    if (against && !own) open(k - 1);
-    return true;
+    return against;
   }
 
   // A person's word: the subject where none is known yet, else someone
@@ -173,13 +185,6 @@ class OtherClauses {
     return false;
   }
 
-  bool holds_value(size_t from, size_t to) const {
-    for (size_t t = from; t < to; ++t) {
-      if (st_.valued(t)) return true;
-    }
-    return false;
-  }
-
   // The subject as an object at l: "measured her", "for her".
   bool subject_object(size_t l) const {
     return st_.infos[l] && st_.infos[l]->reference == refers_ && st_.object_pronoun(l);
@@ -201,30 +206,27 @@ class OtherClauses {
     }
     // "Her GP recorded 58 kg and 1.62 m for her": someone who acts on the
     // subject states the subject's values.
-    if (flag == ClauseMarks::theirs && refers_ != Reference::none) {
-      for (size_t t = at + 2; t < st_.n && !st_.ends_sentence_at(t); ++t) {
-        if (subject_object(t)) return;
-      }
-    }
+    if (flag == ClauseMarks::theirs && refers_ != Reference::none && subject_object_after(at + 2))
+      return;
     st_.flags[at] |= ClauseMarks::scope_start;
-    size_t first = at;  // the sentence's first token
-    while (first > 0 && !st_.ends_sentence_at(first - 1)) --first;
-    bool opens_sentence = true;
-    for (size_t t = first; t < at && opens_sentence; ++t)
-      opens_sentence = st_.infos[t] && st_.infos[t]->free && listed(LINKING_WORDS, st_.word(t));
-    // Inside a bracket opened before it: the bracket's close ends it.
-    int depth = 0;
-    for (size_t t = first; t < at; ++t) {
-      const Token& tok = st_.tokens[t];
-      if (is_symbol(tok, "(") || is_symbol(tok, "[")) ++depth;
-      if ((is_symbol(tok, ")") || is_symbol(tok, "]")) && depth > 0) --depth;
-    }
+    const Sentence& sentence = st_.sentences[st_.sentence_of[at]];
     // A label is their phrase alone before a colon, opening its clause
     // ("her sister: height 1.62 m"), not the end of a longer one ("the
     // mother of a boy: 50 years").
     const bool opens_clause =
-        at == first || st_.ends_clause_at(at - 1) || is_word(st_.tokens[at - 1], "and");
+        at == sentence.first || st_.ends_clause_at(at - 1) || is_word(st_.tokens[at - 1], "and");
+    mark_theirs(at, flag, opens_clause);
+  }
+
+  // Marks `flag` from `at` (see open) to where their clause ends.
+  void mark_theirs(size_t at, uint32_t flag, bool opens_clause) {
+    if (linking_before_.empty()) read_sentence_starts();
+    const bool opens_sentence = linking_before_[at] != 0;
+    // Inside a bracket opened before it: the bracket's close ends it.
+    const bool bracketed = depth_before_[at] > 0;
     bool label = false;
+    bool value_seen = false;        // a number or list in [at, t)
+    bool measures_subject = false;  // the subject as an object in (at, t)
     for (size_t t = at; t < st_.n && !st_.ends_sentence_at(t); ++t) {
       // "... for his child versus 30 of 100 controls": the comparison's
       // other side is no clause of theirs.
@@ -232,14 +234,11 @@ class OtherClauses {
       if (t > at && st_.ends_clause_at(t)) {
         const Token& mark = st_.tokens[t];
         const bool closes = is_symbol(mark, ")") || is_symbol(mark, "]");
-        if (closes && depth > 0) break;
+        if (closes && bracketed) break;
         // "Her doctor measured her: 60 kg, 1.65 m": what follows is the
         // subject's.
-        bool measures_subject = false;
-        for (size_t l = at + 1; l < t && refers_ != Reference::none; ++l)
-          measures_subject = measures_subject || subject_object(l);
         if (is_symbol(mark, ":") && measures_subject) break;
-        if (is_symbol(mark, ":") && !label && opens_clause && !holds_value(at, t)) {
+        if (is_symbol(mark, ":") && !label && opens_clause && !value_seen) {
           // "her sister: height 1.62 m": the values after the label are hers.
           st_.mark(at, t, ClauseMarks::label);
           label = true;
@@ -250,15 +249,8 @@ class OtherClauses {
                 (is_word(st_.tokens[t + 1], "who") || is_word(st_.tokens[t + 1], "whose") ||
                  is_word(st_.tokens[t + 1], "which"))))
             break;
-        } else {
-          // A clause that names the subject again is the subject's; so is
-          // one that asks ("With his sister at 1.62 m, what would his BMI
-          // be at 85 kg?").
-          size_t end = t + 1;
-          while (end < st_.n && !st_.ends_clause_at(end) && !st_.ends_sentence_at(end)) ++end;
-          if (names_subject_again(t + 1, end) ||
-              (t + 1 < st_.n && st_.has(t + 1, ClauseMarks::asking) && st_.asks_word(t + 1)))
-            break;
+        } else if (subject_again_after(t)) {
+          break;
         }
       }
       // "her husband weighs 85 kg and she is 1.62 m tall": the subject again.
@@ -266,6 +258,53 @@ class OtherClauses {
           st_.infos[t + 1] && st_.infos[t + 1]->reference == refers_ && !st_.possessive(t + 1))
         break;
       st_.flags[t] |= flag;
+      value_seen = value_seen || st_.valued(t);
+      if (t > at && refers_ != Reference::none)
+        measures_subject = measures_subject || subject_object(t);
+    }
+  }
+
+  // A clause that names the subject again is the subject's; so is one that
+  // asks ("With his sister at 1.62 m, what would his BMI be at 85 kg?"):
+  // the clause after the mark at t.
+  bool subject_again_after(size_t t) const {
+    size_t end = t + 1;
+    while (end < st_.n && !st_.ends_clause_at(end) && !st_.ends_sentence_at(end)) ++end;
+    return names_subject_again(t + 1, end) ||
+           (t + 1 < st_.n && st_.has(t + 1, ClauseMarks::asking) && st_.asks_word(t + 1));
+  }
+
+  // The subject as an object at or after `from` in its sentence: "... for
+  // her." (read once a question).
+  bool subject_object_after(size_t from) {
+    if (object_after_.empty()) {
+      object_after_.assign(st_.n + 1, 0);
+      for (size_t t = st_.n; t-- > 0;)
+        object_after_[t] =
+            !st_.ends_sentence_at(t) && (subject_object(t) || object_after_[t + 1] != 0);
+    }
+    return from < st_.n && object_after_[from] != 0;
+  }
+
+  // What is known of each token of its sentence before it: whether only
+  // linking words stand before it (their phrase opens the sentence), and
+  // how deep in brackets it stands.
+  void read_sentence_starts() {
+    linking_before_.assign(st_.n, 1);
+    depth_before_.assign(st_.n, 0);
+    bool linking = true;
+    int depth = 0;
+    for (size_t t = 0; t < st_.n; ++t) {
+      if (t > 0 && st_.ends_sentence_at(t - 1)) {
+        linking = true;
+        depth = 0;
+      }
+      linking_before_[t] = linking;
+      depth_before_[t] = static_cast<uint16_t>(std::min(depth, 0xFFFF));
+      const Token& tok = st_.tokens[t];
+      linking = linking && st_.infos[t] && st_.infos[t]->free && listed(LINKING_WORDS, st_.word(t));
+      if (is_symbol(tok, "(") || is_symbol(tok, "[")) ++depth;
+      if ((is_symbol(tok, ")") || is_symbol(tok, "]")) && depth > 0) --depth;
     }
   }
 
@@ -273,6 +312,12 @@ class OtherClauses {
   // The pronoun that refers to the subject as known before the pass: a
   // subject it names (the first person named) does not change it.
   const Reference refers_;
+  std::vector<uint8_t> linking_before_;
+  std::vector<uint16_t> depth_before_;
+  std::vector<uint8_t> object_after_;  // subject_object_after, once read
+  // Whether a group a statement opens with is set against another group
+  // or person, and whether the subject is one of it, by group.
+  std::array<int8_t, std::size(GROUPS)> group_read_{};  // 0 unread, 1 against, 2 not
 };
 
 }  // namespace

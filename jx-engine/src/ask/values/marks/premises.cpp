@@ -11,8 +11,11 @@ namespace jx::ask::marking {
 PremiseTies::PremiseTies(const MarkingState& st) : st_(st) {
   for (uint32_t i = 0; i < st.sentences.size(); ++i) {
     const Sentence& s = st.sentences[i];
+    if (s.asks) {
+      if (any_asks_) ask_before_last_ = last_ask_;
+      last_ask_ = i;
+    }
     any_asks_ = any_asks_ || s.asks;
-    if (s.asks) last_ask_ = i;
     for (size_t t = s.first; t <= s.end && t < st.n; ++t) {
       const std::string_view w = st.word(t);
       // "what is his actual BMI"; "the current were 0.3" may be a current.
@@ -29,15 +32,46 @@ PremiseTies::PremiseTies(const MarkingState& st) : st_(st) {
   }
 }
 
-bool PremiseTies::dated(size_t k) const {
-  const Sentence& s = st_.sentences[st_.sentence_of[k]];
-  for (size_t t = s.first; t < s.end; ++t) {
-    const std::string_view w = st_.word(t);
-    if (st_.has(t, ClauseMarks::year) || w == "ago" || w == "yesterday") return true;
-    const WordRole before = t < k ? st_.state_role(t).first : WordRole::plain;
-    if (before == WordRole::past || before == WordRole::correction) return true;
+const PremiseTies::SentenceFacts& PremiseTies::facts(uint32_t i, bool own) const {
+  if (facts_.empty()) facts_.resize(st_.sentences.size());
+  SentenceFacts& f = facts_[i];
+  if (own && !f.own_read) {
+    f.own_read = true;
+    const Sentence& s = st_.sentences[i];
+    for (size_t t = s.first; t < s.end; ++t) {
+      const std::string_view w = st_.word(t);
+      f.dated = f.dated || st_.has(t, ClauseMarks::year) || w == "ago" || w == "yesterday";
+      const WordRole role = st_.state_role(t).first;
+      if (f.first_past == SIZE_MAX && (role == WordRole::past || role == WordRole::correction))
+        f.first_past = t;
+      if (listed(REFUTING_WORDS, w)) f.last_refuting = t;
+    }
   }
-  return false;
+  if (f.next_read || i + 1 >= st_.sentences.size()) return f;
+  f.next_read = true;
+  const Sentence& next = st_.sentences[i + 1];
+  size_t seen = 0;
+  for (size_t t = next.first; t < next.end && seen < 3 && !f.taken_back; ++t) {
+    if (st_.tokens[t].kind != TokenKind::Word) continue;
+    ++seen;
+    f.taken_back = listed(WITHDRAWING_WORDS, st_.word(t));
+  }
+  // "...; that was the old question.": the next sentence puts it back
+  // in time.
+  const std::string_view opener = st_.word(next.first);
+  if (opener == "that" || opener == "this" || opener == "it") {
+    for (size_t t = next.first; t < next.end && !f.taken_back; ++t) {
+      const std::string_view w = st_.word(t);
+      f.taken_back = w == "old" || w == "previous" || w == "earlier" || w == "before" ||
+                     listed(REFUTING_WORDS, w);
+    }
+  }
+  return f;
+}
+
+bool PremiseTies::dated(size_t k) const {
+  const SentenceFacts& f = facts(st_.sentence_of[k], true);
+  return f.dated || f.first_past < k;
 }
 
 // A premise is tied to the asked clause: in the last asking sentence (for
@@ -52,39 +86,14 @@ Tie PremiseTies::tie(size_t k, bool own_sentence) const {
   for (size_t t = k; t-- > 0 && t + 3 > k;) {
     if (listed(DENYING_WORDS, st_.word(t))) return Tie::denied;
   }
-  if (i + 1 < sentences.size()) {
-    const Sentence& next = sentences[i + 1];
-    size_t seen = 0;
-    for (size_t t = next.first; t < next.end && seen < 3; ++t) {
-      if (st_.tokens[t].kind != TokenKind::Word) continue;
-      ++seen;
-      if (listed(WITHDRAWING_WORDS, st_.word(t))) return Tie::denied;
-    }
-    // "...; that was the old question.": the next sentence puts it back
-    // in time.
-    const std::string_view opener = st_.word(next.first);
-    if (opener == "that" || opener == "this" || opener == "it") {
-      for (size_t t = next.first; t < next.end; ++t) {
-        const std::string_view w = st_.word(t);
-        if (w == "old" || w == "previous" || w == "earlier" || w == "before" ||
-            listed(REFUTING_WORDS, w))
-          return Tie::denied;
-      }
-    }
-  }
-  if (asks_actual_) return Tie::denied;
+  if (facts(i, false).taken_back || asks_actual_) return Tie::denied;
   // "Most people assume V = 50 L, which is wrong for him."
-  if (!own_sentence) {
-    for (size_t t = k + 1; t < sentences[i].end; ++t) {
-      if (listed(REFUTING_WORDS, st_.word(t))) return Tie::denied;
-    }
-  }
-  if (!own_sentence && dated(k)) return Tie::denied;
+  if (!own_sentence && (facts(i, true).last_refuting > k || dated(k))) return Tie::denied;
   // "What is the SNR? Suppose 16 averages.": the sentence after it too;
   // and the setup before it, where no other question stands between
   // ("Assume she weighs 58 kg. She is 1.70 m tall. What is her BMI?").
-  bool setup = !own_sentence && !sentences[i].asks && i < last_ask_;
-  for (uint32_t j = i + 1; j < last_ask_ && setup; ++j) setup = !sentences[j].asks;
+  const bool setup = !own_sentence && !sentences[i].asks && i < last_ask_ &&
+                     (ask_before_last_ == UINT32_MAX || ask_before_last_ <= i);
   const bool tied = !any_asks_ ? !own_sentence
                                : i == last_ask_ || (!own_sentence && !sentences[i].asks &&
                                                     (i + 1 == last_ask_ || i == last_ask_ + 1));
