@@ -776,162 +776,166 @@ void hold_lists(CapabilityRead& cr, std::vector<ListValue>& lists, bool pairs) {
   lists.resize(kept);
 }
 
-// Times written for one part of a sample ("deaths at 2, 5, 8 months", "2,
-// 5, 8 months (deaths)") beside times written for the other ("censored at 3
-// and 10 months", "3 and 10 months were censored"), or beside a list of
-// times that leaves that part's times out ("times = [2, 5, 8], censored:
-// [3, 10]"): no list of times is the sample's, and a doubt quotes the
-// parts. A part runs from its word to the next part's word or the end of
-// the sentence, and back over the numbers right before its word.
-void hold_sample_parts(CapabilityRead& cr, std::vector<ListValue>& lists) {
-  if (!cr.scan.names_sample_part()) return;
-  const std::vector<Token>& tokens = cr.tokens;
-  const size_t n = tokens.size();
-  struct Part {
-    size_t from = 0, to = 0;  // [from, to)
-    size_t word = 0;          // its word
-    uint8_t which = 0;
-    std::vector<double> times;  // its numbers that are no 0/1 codes, no pairing's
+// One part of a sample a question names ("deaths at 2, 5, 8 months",
+// "censored at 3 and 10 months"): its tokens [from, to), its word, which
+// part it is (1 the subjects with the event, 2 those censored) and the
+// times it writes (its numbers that are no 0/1 codes, no pairing's).
+struct SamplePart {
+  size_t from = 0, to = 0;
+  size_t word = 0;
+  uint8_t which = 0;
+  std::vector<double> times;
+};
+
+// The times a list value writes: numbers that are no 0/1 code.
+void add_list_times(std::vector<double>& out, const json::Value& list) {
+  if (!list.is_array()) return;
+  for (const json::Value& x : list.items()) {
+    if (!x.is_number()) continue;
+    double d = 0.0;
+    const std::string& text = x.text();
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    if (d != 0.0 && d != 1.0) out.push_back(d);
+  }
+}
+
+// The times a number or a list token writes.
+void add_token_times(std::vector<double>& out, const Token& tok) {
+  if (tok.kind == TokenKind::Number && tok.value != 0.0 && tok.value != 1.0) {
+    out.push_back(tok.value);
+  } else if (tok.kind == TokenKind::List) {
+    if (const std::optional<json::Value> v = read_list_value(tok.text)) add_list_times(out, *v);
+  }
+}
+
+// Where the part of the word at k begins: "2, 5, 8 months (deaths)", "3 and
+// 10 months were censored": the numbers right before the word, past a
+// bracket, a verb of being and their unit, are the part's, back over their
+// run ("2, 5, 8", "3 and 10") down to `floor`.
+size_t part_start(const std::vector<Token>& tokens, size_t k, size_t floor) {
+  size_t t = k;
+  while (t > 0 && (is_symbol(tokens[t - 1], "(") || is_word(tokens[t - 1], "were") ||
+                   is_word(tokens[t - 1], "was") || is_word(tokens[t - 1], "are") ||
+                   is_word(tokens[t - 1], "is")))
+    --t;
+  if (t > 1 && tokens[t - 1].kind == TokenKind::Word && tokens[t - 2].kind == TokenKind::Number)
+    --t;  // the numbers' unit: "8 months (deaths)"
+  if (t == 0 || !(tokens[t - 1].kind == TokenKind::Number || tokens[t - 1].kind == TokenKind::List))
+    return k;
+  size_t from = t - 1;
+  auto in_run = [&](size_t u) {
+    return tokens[u].kind == TokenKind::Number || tokens[u].kind == TokenKind::List ||
+           is_symbol(tokens[u], ",") || is_word(tokens[u], "and");
   };
-  std::vector<Part> parts;
+  while (from > floor && in_run(from - 1)) --from;
+  while (from < t - 1 && tokens[from].kind != TokenKind::Number &&
+         tokens[from].kind != TokenKind::List)
+    ++from;
+  return from;
+}
+
+// The parts of a sample the question names, each from its numbers before
+// its word to the next part's or the end; another study's ("Another study
+// had censoring at 3 and 10 months") is no part of this one.
+std::vector<SamplePart> find_sample_parts(const CapabilityRead& cr) {
+  const size_t n = cr.tokens.size();
+  std::vector<SamplePart> parts;
   for (size_t k = 0; k < n; ++k) {
     const WordInfo* info = cr.scan.info(k);
     if (!info || info->sample_part == 0) continue;
-    // "Another study had censoring at 3 and 10 months": no part of this one.
     if (cr.scan.marks().has(k, ClauseMarks::elsewhere) ||
         cr.scan.marks().has(k, ClauseMarks::theirs))
       continue;
     if (!parts.empty() && parts.back().to == n) parts.back().to = k;
-    size_t from = k;
-    // "2, 5, 8 months (deaths)", "3 and 10 months were censored": the
-    // numbers right before the word, past a bracket, a verb of being and
-    // their unit, are the part's, back over their run ("2, 5, 8", "3 and
-    // 10").
-    size_t t = k;
-    while (t > 0 && (is_symbol(tokens[t - 1], "(") || is_word(tokens[t - 1], "were") ||
-                     is_word(tokens[t - 1], "was") || is_word(tokens[t - 1], "are") ||
-                     is_word(tokens[t - 1], "is")))
-      --t;
-    if (t > 1 && tokens[t - 1].kind == TokenKind::Word && tokens[t - 2].kind == TokenKind::Number)
-      --t;  // the numbers' unit: "8 months (deaths)"
-    if (t > 0 &&
-        (tokens[t - 1].kind == TokenKind::Number || tokens[t - 1].kind == TokenKind::List)) {
-      from = t - 1;
-      const size_t floor = parts.empty() ? 0 : parts.back().word + 1;
-      auto in_run = [&](size_t u) {
-        return tokens[u].kind == TokenKind::Number || tokens[u].kind == TokenKind::List ||
-               is_symbol(tokens[u], ",") || is_word(tokens[u], "and");
-      };
-      while (from > floor && in_run(from - 1)) --from;
-      while (from < t - 1 && tokens[from].kind != TokenKind::Number &&
-             tokens[from].kind != TokenKind::List)
-        ++from;
-    }
+    const size_t floor = parts.empty() ? 0 : parts.back().word + 1;
+    const size_t from = part_start(cr.tokens, k, floor);
     if (!parts.empty()) parts.back().to = std::min(parts.back().to, from);
     parts.push_back({from, n, k, info->sample_part, {}});
   }
-  if (parts.empty()) return;
-  // The times a token or a list value writes: numbers that are no 0/1 code.
-  auto json_times = [](std::vector<double>& out, const json::Value& list) {
-    if (!list.is_array()) return;
-    for (const json::Value& x : list.items()) {
-      if (!x.is_number()) continue;
-      double d = 0.0;
-      const std::string& text = x.text();
-      std::from_chars(text.data(), text.data() + text.size(), d);
-      if (d != 0.0 && d != 1.0) out.push_back(d);
-    }
-  };
-  auto add_times = [&](std::vector<double>& out, const Token& tok) {
-    if (tok.kind == TokenKind::Number && tok.value != 0.0 && tok.value != 1.0) {
-      out.push_back(tok.value);
-    } else if (tok.kind == TokenKind::List) {
-      if (const std::optional<json::Value> v = read_list_value(tok.text)) json_times(out, *v);
-    }
-  };
-  bool written[3] = {false, false, false};
+  return parts;
+}
+
+// Where the part ends and the times it writes. It ends at the sentence's
+// end, or after its word at a clause's end after a word ("censored at 3
+// and 10 months, survival at 6 months?"; a list's own commas stand between
+// numbers), or after its values at the next pairing ("events = [1, 0, 1],
+// x = [...]", "..., t = 6"). A legend's codes ("deaths marked 1 and
+// censored 0") are no times, nor a level ("95% CI") or a value of another
+// kind.
+void read_part_times(const CapabilityRead& cr, SamplePart& p) {
   static const units::Unit second = *units::parse_unit_text("s");
-  for (Part& p : parts) {
-    bool valued = false;  // a number or a list read in it
-    for (size_t t = p.from; t < p.to; ++t) {
-      const Token& tok = tokens[t];
-      // The sentence's end, or after its word a clause's end after a word
-      // ("censored at 3 and 10 months, survival at 6 months?"; a list's own
-      // commas stand between numbers), or after its values the next
-      // pairing ("events = [1, 0, 1], x = [...]", "..., t = 6").
-      if (is_sentence_end(tokens[t]) ||
-          (t > p.word + 1 && ends_clause(tokens, t) &&
-           (tokens[t - 1].kind == TokenKind::Word || tokens[t - 1].kind == TokenKind::List ||
-            (t + 1 < n && tokens[t + 1].kind == TokenKind::Word))) ||
-          (t > p.word && tok.kind == TokenKind::Number && cr.in_place(t)) ||
-          (valued && tok.kind == TokenKind::Word && pairing_mark(tokens, t + 1).tokens != 0)) {
-        p.to = t;
-        break;
-      }
-      valued = valued || tok.kind == TokenKind::Number || tok.kind == TokenKind::List;
-      // A legend's codes ("deaths marked 1 and censored 0") are no times,
-      // nor a level ("95% CI") or a value of another kind.
-      if (tok.kind == TokenKind::Number) {
-        if (fraction_mark(tokens, t + 1).tokens != 0) continue;
-        if (const auto& unit = cr.unit_after(t); unit && !dims_equal(unit->unit.dim, second.dim))
-          continue;
-      }
-      add_times(p.times, tok);
+  const std::vector<Token>& tokens = cr.tokens;
+  const size_t n = tokens.size();
+  bool valued = false;  // a number or a list read in it
+  for (size_t t = p.from; t < p.to; ++t) {
+    const Token& tok = tokens[t];
+    if (is_sentence_end(tokens[t]) ||
+        (t > p.word + 1 && ends_clause(tokens, t) &&
+         (tokens[t - 1].kind == TokenKind::Word || tokens[t - 1].kind == TokenKind::List ||
+          (t + 1 < n && tokens[t + 1].kind == TokenKind::Word))) ||
+        (t > p.word && tok.kind == TokenKind::Number && cr.in_place(t)) ||
+        (valued && tok.kind == TokenKind::Word && pairing_mark(tokens, t + 1).tokens != 0)) {
+      p.to = t;
+      break;
     }
-    // The marks that close the part are no words of it: "..., censored".
-    while (p.to > p.from + 1 &&
-           (is_symbol(tokens[p.to - 1], ",") || is_symbol(tokens[p.to - 1], ";") ||
-            is_symbol(tokens[p.to - 1], ":")))
-      --p.to;
-    if (!p.times.empty()) written[p.which] = true;
+    valued = valued || tok.kind == TokenKind::Number || tok.kind == TokenKind::List;
+    if (tok.kind == TokenKind::Number) {
+      if (fraction_mark(tokens, t + 1).tokens != 0) continue;
+      if (const auto& unit = cr.unit_after(t); unit && !dims_equal(unit->unit.dim, second.dim))
+        continue;
+    }
+    add_token_times(p.times, tok);
   }
-  // Times of a list outside every part, which a part's times may be among
-  // ("times [2, 3, 5, 8, 10] ...; those censored at 3 and 10 months").
-  std::vector<double> outside;
-  bool listed_outside = false;
+  // The marks that close the part are no words of it: "..., censored".
+  while (p.to > p.from + 1 &&
+         (is_symbol(tokens[p.to - 1], ",") || is_symbol(tokens[p.to - 1], ";") ||
+          is_symbol(tokens[p.to - 1], ":")))
+    --p.to;
+}
+
+// The times of the lists outside every part, which a part's times may be
+// among ("times [2, 3, 5, 8, 10] ...; those censored at 3 and 10 months"),
+// and of the lists placed by name; false when no such list writes a time.
+bool times_outside(const CapabilityRead& cr, const std::vector<ListValue>& lists,
+                   const std::vector<SamplePart>& parts, std::vector<double>& outside) {
+  bool listed = false;
   for (const ListValue& lv : lists) {
-    const bool in_part = std::any_of(parts.begin(), parts.end(), [&](const Part& p) {
+    const bool in_part = std::any_of(parts.begin(), parts.end(), [&](const SamplePart& p) {
       return p.from <= lv.at && lv.at < p.to;
     });
     if (in_part || list_depth(lv.list) != 1) continue;
     for (size_t t = lv.at; t <= lv.last; ++t) {
-      if (tokens[t].kind == TokenKind::List || tokens[t].kind == TokenKind::Number) {
+      if (cr.tokens[t].kind == TokenKind::List || cr.tokens[t].kind == TokenKind::Number) {
         const size_t before = outside.size();
-        add_times(outside, tokens[t]);
-        listed_outside = listed_outside || outside.size() > before;
+        add_token_times(outside, cr.tokens[t]);
+        listed = listed || outside.size() > before;
       }
     }
   }
   for (const NamedInput& in : cr.placed) {
     if (!in.value.is_json()) continue;
     const size_t before = outside.size();
-    json_times(outside, in.value.as_json());
-    listed_outside = listed_outside || outside.size() > before;
+    add_list_times(outside, in.value.as_json());
+    listed = listed || outside.size() > before;
   }
-  // A list outside them that holds every part's times is the sample's.
-  bool left_out = false;
-  for (const Part& p : parts) {
-    left_out = left_out || std::any_of(p.times.begin(), p.times.end(), [&](double d) {
-                 return std::find(outside.begin(), outside.end(), d) == outside.end();
-               });
-  }
-  const bool split = listed_outside ? left_out : written[1] && written[2];
-  if (!split) return;
+  return listed;
+}
+
+// No list is the sample's: every list goes (one of times is a part or
+// leaves one out, and one of codes, "events 1, 1, 1", codes times no list
+// read holds), and so does a list placed by its name ("times = [2, 5,
+// 8]"), with a doubt that quotes the parts.
+void hold_sample_lists(CapabilityRead& cr, std::vector<ListValue>& lists,
+                       const std::vector<SamplePart>& parts) {
   std::string quoted;
-  for (const Part& p : parts) {
+  for (const SamplePart& p : parts) {
     if (p.times.empty()) continue;
     if (!quoted.empty()) quoted += " and ";
-    quoted += "'" + written_text(tokens, p.from, p.to - 1) + "'";
+    quoted += "'" + written_text(cr.tokens, p.from, p.to - 1) + "'";
   }
-  // Every list goes: one of times is a part or leaves one out, and one of
-  // codes ("events 1, 1, 1") codes times no list read holds.
-  bool held = false;
-  std::erase_if(lists, [&](const ListValue&) {
-    ++cr.reading.unread;
-    held = true;
-    return true;
-  });
-  // So does a list placed by its name ("times = [2, 5, 8]").
+  bool held = !lists.empty();
+  cr.reading.unread += lists.size();
+  lists.clear();
   std::vector<std::string> unplaced;
   for (const NamedInput& in : cr.placed) {
     if (in.value.is_json() && in.value.as_json().is_array()) unplaced.push_back(in.symbol);
@@ -949,6 +953,35 @@ void hold_sample_parts(CapabilityRead& cr, std::vector<ListValue>& lists) {
 }
 
 }  // namespace
+// Times written for one part of a sample ("deaths at 2, 5, 8 months", "2,
+// 5, 8 months (deaths)") beside times written for the other ("censored at 3
+// and 10 months", "3 and 10 months were censored"), or beside a list of
+// times that leaves that part's times out ("times = [2, 5, 8], censored:
+// [3, 10]"): no list of times is the sample's, and a doubt quotes the
+// parts. A part runs from its word to the next part's word or the end of
+// the sentence, and back over the numbers right before its word.
+void hold_sample_parts(CapabilityRead& cr, std::vector<ListValue>& lists) {
+  if (!cr.scan.names_sample_part()) return;
+  std::vector<SamplePart> parts = find_sample_parts(cr);
+  if (parts.empty()) return;
+  bool written[3] = {false, false, false};
+  for (SamplePart& p : parts) {
+    read_part_times(cr, p);
+    if (!p.times.empty()) written[p.which] = true;
+  }
+  std::vector<double> outside;
+  const bool listed_outside = times_outside(cr, lists, parts, outside);
+  // A list outside them that holds every part's times is the sample's.
+  bool left_out = false;
+  for (const SamplePart& p : parts) {
+    left_out = left_out || std::any_of(p.times.begin(), p.times.end(), [&](double d) {
+                 return std::find(outside.begin(), outside.end(), d) == outside.end();
+               });
+  }
+  const bool split = listed_outside ? left_out : written[1] && written[2];
+  if (split) hold_sample_lists(cr, lists, parts);
+}
+
 
 std::optional<size_t> table_end(const CapabilityRead& cr, size_t i) {
   return number_table(cr, i, nullptr);

@@ -1548,170 +1548,219 @@ class RemarksAfter {
 // The question asks under a premise ("what would the BMI be if he weighed
 // 85 kg"): a value of the same input stated as it is ("he weighs 95 kg") is
 // not the one to compute with, and is set aside with a doubt that names
-// both; the premise's value is read.
-void keep_premises(CapabilityRead& cr, const ClauseTokens& ct) {
-  const std::vector<Token>& tokens = cr.tokens;
-  const size_t n = tokens.size();
-  const ClauseMarks& marks = cr.scan.marks();
-  if (!marks.any(ClauseMarks::premise)) return;
-  uint64_t supposed = 0;
-  // The inputs supposed by a premise outside the asking sentence ("Assuming
-  // V = 60 L, the last bolus was 900 mg. What is it now with V = 50 L?"): a
-  // value the asking sentence states of one of them takes the premise away.
-  uint64_t before_asked = 0;
-  std::string premise;  // the first premise's words, for the doubt
-  auto note = [&](uint64_t inputs, size_t lo, size_t hi) {
+// both; the premise's value is read. Its steps: the inputs the premises
+// suppose (note_*), the asking sentence's own values that take a premise
+// before it away (contest), and the stated values set aside (set_aside_*).
+class PremiseKeeping {
+ public:
+  PremiseKeeping(CapabilityRead& cr, const ClauseTokens& ct)
+      : cr_(cr), ct_(ct), tokens_(cr.tokens), n_(cr.tokens.size()), marks_(cr.scan.marks()) {}
+
+  void keep() {
+    if (!marks_.any(ClauseMarks::premise)) return;
+    note_changes();
+    note_numbers();
+    note_pairings();
+    if (supposed_ == 0) return;
+    contest();
+    if (supposed_ == 0) return;
+    set_aside_numbers();
+    set_aside_pairings();
+  }
+
+ private:
+  // The inputs a premise over [lo, hi) supposes; the first premise's words
+  // go in the doubt.
+  void note(uint64_t inputs, size_t lo, size_t hi) {
     if (inputs == 0) return;
-    supposed |= inputs;
-    if (!marks.has(lo, ClauseMarks::asking)) before_asked |= inputs;
-    if (premise.empty()) premise = written_text(tokens, lo, hi - 1);
-  };
+    supposed_ |= inputs;
+    if (!marks_.has(lo, ClauseMarks::asking)) before_asked_ |= inputs;
+    if (premise_.empty()) premise_ = written_text(tokens_, lo, hi - 1);
+  }
+
+  // A free number no longer read, with the doubt `why` gives of its text.
+  template <typename Why>
+  void hold(CapabilityRead::FreeNumber& f, const Why& why) {
+    f.whole = 0;
+    for (size_t u = f.at; u <= f.last; ++u) cr_.used[u] = 1;
+    ++cr_.reading.unread;
+    const std::string text = written_text(tokens_, f.lo, f.hi - 1);
+    cr_.held.push_back({f.at, f.lo, text, false, f.lo, f.hi, true});
+    cr_.doubt(why(text));
+  }
+
+  size_t position(const std::string& symbol) const {
+    for (size_t c = 0; c < cr_.proc.inputs.size(); ++c) {
+      if (cr_.proc.inputs[c].symbol == symbol) return c;
+    }
+    return cr_.proc.inputs.size();
+  }
+
+  // The last pairing of its input holds the value placed: a premise's
+  // pairing the asking sentence restates ("Assuming V = 60 L, ... What is
+  // it now with V = 50 L?") supposes nothing.
+  bool last_of_input(size_t i) const {
+    return std::none_of(
+        cr_.value_spans.begin() + static_cast<std::ptrdiff_t>(i) + 1, cr_.value_spans.end(),
+        [&](const auto& later) { return later.symbol == cr_.value_spans[i].symbol; });
+  }
+
   // "if the target were doubled", "if V were halved": a premise that
   // changes an input it names, with no number, makes its stated value no
-  // value to compute with.
-  for (size_t k = 0; k < n;) {
-    if (!marks.has(k, ClauseMarks::premise)) {
-      ++k;
-      continue;
+  // value to compute with. One premise a run: "at 6 h be if V were
+  // doubled" holds two.
+  void note_changes() {
+    for (size_t k = 0; k < n_;) {
+      if (!marks_.has(k, ClauseMarks::premise)) {
+        ++k;
+        continue;
+      }
+      size_t e = k;
+      bool number = false, changes = false;
+      uint64_t named = 0;
+      for (; e < n_ && marks_.has(e, ClauseMarks::premise) &&
+             !(e > k && marks_.has(e, ClauseMarks::scope_start));
+           ++e) {
+        number =
+            number || tokens_[e].kind == TokenKind::Number || tokens_[e].kind == TokenKind::List;
+        changes = changes || listed(SUPPOSED_CHANGES, ct_.words[e]);
+        if (tokens_[e].kind == TokenKind::Word && ct_.names[e] && !is_free_word(ct_.words[e]))
+          named |= ct_.whole_meaning[e] != 0 ? ct_.whole_meaning[e] : ct_.mask[e];
+      }
+      if (!number && changes) note(named, k, e);
+      note_changed_by(k, e, named);
+      k = e;
     }
-    size_t e = k;
-    bool number = false, changes = false;
-    uint64_t named = 0;
-    // One premise a run: "at 6 h be if V were doubled" holds two.
-    for (; e < n && marks.has(e, ClauseMarks::premise) &&
-           !(e > k && marks.has(e, ClauseMarks::scope_start));
-         ++e) {
-      number = number || tokens[e].kind == TokenKind::Number || tokens[e].kind == TokenKind::List;
-      changes = changes || listed(SUPPOSED_CHANGES, ct.words[e]);
-      if (tokens[e].kind == TokenKind::Word && ct.names[e] && !is_free_word(ct.words[e]))
-        named |= ct.whole_meaning[e] != 0 ? ct.whole_meaning[e] : ct.mask[e];
-    }
-    if (!number && changes) note(named, k, e);
-    // "if T1 were 20% longer", "after another 4 hours": a number that
-    // says by how much is no value of its input, and the input's stated
-    // value is not the one to compute with.
+  }
+
+  // "if T1 were 20% longer", "after another 4 hours": a number of the
+  // premise [k, e) that says by how much is no value of its input, and the
+  // input's stated value is not the one to compute with.
+  void note_changed_by(size_t k, size_t e, uint64_t named) {
     for (size_t t = k; t < e; ++t) {
-      if (tokens[t].kind != TokenKind::Number) continue;
-      const size_t last = t + number_extent(cr, t);
-      const std::string_view before = t > 0 ? std::string_view(ct.words[t - 1]) : "";
-      const std::string_view after = last + 1 < n ? std::string_view(ct.words[last + 1]) : "";
+      if (tokens_[t].kind != TokenKind::Number) continue;
+      const size_t last = t + number_extent(cr_, t);
+      const std::string_view before = t > 0 ? std::string_view(ct_.words[t - 1]) : "";
+      const std::string_view after = last + 1 < n_ ? std::string_view(ct_.words[last + 1]) : "";
       if (!(before == "another" || listed(CHANGED_BY_WORDS, after))) continue;
-      note(named != 0 ? named : fitting_inputs(cr, t), k, e);
+      note(named != 0 ? named : fitting_inputs(cr_, t), k, e);
       CapabilityRead::FreeNumber* f = nullptr;
-      for (CapabilityRead::FreeNumber& g : cr.free_numbers) {
+      for (CapabilityRead::FreeNumber& g : cr_.free_numbers) {
         if (g.at == t && g.whole != 0) f = &g;
       }
-      if (!f) continue;
-      f->whole = 0;
-      for (size_t u = f->at; u <= f->last; ++u) cr.used[u] = 1;
-      ++cr.reading.unread;
-      const std::string text = written_text(tokens, f->lo, f->hi - 1);
-      cr.held.push_back({f->at, f->lo, text, false, f->lo, f->hi, true});
-      cr.doubt("'" + text + "' is a change, not a value");
+      if (f)
+        hold(*f, [](const std::string& text) { return "'" + text + "' is a change, not a value"; });
     }
-    k = e;
   }
+
   // An age that describes a person named ("assume ... in a 20 year old
   // child") says who, not what to compute with.
-  auto describes_person = [&](size_t at) {
-    if (!marks.has(at, ClauseMarks::age)) return false;
+  bool describes_person(size_t at) const {
+    if (!marks_.has(at, ClauseMarks::age)) return false;
     size_t t = at + 1;
-    while (t < cr.tokens.size() && marks.has(t, ClauseMarks::age_word)) ++t;
-    const WordInfo* info = t < cr.tokens.size() ? cr.scan.info(t) : nullptr;
+    while (t < n_ && marks_.has(t, ClauseMarks::age_word)) ++t;
+    const WordInfo* info = t < n_ ? cr_.scan.info(t) : nullptr;
     return info && info->person != PersonKind::none;
-  };
+  }
+
   // A premise's number supposes the inputs it is read for: "at 400 mg/day"
   // beside a dosing rate and a maximal rate of that kind leaves neither
   // stated value standing. A bare number ("at 16") that many inputs take
   // says not which: it only stays unread. "if a were 40" (the article) or
   // "if I were 0.3" say which.
-  for (const CapabilityRead::FreeNumber& f : cr.free_numbers) {
-    if (f.whole == 0 || !marks.has(f.at, ClauseMarks::premise) || describes_person(f.at)) continue;
-    if (std::popcount(f.whole) == 1 || (cr.unit_after(f.at) && f.last > f.at))
-      note(f.whole, f.lo, f.hi);
-  }
-  auto position = [&](const std::string& symbol) {
-    for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
-      if (cr.proc.inputs[c].symbol == symbol) return c;
+  void note_numbers() {
+    for (const CapabilityRead::FreeNumber& f : cr_.free_numbers) {
+      if (f.whole == 0 || !marks_.has(f.at, ClauseMarks::premise) || describes_person(f.at))
+        continue;
+      if (std::popcount(f.whole) == 1 || (cr_.unit_after(f.at) && f.last > f.at))
+        note(f.whole, f.lo, f.hi);
     }
-    return cr.proc.inputs.size();
-  };
-  // The last pairing of its input holds the value placed: a premise's
-  // pairing the asking sentence restates ("Assuming V = 60 L, ... What is
-  // it now with V = 50 L?") supposes nothing.
-  auto last_of_input = [&](size_t i) {
-    return std::none_of(cr.value_spans.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                        cr.value_spans.end(), [&](const auto& later) {
-                          return later.symbol == cr.value_spans[i].symbol;
-                        });
-  };
-  for (size_t i = 0; i < cr.value_spans.size(); ++i) {
-    const CapabilityRead::ValueSpan& v = cr.value_spans[i];
-    if (marks.has(v.first, ClauseMarks::premise) && cr.placed_value(v.symbol) && last_of_input(i))
-      note(input_bit(position(v.symbol)), v.first, v.last + 1);
   }
-  if (supposed == 0) return;
-  auto set_aside = [&](const std::string& text) {
-    cr.doubt("'" + text + "' is set aside for the premise '" + premise + "'");
-  };
+
+  // A premise's pairing whose value stands supposes its input.
+  void note_pairings() {
+    for (size_t i = 0; i < cr_.value_spans.size(); ++i) {
+      const CapabilityRead::ValueSpan& v = cr_.value_spans[i];
+      if (marks_.has(v.first, ClauseMarks::premise) && cr_.placed_value(v.symbol) &&
+          last_of_input(i))
+        note(input_bit(position(v.symbol)), v.first, v.last + 1);
+    }
+  }
+
   // The asking sentence's own values of inputs a premise before it
   // supposes: the asking sentence's is read, the premise set aside.
-  uint64_t contested = 0;
-  for (const CapabilityRead::FreeNumber& f : cr.free_numbers) {
-    if (!marks.has(f.at, ClauseMarks::premise) && marks.has(f.at, ClauseMarks::asking))
-      contested |= f.whole & before_asked;
-  }
-  for (const CapabilityRead::ValueSpan& v : cr.value_spans) {
-    if (!marks.has(v.first, ClauseMarks::premise) && marks.has(v.first, ClauseMarks::asking) &&
-        cr.placed_value(v.symbol))
-      contested |= input_bit(position(v.symbol)) & before_asked;
-  }
-  if (contested != 0) {
-    for (CapabilityRead::FreeNumber& f : cr.free_numbers) {
-      if ((f.whole & contested) == 0 || !marks.has(f.at, ClauseMarks::premise)) continue;
-      f.whole &= ~contested;
-      if (f.whole != 0) continue;
-      for (size_t k = f.at; k <= f.last; ++k) cr.used[k] = 1;
-      ++cr.reading.unread;
-      const std::string text = written_text(tokens, f.lo, f.hi - 1);
-      cr.held.push_back({f.at, f.lo, text, false, f.lo, f.hi, true});
-      cr.doubt("'" + text + "' is a premise the question then states otherwise");
+  void contest() {
+    uint64_t contested = 0;
+    for (const CapabilityRead::FreeNumber& f : cr_.free_numbers) {
+      if (!marks_.has(f.at, ClauseMarks::premise) && marks_.has(f.at, ClauseMarks::asking))
+        contested |= f.whole & before_asked_;
     }
-    for (const CapabilityRead::ValueSpan& v : cr.value_spans) {
-      if (marks.has(v.first, ClauseMarks::premise) && cr.placed_value(v.symbol) &&
+    for (const CapabilityRead::ValueSpan& v : cr_.value_spans) {
+      if (!marks_.has(v.first, ClauseMarks::premise) && marks_.has(v.first, ClauseMarks::asking) &&
+          cr_.placed_value(v.symbol))
+        contested |= input_bit(position(v.symbol)) & before_asked_;
+    }
+    if (contested == 0) return;
+    auto otherwise = [](const std::string& text) {
+      return "'" + text + "' is a premise the question then states otherwise";
+    };
+    for (CapabilityRead::FreeNumber& f : cr_.free_numbers) {
+      if ((f.whole & contested) == 0 || !marks_.has(f.at, ClauseMarks::premise)) continue;
+      f.whole &= ~contested;
+      if (f.whole == 0) hold(f, otherwise);
+    }
+    for (const CapabilityRead::ValueSpan& v : cr_.value_spans) {
+      if (marks_.has(v.first, ClauseMarks::premise) && cr_.placed_value(v.symbol) &&
           (input_bit(position(v.symbol)) & contested) != 0) {
-        cr.unplace(v.symbol);
-        ++cr.reading.unread;
-        cr.doubt("'" + written_text(tokens, v.first, v.last) +
-                 "' is a premise the question then states otherwise");
+        cr_.unplace(v.symbol);
+        ++cr_.reading.unread;
+        cr_.doubt(otherwise(written_text(tokens_, v.first, v.last)));
       }
     }
-    supposed &= ~contested;
-    if (supposed == 0) return;
+    supposed_ &= ~contested;
   }
-  for (CapabilityRead::FreeNumber& f : cr.free_numbers) {
-    if (f.whole == 0 || (f.whole & supposed) == 0 || marks.has(f.at, ClauseMarks::premise))
-      continue;
-    f.whole &= ~supposed;
-    if (f.whole != 0) continue;
-    for (size_t k = f.at; k <= f.last; ++k) cr.used[k] = 1;
-    ++cr.reading.unread;
-    const std::string text = written_text(cr.tokens, f.lo, f.hi - 1);
-    cr.held.push_back({f.at, f.lo, text, false, f.lo, f.hi, true});
-    set_aside(text);
+
+  std::string set_aside(const std::string& text) const {
+    return "'" + text + "' is set aside for the premise '" + premise_ + "'";
   }
+
+  // The numbers stated as they are of the inputs supposed.
+  void set_aside_numbers() {
+    for (CapabilityRead::FreeNumber& f : cr_.free_numbers) {
+      if (f.whole == 0 || (f.whole & supposed_) == 0 || marks_.has(f.at, ClauseMarks::premise))
+        continue;
+      f.whole &= ~supposed_;
+      if (f.whole == 0) hold(f, [&](const std::string& text) { return set_aside(text); });
+    }
+  }
+
   // A pairing stated as it is whose value stands (the last written of its
-  // input): set aside too.
-  for (size_t i = 0; i < cr.value_spans.size(); ++i) {
-    const CapabilityRead::ValueSpan& v = cr.value_spans[i];
-    if (!last_of_input(i) || marks.has(v.first, ClauseMarks::premise) ||
-        !cr.placed_value(v.symbol) || (input_bit(position(v.symbol)) & supposed) == 0)
-      continue;
-    cr.unplace(v.symbol);
-    ++cr.reading.unread;
-    set_aside(written_text(cr.tokens, v.first, v.last));
+  // input).
+  void set_aside_pairings() {
+    for (size_t i = 0; i < cr_.value_spans.size(); ++i) {
+      const CapabilityRead::ValueSpan& v = cr_.value_spans[i];
+      if (!last_of_input(i) || marks_.has(v.first, ClauseMarks::premise) ||
+          !cr_.placed_value(v.symbol) || (input_bit(position(v.symbol)) & supposed_) == 0)
+        continue;
+      cr_.unplace(v.symbol);
+      ++cr_.reading.unread;
+      cr_.doubt(set_aside(written_text(tokens_, v.first, v.last)));
+    }
   }
-}
+
+  CapabilityRead& cr_;
+  const ClauseTokens& ct_;
+  const std::vector<Token>& tokens_;
+  const size_t n_;
+  const ClauseMarks& marks_;
+  uint64_t supposed_ = 0;
+  // The inputs supposed by a premise outside the asking sentence
+  // ("Assuming V = 60 L, the last bolus was 900 mg. What is it now with V
+  // = 50 L?"): a value the asking sentence states of one of them takes the
+  // premise away.
+  uint64_t before_asked_ = 0;
+  std::string premise_;  // the first premise's words, for the doubt
+};
 
 }  // namespace
 
@@ -1744,7 +1793,7 @@ void read_free_clauses(CapabilityRead& cr) {
   for (Clause& c : clauses) read_clause(cr, ct, c, all);
   widen_held(cr, clauses);
   RemarksAfter(cr, ct, clauses, all).hold();
-  keep_premises(cr, ct);
+  PremiseKeeping(cr, ct).keep();
   std::erase_if(cr.free_numbers, [](const CapabilityRead::FreeNumber& f) { return f.whole == 0; });
   order_groups(cr);
 }
