@@ -96,11 +96,14 @@ const Case kWrongOnce[] = {
      "ohm*cm, d = 4 um, x = 500 um, V0 = -5 mV, end = infinite",
      "NEEDS_INPUT", R"({"Ri":"200 ohm*cm","d":"4 um","x":"500 um","V0":"-5 mV","end":"infinite"})",
      nullptr},
-    // Two values of one input, both in clauses read whole: neither stays.
-    {BMI_M "a height of 3.5 m, sorry, 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})", nullptr},
+    // Two values of one input, both in clauses read whole: neither stays,
+    // but for a correction in words ("sorry", "I meant"), which keeps the
+    // later one.
+    {BMI_M "a height of 3.5 m, sorry, 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg","h":"1.75 m"})",
+     "'a height of 3.5 m' is not read as a stated value"},
     {BMI_M "a height of 1.80 m, no, 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})", nullptr},
-    {BMI_M "h = 1.80 m, sorry, 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})",
-     "h is given two values, 'h = 1.80 m' and '1.75 m'"},
+    {BMI_M "h = 1.80 m, sorry, 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg","h":"1.75 m"})",
+     "'h = 1.80 m' is not read as a stated value"},
     {BMI_M "h = 1.80 m => 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})", nullptr},
     {BMI_M "a height of 1.80 m => 1.75 m", "NEEDS_INPUT", R"({"m":"70 kg"})", nullptr},
     // Two pairings keep the later value, and say so.
@@ -366,7 +369,7 @@ const Case kStructures[] = {
     {"exact SMR with 99% CI, 120 observed, 98.5 expected", "SOLVED",
      R"({"observed":120,"expected":98.5,"level":0.99})", nullptr},
     {"exact SMR with 99% CI, 120 observed, 98.5 expected, sorry, 99.5", "NEEDS_INPUT",
-     R"({"observed":120,"level":0.99})", "'98.5 expected, sorry' is not read"},
+     R"({"observed":120,"level":0.99})", "'98.5 expected' is not read"},
     // "interval" says no confidence level: "in 2019" stays no level.
     {"Sensitivity and specificity intervals in 2019: TP = 45, FN = 5, TN = 90, FP = 10",
      "NEEDS_INPUT", R"({"TP":45.0,"FN":5.0,"TN":90.0,"FP":10.0})", nullptr},

@@ -248,7 +248,7 @@ const Case kActualBesidePremise[] = {
      R"({"T1":"1000 ms"})", "'TR = 10 ms' is set aside for the premise 'with TR doubled'"},
     // A symbol that is also a word ("a", "I") is a premise's input.
     {"What is the odds ratio if a were 40? a = 30, b = 70, c = 10, d = 190.", "NEEDS_INPUT",
-     R"({"b":70.0,"c":10.0,"d":190.0})", "'a = 30' is set aside for the premise 'if a were 40'"},
+     R"({"a":40,"b":70.0,"c":10.0,"d":190.0})", "'a = 30' is set aside for the premise 'if a were 40'"},
     // Asked at a goal, the goal is the premise.
     {"He is 1.80 m and weighs 90 kg. Target: 80 kg. What is his BMI at the target?", "NEEDS_INPUT",
      R"({"m":"80 kg","h":"1.80 m"})", "'weighs 90 kg' is set aside for the premise '80 kg'"},

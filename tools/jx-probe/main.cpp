@@ -15,6 +15,8 @@
 //   jx-probe ask --words [--pack FILE]   each line: a word
 //                      prints linking, label, choice or other: what the
 //                      reader makes of it beside a number
+//   jx-probe ask --marks [--pack FILE]   each line: a question in words
+//                      prints its tokens, each with its clause marks
 //
 // One request per input line, one output line per request.
 #include <cstdio>
@@ -41,6 +43,6 @@ int main(int argc, char** argv) {
   if (mode == "ask") return run_ask_mode(std::cin, std::cout, std::vector<std::string>(argv + 2, argv + argc));
   std::fprintf(stderr,
                "usage: jx-probe runtime|solve [--pack FILE]|figures [--still-clock]|search|ask "
-               "[--words] [--pack FILE] < requests\n");
+               "[--words|--marks] [--pack FILE] < requests\n");
   return 2;
 }

@@ -5,8 +5,8 @@ The command line of the question forms sweep: the families chosen, the
 variants they write, the texts each probe reads and the tables printed per
 probe. What each family writes and counts as a fault is told where it is
 written (number_forms.py, places.py, free_phrasing.py, remarks.py, fuzz.py,
-open_check.py, everyday.py, changers.py, premises.py); harness.py reads and
-compares.
+open_check.py, everyday.py, changers.py, premises.py, pairing_clauses.py);
+harness.py reads and compares.
 
 Usage (CPython 3.8 or later, no packages), from the repository root:
     python3 tools/question_forms_sweep.py build/tools/jx-probe [more probes...]
@@ -24,7 +24,8 @@ K sizes the foreign-words family; --changers-texts N bounds the texts of the
 meaning-changers family (its seeds drawn with --seed) and --changers-failures
 FILE writes each of its variants read with a value not meant; --premises-texts
 N bounds the texts of the premises-and-subjects family (a draw with --seed)
-and --premises-failures FILE writes its failing variants. A probe that fails
+and --premises-failures FILE writes its failing variants; --pairing-texts N
+and --pairing-failures FILE do the same for the name-value-clauses family. A probe that fails
 on a text is not fatal: that text counts with the outcome "CRASH" and the run
 says how many there were.
 """
@@ -45,13 +46,17 @@ from .harness import (DEFAULT_PACK, learn_units, question_texts, read_all, repor
 from .number_forms import FORMS, OLD_FAMILIES, report_old, variants
 from .open_check import (TABLE_CLASSES, WORD_LIST, WORD_LIST_HINT, open_characters, open_numbers,
                          open_variants, open_words, report_open, word_classes)
+from .pairing_clauses import FAMILY as PAIRINGS
+from .pairing_clauses import pairing_rows, pairing_seeds, print_pairing_seeds, report_pairings
+from .pairing_clauses import texts_of as pairing_texts_of
 from .premises import FAMILY as PREMISES
 from .premises import premise_rows, premise_seeds, print_premise_seeds, report_premises, texts_of
 from .remarks import (SIXTH_FORMS, everyday_words, foreign_pool, letter_words, sixth_variants,
                       stem_word)
 from .value_table import NAME_STEMS, NEW_FAMILIES, VALUE_FORMS, new_variants, report_new
 
-ALL_FAMILIES = list(OLD_FAMILIES.values()) + NEW_FAMILIES + [CHANGERS, PREMISES, "fuzz", "open", "everyday"]
+ALL_FAMILIES = list(OLD_FAMILIES.values()) + NEW_FAMILIES + [CHANGERS, PREMISES, PAIRINGS, "fuzz", "open",
+                                                              "everyday"]
 
 
 def main():
@@ -88,6 +93,11 @@ def main():
     ap.add_argument("--premises-failures", metavar="FILE",
                     help="write the premises-and-subjects variants each probe reads with a value not meant "
                          "or leaves a value to be read unread (FILE, FILE-2, ... as for the changers)")
+    ap.add_argument("--pairing-texts", type=int, default=30000,
+                    help="texts the name-value-clauses family may write, drawn with --seed (default 30000)")
+    ap.add_argument("--pairing-failures", metavar="FILE",
+                    help="write the name-value-clauses variants each probe reads with a value not meant "
+                         "or leaves a value to be read unread (FILE, FILE-2, ... as for the changers)")
     args = ap.parse_args()
 
     chosen = set()
@@ -97,7 +107,7 @@ def main():
         elif name == "old":
             chosen.update(OLD_FAMILIES.values())
         elif name == "new":
-            chosen.update(NEW_FAMILIES + [CHANGERS, PREMISES])
+            chosen.update(NEW_FAMILIES + [CHANGERS, PREMISES, PAIRINGS])
         elif name in ALL_FAMILIES:
             chosen.add(name)
         else:
@@ -187,19 +197,27 @@ def main():
         premise_texts = premise_rows(premise_seeds_kept, args.premises_texts, args.seed)
         print_premise_seeds(premise_seeds_kept, candidates, premise_texts, args.premises_texts, args.seed)
 
+    pairing_seeds_kept, pairing_texts = [], []
+    if PAIRINGS in chosen:
+        pairing_seeds_kept, candidates = pairing_seeds(pack, args.probes[0], args.jobs)
+        pairing_texts = pairing_rows(pairing_seeds_kept, args.pairing_texts, args.seed)
+        print_pairing_seeds(pairing_seeds_kept, candidates, pairing_texts, args.pairing_texts, args.seed)
+
     corpus = everyday_questions() if "everyday" in chosen else []
     texts = list(dict.fromkeys(questions + [item["q"] for item in corpus] + [r[2] for r in rows] + [r[4] for r in rows if r[4]]
                                + [r[2] for r in new_rows] + [m for r in new_rows for m in r[4]]
                                + [r[3] for r in fuzz_rows] + [r[5] for r in open_rows]
                                + [r[6] for r in open_rows] + [s.text for s in seeds]
-                               + [r[3] for r in changer_texts] + texts_of(premise_seeds_kept, premise_texts)))
+                               + [r[3] for r in changer_texts] + texts_of(premise_seeds_kept, premise_texts)
+                               + pairing_texts_of(pairing_seeds_kept, pairing_texts)))
     print(f"{len(questions)} question texts, {len(rows)} variants of the earlier forms, "
           f"{fifth_count} of the fourth and fifth rounds, "
           + (f"{len(new_rows) - fifth_count} of the sixth, " if len(new_rows) > fifth_count else "")
           + f"{len(fuzz_rows)} of the neighbour fuzz "
           f"({args.fuzz_per_number} a number, seed {args.seed}), {len(open_rows)} of the open check, "
           f"{len(changer_texts)} of the meaning changers"
-          + (f", {len(premise_texts)} of the premises and subjects" if premise_texts else "") + "; "
+          + (f", {len(premise_texts)} of the premises and subjects" if premise_texts else "")
+          + (f", {len(pairing_texts)} of the name = value clauses" if pairing_texts else "") + "; "
           f"{len(texts)} texts to read", flush=True)
 
     # The documented questions and the plain forms the variants are compared
@@ -235,6 +253,12 @@ def main():
                 path = Path(failures)
                 failures = str(path.with_name(f"{path.stem}-{n + 1}{path.suffix}"))
             report_premises(premise_seeds_kept, premise_texts, reading, args.examples, failures)
+        if pairing_texts:
+            failures = args.pairing_failures
+            if failures and n:
+                path = Path(failures)
+                failures = str(path.with_name(f"{path.stem}-{n + 1}{path.suffix}"))
+            report_pairings(pairing_seeds_kept, pairing_texts, reading, args.examples, failures)
         if corpus:
             report_everyday(corpus, reading, probe, args.examples)
         if first is None:

@@ -103,7 +103,7 @@ extern const std::array<TableWord, 14> LINKING_WORDS;
 extern const std::array<TableWord, 19> PREPOSITION_WORDS;
 // Words that name no quantity: pronouns, auxiliaries, the people a question
 // is about, the words of a premise or a plan, each in its role (90).
-extern const std::array<TableWord, 90> NEUTRAL_WORDS;
+extern const std::array<TableWord, 95> NEUTRAL_WORDS;
 // An everyday word and the inputs it may introduce: those of the kind (when
 // not empty) whose meaning holds the word `meaning` (when not empty; a
 // phrase of several words in a row), in its role. A word tied to a meaning
@@ -257,6 +257,11 @@ struct ClauseMarks {
     askers = 16384,    // the askers' own condition beside a man or woman asked about
     theirs = 32768,    // of someone's thing no table names ("his girlfriend", "the next bed")
     subject = 65536,   // a person's word that names the subject ("the girl", "my son ... his")
+    // in a clause the question sets aside, no value of the subject now: a
+    // state of a time gone by ("Last year R0 = 2.5"), a value doubted ("I
+    // doubt V = 50 L") or one that does not apply ("The textbook assumes V =
+    // 50 L, but that does not apply to her"); the subject's own value stays
+    aside = 131072,
   };
   std::vector<uint32_t> flags;
   uint32_t all = 0;  // the flags of any token
@@ -278,10 +283,15 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
 // People the subject is not: "son", "wife", "mother"...
 extern const std::array<std::string_view, 50> RELATION_NOUNS;
 // Before a person or a thing: "the other patient", "another cell", "the
-// next bed".
-extern const std::array<std::string_view, 6> OTHER_WORDS;
-// Things a clause may be about instead of the subject's: "in the other cell".
-extern const std::array<std::string_view, 20> THING_NOUNS;
+// next bed", "the neighbouring town".
+extern const std::array<std::string_view, 10> OTHER_WORDS;
+// Things and places a clause may be about instead of the subject's: "in the
+// other cell", "in the neighbouring town".
+extern const std::array<std::string_view, 33> THING_NOUNS;
+// Arms and groups of a study: "the control arm", "healthy volunteers".
+extern const std::array<std::string_view, 10> ARM_NOUNS;
+// Words that doubt what the clause goes on to state: "I doubt V = 50 L".
+extern const std::array<std::string_view, 7> DOUBTING_WORDS;
 // Wishes, conditions and past states beyond the neutral words ("may",
 // "hopes", "unless", "previously"), each in its role.
 extern const std::array<TableWord, 22> STATE_WORDS;
@@ -347,9 +357,10 @@ extern const std::array<std::string_view, 16> YES_NO_OPENERS;
 // right?"); any other word after the value states a condition of a result
 // asked about ("Is R0 = 2.5 with s0 = 0.99 enough for ...?").
 extern const std::array<std::string_view, 14> JUDGING_WORDS;
-// Verbs by which the askers act on the subject ("I measured 70 kg" beside
-// "his BMI"): what follows is the subject's, not the askers' own.
-extern const std::array<std::string_view, 12> ACTING_WORDS;
+// Verbs by which the askers act on the subject or speak of it ("I measured
+// 70 kg" beside "his BMI", "I meant 75 kg"): what follows
+// is the subject's, not the askers' own.
+extern const std::array<std::string_view, 14> ACTING_WORDS;
 // Words that count people or cases ("1 infected", "a town of 20000"): such
 // a count is no value of a fraction.
 extern const std::array<std::string_view, 33> COUNT_NOUNS;

@@ -154,9 +154,9 @@ TEST(capability_reading_test, a_place_is_read_whole) {
        "reader does not read"},
       {"fix_kinetic_energy", "Kinetic energy: m = 3 kg with v = 4 km/h",
        "m=\"3 kg\" v=\"4 km/h\" | target E_k"},
+      // A word of now after the unit ends the place: the value is of now.
       {"fix_kinetic_energy", "Kinetic energy: m = 3 kg, v = 4 km/h now",
-       "m=\"3 kg\" | needs v | unread 1 | target E_k | doubts: v is written as an expression this "
-       "reader does not read"},
+       "m=\"3 kg\" v=\"4 km/h\" | target E_k"},
       // A list input's place that begins with neither a list nor a number.
       {"fix_profile_auc", "Area under a concentration profile: t = exceeding 2, C = [4, 2, 1]",
        "C=[4,2,1] | needs t | unread 1 | target AUC | doubts: t is written as an expression this "

@@ -623,6 +623,16 @@ size_t own_place_end(const CapabilityRead& cr, const InputSpec* input, size_t v,
   return end;
 }
 
+// A pairing from `first` in a clause of someone or something else, of the
+// askers' own condition, or of a time or source the question sets aside
+// ("Last year R0 = 2.5"): held, and no reason to doubt the subject's own
+// value of its input.
+bool not_the_subjects(const CapabilityRead& cr, size_t first) {
+  const ClauseMarks& marks = cr.scan.marks();
+  return marks.has(first, ClauseMarks::elsewhere) || marks.has(first, ClauseMarks::theirs) ||
+         marks.has(first, ClauseMarks::askers) || marks.has(first, ClauseMarks::aside);
+}
+
 // Places the value a pairing gives the input (the pairing from `first` to
 // `last`), unless the words around it say it is not the value. One value
 // an input: a second pairing of an input written without "=" ("TR 8 ms,
@@ -645,9 +655,7 @@ bool place_pairing(CapabilityRead& cr, const InputSpec& input, size_t first, siz
     // An age at an event ("diagnosed at age 20") is no value of the
     // subject's age: "45 years old" beside it still reads; nor is someone
     // else's ("..., the next subject: age 38", "my girlfriend: age 26").
-    const ClauseMarks& marks = cr.scan.marks();
-    if (!age_form || marks.has(first, ClauseMarks::elsewhere) ||
-        marks.has(first, ClauseMarks::theirs) || marks.has(first, ClauseMarks::askers)) {
+    if (!age_form || not_the_subjects(cr, first)) {
       for (size_t k = first; k <= last; ++k) cr.used[k] = 1;
       ++cr.reading.unread;
       return true;
@@ -700,6 +708,19 @@ bool place_pairing(CapabilityRead& cr, const InputSpec& input, size_t first, siz
       cr.doubt("'" + written_text(cr.tokens, first, last) + "' is set aside for the premise '" +
                written_text(cr.tokens, v.first, v.last) + "'");
       return true;
+    }
+    // "In our protocol TR = 10 ms. Suppose TR = 15 ms: ...": a value as it
+    // is, then the premise the question asks under; the premise is read.
+    const CapabilityRead::ValueSpan* actual = nullptr;
+    for (const auto& v : cr.value_spans) {
+      if (v.symbol == input.symbol) actual = &v;
+    }
+    if (!restated && actual && marks.has(first, ClauseMarks::premise) &&
+        !marks.has(actual->first, ClauseMarks::premise)) {
+      ++cr.reading.unread;
+      cr.doubt("'" + written_text(cr.tokens, actual->first, actual->last) +
+               "' is set aside for the premise '" + written_text(cr.tokens, first, last) + "'");
+      restated = true;
     }
     if (!restated) cr.doubt(input.symbol + " is given twice");
   }
@@ -978,7 +999,9 @@ void hold_sample_parts(CapabilityRead& cr, std::vector<ListValue>& lists) {
                  return std::find(outside.begin(), outside.end(), d) == outside.end();
                });
   }
-  const bool split = listed_outside ? left_out : written[1] && written[2];
+  // Censored times alone ("the censored times are 4, 9 and 15 months") are
+  // no whole list of times either.
+  const bool split = listed_outside ? left_out : written[2];
   if (split) hold_sample_lists(cr, lists, parts);
 }
 
@@ -1229,8 +1252,10 @@ class PairingReader {
     if (!held) return false;
     cr_.doubt("'" + written_text(tokens_, held->first, held->second) +
               "' is not read as a stated value");
-    cr_.refused.insert(input.symbol);
-    cr_.unplace(input.symbol);
+    if (!not_the_subjects(cr_, i)) {
+      cr_.refused.insert(input.symbol);
+      cr_.unplace(input.symbol);
+    }
     for (size_t k = i; k <= held->second; ++k) cr_.used[k] = 1;
     ++cr_.reading.unread;
     return true;

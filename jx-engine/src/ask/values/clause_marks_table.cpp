@@ -23,17 +23,36 @@ const std::array<std::string_view, 50> RELATION_NOUNS = {
 };
 
 // "the other patient", "another cell", "a second subject", "a different
-// scanner", "the woman in the next bed".
-const std::array<std::string_view, 6> OTHER_WORDS = {"other",     "another",  "second",
-                                                     "different", "previous", "next"};
+// scanner", "the woman in the next bed", "the neighbouring town".
+const std::array<std::string_view, 10> OTHER_WORDS = {
+    "other", "another",     "second",      "different", "previous",
+    "next",  "neighbouring", "neighboring", "nearby",    "adjacent",
+};
 
 // What "the other ..." may name instead of the subject: "sealed end in the
-// other cell", "TR 8 ms on another scanner". Not a group or an arm: "the
-// other group" of two is the second group.
-const std::array<std::string_view, 20> THING_NOUNS = {
-    "cell",   "cells",   "neuron",  "axon",  "dendrite", "fibre",   "fiber",
-    "sample", "samples", "scanner", "machine", "protocol", "study", "trial",
-    "animal", "species", "vessel",  "lab",   "hospital",  "specimen",
+// other cell", "TR 8 ms on another scanner", "R0 = 2.5 in the neighbouring
+// town". Not a group or an arm: "the other group" of two is the second
+// group.
+const std::array<std::string_view, 33> THING_NOUNS = {
+    "cell",     "cells",    "neuron",  "axon",     "dendrite", "fibre",   "fiber",
+    "sample",   "samples",  "scanner", "machine",  "protocol", "study",   "trial",
+    "animal",   "species",  "vessel",  "lab",      "hospital", "specimen", "town",
+    "city",     "village",  "district", "region",  "country",  "county",  "province",
+    "clinic",   "ward",     "centre",  "center",   "practice",
+};
+
+// Words that doubt what the clause goes on to state: "I doubt V = 50 L",
+// "It's doubtful that ...".
+const std::array<std::string_view, 7> DOUBTING_WORDS = {
+    "doubt", "doubts", "doubted", "doubtful", "dubious", "questionable", "disputed",
+};
+
+// Arms and groups of a study, and the words before one that make it not
+// the subject's: "the control arm", "placebo group", "healthy volunteers",
+// "the other arm" (with OTHER_WORDS and REFERENCE_GROUP_WORDS).
+const std::array<std::string_view, 10> ARM_NOUNS = {
+    "arm", "arms", "group", "groups", "cohort", "cohorts", "volunteers", "population", "populations",
+    "controls",
 };
 
 // Beyond the neutral words' "would", "if", "was", "plan", "suppose"...
@@ -185,9 +204,9 @@ const std::array<std::string_view, 14> JUDGING_WORDS = {
 
 // Verbs by which the askers act on the subject rather than state their
 // own condition: "I measured 70 kg and 1.75 m" beside "his BMI".
-const std::array<std::string_view, 12> ACTING_WORDS = {
-    "measured", "measure",  "recorded", "record", "found",     "find",
-    "obtained", "observed", "noted",    "gave",   "administered", "estimated",
+const std::array<std::string_view, 14> ACTING_WORDS = {
+    "measured", "measure",  "recorded", "record", "found",        "find",     "obtained",
+    "observed", "noted",    "gave",     "administered", "estimated", "meant", "mean",
 };
 
 // Words that count people or cases: "1 infected", "9999 susceptible", "10

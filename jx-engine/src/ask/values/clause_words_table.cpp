@@ -44,8 +44,11 @@ const std::array<TableWord, 19> PREPOSITION_WORDS = {{
 // Words that name no quantity and say nothing of a value: pronouns,
 // auxiliaries, the people a question is about, the words of a premise the
 // question asks under ("suppose", "assuming", "say") and of a plan ("plan",
-// "intend"). Not "now", "then", "also", "so": they correct, add or hedge.
-const std::array<TableWord, 90> NEUTRAL_WORDS = {{
+// "intend"), the words of now ("she now weighs 72 kg": a value of a time
+// gone by beside it is told apart by the clause marks) and the askers'
+// "meant" of a correction in words ("70 kg, I meant 75 kg"). Not "then",
+// "also", "so": they add or hedge.
+const std::array<TableWord, 95> NEUTRAL_WORDS = {{
     {"who", WordRole::relative},      {"whose", WordRole::possessive},
     {"which", WordRole::relative},    {"that", WordRole::relative},
     {"this", WordRole::plain},        {"these", WordRole::plain},
@@ -91,7 +94,9 @@ const std::array<TableWord, 90> NEUTRAL_WORDS = {{
     {"plans", WordRole::modal},       {"planned", WordRole::modal},
     {"intend", WordRole::modal},      {"intends", WordRole::modal},
     {"intended", WordRole::modal},    {"set", WordRole::plain},
-    {"am", WordRole::plain},
+    {"am", WordRole::plain},          {"now", WordRole::plain},
+    {"currently", WordRole::plain},   {"presently", WordRole::plain},
+    {"today", WordRole::plain},       {"meant", WordRole::plain},
 }};
 
 // Everyday words that say which input a value is, each tied to the inputs

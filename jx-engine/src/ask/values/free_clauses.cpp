@@ -267,12 +267,13 @@ uint64_t word_mask(const CapabilityRead& cr, ClauseTokens& ct, size_t k, uint64_
     // "if a were 40", "if I were 0.3": a symbol written as a free word, then
     // a verb of being and a number, names its input alone.
     const size_t n = cr.tokens.size();
-    if (own != 0 && own != all && t.text.size() == 1 && k + 2 < n &&
-        cr.tokens[k + 2].kind == TokenKind::Number &&
+    if (t.text.size() == 1 && k + 2 < n && cr.tokens[k + 2].kind == TokenKind::Number &&
         (ct.words[k + 1] == "were" || ct.words[k + 1] == "was" || ct.words[k + 1] == "is" ||
          ct.words[k + 1] == "equals")) {
-      for (const InputSpec& in : cr.proc.inputs) {
-        if (in.symbol == t.text) return own;
+      for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+        if (cr.proc.inputs[c].symbol != t.text || (all & input_bit(c)) == 0) continue;
+        // A stop word ("a") is no word of its input's own: its symbol names it.
+        return (own & input_bit(c)) != 0 ? own : input_bit(c);
       }
     }
     // A free word that is also an everyday word of a kind stands beside
@@ -402,8 +403,11 @@ ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
   for (size_t k = 0; k < n; ++k) {
     const Token& verb = tokens[k];
     if (verb.kind != TokenKind::Word || !asks(ct.words[k])) continue;
-    // "give 500 mg every 8 h" gives a dose; it asks for nothing.
-    if (k + 1 < n && tokens[k + 1].kind == TokenKind::Number) continue;
+    // "give 500 mg every 8 h" gives a dose; it asks for nothing; nor does
+    // "what if TR were 15 ms", which states a premise.
+    if (k + 1 < n && (tokens[k + 1].kind == TokenKind::Number ||
+                      (is_word(verb, "what") && is_word(tokens[k + 1], "if"))))
+      continue;
     const bool opens = k == 0 || separates(tokens, k - 1) || is_word(verb, "what") ||
                        is_word(verb, "how") || is_word(verb, "which");
     if (!opens) continue;
@@ -411,8 +415,21 @@ ClauseTokens clause_tokens(const CapabilityRead& cr, uint64_t all) {
     while (stop < n && !is_sentence_end(tokens[stop])) ++stop;
     mark_asked(k, noun_phrase(tokens, k + 1, stop).head_end);
   }
+  // "The age was 61. Mifflin-St Jeor BMR of ...": a head of words read for
+  // an input that a verb of being gives a number states it; it asks nothing.
+  auto states_head = [&](size_t first, size_t end) {
+    if (!(end + 1 < n &&
+          (is_word(tokens[end], "was") || is_word(tokens[end], "is") ||
+           is_word(tokens[end], "were")) &&
+          tokens[end + 1].kind == TokenKind::Number))
+      return false;
+    for (size_t k = first; k < end; ++k) {
+      if (tokens[k].kind == TokenKind::Word && ct.mask[k] == 0) return false;
+    }
+    return true;
+  };
   if (const auto [first, end] = asked_head_span(tokens, cr.scan.clause_span());
-      end > first && first == 0 && !is_question_verb(tokens[0].lower))
+      end > first && first == 0 && !is_question_verb(tokens[0].lower) && !states_head(first, end))
     mark_asked(first, end);
   // So is a clause's head of a result's words before a linking word or a
   // preposition: "..., concentration at 10 h", "stress at 2 s?".

@@ -379,7 +379,9 @@ CapabilityClauseWords capability_clause_words(const Procedure& procedure) {
     for (const std::string& piece : split_stems(symbol, '_')) {
       if (!piece.empty()) iw.own.insert(piece);
     }
-    // "Vrest" for V_rest, and "gK max" for gK_max.
+    // The symbol as written ("if n_c were 100"), "Vrest" for V_rest, and
+    // "gK max" for gK_max.
+    if (symbol.find('_') != std::string::npos) iw.own.insert(stem_word(symbol));
     std::string joined = symbol;
     std::erase(joined, '_');
     iw.own.insert(stem_word(joined));

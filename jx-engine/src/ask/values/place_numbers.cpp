@@ -25,7 +25,25 @@ struct StatedNumber {
   std::vector<WeightedWord> context;
   size_t own_words = 0;           // context[0, own_words) are the number's own clause's
   uint64_t whole = ~uint64_t{0};  // the inputs its words are read for
+  size_t by_symbol = SIZE_MAX;    // the input its symbol names as a word ("if a were 40")
 };
+
+// "if a were 40", "if n_c were 100": an input's symbol written right before
+// a verb of being and the number at i names its input; its position, or
+// SIZE_MAX. (A symbol that is also a word, or one written with "_", says
+// nothing the number's other words could score.)
+size_t named_by_symbol(const CapabilityRead& cr, size_t i) {
+  if (i < 2) return SIZE_MAX;
+  const Token& name = cr.tokens[i - 2];
+  const std::string_view verb = cr.tokens[i - 1].lower;
+  if (name.kind != TokenKind::Word ||
+      !(verb == "were" || verb == "was" || verb == "is" || verb == "equals"))
+    return SIZE_MAX;
+  for (size_t c = 0; c < cr.proc.inputs.size(); ++c) {
+    if (cr.proc.inputs[c].symbol == name.text) return c;
+  }
+  return SIZE_MAX;
+}
 
 // The unit's dimension fits the input's kind, and an integer input gets a
 // whole number that is not a percentage.
@@ -149,6 +167,7 @@ StatedNumber stated_number(const CapabilityRead& cr, size_t i) {
     n.context = own_context_words(tokens, words_at, words_extra, f->lo, f->hi);
     n.own_words = n.context.size();
     n.whole = f->whole;
+    n.by_symbol = named_by_symbol(cr, i);
     for (size_t k = f->lead_lo; k < f->lead_hi; ++k) {
       if (tokens[k].kind != TokenKind::Word) continue;
       const std::vector<Token> one{tokens[k]};
@@ -585,6 +604,7 @@ void place_numbers(CapabilityRead& cr) {
       if (!readable(numbers[r], c)) continue;
       m[r][c] = weighted_overlap(numbers[r].context, words_of(c), weights);
       if (positions[c] == only) m[r][c] += 1.0f;
+      if (positions[c] == numbers[r].by_symbol) m[r][c] += 1.0f;
     }
   }
   Assignment a = assign_one_to_one(m, 1.5f);

@@ -252,18 +252,49 @@ double written_fraction(const Token& number, int digits) {
   return number.value / std::pow(10.0, digits);
 }
 
+namespace {
+
+// A word after a value that opens a clause of its own: a condition or a
+// premise ("T2 = 100 ms if TE were 30 ms", "V = 40 L unless ..."; not the
+// hedge "if that"), or the time the value is of ("R0 = 1.8 now", "R0 = 2.5
+// last year", "... yesterday"). The value ends before it.
+bool opens_clause_after_value(const std::vector<Token>& tokens, size_t k) {
+  const Token& t = tokens[k];
+  const std::string_view w = t.lower;
+  if (w == "if") return !hedging_if(tokens, k);
+  if (w == "now" || w == "today" || w == "currently" || w == "presently" || w == "yesterday")
+    return true;
+  if (w == "last") {
+    const std::string_view next = k + 1 < tokens.size() ? std::string_view(tokens[k + 1].lower) : "";
+    return next == "year" || next == "week" || next == "month" || next == "time" ||
+           next == "night" || next == "season" || next == "summer" || next == "winter";
+  }
+  if (w == "say" || w == "whether") return false;
+  const WordInfo* info = word_info(w);
+  return info && (info->state == WordRole::condition || info->state == WordRole::premise);
+}
+
+}  // namespace
+
 size_t place_end(const std::vector<Token>& tokens, size_t v) {
   const size_t n = tokens.size();
   int open = 0;
+  // The unit read after the value's number: "15 ms: what is ..." writes no
+  // pairing "ms:".
+  size_t unit_end = v;
+  if (v < n && tokens[v].kind == TokenKind::Number) {
+    if (const auto unit = read_stated_unit(tokens, v)) unit_end = v + 1 + unit->tokens_used;
+  }
   for (size_t k = v; k < n; ++k) {
     const Token& t = tokens[k];
+    if (t.kind == TokenKind::Word && k < unit_end) continue;
     if (t.kind == TokenKind::Word) {
       if (t.lower == "and") return k;
       // "D = 500 mg with a volume of distribution of 40 L": a word that
       // begins another phrase ends the value before it. Words that may go on
       // to say how much ("of", "plus", "then") or that begin a bound ("at
       // least") are no such end.
-      if (k > v && begins_phrase(t)) return k;
+      if (k > v && (begins_phrase(t) || opens_clause_after_value(tokens, k))) return k;
       // "with V = 50 L instead?": a last word that says the value replaces
       // another.
       if (k > v && t.lower == "instead" &&

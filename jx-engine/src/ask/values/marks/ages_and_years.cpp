@@ -202,16 +202,22 @@ void mark_years(MarkingState& st) {
     if (t.kind != TokenKind::Number || t.text.size() != 4 || !all_ascii_digits(t.text) ||
         t.value < 1800 || t.value > 2100)
       continue;
-    if (read_stated_unit(tokens, k)) continue;
+    // "In 2019 m = 56 kg": a unit's word that names the next pairing is
+    // no unit of the year.
+    if (const auto unit = read_stated_unit(tokens, k);
+        unit && pairing_mark(tokens, k + 1 + unit->tokens_used).tokens == 0)
+      continue;
     if (k + 1 < n) {
       const Token& next = tokens[k + 1];
       if (next.kind == TokenKind::Number || next.kind == TokenKind::List) continue;
       if (next.kind == TokenKind::Symbol &&
           (next.text == "%" || next.text == "/" || next.text == "*" || next.text == "^"))
         continue;
+      // "In 2019 m = 56 kg": the word after it names a value of its own.
       const WordInfo* after = infos[k + 1];
       if (next.kind == TokenKind::Word && !(after && (after->free || after->month)) &&
-          word(k + 1) != "and" && word(k + 1) != "or" && word(k + 1) != "but")
+          word(k + 1) != "and" && word(k + 1) != "or" && word(k + 1) != "but" &&
+          pairing_mark(tokens, k + 2).tokens == 0)
         continue;
     }
     const std::string_view before = k > 0 ? word(k - 1) : "";

@@ -86,6 +86,10 @@ class ClauseStates {
   void read_clause(Clause& c) {
     for (size_t k = c.a; k < c.b; ++k) {
       if (st_.tokens[k].kind == TokenKind::Number) c.number = c.any_number = k;
+      // "weighs 72 kg now and will weigh 65 kg": what follows "and" says
+      // nothing of the value before it.
+      if (st_.word(k) == "and" && k + 1 < c.b && st_.state_role(k + 1).first == WordRole::modal)
+        c.number = c.any_number = SIZE_MAX;
       // A word of no table and of no kind looked for here says nothing of
       // a state.
       if (st_.tokens[k].kind != TokenKind::Word ||

@@ -60,6 +60,7 @@ ClauseMarks mark_clauses(const std::vector<Token>& tokens, const std::vector<std
   mark_asked_premises(st, ties);
   mark_dated_states(st);
   mark_hypotheticals(st);
+  mark_values_set_aside(st);
   for (const uint32_t f : marks.flags) marks.all |= f;
   return marks;
 }

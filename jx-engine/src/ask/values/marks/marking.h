@@ -16,6 +16,7 @@
 //   premises.cpp        premises and how they tie to the asked clause;
 //                       hypotheticals no question asks under
 //   dated_states.cpp    states of a time gone by
+//   values_set_aside.cpp  values doubted, or of a source that does not apply
 // Internal to the question reader.
 #pragma once
 
@@ -43,12 +44,14 @@ enum WordKind : uint32_t {
   K_ACTUAL = 1u << 2,
   K_WHETHER_LEAD = 1u << 3,
   K_QUESTION_VERB = 1u << 4,
-  K_ASKS = 1u << 5,   // "what", "whats", "how", "which"
-  K_REACH = 1u << 6,  // "reach", "achieve"...
-  K_DATED = 1u << 7,  // "ago", "last", "before"...
-  K_MODAL = 1u << 8,  // "if", "would", "were"...
-  K_STATE = 1u << 9,  // "trough", "assumed", "whether"... of no table
-  K_NOW = 1u << 10,   // "now", "today", "currently"
+  K_ASKS = 1u << 5,    // "what", "whats", "how", "which"
+  K_REACH = 1u << 6,   // "reach", "achieve"...
+  K_DATED = 1u << 7,   // "ago", "last", "before"...
+  K_MODAL = 1u << 8,   // "if", "would", "were"...
+  K_STATE = 1u << 9,   // "trough", "assumed", "whether"... of no table
+  K_NOW = 1u << 10,    // "now", "today", "currently"
+  K_ARM = 1u << 11,    // "arm", "group", "volunteers"... (ARM_NOUNS)
+  K_DOUBT = 1u << 12,  // "doubt", "doubtful", "questionable"... (DOUBTING_WORDS)
 };
 uint32_t word_kinds(std::string_view w);
 
@@ -235,5 +238,9 @@ void mark_dated_states(MarkingState& st);
 // What would be under a condition no question asks under ("If she were
 // obese, V would be 60 L"), what may be or should have been: marks negated.
 void mark_hypotheticals(MarkingState& st);
+// Values the question doubts ("I doubt V = 50 L") or says do not apply
+// ("The textbook assumes V = 50 L, but that does not apply to her"): marks
+// negated and aside (values_set_aside.cpp).
+void mark_values_set_aside(MarkingState& st);
 
 }  // namespace jx::ask::marking

@@ -26,7 +26,7 @@ bool ends_sentence(const std::vector<Token>& tokens, size_t k) {
          (tokens[k + 1].space_before && tokens[k + 1].kind != TokenKind::Number);
 }
 
-// An open table of 256 slots (about 60 words): a word's slot by its
+// An open table of 512 slots (about 80 words): a word's slot by its
 // length and its first, second and last letters, then the next ones.
 class WordKindTable {
  public:
@@ -52,6 +52,8 @@ class WordKindTable {
                                         "aim"},
         K_STATE);
     add(std::array<std::string_view, 4>{"now", "today", "currently", "presently"}, K_NOW);
+    add(ARM_NOUNS, K_ARM);
+    add(DOUBTING_WORDS, K_DOUBT);
   }
   uint32_t find(std::string_view w) const {
     if (w.empty()) return 0;
@@ -62,7 +64,7 @@ class WordKindTable {
   }
 
  private:
-  static constexpr size_t kSlots = 256;
+  static constexpr size_t kSlots = 512;
   struct Slot {
     std::string_view word;
     uint32_t kinds = 0;
@@ -226,8 +228,10 @@ Person MarkingState::person_at(size_t p) const {
 }
 
 std::string_view MarkingState::noun_of(size_t p) const {
+  // The word without apostrophes: "son's" is "sons", a plural of a table
+  // of its own, yet the noun is "son".
   const std::string_view w = word(p);
-  return owner_form(p) && person_of(infos[p]) == Person::none ? w.substr(0, w.size() - 1) : w;
+  return owner_form(p) ? w.substr(0, w.size() - 1) : w;
 }
 
 size_t MarkingState::owned_noun(size_t k) const {

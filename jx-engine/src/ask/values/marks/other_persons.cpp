@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "jx/capability_reading.h"
+#include "jx/question_values.h"  // read_stated_unit
+#include "jx/units.h"
 #include "marking.h"
 
 namespace jx::ask::marking {
@@ -320,8 +322,107 @@ class OtherClauses {
   std::array<int8_t, std::size(GROUPS)> group_read_{};  // 0 unread, 1 against, 2 not
 };
 
+// Arms and groups of a study set against the subject's own values ("Other
+// arm: times = [...]", "The control arm had times = [...]", "Placebo arm:
+// ...", "The comparison group had R0 = 2.5", "In healthy volunteers V = 50
+// L"): from the phrase that names one to the end of its sentence, the values
+// are that arm's where the question pairs one of their names with a value
+// outside every such sentence. Alone, an arm's values are the question's
+// own, and a capability of two groups reads each arm by its own names.
+class OtherArms {
+ public:
+  explicit OtherArms(MarkingState& st) : st_(st) {}
+
+  void mark() {
+    if ((st_.present & K_ARM) == 0) return;
+    std::vector<std::pair<size_t, size_t>> arms;  // [start, end of sentence)
+    for (size_t k = 0; k < st_.n; ++k) {
+      const size_t start = arm_phrase(k);
+      if (start == SIZE_MAX) continue;
+      const Sentence& s = st_.sentences[st_.sentence_of[k]];
+      if (!arms.empty() && arms.back().second > start) continue;
+      arms.emplace_back(start, s.end);
+    }
+    if (arms.empty()) return;
+    // The names paired outside every arm's sentence.
+    std::vector<std::string_view> own;
+    size_t next = 0;
+    for (size_t t = 0; t + 1 < st_.n; ++t) {
+      while (next < arms.size() && arms[next].second <= t) ++next;
+      const bool in_arm = next < arms.size() && arms[next].first <= t;
+      if (!in_arm && paired_name(t)) own.push_back(st_.word(t));
+    }
+    for (const auto& [start, end] : arms) {
+      bool against = false;
+      for (size_t t = start; t < end && !against; ++t)
+        against = paired_name(t) && std::find(own.begin(), own.end(), st_.word(t)) != own.end();
+      if (!against) against = measured_against(arms, start, end);
+      if (!against) continue;
+      st_.flags[start] |= ClauseMarks::scope_start;
+      st_.mark(start, end, ClauseMarks::elsewhere);
+    }
+  }
+
+ private:
+  bool paired_name(size_t t) const {
+    return st_.tokens[t].kind == TokenKind::Word && pairing_mark(st_.tokens, t + 1).tokens != 0;
+  }
+
+  // "The control arm had an elimination rate constant of 0.08 h^-1. ...: k =
+  // 0.1 h^-1": the arm's value in words, of a dimension the question pairs
+  // with a value of its own outside every arm.
+  bool measured_against(const std::vector<std::pair<size_t, size_t>>& arms, size_t start,
+                        size_t end) const {
+    auto dimension_at = [&](size_t t) -> std::optional<Dim> {
+      if (st_.tokens[t].kind != TokenKind::Number) return std::nullopt;
+      const auto unit = read_stated_unit(st_.tokens, t);
+      if (!unit || units::dim_is_dimensionless(unit->unit.dim)) return std::nullopt;
+      return unit->unit.dim;
+    };
+    for (size_t t = start; t < end; ++t) {
+      const auto dim = dimension_at(t);
+      if (!dim) continue;
+      for (size_t q = 1; q + 1 < st_.n; ++q) {
+        const bool in_arm = std::any_of(
+            arms.begin(), arms.end(), [&](const auto& a) { return a.first <= q && q < a.second; });
+        if (in_arm || pairing_mark(st_.tokens, q).tokens == 0) continue;
+        const size_t v = q + pairing_mark(st_.tokens, q).tokens;
+        if (v >= st_.n) continue;
+        const auto other = dimension_at(v);
+        if (other && dims_equal(*other, *dim)) return true;
+      }
+    }
+    return false;
+  }
+
+  // The first token of a phrase naming another arm whose noun is at k (its
+  // article, an "in" before it), or SIZE_MAX; an arm the asking sentence
+  // names is the subject's.
+  size_t arm_phrase(size_t k) const {
+    const std::string_view noun = st_.word(k);
+    if (!st_.kind_at(k, K_ARM) || st_.asking[k]) return SIZE_MAX;
+    size_t start = k;
+    for (size_t b = k; b-- > 0 && b + 3 > k;) {
+      const std::string_view w = st_.word(b);
+      if ((st_.infos[b] && st_.infos[b]->other) || listed(REFERENCE_GROUP_WORDS, w) ||
+          w == "healthy")
+        start = b;
+    }
+    if (start == k && noun != "volunteers" && noun != "controls") return SIZE_MAX;
+    while (start > 0 && (st_.word(start - 1) == "the" || st_.word(start - 1) == "in" ||
+                         st_.word(start - 1) == "a" || st_.word(start - 1) == "an"))
+      --start;
+    return start;
+  }
+
+  MarkingState& st_;
+};
+
 }  // namespace
 
-void mark_other_persons(MarkingState& st) { OtherClauses(st).mark(); }
+void mark_other_persons(MarkingState& st) {
+  OtherClauses(st).mark();
+  OtherArms(st).mark();
+}
 
 }  // namespace jx::ask::marking

@@ -97,7 +97,13 @@ Tie PremiseTies::tie(size_t k, bool own_sentence) const {
   const bool tied = !any_asks_ ? !own_sentence
                                : i == last_ask_ || (!own_sentence && !sentences[i].asks &&
                                                     (i + 1 == last_ask_ || i == last_ask_ + 1));
-  return tied ? Tie::tied : setup ? Tie::setup : Tie::far;
+  // "What if TR were 15 ms? TR = 10 ms, T1 = 800 ms. Ernst angle?": a
+  // sentence that asks what if asks under its premise the question after
+  // it, where no other stands between.
+  const bool what_if = own_sentence && k == sentences[i].first + 1 &&
+                       st_.word(sentences[i].first) == "what" && i < last_ask_ &&
+                       (ask_before_last_ == UINT32_MAX || ask_before_last_ <= i);
+  return tied || what_if ? Tie::tied : setup ? Tie::setup : Tie::far;
 }
 
 namespace {
@@ -127,6 +133,21 @@ bool states_value(const MarkingState& st, const Sentence& s, size_t k, size_t& b
   return stated;
 }
 
+// "What would the odds ratio be with a = 30, ... if a were 40?": a name the
+// phrase [k, b) pairs with a value that a premise of the sentence names too
+// is the value as it is, and the premise the one asked under.
+bool supposed_otherwise(const MarkingState& st, const Sentence& s, size_t k, size_t b) {
+  for (size_t t = k; t + 1 < b; ++t) {
+    if (st.tokens[t].kind != TokenKind::Word || pairing_mark(st.tokens, t + 1).tokens == 0)
+      continue;
+    for (size_t u = s.first; u < s.end; ++u) {
+      if ((u < k || u >= b) && st.has(u, ClauseMarks::premise) && st.word(u) == st.word(t))
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // A question asked of what would be ("what would the Larmor frequency be
@@ -149,7 +170,8 @@ void mark_asked_premises(MarkingState& st, const PremiseTies& ties) {
       if (!supposed && !(w == "with" && k == s.first && asked_at > k)) continue;
       size_t b = k;
       const bool stated = states_value(st, s, k, b);
-      if (stated && !st.has(k, kOtherwise) && ties.tie(k, true) == Tie::tied) {
+      if (stated && !st.has(k, kOtherwise) && !supposed_otherwise(st, s, k, b) &&
+          ties.tie(k, true) == Tie::tied) {
         st.flags[k] |= ClauseMarks::scope_start;
         st.mark(k, b, ClauseMarks::premise);
       }

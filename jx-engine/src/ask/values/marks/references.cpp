@@ -60,9 +60,11 @@ class References {
   // Whom the word refers to, as written.
   Reference written_reference(size_t t) const {
     const auto& tokens = st_.tokens;
-    // "I = 0", "I 0.5": a symbol, no pronoun.
-    if (t + 1 < st_.n &&
-        (pairing_mark(tokens, t + 1).tokens != 0 || tokens[t + 1].kind == TokenKind::Number))
+    // "I = 0", "I 0.5": a symbol, no pronoun; "I weighed her: 61 kg": a
+    // pronoun before a colon, of more than a letter.
+    if (t + 1 < st_.n && ((pairing_mark(tokens, t + 1).tokens != 0 &&
+                           (tokens[t].text.size() == 1 || !is_symbol(tokens[t + 1], ":"))) ||
+                          tokens[t + 1].kind == TokenKind::Number))
       return Reference::none;
     if (st_.infos[t] && st_.infos[t]->reference != Reference::none) return st_.infos[t]->reference;
     const PersonKind p = st_.person_at(t);
@@ -118,6 +120,10 @@ class References {
       }
       asked = first_reference(q, !s->asks);
     }
+    // "What is my son's BMI?", "... her son's ...": the relation asked of,
+    // by its own pronoun.
+    if (asked == Reference::none && st_.subject.asked_of && st_.subject.owned)
+      asked = st_.subject.refers();
     for (size_t k = 0; k < st_.n && asked == Reference::none; ++k) {
       if (k == 0 || st_.ends_sentence_at(k - 1)) asked = first_reference(k, true);
     }
