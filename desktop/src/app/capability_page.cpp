@@ -165,15 +165,15 @@ void reading_card(std::string_view ask_text, const StoredReading& reading,
   ImFont* small = style_font(TextStyle::small);
   ImFont* bold = font(FontFamily::bold, style_size(TextStyle::body));
   {
-    ui::WrapRow row;
-    row.item(ui::text_size("Read as:", bold).x);
-    ui::label("Read as:", bold, ui::col(pal.text));
-    row.item(ui::text_size(view.name, bold).x);
-    ui::label(view.name, bold, ui::col(pal.accent));
-    if (!own) {
-      row.item(ui::text_size("(your choice)", small).x);
-      ui::label("(your choice)", small, ui::col(pal.muted));
-    }
+    // One text that wraps inside the card, however long the name.
+    const float body_size = style_size(TextStyle::body);
+    const ui::Section sections[] = {
+        {"Read as: ", bold, body_size, ui::col(pal.text)},
+        {view.name, bold, body_size, ui::col(pal.accent)},
+        {" (your choice)", small, style_size(TextStyle::small), ui::col(pal.muted)},
+    };
+    ui::rich_text(std::span<const ui::Section>(sections, own ? 2 : 3), ui::available_width(),
+                  ImGui::GetID("read_as"));
   }
   ui::italic_wrapped(
       fmt::format("Your question: {}", shortened_in_middle(jx::trim_white(ask_text))), body,

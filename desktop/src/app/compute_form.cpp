@@ -172,7 +172,6 @@ void action_row(CapabilityView& view, const Palette& pal, bool& compute_requeste
   ImGui::SameLine();
   ImGui::SetCursorPosY(top);
   if (ui::button("Reset", ImVec2(80.0f, kRowHeight))) reset_requested = true;
-  ui::tab_stop(false);
   ui::tooltip("Back to the worked example");
 
   if (view.busy) {

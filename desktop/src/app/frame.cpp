@@ -183,6 +183,7 @@ void about_window(AppState& state, const Palette& pal) {
                    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize |
                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar)) {
+    ui::close_button_stop();
     about_contents(pal);
   }
   ImGui::End();
@@ -201,7 +202,8 @@ void update(AppState& state, Shell& shell) {
   // presses the item that shows the keyboard focus (a button or link
   // reached with Tab); with none, and no field or list open, it computes.
   // While About is open the keyboard stays in it: Tab goes round its own
-  // items (it has none), and the shortcuts and Enter do nothing behind it.
+  // items (its close button, which Enter presses), and the shortcuts do
+  // nothing behind it.
   // Escape closes it, unless a text field was being edited (the user
   // clicked into one behind it: Escape is the field's then).
   const bool about = state.about_open;
@@ -211,7 +213,7 @@ void update(AppState& state, Shell& shell) {
   ui::keyboard_frame_begin(shell, about ? ImHashStr(about_title().c_str()) : 0);
   if (std::exchange(shell.pending_ctrl_enter, false)) {
     if (!about) start_compute(state, shell);
-  } else if (!about && ui::enter_pressed() && !ui::press_focused_item() &&
+  } else if (ui::enter_pressed() && !ui::press_focused_item() && !about &&
              open_view(state) != nullptr && !ImGui::IsAnyItemActive() &&
              !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
     start_compute(state, shell);

@@ -252,6 +252,25 @@ void tab_stop(bool text_field) {
       Stop{g.LastItemData.ID, g.CurrentWindow, g.LastItemData.Rect, text_field, enabled});
 }
 
+void close_button_stop() {
+  ImGuiContext& g = *GImGui;
+  ImGuiWindow* w = g.CurrentWindow;
+  // The toolkit's close button, where it draws it: its identity is the
+  // window's "#CLOSE" (the window's id is the top of its id stack right
+  // after Begin), its box at the title bar's right end.
+  const ImGuiID id = w->GetID("#CLOSE");
+  const ImGuiStyle& style = g.Style;
+  const ImRect title = w->TitleBarRect();
+  const ImVec2 pos(title.Max.x - 2.0f * style.FramePadding.x - g.FontSize, title.Min.y);
+  const ImRect box(pos, ImVec2(pos.x + g.FontSize + 2.0f * style.FramePadding.x,
+                               pos.y + g.FontSize + 2.0f * style.FramePadding.y));
+  order().current.push_back(Stop{id, w, box, false, true});
+  // Its focus mark, on the title bar (outside the contents' clip rect).
+  ImGui::PushClipRect(w->Rect().Min, w->Rect().Max, false);
+  ImGui::RenderNavHighlight(box, id);
+  ImGui::PopClipRect();
+}
+
 void keyboard_frame_begin(Shell& shell, ImGuiID keep_in) {
   Order& o = order();
   ImGuiContext& g = *GImGui;

@@ -1,7 +1,11 @@
 // The window at the keyboard, beyond what the toolkit does by itself:
 // text fields that keep a pasted column's line breaks as separators, the
-// Tab order of the window (the Ask box, the search box, the form's fields,
-// Compute and Reset, the links, in reading order), the keyboard focus moved
+// Tab order of the window (every button, link and text field: the brand,
+// the Ask box and Ask, the theme switch, About, the search box, the
+// catalogue's overview link (its topics and entries are reached from there
+// with the arrow keys, as a list's), the form's fields, Compute and Reset,
+// the links, each answer's Copy buttons, About's close button, in reading
+// order), the keyboard focus moved
 // along it with a visible mark, and Enter on the item that shows the
 // keyboard focus.
 //
@@ -77,6 +81,11 @@ bool enter_pressed();
 // shows the keyboard focus, and Space or Enter presses it. A disabled item
 // (Compute while it runs) keeps its place but is passed over.
 void tab_stop(bool text_field);
+
+// Makes the close button of the window just begun (the toolkit's, in its
+// title bar) a stop of the Tab order, drawn focused while it has the
+// keyboard focus. Call right after Begin of a window with a close button.
+void close_button_stop();
 
 // Before the panels: carries out a pending Tab or Shift+Tab (the shell's
 // pending_tab): the focus goes to the next (previous) stop of the last

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/fonts.h"
+#include "app/keyboard.h"
 #include "app/panels.h"
 #include "app/ui.h"
 #include "jx/input_text.h"
@@ -39,6 +40,7 @@ void output_row(const OutputRow& row, const Palette& pal, int index) {
   ImGui::SetCursorScreenPos(
       ImVec2(ImGui::GetCursorScreenPos().x, line_top + (first_line - ImGui::GetFontSize()) / 2.0f));
   if (ImGui::SmallButton("Copy")) ImGui::SetClipboardText((row.full_text + unit).c_str());
+  ui::tab_stop(false);
   ImGui::PopFont();
   ui::tooltip("Copy every digit");
   if (!row.meaning.empty())

@@ -28,13 +28,16 @@ constexpr const char* kAskHint =
 
 float button_width(const char* text) {
   ImFont* f = style_font(TextStyle::button);
-  return ui::text_size(text, f).x + 2.0f * ImGui::GetStyle().FramePadding.x;
+  const std::string_view shown =
+      std::string_view(text).substr(0, std::string_view(text).find("##"));
+  return ui::text_size(shown, f).x + 2.0f * ImGui::GetStyle().FramePadding.x;
 }
 
 // The right-hand group, placed from the right edge leftwards: About, then
 // the theme switch.
 void top_bar_right(AppState& state, Shell& shell, float row_top, float row_h) {
-  const char* theme_label = state.dark ? "\u2600 Light" : "\u263e Dark";
+  // One identity in both themes: the keyboard focus stays on the switch.
+  const char* theme_label = state.dark ? "\u2600 Light###theme" : "\u263e Dark###theme";
   const float spacing = ImGui::GetStyle().ItemSpacing.x;
   const float right = ImGui::GetContentRegionMaxAbs().x;
   const float about_x = right - button_width("About");
@@ -78,6 +81,7 @@ void top_bar(AppState& state, Shell& shell, const Palette& pal, float row_h) {
   ImGui::PushStyleColor(ImGuiCol_Text, ui::col(pal.accent));
   centre(brand->FontSize + 2.0f * kBrandPaddingY);
   const bool home = ImGui::Button("ZORVIK##brand");
+  ui::tab_stop(false);
   ImGui::PopStyleColor(4);
   ImGui::PopStyleVar(2);
   ImGui::PopFont();

@@ -148,6 +148,7 @@ bool button(const char* text, ImVec2 min_size, bool enabled) {
   const ImVec2 size(std::max(min_size.x, ts.x + 2 * pad.x), std::max(min_size.y, ts.y + 2 * pad.y));
   ImGui::BeginDisabled(!enabled);
   const bool clicked = ImGui::Button(text, size);
+  tab_stop(false);
   ImGui::EndDisabled();
   ImGui::PopFont();
   return clicked && enabled;
@@ -278,6 +279,9 @@ bool selectable_wrapped(std::string_view text, ImFont* font, bool selected, cons
   if (!ImGui::ItemAdd(bb, gid)) return false;
   bool hovered = false, held = false;
   const bool clicked = ImGui::ButtonBehavior(bb, gid, &hovered, &held);
+  // Reached with the arrow keys from the overview link (the catalogue is one
+  // stop of the Tab order, as a list is): drawn focused, Enter opens it.
+  ImGui::RenderNavHighlight(bb, gid);
   ImDrawList* dl = ImGui::GetWindowDrawList();
   if (selected || hovered) {
     const ImU32 fill =

@@ -62,12 +62,14 @@ void italic_wrapped(std::string_view text, ImFont* font, ImU32 colour);
 // True when clicked. `id` must be unique in the window (push ids in loops).
 bool link(std::string_view text, ImFont* font, ImU32 colour, const char* id);
 // A selectable label that wraps at the layout area's right edge; filled
-// while selected or hovered. True when clicked.
+// while selected or hovered; reached with the arrow keys, drawn focused.
+// True when clicked.
 bool selectable_wrapped(std::string_view text, ImFont* font, bool selected, const char* id);
 // A tooltip with `text` while the last item is hovered.
 void tooltip(std::string_view text);
-// A button in the Button style; at least `min_size`. Disabled when not
-// `enabled` (then never clicked).
+// A button in the Button style; at least `min_size`; a stop of the Tab
+// order. Disabled when not `enabled` (then never clicked, and passed over
+// by Tab).
 bool button(const char* label, ImVec2 min_size = ImVec2(0, 0), bool enabled = true);
 
 // Limits the layout area's right edge while it lives (wrapping, widths of

@@ -3,7 +3,8 @@
 // hands them over, arriving all before the first frame or spread over the
 // frames. What is typed after Ctrl+K reaches the search box; what is typed
 // before a click stays in the field it was typed into; Tab and Shift+Tab
-// walk the window in reading order; Enter presses what shows the keyboard
+// walk the window's every button, link and field in reading order; Enter
+// and Space press what shows the keyboard
 // focus, and computes once a field is left; About keeps the keyboard and
 // one Escape closes it; a pasted clipboard reaches the fields as valid
 // UTF-8, with line breaks and tabs as the field's separators (a column in a
@@ -88,8 +89,8 @@ struct Typing {
     for (int i = 0; i < n; ++i) events.push_back(InputEvent::shortcut_event(Shortcut::tab));
     return *this;
   }
-  Typing& back_tab() {
-    events.push_back(InputEvent::shortcut_event(Shortcut::back_tab));
+  Typing& back_tab(int n = 1) {
+    for (int i = 0; i < n; ++i) events.push_back(InputEvent::shortcut_event(Shortcut::back_tab));
     return *this;
   }
   // A click of the primary button (pressed and released at once).
@@ -127,7 +128,8 @@ void run_workers(GuiContext& gui, AppState& state, Shell& shell) {
 }
 
 std::unique_ptr<AppState> start(GuiContext& gui, Shell& shell, std::optional<std::string> open) {
-  auto state = create_app(LaunchOptions{std::move(open), std::string("light"), std::nullopt}, shell);
+  auto state =
+      create_app(LaunchOptions{std::move(open), std::string("light"), std::nullopt}, shell);
   run_workers(gui, *state, shell);
   gui.frame(*state, shell);
   return state;
@@ -237,8 +239,8 @@ void play_slowly(GuiContext& gui, AppState& state, Shell& shell, std::vector<Arr
   for (int frame = 0;; ++frame) {
     ASSERT_LT(frame, 10000) << "the loop never rests";
     const double wait = pacing.wait_seconds(now, input_waiting(), shell.animating);
-    const double next_at = next < arrivals.size() ? arrivals[next].at
-                                                  : std::numeric_limits<double>::infinity();
+    const double next_at =
+        next < arrivals.size() ? arrivals[next].at : std::numeric_limits<double>::infinity();
     if (!repaint && next_at > now) {
       if (std::isinf(wait) && std::isinf(next_at)) break;  // asleep for good
       now = std::min(now + wait, next_at);
@@ -347,12 +349,13 @@ TEST(keyboard_test, tab_walks_the_window_in_reading_order) {
     ASSERT_TRUE(view->result);
     const uint64_t counter = state->request_counter;
 
-    // From a fresh window: the Ask box, the search box, the catalogue's
+    // From a fresh window: the brand, the Ask box; then (a question typed)
+    // Ask, the theme switch, About, the search box, the catalogue's
     // overview link, then the form's first field (its text selected, so
     // typing replaces it).
-    play(gui, *state, shell, Typing().tab().type("a"), per_frame);
+    play(gui, *state, shell, Typing().tab(2).type("a"), per_frame);
     EXPECT_EQ(state->ask_text, "a");
-    play(gui, *state, shell, Typing().tab(3).type("90"), per_frame);
+    play(gui, *state, shell, Typing().tab(6).type("90"), per_frame);
     EXPECT_EQ(view->form.rows[0].value, "90");
     EXPECT_TRUE(state->search_text.empty());
     // Its unit, the height and its unit, then Compute, which Enter presses.
@@ -369,11 +372,38 @@ TEST(keyboard_test, tab_walks_the_window_in_reading_order) {
     // Shift+Tab goes back: Compute, then the height's unit.
     play(gui, *state, shell, Typing().back_tab().back_tab().type("cm"), per_frame);
     EXPECT_EQ(view->form.rows[1].unit, "cm");
-    // After the last stop comes the first again: Reset, then the Ask box.
-    play(gui, *state, shell, Typing().tab(3).type("b"), per_frame);
+    // After the last stop comes the first again: Reset, each answer's
+    // Copy, then the brand and the Ask box.
+    play(gui, *state, shell, Typing().tab(6).type("b"), per_frame);
     EXPECT_EQ(state->ask_text, "b");
     EXPECT_FALSE(shell.hold_input);
   }
+}
+
+// Every button of the window is a stop, in reading order: Space on the
+// theme switch switches the theme, Enter on About opens it, Enter on an
+// answer's Copy puts its value on the clipboard, and Enter on the brand
+// leads home.
+TEST(keyboard_test, every_button_is_a_stop) {
+  GuiContext gui;
+  Shell shell = test_shell();
+  auto state = start(gui, shell, "halvenic_science/hvnc_bmi");
+  const bool dark = state->dark;
+  // The brand, the Ask box, the theme switch (Ask waits for a question).
+  play(gui, *state, shell, Typing().tab(3).key(GuiContext::kSpace));
+  EXPECT_NE(state->dark, dark);
+  play(gui, *state, shell, Typing().tab().key(GuiContext::kEnter));
+  EXPECT_TRUE(state->about_open);
+  play(gui, *state, shell, Typing().key(GuiContext::kEscape));
+  EXPECT_FALSE(state->about_open);
+  // The focus is back on About: past the search box, the overview link,
+  // the fields and their units, Compute and Reset, the first Copy.
+  ImGui::SetClipboardText("none");
+  play(gui, *state, shell, Typing().tab(9).key(GuiContext::kEnter));
+  EXPECT_STREQ(ImGui::GetClipboardText(), "22.8571428571");
+  // After the second Copy, the first stop again: the brand.
+  play(gui, *state, shell, Typing().tab(2).key(GuiContext::kEnter));
+  EXPECT_EQ(open_view(*state), nullptr) << "Enter on the brand leads home";
 }
 
 TEST(keyboard_test, enter_after_a_field_is_left_computes) {
@@ -383,7 +413,7 @@ TEST(keyboard_test, enter_after_a_field_is_left_computes) {
   const uint64_t counter = state->request_counter;
   // Enter in the field computes and leaves it; the next Enter computes
   // again (it does not enter the field that showed the focus).
-  play(gui, *state, shell, Typing().tab(4).type("80").key(GuiContext::kEnter));
+  play(gui, *state, shell, Typing().tab(7).type("80").key(GuiContext::kEnter));
   EXPECT_EQ(state->request_counter, counter + 1);
   EXPECT_FALSE(ImGui::IsAnyItemActive());
   play(gui, *state, shell, Typing().key(GuiContext::kEnter));
@@ -402,7 +432,7 @@ TEST(keyboard_test, a_click_waits_for_the_keys_before_it) {
     auto state = start(gui, shell, "halvenic_science/hvnc_bmi");
     CapabilityView& view = *open_view(*state);
     // Where the mass and the height fields are.
-    play(gui, *state, shell, Typing().tab(4));
+    play(gui, *state, shell, Typing().tab(7));
     const ImVec2 mass = focused_centre();
     play(gui, *state, shell, Typing().tab(2));
     const ImVec2 height = focused_centre();
@@ -419,10 +449,10 @@ TEST(keyboard_test, a_click_waits_for_the_keys_before_it) {
   }
 }
 
-// While About is open the keyboard stays in it: Tab has nowhere to go
-// (About has no items of its own), nothing typed reaches a field behind it,
-// Ctrl+K, Ctrl+Enter and Enter do nothing behind it, and one Escape closes
-// it. Then the keyboard is the window's again.
+// While About is open the keyboard stays in it: Tab goes round its close
+// button, nothing typed reaches a field behind it, Ctrl+K and Ctrl+Enter do
+// nothing behind it, and one Escape closes it; Enter on its close button
+// closes it too. Then the keyboard is the window's again.
 TEST(keyboard_test, about_keeps_the_keyboard) {
   for (size_t per_frame : {0, 1}) {
     SCOPED_TRACE(per_frame);
@@ -439,7 +469,6 @@ TEST(keyboard_test, about_keeps_the_keyboard) {
              .back_tab()
              .back_tab()
              .type("y")
-             .key(GuiContext::kEnter)
              .ctrl(Shortcut::ctrl_k)
              .type("z")
              .ctrl(Shortcut::ctrl_enter),
@@ -453,7 +482,12 @@ TEST(keyboard_test, about_keeps_the_keyboard) {
     EXPECT_FALSE(shell.hold_input);
     play(gui, *state, shell, Typing().key(GuiContext::kEscape), per_frame);
     EXPECT_FALSE(state->about_open) << "one Escape closes About";
-    play(gui, *state, shell, Typing().tab().type("a"), per_frame);
+    state->about_open = true;
+    gui.frame(*state, shell);
+    play(gui, *state, shell, Typing().tab().key(GuiContext::kEnter), per_frame);
+    EXPECT_FALSE(state->about_open) << "Enter on its close button closes About";
+    EXPECT_EQ(state->request_counter, counter) << "the Enter computed nothing behind About";
+    play(gui, *state, shell, Typing().tab(2).type("a"), per_frame);
     EXPECT_EQ(state->ask_text, "a");
   }
 }
@@ -464,7 +498,7 @@ TEST(keyboard_test, a_field_clicked_behind_about_keeps_escape) {
   GuiContext gui;
   Shell shell = test_shell();
   auto state = start(gui, shell, std::nullopt);
-  play(gui, *state, shell, Typing().tab());
+  play(gui, *state, shell, Typing().tab(2));
   const ImVec2 ask = focused_centre();
   play(gui, *state, shell, Typing().key(GuiContext::kEscape));
   state->about_open = true;
@@ -597,7 +631,8 @@ TEST(keyboard_test, bad_bytes_pasted_into_the_fields) {
     play(gui, *state, shell, Typing().ctrl(Shortcut::ctrl_k).ctrl_key(GuiContext::kV));
     EXPECT_EQ(state->search_text, field);
   }
-  play(gui, *state, shell, Typing().key(GuiContext::kEscape).back_tab());  // the Ask box
+  // The Ask box: back past About and the theme switch (Ask waits for a question).
+  play(gui, *state, shell, Typing().key(GuiContext::kEscape).back_tab(3));
   for (int i = 0; i < 3; ++i) {
     play(gui, *state, shell, Typing().ctrl_key(GuiContext::kA).ctrl_key(GuiContext::kV));
     EXPECT_EQ(state->ask_text, field);
@@ -625,7 +660,7 @@ TEST(keyboard_test, an_asked_question_is_valid_utf8) {
   EXPECT_EQ(state->ask_text, "qqq \u00c0\uFFFD");
   EXPECT_TRUE(state->question_outcome);
   run_workers(gui, *state, shell);
-  play(gui, *state, shell, Typing().tab().key(GuiContext::kRight).type("!"));
+  play(gui, *state, shell, Typing().tab(2).key(GuiContext::kRight).type("!"));
   EXPECT_EQ(state->ask_text, "qqq \u00c0\uFFFD!");
 }
 
@@ -736,13 +771,9 @@ TEST(keyboard_test, a_result_for_earlier_inputs_is_marked) {
     bool earlier;
   };
   const Edit edits[] = {
-      {"80", "kg", true},
-      {"70", "kg", false},   // back as computed
-      {" 70 ", "kg", false},  // sends the same request
-      {"70", " kg", false},
-      {"70", "g", true},
-      {"", "kg", true},
-      {"70", "kg", false},
+      {"80", "kg", true},    {"70", "kg", false},  // back as computed
+      {" 70 ", "kg", false},                       // sends the same request
+      {"70", " kg", false},  {"70", "g", true},   {"", "kg", true}, {"70", "kg", false},
   };
   for (const Edit& e : edits) {
     SCOPED_TRACE(e.value + "|" + e.unit);

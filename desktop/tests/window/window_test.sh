@@ -3,13 +3,17 @@
 # in the light theme, checks the window's title and size and the palette's
 # fills, edits the mass and presses Ctrl+Enter, and sees the answer card
 # change. Then the keyboard: Tab from a fresh window reaches the first form
-# field and Compute; Ctrl+K and "bmi" typed at xdotool's pace always open
+# field and Compute, and every button of the window (the brand, Ask, the
+# theme switch, About, Copy) in reading order: Space on the theme switch
+# switches the theme, Enter on Copy puts the value on the clipboard, Enter
+# on About opens it and Escape closes it; Ctrl+K and "bmi" typed at xdotool's pace always open
 # the body mass index; a column pasted from the clipboard into a list input
 # solves as the typed list, and the mark of an answer computed for earlier
 # inputs comes with an edit and goes with Ctrl+Enter; a column pasted into a
 # field of one number is refused, not solved; clicks keep their place among
 # keys typed at once; with About open Tab stays in it and one Escape closes
-# it. Clipboards that are not valid UTF-8 pasted into the search box, the
+# it. At the smallest size the reading card shows the longest capability
+# name whole, wrapped. Clipboards that are not valid UTF-8 pasted into the search box, the
 # Ask box and a form field leave the program running (and, on a sanitizer
 # build, without a report). Then photographs the dark theme, with About and
 # a long message. Screenshots stay in OUT_DIR.
@@ -232,9 +236,9 @@ done
 stop_app
 
 # --- the keyboard: Tab, Ctrl+K, paste, the mark of earlier inputs, Escape ------
-# Tab from a fresh window: the Ask box, the search box, the catalogue's
-# overview link, then the mass field; four stops on, Compute, which Enter
-# presses.
+# Tab from a fresh window: the brand, the Ask box, the theme switch and
+# About (Ask waits for a question), the search box, the catalogue's overview
+# link, then the mass field; four stops on, Compute, which Enter presses.
 start_app --theme light --open halvenic_science/hvnc_bmi
 fresh=$out/keys-fresh.png
 wait_for_colour "$fresh" 128a5e 20 330 0 1320 860 || fail "no answer card appeared (see $fresh)"
@@ -247,12 +251,12 @@ mass_box=($((bx - 8)) $((fy - 32)) $((bx + 120)) $((fy + 8)))  # the field's lef
 ring_box=($((bx - 8)) $((by - 8)) $((bx + 130)) "$by")        # just above Compute
 tabbed=$out/window-light-tab-mass.png
 reached=0
-for n in $(seq 1 8); do
+for n in $(seq 1 12); do
   xdotool key --window "$wid" Tab
   computed "$tabbed"
   if differs "$fresh" "$tabbed" "${mass_box[@]}"; then reached=$n; break; fi
 done
-((reached == 4)) || fail "Tab reached the mass field after $reached presses, not 4 (see $tabbed)"
+((reached == 7)) || fail "Tab reached the mass field after $reached presses, not 7 (see $tabbed)"
 xdotool type --window "$wid" 90
 at_compute=$out/window-light-tab-compute.png
 reached=0
@@ -297,7 +301,7 @@ wait_for_colour "$example" 128a5e 20 330 0 1320 860 || fail "no Kaplan-Meier ans
 settle "$example" || fail "the window does not come to rest (see $example)"
 read -r _ hy _ < <("$probe" run "$example" 128a5e 1 330 0 1320 860) || fail "no answer heading"
 answer=(330 $((hy - 4)) 900 $((hy + 110)))  # the heading and the first value, left of the scroll bar's reach
-for _ in 1 2 3 4; do xdotool key --window "$wid" Tab; done  # the times field, its text selected
+for _ in 1 2 3 4 5 6 7; do xdotool key --window "$wid" Tab; done  # the times field, its text selected
 xdotool type --window "$wid" "6 6 6 7 10 13 16 22 23 6 9 10 11 17 19 20 25 32 32 34 35"
 stale=$out/window-light-stale.png
 until_shot "$stale" differs "$example" "$stale" "${answer[@]}" ||
@@ -334,8 +338,8 @@ settle "$refused" || fail "the window does not come to rest (see $refused)"
 (($("$probe" count "$refused" 128a5e 330 46 1320 860) == 0)) ||
   fail "the column pasted into t was solved (see $refused)"
 
-# About by a click; Tab stays in it (it has no items of its own) and one
-# Escape closes it. (A click on the page's margin first leaves the field,
+# About by a click; Tab stays in it (on its close button) and one Escape
+# closes it. (A click on the page's margin first leaves the field,
 # as the click on About would.)
 about_box=(450 200 870 660)
 ask_row=(0 0 1100 46)  # the top bar left of the theme switch and About (hovered by the click)
@@ -354,6 +358,83 @@ until_shot "$closed" same "$left" "$closed" "${about_box[@]}" ||
   fail "one Escape after Tab did not close About (see $closed)"
 settle "$closed" || fail "the window does not come to rest (see $closed)"
 same "$left" "$closed" "${ask_row[@]}" || fail "Tab or typing reached the Ask box behind About (see $closed)"
+stop_app
+
+# --- every button from the keyboard ------------------------------------------
+# From a fresh window, Tab by Tab: the brand, the Ask box (a question typed
+# there enables Ask), Ask, the theme switch and About each show the focus
+# mark; Shift+Tab back to the theme switch and Space switches the theme;
+# ten stops on (About, the search box, the overview link, the fields and
+# their units, Compute, Reset), the first answer's Copy, which Enter presses
+# (the clipboard holds the value's every digit); back to About, Enter opens
+# it and Escape closes it.
+start_app --theme light --open halvenic_science/hvnc_bmi
+buttons=$out/keys-buttons.png
+wait_for_colour "$buttons" 128a5e 20 330 0 1320 860 || fail "no answer card appeared (see $buttons)"
+settle "$buttons" || fail "the window does not come to rest (see $buttons)"
+before=$out/keys-buttons-before.png
+cp "$buttons" "$before"
+# tab_to WHAT X0 X1: one Tab, then the top bar's box [X0, X1] shows the
+# focus mark (it differs from before the Tab).
+tab_to() {
+  local what=$1 box=($2 6 $3 40)
+  cp "$buttons" "$before"
+  xdotool key --window "$wid" Tab
+  until_shot "$buttons" differs "$before" "$buttons" "${box[@]}" || fail "Tab did not reach $what (see $buttons)"
+  settle "$buttons" || fail "the window does not come to rest (see $buttons)"
+}
+tab_to "the brand" 4 116
+tab_to "the Ask box" 118 1040
+xdotool type --window "$wid" bmi
+sleep 0.5
+shot "$buttons"
+settle "$buttons" || fail "the window does not come to rest (see $buttons)"
+tab_to "Ask" 1044 1104
+tab_to "the theme switch" 1168 1246
+tab_to "About" 1248 1316
+xdotool key --window "$wid" shift+Tab space
+themed=$out/keys-buttons-theme.png
+until_shot "$themed" eval '[[ $("$probe" pixel "$themed" 200 3) == 17161d ]]' ||
+  fail "Space on the theme switch did not switch to the dark theme (see $themed)"
+printf 'none' | xclip -selection clipboard
+for _ in $(seq 1 10); do xdotool key --window "$wid" Tab; done
+xdotool key --window "$wid" Return
+copied=
+for _ in $(seq 1 40); do
+  copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+  [[ $copied == 22.8571428571 ]] && break
+  sleep 0.25
+done
+[[ $copied == 22.8571428571 ]] || fail "Enter on Copy put '$copied' on the clipboard, not 22.8571428571"
+for _ in $(seq 1 9); do xdotool key --window "$wid" shift+Tab; done  # back to About
+shot "$buttons"
+settle "$buttons" || fail "the window does not come to rest (see $buttons)"
+xdotool key --window "$wid" Return
+opened=$out/window-dark-about-by-keys.png
+until_shot "$opened" differs "$buttons" "$opened" 450 200 870 660 || fail "Enter on About did not open it (see $opened)"
+settle "$opened" || fail "the window does not come to rest (see $opened)"
+xdotool key --window "$wid" Escape
+closed=$out/keys-buttons-about-closed.png
+until_shot "$closed" same "$buttons" "$closed" 450 200 870 660 || fail "Escape did not close About (see $closed)"
+stop_app
+
+# --- the longest capability name at the smallest size -------------------------
+# Read as the capability of the longest name at 760x520: the name wraps
+# inside the reading card, whole, and no accent pixel stands in the card's
+# right margin.
+start_app --theme light --ask "What is the Michaelis-Menten steady-state concentration with a dosing rate of 300 mg/day, Vmax = 500 mg/day, Km = 4 mg/L?"
+xdotool windowsize "$wid" 760 520
+small=$out/window-light-small-reading.png
+until_shot "$small" eval '[[ $(xwininfo -id "$wid" | awk "/Width:/{print \$2}") == 760 ]]' ||
+  fail "the window did not take the size 760x520"
+sleep 1
+settle "$small" || fail "the window does not come to rest (see $small)"
+# (The whole name is some 900 pixels of the accent; cut at the card's edge,
+# some 330, and 30 more past the edge.)
+(($("$probe" count "$small" e0306f 360 60 700 140) > 600)) ||
+  fail "the reading card does not show the whole capability name (see $small)"
+(($("$probe" count "$small" e0306f 700 60 760 220) == 0)) ||
+  fail "the capability name runs past the reading card (see $small)"
 stop_app
 
 # --- a click after keys typed at once -----------------------------------------
@@ -436,7 +517,7 @@ expect_pixel "$dark" 150 840 17161d "side panel fill (dark)"
 expect_pixel "$dark" 335 600 121117 "central panel fill (dark)"
 # The keyboard's focus mark and the mark of earlier inputs, to look at.
 read -r _ hy _ < <("$probe" run "$dark" 3dd69b 1 330 0 1320 860) || fail "no answer heading (dark)"
-for _ in 1 2 3 4; do xdotool key --window "$wid" Tab; done
+for _ in 1 2 3 4 5 6 7; do xdotool key --window "$wid" Tab; done
 xdotool type --window "$wid" 80
 dark_stale=$out/window-dark-stale.png
 until_shot "$dark_stale" differs "$dark" "$dark_stale" 330 $((hy - 4)) 1320 $((hy + 110)) ||
@@ -464,9 +545,10 @@ for theme in light dark; do
   cox=$out/window-$theme-cox-needs-input.png
   wait_for_colour "$cox" "$good" 20 330 0 1320 860 || fail "no Cox answer (see $cox)"
   settle "$cox" || fail "the window does not come to rest (see $cox)"
-  # The covariate x: the sixth stop (Ask box, search box, overview link,
-  # times, events, x), its text selected; emptied, then computed.
-  for _ in 1 2 3 4 5 6; do xdotool key --window "$wid" Tab; done
+  # The covariate x: the ninth stop (the brand, Ask box, theme switch,
+  # About, search box, overview link, times, events, x), its text selected;
+  # emptied, then computed.
+  for _ in 1 2 3 4 5 6 7 8 9; do xdotool key --window "$wid" Tab; done
   xdotool key --window "$wid" BackSpace ctrl+Return
   wait_for_colour "$cox" "$bad" 20 330 0 1320 860 || fail "no Cox message (see $cox)"
   settle "$cox" || fail "the window does not come to rest (see $cox)"
