@@ -48,7 +48,6 @@ from .open_check import (TABLE_CLASSES, WORD_LIST, WORD_LIST_HINT, open_characte
                          open_variants, open_words, report_open, word_classes)
 from .pairing_clauses import FAMILY as PAIRINGS
 from .pairing_clauses import pairing_rows, pairing_seeds, print_pairing_seeds, report_pairings
-from .pairing_clauses import texts_of as pairing_texts_of
 from .premises import FAMILY as PREMISES
 from .premises import premise_rows, premise_seeds, print_premise_seeds, report_premises, texts_of
 from .remarks import (SIXTH_FORMS, everyday_words, foreign_pool, letter_words, sixth_variants,
@@ -57,6 +56,15 @@ from .value_table import NAME_STEMS, NEW_FAMILIES, VALUE_FORMS, new_variants, re
 
 ALL_FAMILIES = list(OLD_FAMILIES.values()) + NEW_FAMILIES + [CHANGERS, PREMISES, PAIRINGS, "fuzz", "open",
                                                               "everyday"]
+
+
+def probe_file(path, n):
+    """The file a family's failing variants go to for the nth probe (0 the
+    first): FILE, FILE-2, FILE-3, ...; None where none was asked for."""
+    if not path or not n:
+        return path
+    p = Path(path)
+    return str(p.with_name(f"{p.stem}-{n + 1}{p.suffix}"))
 
 
 def main():
@@ -209,7 +217,7 @@ def main():
                                + [r[3] for r in fuzz_rows] + [r[5] for r in open_rows]
                                + [r[6] for r in open_rows] + [s.text for s in seeds]
                                + [r[3] for r in changer_texts] + texts_of(premise_seeds_kept, premise_texts)
-                               + pairing_texts_of(pairing_seeds_kept, pairing_texts)))
+                               + texts_of(pairing_seeds_kept, pairing_texts)))
     print(f"{len(questions)} question texts, {len(rows)} variants of the earlier forms, "
           f"{fifth_count} of the fourth and fifth rounds, "
           + (f"{len(new_rows) - fifth_count} of the sixth, " if len(new_rows) > fifth_count else "")
@@ -242,23 +250,14 @@ def main():
         if open_rows:
             report_open(open_rows, reading, classes, inputs_of, args.examples)
         if changer_texts:
-            failures = args.changers_failures
-            if failures and n:
-                path = Path(failures)
-                failures = str(path.with_name(f"{path.stem}-{n + 1}{path.suffix}"))
-            report_changers(seeds, changer_texts, reading, seed_reading, args.examples, failures)
+            report_changers(seeds, changer_texts, reading, seed_reading, args.examples,
+                            probe_file(args.changers_failures, n))
         if premise_texts:
-            failures = args.premises_failures
-            if failures and n:
-                path = Path(failures)
-                failures = str(path.with_name(f"{path.stem}-{n + 1}{path.suffix}"))
-            report_premises(premise_seeds_kept, premise_texts, reading, args.examples, failures)
+            report_premises(premise_seeds_kept, premise_texts, reading, args.examples,
+                            probe_file(args.premises_failures, n))
         if pairing_texts:
-            failures = args.pairing_failures
-            if failures and n:
-                path = Path(failures)
-                failures = str(path.with_name(f"{path.stem}-{n + 1}{path.suffix}"))
-            report_pairings(pairing_seeds_kept, pairing_texts, reading, args.examples, failures)
+            report_pairings(pairing_seeds_kept, pairing_texts, reading, args.examples,
+                            probe_file(args.pairing_failures, n))
         if corpus:
             report_everyday(corpus, reading, probe, args.examples)
         if first is None:

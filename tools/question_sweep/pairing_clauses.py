@@ -38,14 +38,13 @@ variant does not mean is "not meant" (SOLVED or pre-filled), "read" counts
 the variants whose inputs to be read hold the value meant, "fault" those
 placing the value the form is about.
 """
-import random
 import re
 import textwrap
 from collections import Counter
 
 from .changer_words import plain_meaning
-from .harness import Examples, read_all
-from .premises import NUM, Seed, Variant, cap, judge, parse, scaled, short
+from .harness import Examples
+from .premises import NUM, Variant, cap, judge, premise_rows, premise_seeds, scaled, short
 
 FAMILY = "name-value-clauses"
 FORMS = {"a": "premise beside an actual value", "b": "another time", "c": "another place, arm, group or person",
@@ -74,18 +73,9 @@ def other_value(v):
 
 
 def pairing_seeds(pack, probe, jobs):
-    """The seeds the probe reads, and the number of candidates."""
-    cands = []
-    for proc in pack["procedures"]:
-        infos = {i["symbol"]: i for i in proc["inputs"]}
-        for q in proc.get("questions", []):
-            parsed = parse(q) if isinstance(q, str) else None
-            if parsed and all(x in infos for x, _ in parsed[1]):
-                cands.append((q, proc["key"], parsed, infos))
-    reading = read_all(probe, [c[0] for c in cands], jobs)
-    return [Seed(q, key, head, pairs, r, infos) for (q, key, (head, pairs), infos), r in zip(cands, reading)
-            if r["outcome"] == "SOLVED" and r["capability"] == key and all(x in r["inputs"] for x, _ in pairs)
-            ], len(cands)
+    """The seeds the probe reads (every capability's), and the number of
+    candidates."""
+    return premise_seeds(pack, probe, jobs, wanted=lambda infos: True)
 
 
 def number_inputs(seed):
@@ -174,22 +164,7 @@ def variants(seed):
 
 def pairing_rows(seeds, limit, seed_number):
     """The variants of all forms, drawn (seeded) to at most limit texts."""
-    rows, seen = [], {s.q for s in seeds}
-    for s in seeds:
-        for v in variants(s):
-            if v.text not in seen and "\n" not in v.text:
-                seen.add(v.text)
-                rows.append(v)
-    controls = {v.control for v in rows if v.control}
-    if len(rows) + len(controls) > limit:
-        rng = random.Random(seed_number)
-        rows = [rows[i] for i in sorted(rng.sample(range(len(rows)), max(0, limit - len(controls))))]
-    return rows
-
-
-def texts_of(seeds, rows):
-    """The texts the family reads: the seeds, the variants, the plain twins."""
-    return [s.q for s in seeds] + [v.text for v in rows] + [v.control for v in rows if v.control]
+    return premise_rows(seeds, limit, seed_number, makers=(variants,))
 
 
 def print_pairing_seeds(seeds, candidates, rows, limit, seed_number):

@@ -143,12 +143,15 @@ def parse(q):
     return (head, [m.groups() for m in pairs]) if all(pairs) else None
 
 
-def premise_seeds(pack, probe, jobs):
-    """The seeds the probe reads, and the number of candidates."""
+def premise_seeds(pack, probe, jobs, wanted=lambda infos: any(input_group(i) for i in infos.values())):
+    """The seeds the probe reads, and the number of candidates: the
+    documented questions of the capabilities `wanted` keeps (by their
+    inputs), those with a person, fraction, sample, medium or plan input
+    unless told otherwise."""
     cands = []
     for proc in pack["procedures"]:
         infos = {i["symbol"]: i for i in proc["inputs"]}
-        if any(input_group(i) for i in infos.values()):
+        if wanted(infos):
             for q in proc.get("questions", []):
                 parsed = parse(q) if isinstance(q, str) else None
                 if parsed and all(x in infos for x, _ in parsed[1]):
@@ -498,11 +501,13 @@ def order_variants(seed):
                 yield Variant("f", row, "before" if before else "after", seed, text, must=xs)
 
 
-def premise_rows(seeds, limit, seed_number):
-    """The variants of all forms, drawn (seeded) to at most limit texts."""
+def premise_rows(seeds, limit, seed_number, makers=(premise_variants, other_variants, count_variants,
+                                                   sample_variants, order_variants)):
+    """The variants the makers write of every seed, each text once, drawn
+    (seeded) to at most limit texts with their plain twins."""
     rows, seen = [], {s.q for s in seeds}
     for s in seeds:
-        for make in (premise_variants, other_variants, count_variants, sample_variants, order_variants):
+        for make in makers:
             for v in make(s):
                 if v.text not in seen and "\n" not in v.text:
                     seen.add(v.text)
