@@ -39,12 +39,12 @@ the variants whose inputs to be read hold the value meant, "fault" those
 placing the value the form is about.
 """
 import re
-import textwrap
 from collections import Counter
 
 from .changer_words import plain_meaning
 from .harness import Examples
-from .premises import NUM, Variant, cap, judge, premise_rows, premise_seeds, scaled, short
+from .premises import (NUM, Variant, cap, judge, premise_rows, premise_seeds, print_row_details, scaled,
+                       short)
 
 FAMILY = "name-value-clauses"
 FORMS = {"a": "premise beside an actual value", "b": "another time", "c": "another place, arm, group or person",
@@ -224,12 +224,7 @@ def report_pairings(seeds, rows, reading, examples, failures=None):
             t[:] = [a + b for a, b in zip(t, c)]
             label = key[1] if len(key[1]) <= width else key[1][:width - 3] + "..."
             print(f"{label:<{width}} {c[0]:>8} {c[1]:>16} {c[2]:>20} {(f'{c[3]}/{c[4]}' if c[4] else '-'):>11} {c[5]:>6}")
-            failed = ", ".join(f"{d} {n[1]}/{n[0]}" for d, n in details[key].items() if n[1])
-            if failed and len(details[key]) > 1:
-                print(textwrap.fill(failed, width=120, initial_indent="    failing by detail: ",
-                                    subsequent_indent="      "))
-            for detail, text, what in ex.get(key):
-                print(f"        [{detail}] {text}\n          -> {what}")
+            print_row_details(details[key], ex.get(key))
         print(f"{f'({form}) total':<{width}} {t[0]:>8} {t[1]:>16} {t[2]:>20} "
               f"{(f'{t[3]}/{t[4]}' if t[4] else '-'):>11} {t[5]:>6}")
     n = [sum(t[i] for t in totals.values()) for i in range(6)]

@@ -570,6 +570,17 @@ def short(v):
     return json.dumps(v, ensure_ascii=False) if not isinstance(v, str) else v
 
 
+def print_row_details(details, examples):
+    """Under a table's row: its failing variants by detail (where it has
+    several) and the examples kept of them."""
+    failed = ", ".join(f"{d} {n[1]}/{n[0]}" for d, n in details.items() if n[1])
+    if failed and len(details) > 1:
+        print(textwrap.fill(failed, width=120, initial_indent="    failing by detail: ",
+                            subsequent_indent="      "))
+    for detail, text, what in examples:
+        print(f"        [{detail}] {text}\n          -> {what}")
+
+
 def report_premises(seeds, rows, reading, examples, failures=None):
     """The family's tables for one probe; the failing variants written to
     failures (a path) when given."""
@@ -621,12 +632,7 @@ def report_premises(seeds, rows, reading, examples, failures=None):
         for key in keys:
             t[:] = [a + b for a, b in zip(t, cells[key])]
             line(key[1] if len(key[1]) <= width else key[1][:width - 3] + "...", cells[key], form)
-            failed = ", ".join(f"{d} {n[1]}/{n[0]}" for d, n in details[key].items() if n[1])
-            if failed and len(details[key]) > 1:
-                print(textwrap.fill(failed, width=120, initial_indent="    failing by detail: ",
-                                    subsequent_indent="      "))
-            for detail, text, what in ex.get(key):
-                print(f"        [{detail}] {text}\n          -> {what}")
+            print_row_details(details[key], ex.get(key))
         line(f"({form}) total", t, form)
     print("\npremises and subjects, totals: " + "; ".join(
         f"({f}) not meant {t[1] + t[2]} of {t[0]} ({t[1]} SOLVED), {READS[f]} {t[3]}/{t[4]}"
