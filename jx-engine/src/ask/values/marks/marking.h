@@ -44,14 +44,16 @@ enum WordKind : uint32_t {
   K_ACTUAL = 1u << 2,
   K_WHETHER_LEAD = 1u << 3,
   K_QUESTION_VERB = 1u << 4,
-  K_ASKS = 1u << 5,    // "what", "whats", "how", "which"
-  K_REACH = 1u << 6,   // "reach", "achieve"...
-  K_DATED = 1u << 7,   // "ago", "last", "before"...
-  K_MODAL = 1u << 8,   // "if", "would", "were"...
-  K_STATE = 1u << 9,   // "trough", "assumed", "whether"... of no table
-  K_NOW = 1u << 10,    // "now", "today", "currently"
-  K_ARM = 1u << 11,    // "arm", "group", "volunteers"... (ARM_NOUNS)
-  K_DOUBT = 1u << 12,  // "doubt", "doubtful", "questionable"... (DOUBTING_WORDS)
+  K_ASKS = 1u << 5,      // "what", "whats", "how", "which"
+  K_REACH = 1u << 6,     // "reach", "achieve"...
+  K_DATED = 1u << 7,     // "ago", "last", "before"...
+  K_MODAL = 1u << 8,     // "if", "would", "were"...
+  K_STATE = 1u << 9,     // "trough", "assumed", "whether"... of no table
+  K_NOW = 1u << 10,      // "now", "today", "currently"
+  K_ARM = 1u << 11,      // "arm", "group", "volunteers"... (ARM_NOUNS)
+  K_DOUBT = 1u << 12,    // "doubt", "doubtful", "questionable"... (DOUBTING_WORDS)
+  K_REFUTE = 1u << 13,   // "wrong", "incorrect"... (REFUTING_WORDS)
+  K_CORRECT = 1u << 14,  // "sorry", "meant", "mean", "make", "oops", "correction"
 };
 uint32_t word_kinds(std::string_view w);
 

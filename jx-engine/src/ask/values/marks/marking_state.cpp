@@ -54,6 +54,9 @@ class WordKindTable {
     add(std::array<std::string_view, 4>{"now", "today", "currently", "presently"}, K_NOW);
     add(ARM_NOUNS, K_ARM);
     add(DOUBTING_WORDS, K_DOUBT);
+    add(REFUTING_WORDS, K_REFUTE);
+    add(std::array<std::string_view, 6>{"sorry", "meant", "mean", "make", "oops", "correction"},
+        K_CORRECT);
   }
   uint32_t find(std::string_view w) const {
     if (w.empty()) return 0;

@@ -69,6 +69,7 @@ bool refutes_before(const MarkingState& st, size_t a, size_t b) {
 // sentence to the refutation ("The textbook assumes Z1 = 1.6e6 kg/(m^2*s),
 // but that does not apply to him": the unit's brackets end no statement).
 void mark_refuted(MarkingState& st) {
+  if ((st.present & (K_REFUTE | K_NEGATION)) == 0) return;
   for (const Sentence& s : st.sentences) {
     if (s.asks) continue;
     for (size_t a = s.first; a < s.end;) {
@@ -117,6 +118,7 @@ void mark_now_instead(MarkingState& st, size_t prev, size_t a, size_t b) {
 // correction in words takes back (its clause before). A pairing corrected
 // ("V = 40 L, sorry, V = 45 L") is a name given twice, read as such.
 void mark_corrected(MarkingState& st) {
+  if ((st.present & (K_CORRECT | K_NOW)) == 0) return;
   for (const Sentence& s : st.sentences) {
     size_t prev = SIZE_MAX;       // the last clause before that holds a value
     size_t corrected = SIZE_MAX;  // the value a correction with no value of its own takes back
