@@ -151,6 +151,13 @@ bool hedging_if(const std::vector<Token>& tokens, size_t k);
 // "versus" or "vs": two values set side by side.
 inline bool is_versus(const Token& t) { return is_word(t, "versus") || is_word(t, "vs"); }
 
+// "last" before `next` names a time gone by ("last year", "last season");
+// "the last dose", "her last check-up" are the latest there is.
+inline bool last_names_time_gone_by(std::string_view next) {
+  return next == "year" || next == "week" || next == "month" || next == "time" ||
+         next == "night" || next == "season" || next == "summer" || next == "winter";
+}
+
 // A number that is no value but says when, or describes the subject: a
 // calendar year, the subject's age where no input is an age.
 bool describes(const CapabilityRead& cr, size_t k);

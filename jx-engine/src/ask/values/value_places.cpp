@@ -264,11 +264,7 @@ bool opens_clause_after_value(const std::vector<Token>& tokens, size_t k) {
   if (w == "if") return !hedging_if(tokens, k);
   if (w == "now" || w == "today" || w == "currently" || w == "presently" || w == "yesterday")
     return true;
-  if (w == "last") {
-    const std::string_view next = k + 1 < tokens.size() ? std::string_view(tokens[k + 1].lower) : "";
-    return next == "year" || next == "week" || next == "month" || next == "time" ||
-           next == "night" || next == "season" || next == "summer" || next == "winter";
-  }
+  if (w == "last") return k + 1 < tokens.size() && last_names_time_gone_by(tokens[k + 1].lower);
   if (w == "say" || w == "whether") return false;
   const WordInfo* info = word_info(w);
   return info && (info->state == WordRole::condition || info->state == WordRole::premise);

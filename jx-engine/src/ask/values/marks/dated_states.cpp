@@ -139,17 +139,14 @@ class DatedStates {
     return false;
   }
 
-  // "last year", "last time": a time gone by; "the last dose", "at her last
-  // check-up" are the latest there is. The token at t dates its sentence
+  // "last year", "last time": a time gone by. The token at t dates its sentence
   // (a year only where `by_year`: the state is of the subject as they were).
   bool dates_at(size_t t, bool by_year) const {
     const std::string_view w = st_.word(t);
     const std::string_view next = t + 1 < st_.n ? st_.word(t + 1) : "";
     return (st_.has(t, ClauseMarks::year) && by_year) ||
            (st_.kind_at(t, K_DATED) && w != "last" && w != "old" && w != "before") ||
-           (w == "last" &&
-            (next == "year" || next == "week" || next == "month" || next == "time" ||
-             next == "night" || next == "summer" || next == "winter" || next == "season")) ||
+           (w == "last" && last_names_time_gone_by(next)) ||
            (w == "old" && !st_.has(t, ClauseMarks::age_word) && t + 1 < st_.n &&
             st_.tokens[t + 1].kind == TokenKind::Word);
   }
